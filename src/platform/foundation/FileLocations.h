@@ -1,0 +1,39 @@
+#pragma once
+// Where the game's files live: the documents folder (learner data, logs,
+// PNG copies), the bundle root (resources installed with the game) and the
+// shared folder of the named pasteboards. Set once at start-up; tests point
+// them at fresh temporary folders.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quorvane {
+
+class FileLocations {
+public:
+    // $XDG_DATA_HOME/quorvane, default ~/.local/share/quorvane.
+    static std::filesystem::path defaultDocumentsDirectory();
+    // $XDG_DATA_HOME/quorvane-shared, default ~/.local/share/quorvane-shared.
+    static std::filesystem::path defaultSharedDirectory();
+    // "bundle" next to the running executable.
+    static std::filesystem::path defaultBundleRoot();
+
+    static std::filesystem::path documentsDirectory();
+    static std::filesystem::path bundleRoot();
+    static std::filesystem::path sharedDirectory();
+    static std::filesystem::path temporaryDirectory();
+
+    static void setDocumentsDirectory(const std::filesystem::path& path);
+    static void setBundleRoot(const std::filesystem::path& path);
+    static void setSharedDirectory(const std::filesystem::path& path);
+
+    // A fresh unique file name in the temporary directory.
+    static std::filesystem::path temporaryFileName(const std::string& prefix);
+    // Creates the folder (and parents); false, logged, on failure.
+    static bool ensureDirectory(const std::filesystem::path& path);
+    // Writes `bytes` to a temp file beside `path` and renames it over `path`.
+    static bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+    static std::optional<std::string> readFile(const std::filesystem::path& path);
+};
+
+} // namespace quorvane

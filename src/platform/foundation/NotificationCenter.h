@@ -1,0 +1,38 @@
+#pragma once
+// Posts named notifications to observers, the loose coupling between folders
+// ("RaiseEvent", "UserIdentifiedByEmail", "studentGradeChanged", ...).
+// Main thread only. Observers may be added or removed while a post runs: a
+// removed observer is not called again, one added during a post is not
+// called by that post.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace quorvane {
+
+using NotificationObject = std::map<std::string, std::string>;
+
+struct Notification {
+    std::string name;
+    std::optional<NotificationObject> object;
+};
+
+class NotificationCenter {
+public:
+    using ObserverToken = std::uint64_t;
+    using Handler = std::function<void(const Notification&)>;
+
+    static NotificationCenter& defaultCenter();
+
+    ObserverToken addObserver(const std::string& name, Handler handler);
+    void removeObserver(ObserverToken token);
+    void postNotification(const std::string& name,
+                          std::optional<NotificationObject> object = std::nullopt);
+
+    // Drops every observer (tests).
+    void removeAllObservers();
+};
+
+} // namespace quorvane
