@@ -1,5 +1,6 @@
 # Fails when a source folder includes a header of a folder above it.
 # Run as: cmake -DSRC=<src dir> -P CheckLayering.cmake
+cmake_minimum_required(VERSION 3.25)
 set(order platform configuration data shell equations characters board story menus parents analytics)
 # Plain model headers that lower folders may use: they hold data only and
 # include nothing above the platform layer.

@@ -17,7 +17,10 @@ public:
     static std::filesystem::path defaultSharedDirectory();
     // "bundle" next to the running executable.
     static std::filesystem::path defaultBundleRoot();
+    // The system's temporary folder plus "quorvane-<user id>".
+    static std::filesystem::path defaultTemporaryDirectory();
 
+    // Each answers the folder set, else its default. None is created here.
     static std::filesystem::path documentsDirectory();
     static std::filesystem::path bundleRoot();
     static std::filesystem::path sharedDirectory();
@@ -26,13 +29,21 @@ public:
     static void setDocumentsDirectory(const std::filesystem::path& path);
     static void setBundleRoot(const std::filesystem::path& path);
     static void setSharedDirectory(const std::filesystem::path& path);
+    static void setTemporaryDirectory(const std::filesystem::path& path);
+    // Back to the defaults (tests).
+    static void resetForTesting();
 
-    // A fresh unique file name in the temporary directory.
+    // A fresh unique file name in the temporary directory (which is created
+    // when missing). The file itself is not created.
     static std::filesystem::path temporaryFileName(const std::string& prefix);
     // Creates the folder (and parents); false, logged, on failure.
     static bool ensureDirectory(const std::filesystem::path& path);
-    // Writes `bytes` to a temp file beside `path` and renames it over `path`.
+    // Writes `bytes` to a temp file beside `path` and renames it over `path`,
+    // so a reader sees the old or the new file, never a partial one. Creates
+    // the parent folder when missing. False, logged, on failure (the old file
+    // is then untouched).
     static bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+    // The whole content of a regular file, or nullopt.
     static std::optional<std::string> readFile(const std::filesystem::path& path);
 };
 

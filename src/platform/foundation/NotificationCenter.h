@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
 
     static NotificationCenter& defaultCenter();
 
+    // Observers of one name are called in the order they were added. Tokens
+    // are never reused, so removing a token twice is harmless.
     ObserverToken addObserver(const std::string& name, Handler handler);
     void removeObserver(ObserverToken token);
     void postNotification(const std::string& name,
@@ -33,6 +36,17 @@ public:
 
     // Drops every observer (tests).
     void removeAllObservers();
+    std::size_t observerCount() const { return observers.size(); }
+
+private:
+    struct Observer {
+        std::string name;
+        // Shared so a handler that removes itself stays alive until it returns.
+        std::shared_ptr<Handler> handler;
+    };
+
+    std::map<ObserverToken, Observer> observers;
+    ObserverToken nextToken = 1;
 };
 
 } // namespace quorvane

@@ -2,7 +2,13 @@
 // Named persistent pasteboards shared with the maker's other apps on this
 // machine: one file per name in FileLocations::sharedDirectory(), holding
 // data by type, written atomically. A missing or undecodable file reads as
-// holding nothing.
+// holding nothing. Every read goes to the file, so another process's write
+// is seen at once. Pasteboard objects are cheap handles; main thread only.
+//
+// File format (JSON): {"name": <name>, "persistent": <bool>,
+//                      "items": {<type>: <base64 of the bytes>, ...}}
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,21 +17,36 @@ namespace quorvane {
 
 class Pasteboard {
 public:
-    // nullptr when `create` is false and no pasteboard of that name exists.
+    static constexpr const char* kGeneralName = "general";
+    static constexpr const char* kFileExtension = ".pasteboard";
+    // Larger files are not read: they cannot be ours.
+    static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+    // nullptr when `create` is false and no pasteboard of that name exists,
+    // and for the empty name.
     static std::shared_ptr<Pasteboard> pasteboardWithName(const std::string& name, bool create);
     // The general pasteboard (copy and paste inside the machine).
     static std::shared_ptr<Pasteboard> generalPasteboard();
+    // The file name for a pasteboard name: bytes other than letters, digits,
+    // '-', '_' and a '.' after the first byte are written as %XX, so no name
+    // can leave the shared folder and different names never share a file.
+    static std::string fileNameForName(const std::string& name);
 
     const std::string& name() const;
+    // Every pasteboard here outlives the process; the flag is only recorded
+    // in the file with the next contents written.
     void setPersistent(bool persistent);
     // The raw bytes stored under `type`, or nullopt.
     std::optional<std::string> dataForPasteboardType(const std::string& type) const;
     // Replaces the pasteboard's contents with `value` under `type`.
     void setValue(const std::string& value, const std::string& type);
+    std::filesystem::path filePath() const;
 
     explicit Pasteboard(std::string name);
 
 private:
+    bool write(const std::string& type, const std::optional<std::string>& value) const;
+
     std::string pasteboardName;
     bool persistent = false;
 };

@@ -1,8 +1,12 @@
 #pragma once
 // Per-install settings: typed values by key in a JSON file in the documents
 // folder, written atomically on synchronize(). Read by the session, tuning
-// values, switches and the configuration services.
+// values, switches and the configuration services. Changes not yet
+// synchronised stay in memory until the next synchronize(); the application
+// lifecycle synchronises when the game goes to the background or quits.
 #include <cstdint>
+#include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -12,11 +16,16 @@ namespace quorvane {
 
 class UserDefaults {
 public:
+    static constexpr const char* kFileName = "UserDefaults.json";
+    // A file that cannot be parsed is renamed to this suffix, never overwritten.
+    static constexpr const char* kCorruptSuffix = ".corrupt";
+
     // Loaded from "UserDefaults.json" in FileLocations::documentsDirectory()
     // on first use; a missing or unreadable file starts empty (logged).
     static UserDefaults& standardUserDefaults();
-    // Forgets the loaded instance so the next call reads the file again, as a
-    // new process would (tests).
+    // Forgets the loaded values (unsaved changes included) so the next call
+    // reads the file again, from the documents folder in force then, as a new
+    // process would (tests). References to the instance stay valid.
     static void resetStandardForTesting();
 
     bool hasKey(const std::string& key) const;
@@ -26,6 +35,8 @@ public:
     // Numbers, bools and numeric strings convert; otherwise 0.
     std::int64_t integerForKey(const std::string& key) const;
     double doubleForKey(const std::string& key) const;
+    // Numbers are true when not 0; strings when they start with Y, y, T, t or
+    // a digit 1-9 (after blanks, a sign and zeros); otherwise false.
     bool boolForKey(const std::string& key) const;
     std::optional<nlohmann::json> objectForKey(const std::string& key) const;
 
@@ -33,11 +44,32 @@ public:
     void setInteger(const std::string& key, std::int64_t value);
     void setDouble(const std::string& key, double value);
     void setBool(const std::string& key, bool value);
+    // A null value removes the key.
     void setObject(const std::string& key, const nlohmann::json& value);
     void removeObjectForKey(const std::string& key);
 
     // Writes the file (temp file and rename). False, logged, on failure.
     bool synchronize();
+    // The file the values are loaded from and written to.
+    std::filesystem::path filePath() const;
+
+private:
+    UserDefaults() = default;
+    // The single instance, loaded or not.
+    static UserDefaults& sharedInstance();
+
+    // Callers hold `mutex`. Loading is lazy, so the members it fills are
+    // mutable: a getter may be the first use after a reset.
+    void loadIfNeeded() const;
+    void load() const;
+    void setAsideCorruptFile(const std::string& reason) const;
+    const nlohmann::json* find(const std::string& key) const;
+    void store(const std::string& key, nlohmann::json value);
+
+    mutable std::mutex mutex;
+    mutable bool loaded = false;
+    mutable std::filesystem::path path;
+    mutable nlohmann::json values = nlohmann::json::object();
 };
 
 } // namespace quorvane

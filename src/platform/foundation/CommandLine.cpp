@@ -1,0 +1,119 @@
+#include "platform/foundation/CommandLine.h"
+
+#include <algorithm>
+#include <functional>
+#include <span>
+
+namespace quorvane {
+
+namespace {
+struct OptionSpec {
+    std::string name;       // with the leading "--"
+    std::string valueName;  // empty for a flag, which is applied with ""
+    std::string help;
+    // Stores the value; answers an error text when the value is refused.
+    std::function<std::optional<std::string>(CommandLineOptions&, const std::string& value)> apply;
+};
+
+const std::vector<OptionSpec>& optionTable()
+{
+    static const std::vector<OptionSpec> table{
+        {"--data-dir", "DIR", "keep learner data, settings and logs in DIR\n"
+                              "                    (default $XDG_DATA_HOME/quorvane, that is ~/.local/share/quorvane)",
+         [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
+             options.dataDirectory = std::filesystem::path(value);
+             return std::nullopt;
+         }},
+    };
+    return table;
+}
+
+constexpr const char* kHelpOption = "--help";
+
+const OptionSpec* findOption(const std::string& name)
+{
+    for (const OptionSpec& spec : optionTable())
+        if (spec.name == name)
+            return &spec;
+    return nullptr;
+}
+
+CommandLine::Result failure(std::string error)
+{
+    CommandLine::Result result;
+    result.action = CommandLine::Action::Fail;
+    result.exitCode = CommandLine::kExitUsage;
+    result.error = std::move(error);
+    return result;
+}
+} // namespace
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments)
+{
+    Result result;
+    bool help = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const std::size_t equals = argument.find('=');
+        const bool inlineValue = argument.rfind("--", 0) == 0 && equals != std::string::npos;
+        const std::string name = inlineValue ? argument.substr(0, equals) : argument;
+
+        if (name == kHelpOption) {
+            if (inlineValue)
+                return failure("option " + name + " takes no value");
+            help = true;
+            continue;
+        }
+        const OptionSpec* spec = findOption(name);
+        if (!spec) {
+            if (argument.rfind("-", 0) == 0)
+                return failure("unknown option '" + argument + "'");
+            return failure("unexpected argument '" + argument + "'");
+        }
+
+        std::string value;
+        if (spec->valueName.empty()) {
+            // A flag: present or not.
+            if (inlineValue)
+                return failure("option " + name + " takes no value");
+        } else if (inlineValue) {
+            value = argument.substr(equals + 1);
+        } else if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) {
+            value = arguments[++i];
+        } else {
+            return failure("option " + name + " needs a value " + spec->valueName);
+        }
+        if (value.empty() && !spec->valueName.empty())
+            return failure("option " + name + " needs a non-empty value " + spec->valueName);
+        if (std::optional<std::string> error = spec->apply(result.options, value))
+            return failure("option " + name + ": " + *error);
+    }
+    if (help)
+        result.action = Action::ShowHelp;
+    return result;
+}
+
+CommandLine::Result CommandLine::parse(int argc, const char* const* argv)
+{
+    std::vector<std::string> arguments;
+    if (argc > 1 && argv)
+        for (const char* argument : std::span(argv + 1, static_cast<std::size_t>(argc - 1)))
+            arguments.emplace_back(argument ? argument : "");
+    return parse(arguments);
+}
+
+std::string CommandLine::usage(const std::string& programName)
+{
+    std::string text = "Usage: " + programName + " [options]\n\nOptions:\n";
+    for (const OptionSpec& spec : optionTable()) {
+        std::string left = "  " + spec.name + (spec.valueName.empty() ? "" : " " + spec.valueName);
+        left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
+        text += left + spec.help + "\n";
+    }
+    std::string left = std::string("  ") + kHelpOption;
+    left.resize(20, ' ');
+    text += left + "show this help and exit\n";
+    return text;
+}
+
+} // namespace quorvane

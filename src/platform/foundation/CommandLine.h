@@ -1,0 +1,43 @@
+#pragma once
+// The game's command-line options, read once by main() before anything else
+// starts. Each option is one row of a table in CommandLine.cpp (name, value
+// name, help text, how it sets CommandLineOptions), so adding an option is a
+// row there and a field here.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+struct CommandLineOptions {
+    // --data-dir DIR: the documents folder (learner data, settings, logs).
+    std::optional<std::filesystem::path> dataDirectory;
+};
+
+class CommandLine {
+public:
+    static constexpr int kExitSuccess = 0;
+    // Wrong usage: an unknown option, a missing or empty value.
+    static constexpr int kExitUsage = 2;
+
+    enum class Action { Run, ShowHelp, Fail };
+
+    struct Result {
+        Action action = Action::Run;
+        // What main() returns when it does not run the game.
+        int exitCode = kExitSuccess;
+        // Why the arguments were refused (Action::Fail).
+        std::string error;
+        CommandLineOptions options;
+    };
+
+    // The arguments after the program's name. Options take their value as the
+    // next argument or after '=' ("--data-dir DIR", "--data-dir=DIR").
+    static Result parse(const std::vector<std::string>& arguments);
+    static Result parse(int argc, const char* const* argv);
+    // The help text listing every option.
+    static std::string usage(const std::string& programName);
+};
+
+} // namespace quorvane

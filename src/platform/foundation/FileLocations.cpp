@@ -1,0 +1,263 @@
+#include "platform/foundation/FileLocations.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <random>
+#include <sstream>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <spdlog/spdlog.h>
+
+namespace quorvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kDocumentsFolderName = "quorvane";
+constexpr const char* kSharedFolderName = "quorvane-shared";
+constexpr const char* kBundleFolderName = "bundle";
+
+struct Locations {
+    std::mutex mutex;
+    std::optional<fs::path> documents;
+    std::optional<fs::path> bundle;
+    std::optional<fs::path> shared;
+    std::optional<fs::path> temporary;
+};
+
+Locations& locations()
+{
+    static Locations instance;
+    return instance;
+}
+
+fs::path getOr(std::optional<fs::path> Locations::*member, fs::path (*fallback)())
+{
+    Locations& l = locations();
+    {
+        std::lock_guard lock(l.mutex);
+        if (l.*member)
+            return *(l.*member);
+    }
+    return fallback();
+}
+
+void set(std::optional<fs::path> Locations::*member, const fs::path& path)
+{
+    Locations& l = locations();
+    std::lock_guard lock(l.mutex);
+    l.*member = path;
+}
+
+fs::path homeDirectory()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return fs::temp_directory_path();
+}
+
+// XDG says a relative value is invalid and must be ignored.
+fs::path dataHome()
+{
+    if (const char* value = std::getenv("XDG_DATA_HOME"); value && *value) {
+        fs::path path(value);
+        if (path.is_absolute())
+            return path;
+    }
+    return homeDirectory() / ".local" / "share";
+}
+
+// Unique within the process and, with the pid and random part, across
+// processes writing the same folder.
+std::string uniqueSuffix()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    static const std::uint64_t salt = [] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }();
+    std::ostringstream text;
+    text << getpid() << '-' << counter.fetch_add(1) << '-' << std::hex << (salt & 0xffffffu);
+    return text.str();
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+} // namespace
+
+fs::path FileLocations::defaultDocumentsDirectory()
+{
+    return dataHome() / kDocumentsFolderName;
+}
+
+fs::path FileLocations::defaultSharedDirectory()
+{
+    return dataHome() / kSharedFolderName;
+}
+
+fs::path FileLocations::defaultBundleRoot()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        spdlog::warn("FileLocations: cannot find the executable ({}); looking for the bundle in the current folder",
+                     error.message());
+        return fs::current_path(error) / kBundleFolderName;
+    }
+    return executable.parent_path() / kBundleFolderName;
+}
+
+fs::path FileLocations::defaultTemporaryDirectory()
+{
+    std::error_code error;
+    fs::path base = fs::temp_directory_path(error);
+    if (error)
+        base = "/tmp";
+    return base / ("quorvane-" + std::to_string(getuid()));
+}
+
+fs::path FileLocations::documentsDirectory()
+{
+    return getOr(&Locations::documents, &FileLocations::defaultDocumentsDirectory);
+}
+
+fs::path FileLocations::bundleRoot()
+{
+    return getOr(&Locations::bundle, &FileLocations::defaultBundleRoot);
+}
+
+fs::path FileLocations::sharedDirectory()
+{
+    return getOr(&Locations::shared, &FileLocations::defaultSharedDirectory);
+}
+
+fs::path FileLocations::temporaryDirectory()
+{
+    return getOr(&Locations::temporary, &FileLocations::defaultTemporaryDirectory);
+}
+
+void FileLocations::setDocumentsDirectory(const fs::path& path)
+{
+    set(&Locations::documents, path);
+}
+
+void FileLocations::setBundleRoot(const fs::path& path)
+{
+    set(&Locations::bundle, path);
+}
+
+void FileLocations::setSharedDirectory(const fs::path& path)
+{
+    set(&Locations::shared, path);
+}
+
+void FileLocations::setTemporaryDirectory(const fs::path& path)
+{
+    set(&Locations::temporary, path);
+}
+
+void FileLocations::resetForTesting()
+{
+    Locations& l = locations();
+    std::lock_guard lock(l.mutex);
+    l.documents.reset();
+    l.bundle.reset();
+    l.shared.reset();
+    l.temporary.reset();
+}
+
+fs::path FileLocations::temporaryFileName(const std::string& prefix)
+{
+    // The prefix is a plain name: a separator would leave the folder.
+    std::string name = prefix;
+    for (char& c : name)
+        if (c == '/' || c == '\0')
+            c = '_';
+    const fs::path directory = temporaryDirectory();
+    ensureDirectory(directory);
+    return directory / (name + "-" + uniqueSuffix());
+}
+
+bool FileLocations::ensureDirectory(const fs::path& path)
+{
+    std::error_code error;
+    if (fs::is_directory(path, error))
+        return true;
+    fs::create_directories(path, error);
+    if (error || !fs::is_directory(path)) {
+        spdlog::error("FileLocations: cannot create the folder {}: {}", path.string(),
+                      error ? error.message() : "a file of that name is in the way");
+        return false;
+    }
+    return true;
+}
+
+bool FileLocations::writeFileAtomically(const fs::path& path, const std::string& bytes)
+{
+    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!ensureDirectory(parent))
+        return false;
+
+    const fs::path temporary = parent / ("." + path.filename().string() + ".tmp-" + uniqueSuffix());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        spdlog::error("FileLocations: cannot write {}: {}", temporary.string(), std::strerror(errno));
+        return false;
+    }
+    // fsync before the rename, so a crash leaves the old file or the whole new one.
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        spdlog::error("FileLocations: cannot write {}: {}", temporary.string(),
+                      std::strerror(written ? errno : savedErrno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        spdlog::error("FileLocations: cannot replace {}: {}", path.string(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> FileLocations::readFile(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace quorvane

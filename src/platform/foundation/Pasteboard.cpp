@@ -1,0 +1,166 @@
+#include "platform/foundation/Pasteboard.h"
+
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/FileLocations.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+namespace quorvane {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+// Long names are cut and told apart by a hash, well under the 255-byte limit
+// of a file name.
+constexpr std::size_t kMaxEncodedNameLength = 160;
+
+bool isPlainNameByte(unsigned char c, bool first)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+        || (c == '.' && !first);
+}
+
+// FNV-1a: stable across builds, unlike std::hash.
+std::uint64_t stableHash(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string dumpOrReplace(const json& document)
+{
+    try {
+        return document.dump();
+    } catch (const json::type_error&) {
+        return document.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+}
+
+// The items of the file, or nullopt when it is missing or unusable.
+std::optional<json> readItems(const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return std::nullopt;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error || size > Pasteboard::kMaxFileBytes) {
+        spdlog::warn("Pasteboard: {} is too large or unreadable; it reads as empty", path.string());
+        return std::nullopt;
+    }
+    const std::optional<std::string> bytes = FileLocations::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    json document = json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded() || !document.is_object() || !document.contains("items")
+        || !document["items"].is_object()) {
+        spdlog::warn("Pasteboard: {} is not a pasteboard file; it reads as empty", path.string());
+        return std::nullopt;
+    }
+    return std::move(document["items"]);
+}
+} // namespace
+
+std::shared_ptr<Pasteboard> Pasteboard::pasteboardWithName(const std::string& name, bool create)
+{
+    if (name.empty())
+        return nullptr;
+    auto pasteboard = std::make_shared<Pasteboard>(name);
+    std::error_code error;
+    if (fs::exists(pasteboard->filePath(), error))
+        return pasteboard;
+    if (!create)
+        return nullptr;
+    pasteboard->write("", std::nullopt);
+    return pasteboard;
+}
+
+std::shared_ptr<Pasteboard> Pasteboard::generalPasteboard()
+{
+    return pasteboardWithName(kGeneralName, true);
+}
+
+std::string Pasteboard::fileNameForName(const std::string& name)
+{
+    std::string encoded;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (isPlainNameByte(c, i == 0)) {
+            encoded += static_cast<char>(c);
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", c);
+            encoded += escape;
+        }
+    }
+    if (encoded.size() > kMaxEncodedNameLength) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(stableHash(name)));
+        encoded = encoded.substr(0, kMaxEncodedNameLength) + "-" + hash;
+    }
+    return encoded + kFileExtension;
+}
+
+Pasteboard::Pasteboard(std::string name) : pasteboardName(std::move(name))
+{
+}
+
+const std::string& Pasteboard::name() const
+{
+    return pasteboardName;
+}
+
+void Pasteboard::setPersistent(bool persistent)
+{
+    this->persistent = persistent;
+}
+
+std::optional<std::string> Pasteboard::dataForPasteboardType(const std::string& type) const
+{
+    const fs::path path = filePath();
+    const std::optional<json> items = readItems(path);
+    if (!items)
+        return std::nullopt;
+    const auto it = items->find(type);
+    if (it == items->end())
+        return std::nullopt;
+    if (!it->is_string()) {
+        spdlog::warn("Pasteboard: the data of type {} in {} is not text; it reads as empty", type, path.string());
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes = Base64::decode(it->get_ref<const std::string&>());
+    if (!bytes)
+        spdlog::warn("Pasteboard: the data of type {} in {} is not base64; it reads as empty", type, path.string());
+    return bytes;
+}
+
+void Pasteboard::setValue(const std::string& value, const std::string& type)
+{
+    write(type, value);
+}
+
+fs::path Pasteboard::filePath() const
+{
+    return FileLocations::sharedDirectory() / fileNameForName(pasteboardName);
+}
+
+bool Pasteboard::write(const std::string& type, const std::optional<std::string>& value) const
+{
+    json document = {{"name", pasteboardName}, {"persistent", persistent}, {"items", json::object()}};
+    if (value)
+        document["items"][type] = Base64::encode(*value);
+    if (!FileLocations::writeFileAtomically(filePath(), dumpOrReplace(document))) {
+        spdlog::error("Pasteboard: the pasteboard {} could not be written", pasteboardName);
+        return false;
+    }
+    return true;
+}
+
+} // namespace quorvane

@@ -1,0 +1,340 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/FileLocations.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <spdlog/spdlog.h>
+
+namespace quorvane {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+// Doubles up to 2^53 are whole numbers exactly and print without ".0".
+constexpr double kLargestExactInteger = 9007199254740992.0;
+constexpr int kMaxCorruptCopies = 100;
+
+std::string numberText(const json& value)
+{
+    if (value.is_number_integer())
+        return value.dump();
+    const double number = value.get<double>();
+    if (std::isnan(number))
+        return "nan";
+    if (std::isinf(number))
+        return number > 0 ? "inf" : "-inf";
+    if (number == std::trunc(number) && std::fabs(number) < kLargestExactInteger)
+        return std::to_string(static_cast<long long>(number));
+    return value.dump();
+}
+
+std::int64_t clampToInteger(double number)
+{
+    if (std::isnan(number))
+        return 0;
+    // 2^63 is exact as a double; anything at or beyond it is out of range.
+    constexpr double limit = 9223372036854775808.0;
+    if (number >= limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (number < -limit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(number);
+}
+
+// Blanks, then an optional '+' (from_chars takes '-' but not '+').
+std::string_view numberStart(std::string_view text, bool& negative)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    return text.substr(i);
+}
+
+// The leading decimal integer of a text ("12abc" is 12, "3.7" is 3), clamped.
+std::int64_t integerFromText(std::string_view text)
+{
+    bool negative = false;
+    const std::string_view digits = numberStart(text, negative);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    (void)end;
+    if (error == std::errc::result_out_of_range)
+        return negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return error == std::errc() ? number : 0;
+}
+
+double doubleFromText(std::string_view text)
+{
+    bool negative = false;
+    const std::string_view digits = numberStart(text, negative);
+    double number = 0.0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    (void)end;
+    return error == std::errc() ? number : 0.0;
+}
+
+bool boolFromText(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    if (i == text.size())
+        return false;
+    const char c = text[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+} // namespace
+
+UserDefaults& UserDefaults::standardUserDefaults()
+{
+    UserDefaults& instance = sharedInstance();
+    std::lock_guard lock(instance.mutex);
+    instance.loadIfNeeded();
+    return instance;
+}
+
+void UserDefaults::resetStandardForTesting()
+{
+    UserDefaults& instance = sharedInstance();
+    std::lock_guard lock(instance.mutex);
+    instance.loaded = false;
+    instance.values = json::object();
+    instance.path.clear();
+}
+
+UserDefaults& UserDefaults::sharedInstance()
+{
+    static UserDefaults instance;
+    return instance;
+}
+
+bool UserDefaults::hasKey(const std::string& key) const
+{
+    std::lock_guard lock(mutex);
+    return find(key) != nullptr;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const
+{
+    std::lock_guard lock(mutex);
+    const json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (value->is_string())
+        return value->get<std::string>();
+    if (value->is_boolean())
+        return value->get<bool>() ? "1" : "0";
+    if (value->is_number())
+        return numberText(*value);
+    return std::nullopt;
+}
+
+std::int64_t UserDefaults::integerForKey(const std::string& key) const
+{
+    std::lock_guard lock(mutex);
+    const json* value = find(key);
+    if (!value)
+        return 0;
+    if (value->is_number_unsigned()) {
+        const std::uint64_t number = value->get<std::uint64_t>();
+        constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+        return number > largest ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(number);
+    }
+    if (value->is_number_integer())
+        return value->get<std::int64_t>();
+    if (value->is_number_float())
+        return clampToInteger(value->get<double>());
+    if (value->is_boolean())
+        return value->get<bool>() ? 1 : 0;
+    if (value->is_string())
+        return integerFromText(value->get_ref<const std::string&>());
+    return 0;
+}
+
+double UserDefaults::doubleForKey(const std::string& key) const
+{
+    std::lock_guard lock(mutex);
+    const json* value = find(key);
+    if (!value)
+        return 0.0;
+    if (value->is_number())
+        return value->get<double>();
+    if (value->is_boolean())
+        return value->get<bool>() ? 1.0 : 0.0;
+    if (value->is_string())
+        return doubleFromText(value->get_ref<const std::string&>());
+    return 0.0;
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const
+{
+    std::lock_guard lock(mutex);
+    const json* value = find(key);
+    if (!value)
+        return false;
+    if (value->is_boolean())
+        return value->get<bool>();
+    if (value->is_number()) {
+        const double number = value->get<double>();
+        return number != 0.0 && !std::isnan(number);
+    }
+    if (value->is_string())
+        return boolFromText(value->get_ref<const std::string&>());
+    return false;
+}
+
+std::optional<json> UserDefaults::objectForKey(const std::string& key) const
+{
+    std::lock_guard lock(mutex);
+    const json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    return *value;
+}
+
+void UserDefaults::setString(const std::string& key, const std::string& value)
+{
+    store(key, value);
+}
+
+void UserDefaults::setInteger(const std::string& key, std::int64_t value)
+{
+    store(key, value);
+}
+
+void UserDefaults::setDouble(const std::string& key, double value)
+{
+    if (!std::isfinite(value))
+        spdlog::warn("UserDefaults: {} is set to {}, which the file stores as null", key, value);
+    store(key, value);
+}
+
+void UserDefaults::setBool(const std::string& key, bool value)
+{
+    store(key, value);
+}
+
+void UserDefaults::setObject(const std::string& key, const json& value)
+{
+    if (value.is_null()) {
+        removeObjectForKey(key);
+        return;
+    }
+    store(key, value);
+}
+
+void UserDefaults::removeObjectForKey(const std::string& key)
+{
+    std::lock_guard lock(mutex);
+    loadIfNeeded();
+    values.erase(key);
+}
+
+bool UserDefaults::synchronize()
+{
+    std::lock_guard lock(mutex);
+    loadIfNeeded();
+    std::string text;
+    try {
+        text = values.dump(2);
+    } catch (const json::type_error&) {
+        // Text that is not UTF-8 must not cost the other settings.
+        spdlog::warn("UserDefaults: a stored text is not valid UTF-8; it is saved with replacement characters");
+        text = values.dump(2, ' ', false, json::error_handler_t::replace);
+    }
+    text += '\n';
+    if (!FileLocations::writeFileAtomically(path, text)) {
+        spdlog::error("UserDefaults: the settings could not be saved to {}", path.string());
+        return false;
+    }
+    return true;
+}
+
+fs::path UserDefaults::filePath() const
+{
+    std::lock_guard lock(mutex);
+    loadIfNeeded();
+    return path;
+}
+
+void UserDefaults::loadIfNeeded() const
+{
+    if (!loaded)
+        load();
+}
+
+void UserDefaults::load() const
+{
+    loaded = true;
+    path = FileLocations::documentsDirectory() / kFileName;
+    values = json::object();
+
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        spdlog::debug("UserDefaults: no settings file at {}; starting empty", path.string());
+        return;
+    }
+    const std::optional<std::string> bytes = FileLocations::readFile(path);
+    if (!bytes) {
+        spdlog::error("UserDefaults: the settings file {} cannot be read; starting empty", path.string());
+        return;
+    }
+    json parsed = json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) {
+        setAsideCorruptFile("it is not valid JSON");
+        return;
+    }
+    if (!parsed.is_object()) {
+        setAsideCorruptFile("it does not hold a JSON object");
+        return;
+    }
+    values = std::move(parsed);
+}
+
+void UserDefaults::setAsideCorruptFile(const std::string& reason) const
+{
+    // Never overwrite an earlier copy: each may hold someone's settings.
+    std::error_code error;
+    fs::path target = path.string() + kCorruptSuffix;
+    for (int copy = 1; fs::exists(target, error) && copy <= kMaxCorruptCopies; ++copy)
+        target = path.string() + kCorruptSuffix + "." + std::to_string(copy);
+
+    fs::rename(path, target, error);
+    if (error) {
+        spdlog::error("UserDefaults: the settings file {} is unusable ({}) and could not be set aside ({}); "
+                      "starting with empty settings",
+                      path.string(), reason, error.message());
+        return;
+    }
+    spdlog::error("UserDefaults: the settings file {} is unusable ({}); starting with empty settings, "
+                  "the old file is kept as {}",
+                  path.string(), reason, target.string());
+}
+
+const json* UserDefaults::find(const std::string& key) const
+{
+    loadIfNeeded();
+    const auto it = values.find(key);
+    return it == values.end() ? nullptr : &*it;
+}
+
+void UserDefaults::store(const std::string& key, json value)
+{
+    std::lock_guard lock(mutex);
+    loadIfNeeded();
+    values[key] = std::move(value);
+}
+
+} // namespace quorvane

@@ -1,0 +1,65 @@
+#include "platform/foundation/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+TEST(CommandLineTest, ArgumentListsGiveTheirActionExitCodeAndOptions)
+{
+    using Action = CommandLine::Action;
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        int exitCode;
+        std::optional<std::filesystem::path> dataDirectory;
+        std::string errorMentions;
+    };
+    const Case cases[] = {
+        {{}, Action::Run, 0, std::nullopt, ""},
+        {{"--data-dir", "/tmp/qx"}, Action::Run, 0, "/tmp/qx", ""},
+        {{"--data-dir=/tmp/qx"}, Action::Run, 0, "/tmp/qx", ""},
+        {{"--data-dir=/tmp/a=b"}, Action::Run, 0, "/tmp/a=b", ""},
+        {{"--data-dir", "-odd"}, Action::Run, 0, "-odd", ""},
+        {{"--data-dir", "first", "--data-dir", "second"}, Action::Run, 0, "second", ""},
+        {{"--help"}, Action::ShowHelp, 0, std::nullopt, ""},
+        {{"--data-dir", "x", "--help"}, Action::ShowHelp, 0, "x", ""},
+        {{"--data-dir"}, Action::Fail, 2, std::nullopt, "--data-dir needs a value DIR"},
+        {{"--data-dir="}, Action::Fail, 2, std::nullopt, "non-empty"},
+        {{"--data-dir", ""}, Action::Fail, 2, std::nullopt, "non-empty"},
+        {{"--data-dir", "--help"}, Action::Fail, 2, std::nullopt, "needs a value"},
+        {{"--frobnicate"}, Action::Fail, 2, std::nullopt, "unknown option '--frobnicate'"},
+        {{"-h"}, Action::Fail, 2, std::nullopt, "unknown option '-h'"},
+        {{"--help=yes"}, Action::Fail, 2, std::nullopt, "takes no value"},
+        {{"stray"}, Action::Fail, 2, std::nullopt, "unexpected argument 'stray'"},
+        {{"--help", "--bogus"}, Action::Fail, 2, std::nullopt, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& argument : c.arguments)
+            joined += "[" + argument + "]";
+        const CommandLine::Result result = CommandLine::parse(c.arguments);
+        EXPECT_EQ(result.action, c.action) << joined;
+        EXPECT_EQ(result.exitCode, c.exitCode) << joined;
+        if (c.action != Action::Fail) {
+            EXPECT_EQ(result.options.dataDirectory, c.dataDirectory) << joined;
+        }
+        EXPECT_NE(result.error.find(c.errorMentions), std::string::npos) << joined << ": " << result.error;
+        EXPECT_EQ(result.error.empty(), c.action != Action::Fail) << joined;
+    }
+}
+
+TEST(CommandLineTest, ReadsArgvAfterTheProgramNameAndListsEveryOption)
+{
+    const char* argv[] = {"quorvane", "--data-dir", "/data", nullptr};
+    EXPECT_EQ(CommandLine::parse(3, argv).options.dataDirectory, "/data");
+    EXPECT_EQ(CommandLine::parse(1, argv).action, CommandLine::Action::Run);
+
+    const std::string usage = CommandLine::usage("quorvane");
+    EXPECT_NE(usage.find("Usage: quorvane"), std::string::npos);
+    EXPECT_NE(usage.find("--data-dir DIR"), std::string::npos);
+    EXPECT_NE(usage.find("--help"), std::string::npos);
+}
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,116 @@
+#include "platform/foundation/FileLocations.h"
+
+#include "support/TestEnvironment.h"
+
+#include <cstdlib>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileLocationsTest : public TestEnvironment {};
+
+// Sets an environment variable for one scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name(name)
+    {
+        if (const char* old = std::getenv(name))
+            previous = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST_F(FileLocationsTest, DefaultFoldersFollowXdgDataHome)
+{
+    struct Case {
+        const char* dataHome;
+        fs::path expectedBase;
+    };
+    ScopedVariable home("HOME", "/home/learner");
+    const Case cases[] = {
+        {"/data", "/data"},
+        {nullptr, "/home/learner/.local/share"},
+        {"", "/home/learner/.local/share"},
+        {"relative/path", "/home/learner/.local/share"},
+    };
+    for (const Case& c : cases) {
+        ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(FileLocations::defaultDocumentsDirectory(), c.expectedBase / "quorvane");
+        EXPECT_EQ(FileLocations::defaultSharedDirectory(), c.expectedBase / "quorvane-shared");
+    }
+}
+
+TEST_F(FileLocationsTest, TheBundleRootIsBesideTheExecutable)
+{
+    const fs::path executable = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(FileLocations::defaultBundleRoot(), executable.parent_path() / "bundle");
+}
+
+TEST_F(FileLocationsTest, SetFoldersWinOverTheDefaultsUntilReset)
+{
+    EXPECT_EQ(FileLocations::documentsDirectory(), documentsDirectory());
+    EXPECT_EQ(FileLocations::sharedDirectory(), sharedDirectory());
+    EXPECT_EQ(FileLocations::temporaryDirectory(), temporaryDirectory());
+    FileLocations::resetForTesting();
+    EXPECT_EQ(FileLocations::documentsDirectory(), FileLocations::defaultDocumentsDirectory());
+    EXPECT_EQ(FileLocations::bundleRoot(), FileLocations::defaultBundleRoot());
+}
+
+TEST_F(FileLocationsTest, TemporaryNamesAreUniqueAndStayInTheTemporaryFolder)
+{
+    std::set<fs::path> names;
+    for (int i = 0; i < 100; ++i) {
+        const fs::path name = FileLocations::temporaryFileName(i % 2 ? "copy" : "../escape/x");
+        EXPECT_EQ(name.parent_path(), temporaryDirectory());
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 100u);
+}
+
+TEST_F(FileLocationsTest, AtomicWritesReplaceWholeFilesAndCreateTheirFolder)
+{
+    const fs::path file = documentsDirectory() / "deep" / "folder" / "data.bin";
+    const std::string bytes("binary\0data\n", 12);
+    ASSERT_TRUE(FileLocations::writeFileAtomically(file, bytes));
+    EXPECT_EQ(FileLocations::readFile(file), bytes);
+    ASSERT_TRUE(FileLocations::writeFileAtomically(file, "short"));
+    EXPECT_EQ(FileLocations::readFile(file), "short");
+
+    // Nothing but the file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+
+    EXPECT_EQ(FileLocations::readFile(documentsDirectory() / "missing"), std::nullopt);
+    EXPECT_EQ(FileLocations::readFile(documentsDirectory()), std::nullopt);
+}
+
+TEST_F(FileLocationsTest, AFailedWriteKeepsTheOldFile)
+{
+    const fs::path file = documentsDirectory() / "kept.txt";
+    ASSERT_TRUE(FileLocations::writeFileAtomically(file, "old"));
+    // A file where the folder should be.
+    EXPECT_FALSE(FileLocations::writeFileAtomically(file / "child.txt", "new"));
+    EXPECT_FALSE(FileLocations::ensureDirectory(file));
+    EXPECT_EQ(FileLocations::readFile(file), "old");
+}
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,136 @@
+#include "platform/foundation/Pasteboard.h"
+
+#include "platform/foundation/FileLocations.h"
+#include "support/TestEnvironment.h"
+
+#include <fstream>
+#include <set>
+
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PasteboardTest : public TestEnvironment {
+protected:
+    std::set<std::string> sharedFiles() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(sharedDirectory()))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(PasteboardTest, AMissingPasteboardReadsAsEmpty)
+{
+    EXPECT_EQ(Pasteboard::pasteboardWithName("com.quorvane.students", false), nullptr);
+    EXPECT_EQ(Pasteboard::pasteboardWithName("", true), nullptr);
+
+    auto created = Pasteboard::pasteboardWithName("com.quorvane.students", true);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->name(), "com.quorvane.students");
+    EXPECT_EQ(created->dataForPasteboardType("com.quorvane.students"), std::nullopt);
+    EXPECT_NE(Pasteboard::pasteboardWithName("com.quorvane.students", false), nullptr);
+
+    // Removed behind our back (another app, the user).
+    fs::remove(created->filePath());
+    EXPECT_EQ(created->dataForPasteboardType("com.quorvane.students"), std::nullopt);
+}
+
+TEST_F(PasteboardTest, ValuesRoundTripThroughTheFileByteForByte)
+{
+    const std::string values[] = {"",
+                                  "[{\"name\":\"Zoë\",\"grade\":\"2\"}]",
+                                  "日本語 and emoji 🍭",
+                                  std::string("nul\0inside\xff\xfe", 12)};
+    for (const std::string& value : values) {
+        auto writer = Pasteboard::pasteboardWithName("com.quorvane.user.email", true);
+        writer->setPersistent(true);
+        writer->setValue(value, "com.quorvane.user.email");
+
+        // A second handle stands for another process reading the same file.
+        auto reader = Pasteboard::pasteboardWithName("com.quorvane.user.email", false);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->dataForPasteboardType("com.quorvane.user.email"), value);
+        EXPECT_EQ(reader->dataForPasteboardType("other type"), std::nullopt);
+    }
+    EXPECT_EQ(sharedFiles(), std::set<std::string>{"com.quorvane.user.email.pasteboard"});
+}
+
+TEST_F(PasteboardTest, SettingAValueReplacesWhatWasThere)
+{
+    auto pasteboard = Pasteboard::pasteboardWithName("board", true);
+    pasteboard->setValue("one", "first");
+    pasteboard->setValue("two", "second");
+    EXPECT_EQ(pasteboard->dataForPasteboardType("first"), std::nullopt);
+    EXPECT_EQ(pasteboard->dataForPasteboardType("second"), "two");
+}
+
+TEST_F(PasteboardTest, AnUndecodableFileReadsAsEmpty)
+{
+    const std::string contents[] = {
+        "",
+        "not json at all",
+        "[1,2]",
+        "{\"name\":\"board\"}",
+        "{\"items\":[]}",
+        "{\"items\":{\"text\":42}}",
+        "{\"items\":{\"text\":\"not base64!\"}}",
+        "{\"items\":{\"text\":\"QUJD\"",
+        std::string("\x89PNG\0\0", 6),
+    };
+    auto pasteboard = Pasteboard::pasteboardWithName("board", true);
+    for (const std::string& bytes : contents) {
+        std::ofstream(pasteboard->filePath(), std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(pasteboard->dataForPasteboardType("text"), std::nullopt) << bytes;
+    }
+    // The file is ours again after the next write.
+    pasteboard->setValue("ABC", "text");
+    EXPECT_EQ(pasteboard->dataForPasteboardType("text"), "ABC");
+}
+
+TEST_F(PasteboardTest, AnOversizedFileIsNotRead)
+{
+    auto pasteboard = Pasteboard::pasteboardWithName("board", true);
+    pasteboard->setValue("small", "text");
+    fs::resize_file(pasteboard->filePath(), Pasteboard::kMaxFileBytes + 1);
+    EXPECT_EQ(pasteboard->dataForPasteboardType("text"), std::nullopt);
+}
+
+TEST_F(PasteboardTest, NoNameLeavesTheSharedFolderOrSharesAFile)
+{
+    const std::string names[] = {"../x", "..", ".", "/etc/passwd", "a/b", "a%2Fb", ".hidden", std::string("nul\0name", 8),
+                                 "spaces and ünïcode", std::string(600, 'n'), std::string(600, 'n') + "x"};
+    std::set<std::string> files;
+    for (const std::string& name : names) {
+        auto pasteboard = Pasteboard::pasteboardWithName(name, true);
+        ASSERT_NE(pasteboard, nullptr) << name;
+        pasteboard->setValue(name, "t");
+        EXPECT_EQ(pasteboard->filePath().parent_path(), sharedDirectory()) << name;
+        const std::string fileName = pasteboard->filePath().filename().string();
+        EXPECT_NE(fileName.front(), '.') << name;
+        EXPECT_LE(fileName.size(), 255u) << name;
+        files.insert(fileName);
+    }
+    EXPECT_EQ(files.size(), std::size(names));
+    EXPECT_EQ(sharedFiles(), files);
+    for (const auto& entry : fs::directory_iterator(sharedDirectory().parent_path()))
+        EXPECT_TRUE(entry.is_directory()) << entry.path() << " was written outside the shared folder";
+
+    for (const std::string& name : names)
+        EXPECT_EQ(Pasteboard::pasteboardWithName(name, false)->dataForPasteboardType("t"), name);
+}
+
+TEST_F(PasteboardTest, TheGeneralPasteboardIsTheOneNamedGeneral)
+{
+    Pasteboard::generalPasteboard()->setValue("copied", "public.utf8-plain-text");
+    auto named = Pasteboard::pasteboardWithName("general", false);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->dataForPasteboardType("public.utf8-plain-text"), "copied");
+}
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,235 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/FileLocations.h"
+#include "support/TestEnvironment.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class UserDefaultsTest : public TestEnvironment {
+protected:
+    UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+
+    // As a new process would see the stored settings.
+    UserDefaults& restart()
+    {
+        UserDefaults::resetStandardForTesting();
+        return UserDefaults::standardUserDefaults();
+    }
+
+    fs::path settingsFile() const { return documentsDirectory() / UserDefaults::kFileName; }
+
+    void writeSettingsFile(const std::string& bytes) const
+    {
+        std::ofstream(settingsFile(), std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(UserDefaultsTest, EveryKindOfValueSurvivesARestart)
+{
+    defaults().setString("name", "Zoë 🍬");
+    defaults().setInteger("count", -42);
+    defaults().setInteger("big", std::numeric_limits<std::int64_t>::max());
+    defaults().setDouble("ratio", 2.5);
+    defaults().setBool("music", true);
+    defaults().setObject("list", json::array({1, "two", json{{"three", 3}}}));
+    ASSERT_TRUE(defaults().synchronize());
+
+    UserDefaults& reloaded = restart();
+    EXPECT_EQ(reloaded.stringForKey("name"), "Zoë 🍬");
+    EXPECT_EQ(reloaded.integerForKey("count"), -42);
+    EXPECT_EQ(reloaded.integerForKey("big"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(reloaded.doubleForKey("ratio"), 2.5);
+    EXPECT_TRUE(reloaded.boolForKey("music"));
+    EXPECT_EQ(reloaded.objectForKey("list"), json::array({1, "two", json{{"three", 3}}}));
+    EXPECT_FALSE(reloaded.hasKey("missing"));
+    EXPECT_EQ(reloaded.stringForKey("missing"), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, RemovedKeysStayRemovedAfterARestart)
+{
+    defaults().setString("a", "1");
+    defaults().setString("b", "2");
+    defaults().synchronize();
+    defaults().removeObjectForKey("a");
+    defaults().setObject("b", json());
+    defaults().synchronize();
+
+    UserDefaults& reloaded = restart();
+    EXPECT_FALSE(reloaded.hasKey("a"));
+    EXPECT_FALSE(reloaded.hasKey("b"));
+}
+
+TEST_F(UserDefaultsTest, StoredValuesReadAsTheirDecimalText)
+{
+    struct Case {
+        json stored;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {json(42), "42"},
+        {json(-7), "-7"},
+        {json(0), "0"},
+        {json(3.0), "3"},
+        {json(-12.0), "-12"},
+        {json(2.5), "2.5"},
+        {json(0.1), "0.1"},
+        {json(1e20), "1e+20"},
+        {json(true), "1"},
+        {json(false), "0"},
+        {json("007"), "007"},
+        {json::array({1}), std::nullopt},
+        {json::object(), std::nullopt},
+    };
+    for (const Case& c : cases)
+        defaults().setObject("k" + c.stored.dump(), c.stored);
+    defaults().synchronize();
+
+    // Also after a restart: a whole double must not come back as "3.0".
+    for (UserDefaults* d : {&defaults(), &restart()})
+        for (const Case& c : cases)
+            EXPECT_EQ(d->stringForKey("k" + c.stored.dump()), c.text) << c.stored.dump();
+}
+
+TEST_F(UserDefaultsTest, ValuesConvertBetweenKinds)
+{
+    struct Case {
+        json stored;
+        std::int64_t integer;
+        double number;
+        bool boolean;
+    };
+    const Case cases[] = {
+        {json("12"), 12, 12.0, true},
+        {json("  -3.7"), -3, -3.7, true},
+        {json("-0.5"), 0, -0.5, false},
+        {json("+8abc"), 8, 8.0, true},
+        {json("abc"), 0, 0.0, false},
+        {json(""), 0, 0.0, false},
+        {json("YES"), 0, 0.0, true},
+        {json("true"), 0, 0.0, true},
+        {json("no"), 0, 0.0, false},
+        {json("0"), 0, 0.0, false},
+        {json("99999999999999999999"), std::numeric_limits<std::int64_t>::max(), 1e20, true},
+        {json(2.9), 2, 2.9, true},
+        {json(-2.9), -2, -2.9, true},
+        {json(1e300), std::numeric_limits<std::int64_t>::max(), 1e300, true},
+        {json(0.0), 0, 0.0, false},
+        {json(true), 1, 1.0, true},
+        {json(false), 0, 0.0, false},
+        {json(std::numeric_limits<std::uint64_t>::max()), std::numeric_limits<std::int64_t>::max(), 1.8446744073709552e19,
+         true},
+        {json::array({5}), 0, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        defaults().setObject("key", c.stored);
+        EXPECT_EQ(defaults().integerForKey("key"), c.integer) << c.stored.dump();
+        EXPECT_DOUBLE_EQ(defaults().doubleForKey("key"), c.number) << c.stored.dump();
+        EXPECT_EQ(defaults().boolForKey("key"), c.boolean) << c.stored.dump();
+    }
+    EXPECT_EQ(defaults().integerForKey("absent"), 0);
+    EXPECT_FALSE(defaults().boolForKey("absent"));
+}
+
+TEST_F(UserDefaultsTest, SynchronizeReplacesTheFileWholeAndLeavesNoTemporaryFiles)
+{
+    defaults().setString("first", "1");
+    ASSERT_TRUE(defaults().synchronize());
+    defaults().setString("second", "2");
+    ASSERT_TRUE(defaults().synchronize());
+
+    const auto text = FileLocations::readFile(settingsFile());
+    ASSERT_TRUE(text);
+    const json stored = json::parse(*text);
+    EXPECT_EQ(stored, (json{{"first", "1"}, {"second", "2"}}));
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(documentsDirectory()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{UserDefaults::kFileName});
+}
+
+TEST_F(UserDefaultsTest, AFailedSynchronizeReportsFailureAndKeepsTheChangesForTheNextOne)
+{
+    defaults().setString("kept", "old");
+    ASSERT_TRUE(defaults().synchronize());
+
+    // A folder in the file's place cannot be renamed over.
+    defaults().setString("kept", "new");
+    fs::remove(settingsFile());
+    fs::create_directories(settingsFile() / "inside");
+    EXPECT_FALSE(defaults().synchronize());
+    EXPECT_EQ(defaults().stringForKey("kept"), "new");
+
+    fs::remove_all(settingsFile());
+    ASSERT_TRUE(defaults().synchronize());
+    EXPECT_EQ(restart().stringForKey("kept"), "new");
+}
+
+TEST_F(UserDefaultsTest, TextThatIsNotUtf8DoesNotCostTheOtherSettings)
+{
+    defaults().setString("broken", std::string("a\xff", 2));
+    defaults().setString("fine", "value");
+    ASSERT_TRUE(defaults().synchronize());
+    EXPECT_EQ(restart().stringForKey("fine"), "value");
+}
+
+TEST_F(UserDefaultsTest, ACorruptFileIsSetAsideAndReadAsEmpty)
+{
+    const std::string corruptContents[] = {"{\"half\": ", "[1, 2, 3]", "\"text\"", std::string("\x00\x01", 2)};
+    for (const std::string& bytes : corruptContents) {
+        fs::remove_all(documentsDirectory());
+        fs::create_directories(documentsDirectory());
+        writeSettingsFile(bytes);
+
+        UserDefaults& reloaded = restart();
+        EXPECT_FALSE(reloaded.hasKey("half"));
+        const fs::path corrupt = settingsFile().string() + UserDefaults::kCorruptSuffix;
+        EXPECT_EQ(FileLocations::readFile(corrupt), bytes) << "the damaged file must be kept as it was";
+        EXPECT_FALSE(fs::exists(settingsFile()));
+
+        reloaded.setString("after", "ok");
+        ASSERT_TRUE(reloaded.synchronize());
+        EXPECT_EQ(restart().stringForKey("after"), "ok");
+        EXPECT_EQ(FileLocations::readFile(corrupt), bytes);
+    }
+}
+
+TEST_F(UserDefaultsTest, AnEarlierCorruptCopyIsNotOverwritten)
+{
+    writeSettingsFile("first damage");
+    restart();
+    writeSettingsFile("second damage");
+    restart();
+
+    const std::string base = settingsFile().string() + UserDefaults::kCorruptSuffix;
+    EXPECT_EQ(FileLocations::readFile(base), "first damage");
+    EXPECT_EQ(FileLocations::readFile(base + ".1"), "second damage");
+}
+
+TEST_F(UserDefaultsTest, LoadsFromTheDocumentsFolderInForceAfterAReset)
+{
+    defaults().setString("where", "first");
+    defaults().synchronize();
+
+    const fs::path other = temporaryDirectory() / "other";
+    FileLocations::setDocumentsDirectory(other);
+    UserDefaults& moved = restart();
+    EXPECT_FALSE(moved.hasKey("where"));
+    moved.setString("where", "second");
+    ASSERT_TRUE(moved.synchronize());
+    EXPECT_TRUE(fs::exists(other / UserDefaults::kFileName));
+    EXPECT_EQ(moved.filePath(), other / UserDefaults::kFileName);
+}
+
+} // namespace
+} // namespace quorvane
