@@ -1,0 +1,17 @@
+#pragma once
+// The global store of the shared configuration: one named persistent
+// pasteboard per key, holding the value as UTF-8 text under a pasteboard
+// type of the same name, readable by the maker's other apps.
+#include <string>
+
+namespace quorvane::configuration {
+
+// The text of the pasteboard `name`; the empty string when there is no such
+// pasteboard, it holds nothing of type `name`, or its data is not UTF-8.
+std::string getGlobalValue(const std::string& name);
+// Creates the pasteboard when missing, makes it persistent and replaces its
+// contents with `value` under type `name`. A value that is not UTF-8 is not
+// written (logged).
+void setGlobalValue(const std::string& name, const std::string& value);
+
+} // namespace quorvane::configuration

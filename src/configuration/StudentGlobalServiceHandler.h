@@ -1,0 +1,24 @@
+#pragma once
+// Reaches the learner list (JSON text) on the pasteboard shared with the
+// maker's other apps. One instance for the process, created on first use and
+// never destroyed; used by StudentService.
+#include <string>
+
+namespace quorvane::configuration {
+
+class StudentGlobalServiceHandler {
+public:
+    static constexpr char emptyList[] = "[]";
+
+    static StudentGlobalServiceHandler& getInstance();
+
+    // The shared list text; "[]" when the pasteboard is missing or empty.
+    virtual std::string get();
+    virtual void set(const std::string& value);
+    virtual ~StudentGlobalServiceHandler() = default;
+
+protected:
+    StudentGlobalServiceHandler() = default;
+};
+
+} // namespace quorvane::configuration

@@ -1,0 +1,36 @@
+#pragma once
+// One learner of the list shared with the maker's other apps, and the list's
+// JSON form: an array of objects with "name", "grade", "grade_id", "active"
+// and "deleted". Deleted learners stay in the list so other apps learn of the
+// deletion. Plain data, copied freely; read and written by StudentService.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvane::configuration {
+
+struct StudentRecord {
+    // The grade id of a stored learner that has none.
+    static constexpr std::int32_t defaultGradeId = 1;
+
+    // The learner's login and the record's identity (compared byte for byte).
+    std::string name;
+    std::string grade;
+    std::int32_t grade_id = defaultGradeId;
+    // The learner currently playing.
+    bool active = false;
+    bool deleted = false;
+
+    bool operator==(const StudentRecord&) const = default;
+
+    // Reads a learner list. Throws the json reader's exceptions for text that
+    // is not JSON, and json::invalid_type_cast for a list of another shape.
+    static std::vector<StudentRecord> listFromJson(const std::string& text);
+    // Compact JSON, UTF-8 kept as it is; "[]" for an empty list.
+    static std::string listToJson(const std::vector<StudentRecord>& records);
+    // A "grade_id" number's text read as a double and truncated toward zero,
+    // clamped to the 32-bit range; a text that reads as no number gives 0.
+    static std::int32_t gradeIdFromNumberText(const std::string& text);
+};
+
+} // namespace quorvane::configuration

@@ -1,0 +1,93 @@
+#include "configuration/StudentService.h"
+
+#include <iostream>
+
+#include "configuration/ConfigurationKeys.h"
+#include "configuration/LocalStore.h"
+#include "configuration/StudentGlobalServiceHandler.h"
+
+namespace quorvane::configuration {
+
+StudentService& StudentService::getInstance()
+{
+    static auto* instance = new StudentService();
+    return *instance;
+}
+
+void StudentService::load()
+{
+    std::string text = StudentRecord::listToJson(getGlobalStudents());
+    std::cout << loadedDiagnostic << text << std::flush;
+    setLocalValue(ConfigurationKeys::students, text);
+}
+
+std::vector<StudentRecord> StudentService::getGlobalStudents()
+{
+    return StudentRecord::listFromJson(StudentGlobalServiceHandler::getInstance().get());
+}
+
+std::vector<StudentRecord> StudentService::getLocalStudents()
+{
+    std::string text = getLocalValue(ConfigurationKeys::students);
+    return StudentRecord::listFromJson(text.empty() ? std::string(StudentGlobalServiceHandler::emptyList) : text);
+}
+
+void StudentService::addOrUpdateStudent(const StudentRecord& student)
+{
+    std::vector<StudentRecord> students = currentStudents();
+    bool found = false;
+    for (StudentRecord& record : students) {
+        if (record.name == student.name) {
+            record.grade = student.grade;
+            record.grade_id = student.grade_id;
+            record.deleted = false;
+            record.active = true;
+            found = true;
+        } else {
+            record.active = false;
+        }
+    }
+    if (!found)
+        students.push_back(student);
+    saveStudents(students);
+}
+
+void StudentService::removeStudent(const StudentRecord& student)
+{
+    // Like adding, start from the shared list when the local one is empty:
+    // saving an empty local list would erase the learners of every app.
+    std::vector<StudentRecord> students = currentStudents();
+    bool removedWasActive = false;
+    for (StudentRecord& record : students) {
+        if (record.name != student.name)
+            continue;
+        removedWasActive = record.active;
+        record.deleted = true;
+        record.active = false;
+    }
+    if (removedWasActive) {
+        for (StudentRecord& record : students) {
+            if (!record.deleted) {
+                record.active = true;
+                break;
+            }
+        }
+    }
+    saveStudents(students);
+}
+
+std::vector<StudentRecord> StudentService::currentStudents()
+{
+    std::vector<StudentRecord> students = getLocalStudents();
+    return students.empty() ? getGlobalStudents() : students;
+}
+
+void StudentService::saveStudents(const std::vector<StudentRecord>& students)
+{
+    std::string text = StudentRecord::listToJson(students);
+    std::cout << savedDiagnostic << text << std::flush;
+    setLocalValue(ConfigurationKeys::students, text);
+    StudentGlobalServiceHandler::getInstance().set(text);
+}
+
+} // namespace quorvane::configuration

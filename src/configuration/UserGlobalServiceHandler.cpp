@@ -1,0 +1,24 @@
+#include "configuration/UserGlobalServiceHandler.h"
+
+#include "configuration/ConfigurationKeys.h"
+#include "configuration/GlobalStore.h"
+
+namespace quorvane::configuration {
+
+UserGlobalServiceHandler& UserGlobalServiceHandler::getInstance()
+{
+    static auto* instance = new UserGlobalServiceHandler();
+    return *instance;
+}
+
+std::string UserGlobalServiceHandler::get()
+{
+    return getGlobalValue(ConfigurationKeys::userEmail);
+}
+
+void UserGlobalServiceHandler::set(const std::string& value)
+{
+    setGlobalValue(ConfigurationKeys::userEmail, value);
+}
+
+} // namespace quorvane::configuration

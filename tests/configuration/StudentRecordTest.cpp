@@ -1,0 +1,99 @@
+// The learner list's JSON form: member rules, the grade id's clamp to the
+// 32-bit range, and the shapes that are refused.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <typeindex>
+
+#include "configuration/StudentRecord.h"
+#include "configuration/json/exception.h"
+
+namespace quorvane::configuration {
+namespace {
+
+constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
+
+struct Member {
+    std::string json;
+    StudentRecord expected;
+};
+
+class StudentRecordReading : public testing::TestWithParam<Member> {};
+
+TEST_P(StudentRecordReading, ReadsMembers)
+{
+    auto records = StudentRecord::listFromJson("[" + GetParam().json + "]");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, StudentRecordReading, testing::Values(
+    Member{"{}", {"", "", 1, false, false}},
+    Member{R"({"name":"Ann","grade":"2","grade_id":2,"active":true,"deleted":false})", {"Ann", "2", 2, true, false}},
+    Member{R"({"name":5,"grade":true,"deleted":true})", {"5", "true", 1, false, true}},
+    Member{R"({"name":null,"grade":1.50})", {"null", "1.50", 1, false, false}},
+    Member{R"({"grade_id":2.9})", {"", "", 2, false, false}},
+    Member{R"({"grade_id":-2.9})", {"", "", -2, false, false}},
+    Member{R"({"grade_id":3e0})", {"", "", 3, false, false}},
+    Member{R"({"grade_id":1e300})", {"", "", int32Max, false, false}},
+    Member{R"({"grade_id":-1e300})", {"", "", int32Min, false, false}},
+    Member{R"({"grade_id":1e400})", {"", "", int32Max, false, false}},
+    Member{R"({"grade_id":-1e400})", {"", "", int32Min, false, false}},
+    Member{R"({"grade_id":1e-400})", {"", "", 0, false, false}},
+    Member{R"({"grade_id":2147483647.9})", {"", "", int32Max, false, false}},
+    Member{R"({"grade_id":2147483648})", {"", "", int32Max, false, false}},
+    Member{R"({"grade_id":-2147483648.9})", {"", "", int32Min, false, false}},
+    Member{R"({"grade_id":-2147483647.5})", {"", "", -2147483647, false, false}},
+    Member{"{\"name\":\"Zo\\u00eb \xF0\x9F\x98\x80\"}", {"Zo\xC3\xAB \xF0\x9F\x98\x80", "", 1, false, false}}));
+
+TEST(StudentRecord, GradeIdTextsThatAreNoPlainNumberAreSafe)
+{
+    EXPECT_EQ(StudentRecord::gradeIdFromNumberText("nan"), 0);
+    EXPECT_EQ(StudentRecord::gradeIdFromNumberText("-nan"), 0);
+    EXPECT_EQ(StudentRecord::gradeIdFromNumberText("inf"), int32Max);
+    EXPECT_EQ(StudentRecord::gradeIdFromNumberText("-infinity"), int32Min);
+    EXPECT_EQ(StudentRecord::gradeIdFromNumberText(""), 0);
+    EXPECT_EQ(StudentRecord::gradeIdFromNumberText("abc"), 0);
+    EXPECT_EQ(StudentRecord::gradeIdFromNumberText("0x10"), 16);
+}
+
+TEST(StudentRecord, RefusesOtherShapes)
+{
+    for (const std::string text : {
+             R"({"name":"A"})",
+             R"(["A"])",
+             R"([{"name":{}}])",
+             R"([{"grade":[]}])",
+             R"([{"grade_id":"3"}])",
+             R"([{"grade_id":true}])",
+             R"([{"active":"true"}])",
+             R"([{"deleted":1}])",
+             R"([{"name":"A"},null])"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(StudentRecord::listFromJson(text), json::invalid_type_cast);
+    }
+    EXPECT_THROW(StudentRecord::listFromJson("[{\"name\":\"A\""), json::brace_expected);
+    EXPECT_THROW(StudentRecord::listFromJson(""), json::invalid_number);
+}
+
+TEST(StudentRecord, ListsRoundTrip)
+{
+    std::vector<StudentRecord> records{
+        {"Ann", "2", 2, false, true},
+        {"B\xC3\xA9" "a \"Q\"", "K", int32Min, true, false},
+        {"", "", int32Max, false, false},
+    };
+    std::string text = StudentRecord::listToJson(records);
+    // UTF-8 stays as it is; no white space outside strings.
+    EXPECT_NE(text.find("B\xC3\xA9" "a"), std::string::npos);
+    EXPECT_EQ(text.find(": "), std::string::npos);
+    EXPECT_NE(text.find("\"grade_id\":-2147483648"), std::string::npos);
+    EXPECT_EQ(StudentRecord::listFromJson(text), records);
+    EXPECT_EQ(StudentRecord::listToJson({}), "[]");
+}
+
+} // namespace
+} // namespace quorvane::configuration

@@ -1,0 +1,144 @@
+// How the learner list is merged: adding and removing learners against the
+// local and shared copies, loading the shared list, and a list that cannot
+// be read leaving both stores as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "configuration/ConfigurationKeys.h"
+#include "configuration/GlobalStore.h"
+#include "configuration/LocalStore.h"
+#include "configuration/StudentService.h"
+#include "configuration/json/exception.h"
+#include "support/TestEnvironment.h"
+
+namespace quorvane::configuration {
+namespace {
+
+using Students = std::vector<StudentRecord>;
+
+StudentRecord learner(std::string name, bool active = false, bool deleted = false, std::string grade = "1",
+                      std::int32_t gradeId = 1)
+{
+    return StudentRecord{std::move(name), std::move(grade), gradeId, active, deleted};
+}
+
+struct Merge {
+    const char* title;
+    Students local;
+    Students shared;
+    bool add;
+    StudentRecord change;
+    Students expected;
+};
+
+void PrintTo(const Merge& c, std::ostream* out)
+{
+    *out << c.title;
+}
+
+class StudentMerge : public TestEnvironment, public testing::WithParamInterface<Merge> {};
+
+TEST_P(StudentMerge, SavesTheMergedListInBothStores)
+{
+    const Merge& c = GetParam();
+    if (!c.local.empty())
+        setLocalValue(ConfigurationKeys::students, StudentRecord::listToJson(c.local));
+    setGlobalValue(ConfigurationKeys::students, StudentRecord::listToJson(c.shared));
+
+    StudentService& service = StudentService::getInstance();
+    testing::internal::CaptureStdout();
+    if (c.add)
+        service.addOrUpdateStudent(c.change);
+    else
+        service.removeStudent(c.change);
+    std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(service.getLocalStudents(), c.expected);
+    EXPECT_EQ(service.getGlobalStudents(), c.expected);
+    EXPECT_EQ(printed, "updated Students: " + getLocalValue(ConfigurationKeys::students));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, StudentMerge, testing::Values(
+    Merge{"AddToNothing", {}, {}, true, learner("A", true, false, "2", 2), {learner("A", true, false, "2", 2)}},
+    Merge{"AddSecondLearner", {learner("B", true)}, {}, true, learner("A", true),
+          {learner("B"), learner("A", true)}},
+    Merge{"AddKnownLearnerWithNewGrade", {learner("B"), learner("A", true)}, {}, true,
+          learner("B", true, false, "3", 3), {learner("B", true, false, "3", 3), learner("A")}},
+    Merge{"AddRevivesDeletedLearner", {learner("A", false, true), learner("B", true)}, {}, true,
+          learner("A", true, false, "4", 4), {learner("A", true, false, "4", 4), learner("B")}},
+    Merge{"AddMatchesNamesExactly", {learner("anna", true)}, {}, true, learner("Anna", true),
+          {learner("anna"), learner("Anna", true)}},
+    // The record is appended as it was given.
+    Merge{"AddAppendsAsGiven", {learner("B", true)}, {}, true, learner("C", false, true),
+          {learner("B"), learner("C", false, true)}},
+    Merge{"AddStartsFromSharedListWhenLocalIsEmpty", {}, {learner("B", true), learner("C")}, true,
+          learner("A", true), {learner("B"), learner("C"), learner("A", true)}},
+    Merge{"AddIgnoresSharedListWhenLocalHoldsLearners", {learner("B", true)}, {learner("X", true)}, true,
+          learner("A", true), {learner("B"), learner("A", true)}},
+    Merge{"RemoveActiveLearnerActivatesFirstRemaining", {learner("A", true), learner("B")}, {}, false,
+          learner("A"), {learner("A", false, true), learner("B", true)}},
+    Merge{"RemoveActiveLearnerSkipsDeletedOnes",
+          {learner("D", false, true), learner("A", true), learner("C")}, {}, false, learner("A"),
+          {learner("D", false, true), learner("A", false, true), learner("C", true)}},
+    Merge{"RemoveInactiveLearnerChangesNobodyElse", {learner("A"), learner("B", true)}, {}, false, learner("A"),
+          {learner("A", false, true), learner("B", true)}},
+    Merge{"RemoveLastLearnerLeavesNobodyActive", {learner("A", true)}, {}, false, learner("A"),
+          {learner("A", false, true)}},
+    Merge{"RemoveUnknownNameSavesListUnchanged", {learner("A", true), learner("B")}, {}, false, learner("X"),
+          {learner("A", true), learner("B")}},
+    // The last record of a repeated name decides whether another is activated.
+    Merge{"RemoveRepeatedNameLastDecides", {learner("A", true), learner("A"), learner("B")}, {}, false,
+          learner("A"), {learner("A", false, true), learner("A", false, true), learner("B")}},
+    // Saving the empty local list would erase the learners of every app.
+    Merge{"RemoveStartsFromSharedListWhenLocalIsEmpty", {}, {learner("A", true), learner("B")}, false,
+          learner("A"), {learner("A", false, true), learner("B", true)}}),
+    [](const testing::TestParamInfo<Merge>& info) { return std::string(info.param.title); });
+
+class StudentServiceTest : public TestEnvironment {};
+
+TEST_F(StudentServiceTest, LoadReplacesTheLocalListByTheSharedOne)
+{
+    StudentService& service = StudentService::getInstance();
+    setLocalValue(ConfigurationKeys::students, StudentRecord::listToJson({learner("A", true)}));
+    setGlobalValue(ConfigurationKeys::students, StudentRecord::listToJson({learner("B", true, false, "\xC3\xA9", 5)}));
+
+    testing::internal::CaptureStdout();
+    service.load();
+    std::string printed = testing::internal::GetCapturedStdout();
+    Students expected{learner("B", true, false, "\xC3\xA9", 5)};
+    EXPECT_EQ(service.getLocalStudents(), expected);
+    EXPECT_EQ(printed, "Students: " + StudentRecord::listToJson(expected));
+
+    // An empty shared list empties the local one too.
+    setGlobalValue(ConfigurationKeys::students, "");
+    testing::internal::CaptureStdout();
+    service.load();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Students: []");
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::students), "[]");
+}
+
+TEST_F(StudentServiceTest, UnreadableListsLeaveTheStoresAsTheyWere)
+{
+    StudentService& service = StudentService::getInstance();
+    const std::string local = StudentRecord::listToJson({learner("A", true)});
+    setLocalValue(ConfigurationKeys::students, local);
+
+    setGlobalValue(ConfigurationKeys::students, R"([{"name":"B","active":"true"}])");
+    EXPECT_THROW(service.load(), json::invalid_type_cast);
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::students), local);
+
+    setGlobalValue(ConfigurationKeys::students, "[{\"name\":");
+    EXPECT_THROW(service.load(), json::invalid_number);
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::students), local);
+
+    setLocalValue(ConfigurationKeys::students, "{\"name\":\"A\"}");
+    EXPECT_THROW(service.addOrUpdateStudent(learner("C", true)), json::invalid_type_cast);
+    EXPECT_THROW(service.removeStudent(learner("A")), json::invalid_type_cast);
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::students), "{\"name\":\"A\"}");
+    EXPECT_EQ(getGlobalValue(ConfigurationKeys::students), "[{\"name\":");
+}
+
+} // namespace
+} // namespace quorvane::configuration
