@@ -1,6 +1,10 @@
 // The game executable: reads the command line, settles where the game's files
-// live, starts the log and runs the game.
+// live, starts the log, the sound and the engine, and runs the game.
+#include "platform/audio/AudioEngine.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/EngineRunner.h"
 #include "platform/foundation/CommandLine.h"
+#include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Logging.h"
 
@@ -39,10 +43,25 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
     FileLocations::setDocumentsDirectory(documents);
+    DeviceProfile::setCurrent(commandLine.options.device);
     Logging::setUp(documents);
     spdlog::info("Quorvane starting; data folder {}, bundle {}", documents.string(),
                  FileLocations::bundleRoot().string());
 
+
+    const CommandLineOptions& options = commandLine.options;
+    AudioEngine::setUpShared(options.headless ? AudioEngine::Output::Silent : AudioEngine::Output::Device);
+    EngineRunner::Options engineOptions;
+    engineOptions.headless = options.headless;
+    engineOptions.seconds = options.seconds;
+    engineOptions.screenshot = options.screenshot;
+    EngineRunner runner(engineOptions);
+    if (!runner.start()) {
+        spdlog::shutdown();
+        return kExitFailure;
+    }
+    Director::getSharedInstance().runWithScene(EngineRunner::createPlaceholderScene());
+    const int status = runner.run();
     spdlog::shutdown();
-    return 0;
+    return status;
 }

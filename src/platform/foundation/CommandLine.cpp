@@ -1,8 +1,12 @@
 #include "platform/foundation/CommandLine.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <span>
+
+#include "platform/foundation/DeviceInfo.h"
 
 namespace quorvane {
 
@@ -15,6 +19,19 @@ struct OptionSpec {
     std::function<std::optional<std::string>(CommandLineOptions&, const std::string& value)> apply;
 };
 
+// Longer runs are a typing mistake, not a test: a year of frames.
+constexpr double kMaxSeconds = 365.0 * 24.0 * 3600.0;
+
+std::optional<double> parseSeconds(const std::string& value)
+{
+    double seconds = -1.0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(seconds) || seconds < 0.0 ||
+        seconds > kMaxSeconds)
+        return std::nullopt;
+    return seconds;
+}
+
 const std::vector<OptionSpec>& optionTable()
 {
     static const std::vector<OptionSpec> table{
@@ -22,6 +39,32 @@ const std::vector<OptionSpec>& optionTable()
                               "                    (default $XDG_DATA_HOME/quorvane, that is ~/.local/share/quorvane)",
          [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
              options.dataDirectory = std::filesystem::path(value);
+             return std::nullopt;
+         }},
+        {"--device", "KIND", "lay the game out for a 'tablet' (1024x768, default) or a 'phone' (1136x640)",
+         [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
+             std::optional<DeviceProfile> profile = DeviceInfo::profileForDeviceOption(value);
+             if (!profile)
+                 return "expected 'tablet' or 'phone', got '" + value + "'";
+             options.device = *profile;
+             return std::nullopt;
+         }},
+        {"--headless", "", "run without a window (frames are drawn in memory)",
+         [](CommandLineOptions& options, const std::string&) -> std::optional<std::string> {
+             options.headless = true;
+             return std::nullopt;
+         }},
+        {"--seconds", "S", "stop after S seconds of game time",
+         [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
+             options.seconds = parseSeconds(value);
+             if (!options.seconds)
+                 return "expected a number of seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                        ", got '" + value + "'";
+             return std::nullopt;
+         }},
+        {"--screenshot", "FILE", "write the last frame to FILE as PNG",
+         [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
+             options.screenshot = std::filesystem::path(value);
              return std::nullopt;
          }},
     };

@@ -8,11 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/DeviceProfile.h"
+
 namespace quorvane {
 
 struct CommandLineOptions {
     // --data-dir DIR: the documents folder (learner data, settings, logs).
     std::optional<std::filesystem::path> dataDirectory;
+    // --device tablet|phone: the screen the game lays itself out for.
+    DeviceProfile device = DeviceProfile::tablet();
+    // --headless: no window; frames are drawn in memory.
+    bool headless = false;
+    // --seconds S: stop after S seconds of game time.
+    std::optional<double> seconds;
+    // --screenshot FILE: write the last frame there as PNG.
+    std::optional<std::filesystem::path> screenshot;
 };
 
 class CommandLine {

@@ -33,6 +33,7 @@ TEST(CommandLineTest, ArgumentListsGiveTheirActionExitCodeAndOptions)
         {{"--help=yes"}, Action::Fail, 2, std::nullopt, "takes no value"},
         {{"stray"}, Action::Fail, 2, std::nullopt, "unexpected argument 'stray'"},
         {{"--help", "--bogus"}, Action::Fail, 2, std::nullopt, "unknown option"},
+        {{"--device", "laptop"}, Action::Fail, 2, std::nullopt, "expected 'tablet' or 'phone'"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -46,6 +47,34 @@ TEST(CommandLineTest, ArgumentListsGiveTheirActionExitCodeAndOptions)
         }
         EXPECT_NE(result.error.find(c.errorMentions), std::string::npos) << joined << ": " << result.error;
         EXPECT_EQ(result.error.empty(), c.action != Action::Fail) << joined;
+    }
+}
+
+TEST(CommandLineTest, DeviceOptionChoosesTheScreenLayout)
+{
+    EXPECT_TRUE(CommandLine::parse(std::vector<std::string>{}).options.device.isTablet());
+    const CommandLine::Result phone = CommandLine::parse({"--device", "phone"});
+    ASSERT_EQ(phone.action, CommandLine::Action::Run);
+    EXPECT_TRUE(phone.options.device.isPhone());
+    EXPECT_EQ(phone.options.device.widthPoints, 1136.0);
+    EXPECT_TRUE(CommandLine::parse({"--device=tablet"}).options.device.isTablet());
+}
+
+TEST(CommandLineTest, EngineRunOptions)
+{
+    const CommandLine::Result run =
+        CommandLine::parse({"--data-dir", "/tmp/x", "--headless", "--seconds=2.5", "--screenshot", "a.png"});
+    ASSERT_EQ(run.action, CommandLine::Action::Run) << run.error;
+    EXPECT_TRUE(run.options.headless);
+    EXPECT_DOUBLE_EQ(*run.options.seconds, 2.5);
+    EXPECT_EQ(*run.options.screenshot, "a.png");
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--seconds"}, {"--seconds", "soon"}, {"--seconds=-1"}, {"--seconds", "1e400"}, {"--seconds", "3x"},
+             {"--seconds", "nan"}, {"--screenshot"}, {"--screenshot="}, {"--headless=yes"}}) {
+        const CommandLine::Result result = CommandLine::parse(bad);
+        EXPECT_EQ(result.action, CommandLine::Action::Fail) << bad[0];
+        EXPECT_EQ(result.exitCode, CommandLine::kExitUsage) << bad[0];
     }
 }
 

@@ -1,0 +1,97 @@
+// One engine frame (timers, actions, particles and a headless draw) of a
+// busy screen: 40 moving sprites, 40 labels and 50 particles, against the
+// 33.3 ms budget of a frame at 30 frames a second.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/EngineRandom.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/LayerGradient.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/actions/MoveBy.h"
+#include "platform/engine/actions/RepeatForever.h"
+#include "platform/engine/actions/Sequence.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
+#include "platform/foundation/Clock.h"
+
+namespace {
+
+using namespace quorvane;
+
+constexpr int kSprites = 40;
+constexpr int kLabels = 40;
+constexpr int kParticles = 50;
+constexpr double kFrameBudgetMs = 1000.0 / 30.0;
+
+std::shared_ptr<Scene> buildBusyScene()
+{
+    auto scene = Scene::create();
+    const Size view = Director::getSharedInstance().getWinSize();
+    auto background = LayerGradient::create(Color::fromBytes(90, 160, 230), Color::fromBytes(30, 60, 120));
+    background->setContentSize(view);
+    scene->addChild(background, -1);
+
+    Image candy(96, 96, Color::white());
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const double dx = x - 47.5;
+            const double dy = y - 47.5;
+            candy.setPixel(x, y, dx * dx + dy * dy < 46.0 * 46.0 ? Color{1, 0.4, 0.6, 1} : Color::clear());
+        }
+    }
+    auto texture = Texture2D::create(std::move(candy));
+    for (int i = 0; i < kSprites; ++i) {
+        auto sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(Point{60.0 + (i % 8) * 120.0, 80.0 + (i / 8) * 140.0});
+        sprite->setRotation(i * 9.0);
+        const double hop = (i % 2 == 0 ? 1.0 : -1.0) * 20.0;
+        sprite->runAction(RepeatForever::create(
+            Sequence::create({MoveBy::create(0.5, Point{hop, 0}), MoveBy::create(0.5, Point{-hop, 0})})));
+        scene->addChild(sprite);
+    }
+    for (int i = 0; i < kLabels; ++i) {
+        auto label = Label::create(std::to_string(i * 7) + " + " + std::to_string(i) + " = ?", "", 22);
+        label->setPosition(Point{60.0 + (i % 8) * 120.0, 40.0 + (i / 8) * 140.0});
+        scene->addChild(label, 1);
+    }
+    auto particles = ParticleSystem::createFire();
+    particles->setTotalParticles(kParticles);
+    particles->setEmissionRate(1000);
+    particles->setPosition(Point{view.width / 2.0, view.height / 2.0});
+    scene->addChild(particles, 2);
+    return scene;
+}
+
+// state.range(0): 1 draws through the headless back end, 0 only updates.
+void BM_EngineFrame(benchmark::State& state)
+{
+    auto clock = std::make_shared<ManualClock>();
+    Clock::setCurrent(clock);
+    EngineRandom::getSharedInstance().seed(42);
+    Director::resetSharedInstance();
+    Director& director = Director::getSharedInstance();
+    if (state.range(0) != 0) {
+        director.setBackend(HeadlessBackend::create(1024, 768));
+    }
+    director.runWithScene(buildBusyScene());
+    director.advance(1.0); // let the particles fill their budget
+
+    for (auto _ : state) {
+        clock->advance(director.getAnimationInterval());
+        director.mainLoop();
+    }
+    // The time per iteration is the frame's cost; set it beside the budget.
+    state.counters["budget_ms"] = kFrameBudgetMs;
+    state.counters["particles"] = static_cast<double>(kParticles);
+
+    Director::resetSharedInstance();
+    Clock::setCurrent(nullptr);
+}
+BENCHMARK(BM_EngineFrame)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "platform/engine/EngineRunner.h"
+
+#include <chrono>
+#include <thread>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/LayerGradient.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
+#include "platform/engine/sdl/SdlBackend.h"
+#include "platform/foundation/Clock.h"
+
+namespace quorvane {
+
+namespace {
+constexpr double kPlaceholderFontSize = 96.0;
+
+} // namespace
+
+EngineRunner::EngineRunner(Options runOptions) : options(std::move(runOptions)) {}
+
+EngineRunner::~EngineRunner()
+{
+    Director& director = Director::getSharedInstance();
+    if (director.getBackend() == backend.get()) {
+        director.setBackend(nullptr);
+    }
+}
+
+bool EngineRunner::start()
+{
+    Director& director = Director::getSharedInstance();
+    const Size view = director.getWinSize();
+    if (options.headless) {
+        const double scale = director.getContentScaleFactor();
+        backend = HeadlessBackend::create(static_cast<int>(std::lround(view.width * scale)),
+                                          static_cast<int>(std::lround(view.height * scale)));
+    } else {
+        backend = SdlBackend::create(kWindowTitle, view, options.windowScale);
+        if (!backend) {
+            spdlog::error("No window could be opened; run with --headless to play without a display");
+        }
+    }
+    if (!backend) {
+        return false;
+    }
+    director.setBackend(backend);
+    director.setAnimationInterval(Director::kDefaultAnimationInterval);
+    director.startAnimation();
+    return true;
+}
+
+int EngineRunner::run()
+{
+    if (!backend) {
+        spdlog::error("The engine was not started");
+        return kExitFailure;
+    }
+    if (options.headless && options.seconds) {
+        runInGameTime(*options.seconds);
+    } else {
+        runInRealTime();
+    }
+    if (options.screenshot && !writeScreenshot()) {
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+void EngineRunner::runInGameTime(double seconds)
+{
+    // No window to keep in step with: game time runs as fast as frames can be
+    // made, on a manual clock (the one installed already, in tests).
+    Director& director = Director::getSharedInstance();
+    if (dynamic_cast<ManualClock*>(&Clock::current()) != nullptr) {
+        director.advance(seconds);
+        return;
+    }
+    Clock::setCurrent(std::make_shared<ManualClock>(Clock::current().now()));
+    director.advance(seconds);
+    Clock::setCurrent(nullptr);
+}
+
+void EngineRunner::runInRealTime()
+{
+    Director& director = Director::getSharedInstance();
+    const double start = Clock::current().now();
+    double nextFrame = start;
+    while (backend->pollEvents(director)) {
+        director.mainLoop();
+        const double now = Clock::current().now();
+        if (options.seconds && now - start >= *options.seconds) {
+            break;
+        }
+        nextFrame = std::max(nextFrame + director.getAnimationInterval(), now);
+        const double wait = nextFrame - Clock::current().now();
+        if (wait > 0.0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+}
+
+bool EngineRunner::writeScreenshot()
+{
+    auto image = Director::getSharedInstance().snapshot();
+    if (!image || !image->savePng(*options.screenshot)) {
+        spdlog::error("Could not write the screenshot {}", options.screenshot->string());
+        return false;
+    }
+    spdlog::info("Screenshot written to {}", options.screenshot->string());
+    return true;
+}
+
+std::shared_ptr<Scene> EngineRunner::createPlaceholderScene()
+{
+    auto scene = Scene::create();
+    const Size view = Director::getSharedInstance().getWinSize();
+    auto background = LayerGradient::create(Color::fromBytes(255, 196, 80), Color::fromBytes(240, 96, 140));
+    background->setContentSize(view);
+    scene->addChild(background, -1);
+    auto title = Label::create("Quorvane", "", kPlaceholderFontSize);
+    title->setPosition(Point{view.width / 2.0, view.height / 2.0});
+    title->setName("title");
+    scene->addChild(title);
+    return scene;
+}
+
+} // namespace quorvane

@@ -1,0 +1,59 @@
+#pragma once
+// Runs the engine's loop for the game executable: makes the chosen back end
+// (an SDL window, or headless), sets up the director (30 frames a second,
+// the device's view size), runs frames until the window closes or for a
+// given number of seconds of game time, and can write the last frame as a
+// PNG. main() owns one runner for the life of the process.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+class RenderBackend;
+class Scene;
+
+class EngineRunner {
+public:
+    static constexpr int kExitSuccess = 0;
+    static constexpr int kExitFailure = 1;
+    static constexpr int kExitUsage = 2;
+    static constexpr const char* kWindowTitle = "Quorvane";
+
+    struct Options {
+        // --headless: no window; frames are drawn in memory.
+        bool headless = false;
+        // --seconds S: stop after S seconds of game time (headless: as fast as it can).
+        std::optional<double> seconds;
+        // --screenshot FILE: write the last frame there as PNG.
+        std::optional<std::filesystem::path> screenshot;
+        // Pixels per point of the window.
+        double windowScale = 1.0;
+    };
+
+    explicit EngineRunner(Options options);
+    ~EngineRunner();
+
+    // Makes the back end and sets up the director; false (logged) when the
+    // back end cannot be made (no display without --headless).
+    bool start();
+    // Runs until the window closes or the time is up, then writes the
+    // screenshot; answers the process's exit code.
+    int run();
+
+    // What the runner shows until the game has screens: a coloured
+    // background and the name.
+    static std::shared_ptr<Scene> createPlaceholderScene();
+
+private:
+    void runInGameTime(double seconds);
+    void runInRealTime();
+    bool writeScreenshot();
+
+    Options options;
+    std::shared_ptr<RenderBackend> backend;
+};
+
+} // namespace quorvane

@@ -1,0 +1,174 @@
+#include "platform/engine/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+#include <webp/decode.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace quorvane {
+
+namespace {
+
+bool validSize(int w, int h)
+{
+    return w > 0 && h > 0 && w <= Image::kMaxDimension && h <= Image::kMaxDimension;
+}
+
+std::string lowerExtension(const std::filesystem::path& path)
+{
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return ext;
+}
+
+std::optional<Image> loadWithSdlImage(const std::filesystem::path& path)
+{
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(path.string().c_str()), SDL_FreeSurface);
+    if (!loaded) {
+        spdlog::warn("Could not read the image {}: {}", path.string(), IMG_GetError());
+        return std::nullopt;
+    }
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    if (!rgba) {
+        spdlog::warn("Could not convert the image {}: {}", path.string(), SDL_GetError());
+        return std::nullopt;
+    }
+    SDL_LockSurface(rgba.get());
+    auto image = Image::fromRgba(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_UnlockSurface(rgba.get());
+    return image;
+}
+
+} // namespace
+
+Image::Image(int w, int h, Color fillColor)
+{
+    if (!validSize(w, h)) {
+        return;
+    }
+    width = w;
+    height = h;
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    fill(fillColor);
+}
+
+std::optional<Image> Image::loadFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        spdlog::warn("Image file not found: {}", path.string());
+        return std::nullopt;
+    }
+    if (lowerExtension(path) != ".webp") {
+        return loadWithSdlImage(path);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    auto image = decodeWebp(bytes.str());
+    if (!image) {
+        spdlog::warn("Could not decode the WebP image {}", path.string());
+    }
+    return image;
+}
+
+std::optional<Image> Image::decodeWebp(const std::string& bytes)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    int w = 0;
+    int h = 0;
+    if (bytes.empty() || !WebPGetInfo(data, bytes.size(), &w, &h) || !validSize(w, h)) {
+        return std::nullopt;
+    }
+    Image image(w, h);
+    const int stride = image.getPitch();
+    if (!WebPDecodeRGBAInto(data, bytes.size(), image.data(), image.pixels.size(), stride)) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<Image> Image::fromRgba(const std::uint8_t* source, int w, int h, int pitch)
+{
+    if (source == nullptr || !validSize(w, h) || pitch < w * 4) {
+        return std::nullopt;
+    }
+    Image image(w, h);
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(image.data() + static_cast<std::size_t>(row) * image.getPitch(),
+                    source + static_cast<std::size_t>(row) * pitch, static_cast<std::size_t>(w) * 4);
+    }
+    return image;
+}
+
+bool Image::savePng(const std::filesystem::path& path) const
+{
+    if (isEmpty()) {
+        spdlog::warn("Not writing an empty image to {}", path.string());
+        return false;
+    }
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height, 32, getPitch(),
+                                           SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0) {
+        spdlog::warn("Could not write the PNG {}: {}", path.string(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+Image Image::subImage(int x, int y, int w, int h) const
+{
+    const int left = std::clamp(x, 0, width);
+    const int top = std::clamp(y, 0, height);
+    const int right = std::clamp(x + std::max(0, w), 0, width);
+    const int bottom = std::clamp(y + std::max(0, h), 0, height);
+    Image part(right - left, bottom - top);
+    for (int row = 0; row < part.height; ++row) {
+        std::memcpy(part.data() + static_cast<std::size_t>(row) * part.getPitch(),
+                    data() + (static_cast<std::size_t>(top + row) * width + left) * 4,
+                    static_cast<std::size_t>(part.getPitch()));
+    }
+    return part;
+}
+
+Color Image::getPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return Color::clear();
+    }
+    const std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    return Color::fromBytes(p[0], p[1], p[2], p[3]);
+}
+
+void Image::setPixel(int x, int y, Color color)
+{
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        return;
+    }
+    std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    p[0] = Color::toByte(color.r);
+    p[1] = Color::toByte(color.g);
+    p[2] = Color::toByte(color.b);
+    p[3] = Color::toByte(color.a);
+}
+
+void Image::fill(Color color)
+{
+    const std::uint8_t px[4] = {Color::toByte(color.r), Color::toByte(color.g), Color::toByte(color.b),
+                                Color::toByte(color.a)};
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        std::memcpy(pixels.data() + i, px, 4);
+    }
+}
+
+} // namespace quorvane

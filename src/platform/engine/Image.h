@@ -1,0 +1,57 @@
+#pragma once
+// A bitmap in memory: RGBA, 8 bits a component, rows from the top, not
+// premultiplied. Textures, labels, snapshots and render textures are made of
+// these; files are read through libwebp (.webp) or SDL2_image (everything
+// else) and written as PNG.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Color.h"
+
+namespace quorvane {
+
+class Image {
+public:
+    // Larger images are refused: a file must not make us allocate without limit.
+    static constexpr int kMaxDimension = 16384;
+
+    Image() = default;
+    // A width x height image filled with `fill`; an invalid size gives an empty image.
+    Image(int width, int height, Color fill = Color::clear());
+
+    // Reads an image file; nullopt (logged) when it is missing or undecodable.
+    static std::optional<Image> loadFile(const std::filesystem::path& path);
+    // Decodes WebP bytes with libwebp.
+    static std::optional<Image> decodeWebp(const std::string& bytes);
+    // Takes a copy of 32-bit RGBA pixels (`pitch` bytes a row).
+    static std::optional<Image> fromRgba(const std::uint8_t* pixels, int width, int height, int pitch);
+
+    // The part of the image inside the rectangle (pixels, origin top left),
+    // limited to the image; empty when nothing is left.
+    Image subImage(int x, int y, int w, int h) const;
+
+    // Writes a PNG file (SDL2_image); false, logged, on failure.
+    bool savePng(const std::filesystem::path& path) const;
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    bool isEmpty() const { return width == 0 || height == 0; }
+    int getPitch() const { return width * 4; }
+    const std::uint8_t* data() const { return pixels.data(); }
+    std::uint8_t* data() { return pixels.data(); }
+
+    // Out-of-range reads answer a clear colour; out-of-range writes do nothing.
+    Color getPixel(int x, int y) const;
+    void setPixel(int x, int y, Color color);
+    void fill(Color color);
+
+private:
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+} // namespace quorvane

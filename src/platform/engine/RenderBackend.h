@@ -1,0 +1,54 @@
+#pragma once
+// What the engine draws through: the SDL window back end for the game and
+// the headless one for tests and CI. Both draw textured and coloured
+// triangles into a frame, can render off screen into an image (render
+// textures, snapshots), and report input to the director.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/engine/BlendMode.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/RenderVertex.h"
+#include "platform/engine/Size.h"
+
+namespace quorvane {
+
+class Director;
+class Texture2D;
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    // The frame size in pixels.
+    virtual Size getOutputSize() const = 0;
+
+    virtual void beginFrame(const Color& clearColor) = 0;
+    // Shows the frame (a window back end presents it).
+    virtual void endFrame() = 0;
+    // Triangles (three indices each); `texture` may be nullptr for plain
+    // colour (give such vertices texture coordinates spanning 0..1 anyway).
+    virtual void drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                               const std::vector<int>& indices, BlendMode blend) = 0;
+    // Limits drawing to a rectangle of target pixels; nullopt removes the limit.
+    virtual void setClipRect(const std::optional<Rect>& pixels) = 0;
+
+    // Draws into a new width x height target until endOffscreen(), which
+    // answers the picture. Offscreen passes do not nest.
+    virtual bool beginOffscreen(int width, int height, const Color& clearColor) = 0;
+    virtual std::optional<Image> endOffscreen() = 0;
+
+    // The last finished frame as an image, when the back end can read it back.
+    virtual std::optional<Image> captureFrame() = 0;
+
+    // Reads pending input and hands it to the director; false when the user
+    // asked to quit.
+    virtual bool pollEvents(Director& director) = 0;
+    // Starts or stops the platform's text input (a text field has focus).
+    virtual void setTextInputActive(bool active) = 0;
+};
+
+} // namespace quorvane

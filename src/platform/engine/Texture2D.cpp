@@ -1,0 +1,34 @@
+#include "platform/engine/Texture2D.h"
+
+namespace quorvane {
+
+std::shared_ptr<Texture2D> Texture2D::create(Image image, double contentScale)
+{
+    auto texture = std::make_shared<Texture2D>();
+    texture->image = std::move(image);
+    texture->contentScale = contentScale > 0.0 ? contentScale : 1.0;
+    return texture;
+}
+
+Size Texture2D::getContentSize() const
+{
+    return {image.getWidth() / contentScale, image.getHeight() / contentScale};
+}
+
+std::shared_ptr<void> Texture2D::getBackendHandle(const std::shared_ptr<void>& owner) const
+{
+    const auto current = handleOwner.lock();
+    if (!current || current != owner) {
+        return nullptr;
+    }
+    return handle;
+}
+
+void Texture2D::setBackendHandle(const std::shared_ptr<void>& owner, std::shared_ptr<void> newHandle) const
+{
+    handle.reset();
+    handleOwner = owner;
+    handle = std::move(newHandle);
+}
+
+} // namespace quorvane

@@ -1,0 +1,22 @@
+#pragma once
+// Sets a node's mirroring along X (setFlipX; a node class may treat it
+// as a toggle, as the skeleton node does).
+#include <memory>
+
+#include "platform/engine/actions/ActionInstant.h"
+
+namespace quorvane {
+
+class FlipX : public ActionInstant {
+public:
+    static std::shared_ptr<FlipX> create(bool flip);
+    std::shared_ptr<Action> clone() const override;
+    void update(double t) override;
+
+private:
+    explicit FlipX(bool value) : flip(value) {}
+
+    bool flip;
+};
+
+} // namespace quorvane

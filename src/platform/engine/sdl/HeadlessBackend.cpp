@@ -1,0 +1,90 @@
+#include "platform/engine/sdl/HeadlessBackend.h"
+
+#include <spdlog/spdlog.h>
+
+namespace quorvane {
+
+std::shared_ptr<HeadlessBackend> HeadlessBackend::create(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension) {
+        spdlog::error("Headless frame size {}x{} refused", width, height);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        spdlog::error("Could not make the headless frame: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+    if (sdlRenderer == nullptr) {
+        spdlog::error("Could not make the software renderer: {}", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::shared_ptr<HeadlessBackend>(new HeadlessBackend(surface, std::make_unique<SdlRenderer>(sdlRenderer)));
+}
+
+HeadlessBackend::HeadlessBackend(SDL_Surface* frameSurface, std::unique_ptr<SdlRenderer> sdlRenderer)
+    : surface(frameSurface), renderer(std::move(sdlRenderer))
+{
+}
+
+HeadlessBackend::~HeadlessBackend()
+{
+    renderer.reset();
+    SDL_FreeSurface(surface);
+}
+
+Size HeadlessBackend::getOutputSize() const
+{
+    return {static_cast<double>(surface->w), static_cast<double>(surface->h)};
+}
+
+void HeadlessBackend::beginFrame(const Color& clearColor)
+{
+    renderer->setClipRect(std::nullopt);
+    renderer->clear(clearColor);
+}
+
+void HeadlessBackend::endFrame()
+{
+    SDL_RenderPresent(renderer->get());
+    ++frames;
+}
+
+void HeadlessBackend::drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                                    const std::vector<int>& indices, BlendMode blend)
+{
+    renderer->drawTriangles(texture, vertices, indices, blend);
+}
+
+void HeadlessBackend::setClipRect(const std::optional<Rect>& pixels)
+{
+    renderer->setClipRect(pixels);
+}
+
+bool HeadlessBackend::beginOffscreen(int width, int height, const Color& clearColor)
+{
+    return renderer->beginOffscreen(width, height, clearColor);
+}
+
+std::optional<Image> HeadlessBackend::endOffscreen()
+{
+    return renderer->endOffscreen();
+}
+
+std::optional<Image> HeadlessBackend::captureFrame()
+{
+    SDL_LockSurface(surface);
+    auto image = Image::fromRgba(static_cast<const std::uint8_t*>(surface->pixels), surface->w, surface->h,
+                                 surface->pitch);
+    SDL_UnlockSurface(surface);
+    return image;
+}
+
+bool HeadlessBackend::pollEvents(Director&)
+{
+    return true;
+}
+
+} // namespace quorvane

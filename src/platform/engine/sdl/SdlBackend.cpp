@@ -1,0 +1,167 @@
+#include "platform/engine/sdl/SdlBackend.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+#include "platform/engine/Director.h"
+
+namespace quorvane {
+
+namespace {
+// Finger ids of SDL are 64-bit; keep them clear of the mouse's id.
+std::int64_t fingerTouchId(SDL_FingerID finger)
+{
+    return static_cast<std::int64_t>(finger & 0x3FFFFFFFFFFFFFFF);
+}
+} // namespace
+
+std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const Size& viewPoints, double windowScale)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        spdlog::error("No display for the game window: {}", SDL_GetError());
+        return nullptr;
+    }
+    const double scale = windowScale > 0.0 ? windowScale : 1.0;
+    const int width = static_cast<int>(std::lround(viewPoints.width * scale));
+    const int height = static_cast<int>(std::lround(viewPoints.height * scale));
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) {
+        spdlog::error("Could not open the game window: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (sdlRenderer == nullptr) {
+        spdlog::warn("No accelerated renderer ({}); drawing in software", SDL_GetError());
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (sdlRenderer == nullptr) {
+        spdlog::error("Could not make a renderer for the window: {}", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(sdlRenderer, static_cast<int>(viewPoints.width), static_cast<int>(viewPoints.height));
+    SDL_StopTextInput();
+    return std::shared_ptr<SdlBackend>(new SdlBackend(window, std::make_unique<SdlRenderer>(sdlRenderer), viewPoints));
+}
+
+SdlBackend::SdlBackend(SDL_Window* sdlWindow, std::unique_ptr<SdlRenderer> sdlRenderer, Size size)
+    : window(sdlWindow), renderer(std::move(sdlRenderer)), viewSize(size)
+{
+}
+
+SdlBackend::~SdlBackend()
+{
+    renderer.reset();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::beginFrame(const Color& clearColor)
+{
+    renderer->setClipRect(std::nullopt);
+    renderer->clear(clearColor);
+}
+
+void SdlBackend::endFrame()
+{
+    SDL_RenderPresent(renderer->get());
+}
+
+void SdlBackend::drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                               const std::vector<int>& indices, BlendMode blend)
+{
+    renderer->drawTriangles(texture, vertices, indices, blend);
+}
+
+void SdlBackend::setClipRect(const std::optional<Rect>& pixels)
+{
+    renderer->setClipRect(pixels);
+}
+
+bool SdlBackend::beginOffscreen(int width, int height, const Color& clearColor)
+{
+    return renderer->beginOffscreen(width, height, clearColor);
+}
+
+std::optional<Image> SdlBackend::endOffscreen()
+{
+    return renderer->endOffscreen();
+}
+
+void SdlBackend::setTextInputActive(bool active)
+{
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+bool SdlBackend::pollEvents(Director& director)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            return false;
+        }
+        handleEvent(event, director);
+    }
+    return true;
+}
+
+void SdlBackend::handleEvent(const SDL_Event& event, Director& director)
+{
+    TouchDispatcher& touches = director.getTouchDispatcher();
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        // Touch screens also send mouse events; the finger events carry those touches.
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            mouseDown = true;
+            touches.touchBegan(kMouseTouchId, Point{static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
+            touches.touchMoved(kMouseTouchId, Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)});
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (mouseDown && event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+            mouseDown = false;
+            touches.touchEnded(kMouseTouchId, Point{static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const Point location{event.tfinger.x * viewSize.width, event.tfinger.y * viewSize.height};
+        const std::int64_t id = fingerTouchId(event.tfinger.fingerId);
+        if (event.type == SDL_FINGERDOWN) {
+            touches.touchBegan(id, location);
+        } else if (event.type == SDL_FINGERMOTION) {
+            touches.touchMoved(id, location);
+        } else {
+            touches.touchEnded(id, location);
+        }
+        break;
+    }
+    case SDL_TEXTINPUT:
+        director.insertText(event.text.text);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_BACKSPACE) {
+            director.deleteBackward();
+        } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+            director.insertReturn();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace quorvane

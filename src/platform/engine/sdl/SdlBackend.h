@@ -1,0 +1,49 @@
+#pragma once
+// The back end of the game's window: an SDL2 window with an SDL_Renderer
+// (hardware when there is one), the view in points as the renderer's logical
+// size, and the mouse, touch and keyboard events turned into touches and
+// text input for the director.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/RenderBackend.h"
+#include "platform/engine/sdl/SdlRenderer.h"
+
+namespace quorvane {
+
+class SdlBackend : public RenderBackend {
+public:
+    // The touch id of the mouse.
+    static constexpr std::int64_t kMouseTouchId = -1;
+
+    // A window showing `viewPoints` at `windowScale` pixels per point;
+    // nullptr (logged) when there is no display.
+    static std::shared_ptr<SdlBackend> create(const std::string& title, const Size& viewPoints, double windowScale);
+    ~SdlBackend() override;
+
+    Size getOutputSize() const override { return viewSize; }
+    void beginFrame(const Color& clearColor) override;
+    void endFrame() override;
+    void drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                       const std::vector<int>& indices, BlendMode blend) override;
+    void setClipRect(const std::optional<Rect>& pixels) override;
+    bool beginOffscreen(int width, int height, const Color& clearColor) override;
+    std::optional<Image> endOffscreen() override;
+    // The window's frame is not kept after presenting; use Director::snapshot().
+    std::optional<Image> captureFrame() override { return std::nullopt; }
+    bool pollEvents(Director& director) override;
+    void setTextInputActive(bool active) override;
+
+private:
+    SdlBackend(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, Size viewSize);
+    void handleEvent(const SDL_Event& event, Director& director);
+
+    SDL_Window* window;
+    std::unique_ptr<SdlRenderer> renderer;
+    Size viewSize;
+    bool mouseDown = false;
+};
+
+} // namespace quorvane
