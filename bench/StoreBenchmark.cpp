@@ -1,0 +1,182 @@
+// The object store on the paths a play takes: recording one answer (insert
+// a GameLog row and save) and counting answers over a long history.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+
+#include "data/GameLog.h"
+#include "data/GamePlay.h"
+#include "data/GamePlaySkill.h"
+#include "data/QuorvaneModel.h"
+#include "data/RecordStatus.h"
+#include "data/SkillTypeAddition.h"
+#include "data/Student.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "platform/store/PersistentStore.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kAnswerRows = 100'000;
+constexpr int kPlays = 1'000;
+constexpr int kSkillTypesPerPlay = 5;
+constexpr int kAnswersPerPlaySkill = kAnswerRows / (kPlays * kSkillTypesPerPlay);
+
+// A store file of the current model in a fresh temporary folder.
+class BenchStore {
+public:
+    BenchStore()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quorvane-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        folder = pattern;
+        std::string error;
+        store = PersistentStore::open(folder / "bench.sqlite", QuorvaneModel::model(),
+                                      PersistentStore::JournalMode::Wal, &error);
+        if (!store) {
+            spdlog::critical("{}", error);
+            std::abort();
+        }
+        context = ManagedObjectContext::create(store);
+    }
+    ~BenchStore()
+    {
+        context->releaseStore();
+        context.reset();
+        store.reset();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // One learner, skill types and plays holding kAnswerRows answers.
+    void fillHistory()
+    {
+        auto student = Student::createManagedObjectInContext(context);
+        student->setEntityId(1);
+        std::vector<std::shared_ptr<SkillTypeAddition>> skillTypes;
+        for (int i = 1; i <= kSkillTypesPerPlay; ++i) {
+            auto skillType = SkillTypeAddition::createManagedObjectInContext(context);
+            skillType->setEntityId(i);
+            skillTypes.push_back(skillType);
+        }
+        int skillId = 0;
+        int logId = 0;
+        for (int play = 1; play <= kPlays; ++play) {
+            auto gamePlay = GamePlay::createManagedObjectInContext(context);
+            gamePlay->setEntityId(play);
+            gamePlay->setStudent(student);
+            gamePlay->setStatus(RecordStatus::PLAY_ENDED);
+            for (const auto& skillType : skillTypes) {
+                auto playSkill = GamePlaySkill::createManagedObjectInContext(context);
+                playSkill->setEntityId(++skillId);
+                playSkill->setGamePlay(gamePlay);
+                playSkill->setSkillType(skillType);
+                for (int answer = 0; answer < kAnswersPerPlaySkill; ++answer) {
+                    auto log = GameLog::createManagedObjectInContext(context);
+                    log->setEntityId(++logId);
+                    log->setEquation("7 + 5");
+                    log->setDesiredAnswer("12");
+                    log->setResult(answer % 3 == 0 ? 0 : 1);
+                    log->setIsSynced(false);
+                    log->setGamePlaySkill(playSkill);
+                }
+            }
+        }
+        if (!context->save())
+            std::abort();
+    }
+
+    fs::path folder;
+    std::shared_ptr<PersistentStore> store;
+    std::shared_ptr<ManagedObjectContext> context;
+};
+
+void BM_RecordOneAnswerAndSave(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::warn);
+    BenchStore bench;
+    auto playSkill = GamePlaySkill::createManagedObjectInContext(bench.context);
+    playSkill->setEntityId(1);
+    bench.context->save();
+    int entityId = 0;
+    for (auto _ : state) {
+        auto log = GameLog::createManagedObjectInContext(bench.context);
+        log->setEntityId(++entityId);
+        log->setEquation("7 + 5");
+        log->setDesiredAnswer("12");
+        log->setResult(1);
+        log->setIsSynced(false);
+        log->setGamePlaySkill(playSkill);
+        if (!bench.context->save())
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_RecordOneAnswerAndSave);
+
+// Counts through the play's rows, as the end of a play does for its totals.
+void BM_CountAnswersOfOnePlay(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::warn);
+    BenchStore bench;
+    bench.fillHistory();
+    int play = 0;
+    for (auto _ : state) {
+        play = play % kPlays + 1;
+        benchmark::DoNotOptimize(GameLog::fetchCountOfAnswersWithPredicate(
+            key("gamePlaySkill.gamePlay.entityId") == play && key("result") == 1, bench.context));
+    }
+}
+BENCHMARK(BM_CountAnswersOfOnePlay)->Unit(benchmark::kMicrosecond);
+
+// "count:" over every one of the 100,000 answers.
+void BM_CountAllAnswers(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::warn);
+    BenchStore bench;
+    bench.fillHistory();
+    const Predicate wrong = key("result") == 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GameLog::fetchCountOfAnswersWithPredicate(wrong, bench.context));
+}
+BENCHMARK(BM_CountAllAnswers)->Unit(benchmark::kMillisecond);
+
+// The learner's recent answers of a skill type over ended plays, as the skill
+// summary reads them.
+void BM_CountAnswersOfASkillTypeOverTheHistory(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::warn);
+    BenchStore bench;
+    bench.fillHistory();
+    const Predicate recent = key("gamePlaySkill.skillType.entityId") == 3
+        && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
+        && key("gamePlaySkill.gamePlay.entityId") <= kPlays && key("gamePlaySkill.gamePlay.student.entityId") == 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GameLog::fetchCountOfAnswersWithPredicate(recent, bench.context));
+}
+BENCHMARK(BM_CountAnswersOfASkillTypeOverTheHistory)->Unit(benchmark::kMillisecond);
+
+// Opening the store as at start-up (journal mode, integrity check, schema
+// check) with the long history in it.
+void BM_OpenStoreWithTheHistory(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::warn);
+    BenchStore bench;
+    bench.fillHistory();
+    const fs::path path = bench.store->location();
+    for (auto _ : state) {
+        auto store = PersistentStore::open(path, QuorvaneModel::model(), PersistentStore::JournalMode::Wal);
+        if (!store)
+            state.SkipWithError("open failed");
+    }
+}
+BENCHMARK(BM_OpenStoreWithTheHistory)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quorvane

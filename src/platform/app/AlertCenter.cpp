@@ -1,0 +1,31 @@
+#include "platform/app/AlertCenter.h"
+
+#include <spdlog/spdlog.h>
+
+namespace quorvane {
+
+AlertCenter& AlertCenter::defaultCenter()
+{
+    static AlertCenter center;
+    return center;
+}
+
+void AlertCenter::showAlert(Alert alert)
+{
+    spdlog::warn("Alert \"{}\": {}", alert.title, alert.message);
+    pending.push_back(std::move(alert));
+}
+
+std::vector<AlertCenter::Alert> AlertCenter::takePendingAlerts()
+{
+    std::vector<Alert> taken;
+    taken.swap(pending);
+    return taken;
+}
+
+void AlertCenter::resetForTesting()
+{
+    pending.clear();
+}
+
+} // namespace quorvane

@@ -1,0 +1,137 @@
+#include "platform/store/PersistentStore.h"
+
+#include "platform/store/StoreMigrator.h"
+#include "platform/store/StoreSchema.h"
+
+namespace quorvane {
+
+namespace {
+void setError(std::string* error, const std::string& message)
+{
+    if (error)
+        *error = message;
+}
+
+bool setJournalMode(SqliteDatabase& database, PersistentStore::JournalMode mode, std::string* error)
+{
+    const std::string wanted = mode == PersistentStore::JournalMode::Wal ? "wal" : "delete";
+    SqliteStatement statement = database.prepare("PRAGMA journal_mode = " + wanted, error);
+    if (statement.step() != SqliteStatement::StepResult::Row) {
+        setError(error, "could not set the journal mode: " + database.errorMessage());
+        return false;
+    }
+    if (statement.columnText(0).value_or("") != wanted) {
+        setError(error, "the store refused the journal mode " + wanted);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+PersistentStore::PersistentStore(std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model,
+                                 std::unique_ptr<SqliteDatabase> connection)
+    : path(std::move(path)), objectModel(std::move(model)), connection(std::move(connection))
+{
+}
+
+bool PersistentStore::check(SqliteDatabase& database, const ManagedObjectModel& model, std::string* error)
+{
+    // A damaged or truncated file can still show a valid header; reading every
+    // page once finds it before any learner data is written into it.
+    SqliteStatement integrity = database.prepare("PRAGMA quick_check(1)", error);
+    if (integrity.step() != SqliteStatement::StepResult::Row) {
+        setError(error, "the store cannot be read: " + database.errorMessage());
+        return false;
+    }
+    if (integrity.columnText(0).value_or("") != "ok") {
+        setError(error, "the store is damaged: " + integrity.columnText(0).value_or(""));
+        return false;
+    }
+    const auto version = database.userVersion(error);
+    if (!version)
+        return false;
+    if (*version != model.version()) {
+        setError(error, "the store is of model version " + std::to_string(*version) + ", not "
+                            + std::to_string(model.version()));
+        return false;
+    }
+    return StoreSchema::isCompatible(database, model, error);
+}
+
+std::shared_ptr<PersistentStore> PersistentStore::open(const std::filesystem::path& path,
+                                                       std::shared_ptr<const ManagedObjectModel> model,
+                                                       JournalMode mode, std::string* error)
+{
+    if (!model) {
+        setError(error, "no model");
+        return nullptr;
+    }
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(path, ignored);
+    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadWriteCreate, error);
+    if (!database)
+        return nullptr;
+    if (!setJournalMode(*database, mode, error))
+        return nullptr;
+    if (mode == JournalMode::Wal && !database->execute("PRAGMA synchronous = NORMAL", error))
+        return nullptr;
+    // Only a file made just now gets the empty schema; an existing empty or
+    // damaged file is reported, so the caller can replace it.
+    if (!existed) {
+        if (!StoreSchema::create(*database, *model, error))
+            return nullptr;
+    }
+    if (!check(*database, *model, error))
+        return nullptr;
+    return std::shared_ptr<PersistentStore>(new PersistentStore(path, std::move(model), std::move(database)));
+}
+
+std::shared_ptr<PersistentStore> PersistentStore::openInMemoryCopy(const std::filesystem::path& path,
+                                                                   std::shared_ptr<const ManagedObjectModel> model,
+                                                                   const StoreMigrator* migrator, std::string* error)
+{
+    if (!model) {
+        setError(error, "no model");
+        return nullptr;
+    }
+    auto database = SqliteDatabase::openInMemory(error);
+    if (!database || !database->copyFrom(path, error))
+        return nullptr;
+    if (migrator && !migrator->migrate(*database, {}, error))
+        return nullptr;
+    if (!check(*database, *model, error))
+        return nullptr;
+    return std::shared_ptr<PersistentStore>(new PersistentStore({}, std::move(model), std::move(database)));
+}
+
+std::shared_ptr<PersistentStore> PersistentStore::openEmptyInMemory(std::shared_ptr<const ManagedObjectModel> model,
+                                                                    std::string* error)
+{
+    if (!model) {
+        setError(error, "no model");
+        return nullptr;
+    }
+    auto database = SqliteDatabase::openInMemory(error);
+    if (!database || !StoreSchema::create(*database, *model, error))
+        return nullptr;
+    return std::shared_ptr<PersistentStore>(new PersistentStore({}, std::move(model), std::move(database)));
+}
+
+std::optional<PersistentStore::Metadata> PersistentStore::metadataForStoreAt(const std::filesystem::path& path,
+                                                                             std::string* error)
+{
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) {
+        setError(error, "no store file at " + path.string());
+        return std::nullopt;
+    }
+    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadOnly, error);
+    if (!database)
+        return std::nullopt;
+    const auto version = database->userVersion(error);
+    if (!version)
+        return std::nullopt;
+    return Metadata{*version};
+}
+
+} // namespace quorvane

@@ -1,0 +1,190 @@
+#include "platform/store/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+namespace quorvane {
+
+namespace {
+// Another connection (a test, a tool) may hold the file briefly.
+constexpr int kBusyTimeoutMilliseconds = 2000;
+// Queries with lists of different lengths make different texts; past this
+// many the idle statements are dropped.
+constexpr std::size_t kMaxCachedStatements = 256;
+} // namespace
+
+SqliteDatabase::StatementLease::StatementLease(SqliteStatement owned)
+    : own(std::make_unique<SqliteStatement>(std::move(owned)))
+{
+    statement = own.get();
+}
+
+SqliteDatabase::StatementLease::~StatementLease()
+{
+    if (statement)
+        statement->reset();
+    if (busy)
+        *busy = false;
+}
+
+SqliteDatabase::StatementLease::StatementLease(StatementLease&& other) noexcept
+    : statement(other.statement), busy(other.busy), own(std::move(other.own))
+{
+    other.statement = nullptr;
+    other.busy = nullptr;
+}
+
+SqliteDatabase::SqliteDatabase(sqlite3* connection) : connection(connection)
+{
+    sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
+    sqlite3_extended_result_codes(connection, 1);
+    // A double-quoted name that is no column must be an error, not quietly a
+    // text literal.
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    statementCache.clear();
+    sqlite3_close_v2(connection);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& path, OpenMode mode,
+                                                     std::string* error)
+{
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case OpenMode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case OpenMode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case OpenMode::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    sqlite3* connection = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &connection, flags, nullptr);
+    if (result != SQLITE_OK) {
+        if (error)
+            *error = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
+        sqlite3_close_v2(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(connection));
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::openInMemory(std::string* error)
+{
+    sqlite3* connection = nullptr;
+    const int result = sqlite3_open_v2(":memory:", &connection,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (result != SQLITE_OK) {
+        if (error)
+            *error = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
+        sqlite3_close_v2(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(connection));
+}
+
+bool SqliteDatabase::execute(std::string_view sql, std::string* error)
+{
+    const std::string text(sql);
+    char* message = nullptr;
+    const int result = sqlite3_exec(connection, text.c_str(), nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
+        if (error)
+            *error = message ? message : sqlite3_errmsg(connection);
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+SqliteStatement SqliteDatabase::prepare(std::string_view sql, std::string* error)
+{
+    sqlite3_stmt* statement = nullptr;
+    const int result = sqlite3_prepare_v2(connection, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (result != SQLITE_OK) {
+        fail(error, "prepare");
+        sqlite3_finalize(statement);
+        return SqliteStatement();
+    }
+    return SqliteStatement(connection, statement);
+}
+
+SqliteDatabase::StatementLease SqliteDatabase::cachedStatement(const std::string& sql, std::string* error)
+{
+    auto found = statementCache.find(sql);
+    if (found == statementCache.end() && statementCache.size() >= kMaxCachedStatements)
+        std::erase_if(statementCache, [](const auto& entry) { return !entry.second->busy; });
+    if (found == statementCache.end()) {
+        SqliteStatement statement = prepare(sql, error);
+        if (!statement.isValid())
+            return StatementLease(SqliteStatement());
+        auto entry = std::make_unique<CachedEntry>();
+        entry->statement = std::move(statement);
+        found = statementCache.emplace(sql, std::move(entry)).first;
+    }
+    CachedEntry& entry = *found->second;
+    if (entry.busy)
+        return StatementLease(prepare(sql, error));
+    entry.busy = true;
+    return StatementLease(&entry.statement, &entry.busy);
+}
+
+std::optional<int> SqliteDatabase::userVersion(std::string* error)
+{
+    SqliteStatement statement = prepare("PRAGMA user_version", error);
+    if (statement.step() != SqliteStatement::StepResult::Row) {
+        fail(error, "read the model version");
+        return std::nullopt;
+    }
+    return static_cast<int>(statement.columnInteger(0));
+}
+
+bool SqliteDatabase::setUserVersion(int version, std::string* error)
+{
+    // A pragma takes no bound parameters; the version is a program integer.
+    return execute("PRAGMA user_version = " + std::to_string(version), error);
+}
+
+bool SqliteDatabase::isInTransaction() const
+{
+    return sqlite3_get_autocommit(connection) == 0;
+}
+
+bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* error)
+{
+    auto from = open(source, OpenMode::ReadOnly, error);
+    if (!from)
+        return false;
+    sqlite3_backup* backup = sqlite3_backup_init(connection, "main", from->handle(), "main");
+    if (!backup) {
+        fail(error, "start the copy");
+        return false;
+    }
+    const int stepResult = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepResult != SQLITE_DONE) {
+        if (error)
+            *error = sqlite3_errstr(stepResult);
+        return false;
+    }
+    return true;
+}
+
+std::string SqliteDatabase::errorMessage() const
+{
+    return sqlite3_errmsg(connection);
+}
+
+void SqliteDatabase::fail(std::string* error, const std::string& what) const
+{
+    if (error)
+        *error = "could not " + what + ": " + sqlite3_errmsg(connection);
+}
+
+} // namespace quorvane

@@ -1,0 +1,81 @@
+#pragma once
+// One connection to an SQLite database file (or an in-memory database),
+// owned by the PersistentStore that opened it, or by a migration or a
+// schema builder for the length of its work. Runs fixed SQL text and
+// prepares statements whose values are bound, never spliced into the text.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/store/SqliteStatement.h"
+
+struct sqlite3;
+
+namespace quorvane {
+
+class SqliteDatabase {
+public:
+    enum class OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
+
+    // A statement borrowed from the connection's cache; handed back (reset) when
+    // the lease ends. A statement already lent out is not lent twice: a nested
+    // use gets a statement of its own.
+    class StatementLease {
+    public:
+        StatementLease(SqliteStatement* statement, bool* busy) : statement(statement), busy(busy) {}
+        explicit StatementLease(SqliteStatement owned);
+        ~StatementLease();
+        StatementLease(StatementLease&& other) noexcept;
+        StatementLease(const StatementLease&) = delete;
+        StatementLease& operator=(const StatementLease&) = delete;
+        StatementLease& operator=(StatementLease&&) = delete;
+
+        SqliteStatement& operator*() { return *statement; }
+        SqliteStatement* operator->() { return statement; }
+        bool isValid() const { return statement && statement->isValid(); }
+
+    private:
+        SqliteStatement* statement = nullptr;
+        bool* busy = nullptr;
+        std::unique_ptr<SqliteStatement> own;
+    };
+
+    static std::unique_ptr<SqliteDatabase> open(const std::filesystem::path& path, OpenMode mode,
+                                                std::string* error = nullptr);
+    static std::unique_ptr<SqliteDatabase> openInMemory(std::string* error = nullptr);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Runs SQL text that the program wrote and that carries no values (schema
+    // statements, pragmas, transaction control).
+    bool execute(std::string_view sql, std::string* error = nullptr);
+    SqliteStatement prepare(std::string_view sql, std::string* error = nullptr);
+    StatementLease cachedStatement(const std::string& sql, std::string* error = nullptr);
+
+    std::optional<int> userVersion(std::string* error = nullptr);
+    bool setUserVersion(int version, std::string* error = nullptr);
+    bool isInTransaction() const;
+    // Replaces this database's contents with those of the file (online backup).
+    bool copyFrom(const std::filesystem::path& source, std::string* error = nullptr);
+
+    std::string errorMessage() const;
+    sqlite3* handle() const { return connection; }
+
+private:
+    struct CachedEntry {
+        SqliteStatement statement;
+        bool busy = false;
+    };
+
+    explicit SqliteDatabase(sqlite3* connection);
+    void fail(std::string* error, const std::string& what) const;
+
+    sqlite3* connection = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<CachedEntry>> statementCache;
+};
+
+} // namespace quorvane
