@@ -1,0 +1,59 @@
+#pragma once
+// One cell of the board as a fixed 96-byte record: the equation on its candy,
+// its position and its tile tag. The board scene keeps a 6 x 6 grid of them,
+// indexed [column][row], and the two-player begin message carries that grid
+// byte for byte, so the layout below is a wire format. Plain data only: it
+// includes nothing above the platform layer, so lower folders may use it.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace quorvane {
+
+struct GridCellInfo {
+    static constexpr char EmptyOp = 'Z';
+    static constexpr std::size_t SkillCodeSize = 50;
+
+    std::int32_t num1 = -1;
+    std::int32_t num2 = -1;
+    std::int32_t i = 0;             // column (x), 0 on the left
+    std::int32_t j = 0;             // row (y), 0 at the top
+    std::int32_t tag = 0;           // tile tag the board gave the cell
+    char op = EmptyOp;              // operator character; 'Z' marks an empty cell
+    std::uint8_t padding1[3] = {};
+    std::int32_t candyIndex = -1;
+    char skillCode[SkillCodeSize] = {}; // UTF-8, ended by a zero byte
+    std::uint8_t padding2[2] = {};
+    std::int32_t skillTypeSequence = -1;
+    std::int32_t correctAnswer = -1;
+    std::int32_t answer = -1;
+    // A byte rather than bool: the record arrives from the other half of a
+    // match, and any byte value must be safe to read.
+    std::uint8_t isCorrect = 0;
+    std::uint8_t padding3[3] = {};
+};
+
+constexpr int GridCellInfoColumns = 6;
+constexpr int GridCellInfoRows = 6;
+// The board's cells, indexed [column][row]; rows beyond the board's own row
+// count (4 on phones) stay unused.
+using GridCellInfoGrid = GridCellInfo[GridCellInfoColumns][GridCellInfoRows];
+
+static_assert(std::endian::native == std::endian::little,
+              "GridCellInfo is exchanged as little-endian bytes");
+static_assert(sizeof(GridCellInfo) == 96);
+static_assert(offsetof(GridCellInfo, num1) == 0);
+static_assert(offsetof(GridCellInfo, num2) == 4);
+static_assert(offsetof(GridCellInfo, i) == 8);
+static_assert(offsetof(GridCellInfo, j) == 12);
+static_assert(offsetof(GridCellInfo, tag) == 16);
+static_assert(offsetof(GridCellInfo, op) == 20);
+static_assert(offsetof(GridCellInfo, candyIndex) == 24);
+static_assert(offsetof(GridCellInfo, skillCode) == 28);
+static_assert(offsetof(GridCellInfo, skillTypeSequence) == 80);
+static_assert(offsetof(GridCellInfo, correctAnswer) == 84);
+static_assert(offsetof(GridCellInfo, answer) == 88);
+static_assert(offsetof(GridCellInfo, isCorrect) == 92);
+static_assert(sizeof(GridCellInfoGrid) == 3456);
+
+} // namespace quorvane

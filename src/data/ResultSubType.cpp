@@ -1,0 +1,28 @@
+#include "data/ResultSubType.h"
+
+#include "data/ResultType.h"
+
+namespace quorvane {
+
+EntityDescription ResultSubType::describe([[maybe_unused]] int modelVersion)
+{
+    EntityDescription entity(kEntityName, [] { return std::make_shared<ResultSubType>(); });
+    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
+    entity.addAttribute("code", EntityDescription::AttributeType::Text);
+    entity.addAttribute("name", EntityDescription::AttributeType::Text);
+    entity.addAttribute("subTypeEnumValue", EntityDescription::AttributeType::Integer);
+    entity.addToOne("resultType", "ResultType");
+    return entity;
+}
+
+std::shared_ptr<ResultType> ResultSubType::resultType() const
+{
+    return relatedObject<ResultType>("resultType");
+}
+
+void ResultSubType::setResultType(const std::shared_ptr<ResultType>& value)
+{
+    setObjectForKey("resultType", value);
+}
+
+} // namespace quorvane

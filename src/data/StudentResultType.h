@@ -1,0 +1,44 @@
+#pragma once
+// Whether a learner is asked a kind of answer.
+// A record of the object store, living in the store's main-queue context.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/ManagedRecord.h"
+
+namespace quorvane {
+
+class ResultType;
+class Student;
+
+class StudentResultType : public ManagedRecord<StudentResultType> {
+public:
+    static constexpr const char* kEntityName = "StudentResultType";
+    // The entity as the model of the given version describes it.
+    static EntityDescription describe(int modelVersion);
+
+    std::optional<bool> isEnabled() const { return flagForKey("isEnabled"); }
+    void setIsEnabled(std::optional<bool> value) { setFlagForKey("isEnabled", value); }
+    std::shared_ptr<ResultType> resultType() const;
+    void setResultType(const std::shared_ptr<ResultType>& value);
+    std::shared_ptr<Student> student() const;
+    void setStudent(const std::shared_ptr<Student>& value);
+
+    // The one result type a new learner has switched on.
+    static constexpr const char* kEnabledAtCreation = "EQ";
+
+    // Creates the learner's rows, one per ResultType by ascending entityId,
+    // only "EQ" switched on, numbered from one nextEntityId answer; does not save.
+    static void bootstrapForStudent(std::int32_t studentId);
+    // The learner's rows ("student.entityId = %@") sorted by
+    // "resultType.entityId" ascending, in the default context.
+    static std::vector<std::shared_ptr<StudentResultType>> findByStudentId(std::int32_t studentId);
+    // Switches the row with that entityId on or off and saves, at once on the
+    // main-queue context; an unknown id changes nothing (the save still runs).
+    static void updateIsEnabledFor(std::int32_t entityId, bool isEnabled);
+};
+
+} // namespace quorvane

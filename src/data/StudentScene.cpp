@@ -1,0 +1,136 @@
+#include "data/StudentScene.h"
+
+#include "data/RecordStatus.h"
+#include "data/Scene.h"
+#include "data/Student.h"
+
+namespace quorvane {
+
+EntityDescription StudentScene::describe([[maybe_unused]] int modelVersion)
+{
+    EntityDescription entity(kEntityName, [] { return std::make_shared<StudentScene>(); });
+    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
+    entity.addAttribute("status", EntityDescription::AttributeType::Text);
+    entity.addAttribute("attempts", EntityDescription::AttributeType::Integer);
+    entity.addToOne("scene", "Scene");
+    entity.addToOne("student", "Student");
+    return entity;
+}
+
+std::shared_ptr<Scene> StudentScene::scene() const
+{
+    return relatedObject<Scene>("scene");
+}
+
+void StudentScene::setScene(const std::shared_ptr<Scene>& value)
+{
+    setObjectForKey("scene", value);
+}
+
+std::shared_ptr<Student> StudentScene::student() const
+{
+    return relatedObject<Student>("student");
+}
+
+void StudentScene::setStudent(const std::shared_ptr<Student>& value)
+{
+    setObjectForKey("student", value);
+}
+
+
+void StudentScene::bootstrapForStudent(std::int32_t studentId)
+{
+    const Context context = defaultContext();
+    const auto student = Student::findByEntityId(studentId, context);
+    const auto scenes = Scene::fetchWithPredicate(std::nullopt, SortDescriptor("sequence"), context, 0);
+    bootstrapScenesFor(student, scenes, context);
+}
+
+void StudentScene::bootstrapScenesFor(const std::shared_ptr<Student>& student,
+                                      const std::vector<std::shared_ptr<Scene>>& scenes, const Context& context)
+{
+    const std::int32_t first = nextEntityIdInManagedObjectContext(context);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        auto row = createManagedObjectInContext(context);
+        if (!row)
+            return;
+        row->setStudent(student);
+        row->setEntityId(first + static_cast<std::int32_t>(i));
+        row->setStatus(RecordStatus::NOT_STARTED);
+        row->setScene(scenes[i]);
+        row->setAttempts(0);
+    }
+}
+
+std::shared_ptr<StudentScene> StudentScene::getCurrentSceneFor(std::int32_t studentId, const Context& context)
+{
+    const auto unfinished = fetchWithPredicate(
+        key("student.entityId") == studentId
+            && key("status").in({RecordStatus::NOT_STARTED, RecordStatus::IN_PROGRESS}),
+        SortDescriptor("scene.sequence", true), context, 1);
+    if (!unfinished.empty())
+        return unfinished.front();
+    const auto last = fetchWithPredicate(key("student.entityId") == studentId, SortDescriptor("scene.sequence", false),
+                                         context, 1);
+    return last.empty() ? nullptr : last.front();
+}
+
+std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFor(std::int32_t studentId)
+{
+    const Context context = defaultContext();
+    const auto current = getCurrentSceneFor(studentId, context);
+    const auto scene = current ? current->scene() : nullptr;
+    if (!scene)
+        return {};
+    return fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == kBoardSceneType
+                                  && key("scene.sequence") < scene->sequence(),
+                              SortDescriptor("scene.sequence", true), context, 0);
+}
+
+std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFromSameWorldFor(std::int32_t studentId)
+{
+    const Context context = defaultContext();
+    const auto current = getCurrentSceneFor(studentId, context);
+    const auto scene = current ? current->scene() : nullptr;
+    if (!scene)
+        return {};
+    return fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == kBoardSceneType
+                                  && key("scene.sequence") < scene->sequence() && key("scene.world") == scene->world(),
+                              std::optional<SortDescriptor>(), context, 0);
+}
+
+void StudentScene::updateStatusFor(std::int32_t studentId, const std::string& sceneName, const std::string& status)
+{
+    const Context context = CoreDataStore::mainQueueContext();
+    context->performBlockAndWait([&] {
+        if (auto row = fetchUniqueWithPredicate(key("student.entityId") == studentId && key("scene.name") == sceneName,
+                                                context))
+            row->setStatus(status);
+        context->save();
+    });
+}
+
+void StudentScene::resetStoryProgress(std::int32_t studentId)
+{
+    const Context context = defaultContext();
+    context->performBlockAndWait([&] {
+        const auto rows = fetchWithPredicate(key("student.entityId") == studentId, std::optional<SortDescriptor>(),
+                                             context, 0);
+        for (const auto& row : rows)
+            row->setStatus(RecordStatus::NOT_STARTED);
+        context->save();
+        spdlog::info("########Total scenes updated: {}", rows.size());
+    });
+}
+
+std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId, const std::string& sceneType)
+{
+    const auto sum = fetchAggrigatedValue(Expression::sum("attempts"),
+                                          key("student.entityId") == studentId && key("scene.type") == sceneType,
+                                          CoreDataStore::mainQueueContext());
+    const auto attempts = sum ? static_cast<std::int32_t>(sum->integerValue()) : 0;
+    spdlog::info("###########Attempts: {}", attempts);
+    return attempts;
+}
+
+} // namespace quorvane

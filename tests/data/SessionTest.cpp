@@ -1,0 +1,222 @@
+#include "data/Session.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/TestEnvironment.h"
+
+namespace quorvane {
+namespace {
+
+class SessionTest : public TestEnvironment {
+protected:
+    Session& session() { return Session::getSharedInstance(); }
+
+    // What a new process sees after the lifecycle saved the user defaults.
+    void restart()
+    {
+        UserDefaults::standardUserDefaults().synchronize();
+        UserDefaults::resetStandardForTesting();
+    }
+
+    int countIdentifiedPosts()
+    {
+        return identifiedPosts;
+    }
+
+    void observeIdentified()
+    {
+        NotificationCenter::defaultCenter().addObserver(
+            Session::UserIdentifiedByEmailNotification, [this](const Notification& notification) {
+                ++identifiedPosts;
+                EXPECT_FALSE(notification.object.has_value());
+            });
+    }
+
+private:
+    int identifiedPosts = 0;
+};
+
+TEST_F(SessionTest, KeepsTheLearnerAcrossARestart)
+{
+    EXPECT_FALSE(session().isStudentLoggedIn());
+    session().beginSessionFor({7, "maya", "Maya", std::nullopt});
+    restart();
+
+    EXPECT_TRUE(session().isStudentLoggedIn());
+    EXPECT_EQ(session().getLoggedInStudentId(), 7);
+    EXPECT_EQ(session().getLoggedInStudentLogin(), "maya");
+    EXPECT_EQ(session().getLoggedInStudentFirstName(), "Maya");
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(Session::StudentLastNameKey));
+}
+
+TEST_F(SessionTest, BeginningAnotherSessionRemovesAbsentValues)
+{
+    session().beginSessionFor({1, "ana", "Ana", "Ana"});
+    session().beginSessionFor({2, std::nullopt, "Ben", std::nullopt});
+    EXPECT_EQ(session().getLoggedInStudentId(), 2);
+    EXPECT_EQ(session().getLoggedInStudentLogin(), std::nullopt);
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(Session::StudentLastNameKey));
+}
+
+TEST_F(SessionTest, TerminatesOnlyForTheExactLogin)
+{
+    session().beginSessionFor({3, "maya", "Maya", "Maya"});
+    session().terminateSessionForLogin("Maya");
+    EXPECT_TRUE(session().isStudentLoggedIn());
+
+    session().terminateSessionForLogin("maya");
+    EXPECT_FALSE(session().isStudentLoggedIn());
+    for (const char* key : {Session::StudentIdKey, Session::StudentLoginKey,
+                            Session::StudentFirstNameKey, Session::StudentLastNameKey})
+        EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(key)) << key;
+}
+
+TEST_F(SessionTest, RecognisesTheTwoTestLogins)
+{
+    struct Case {
+        const char* login;
+        bool first;
+        bool second;
+    };
+    for (const Case& c : {Case{"lumbered", true, false}, Case{"pinwold", false, true},
+                          Case{"Lumbered", false, false}, Case{"maya", false, false}}) {
+        session().beginSessionFor({1, c.login, c.login, c.login});
+        EXPECT_EQ(session().isFirstTestLogin(), c.first) << c.login;
+        EXPECT_EQ(session().isUserTrapDoor(), c.first) << c.login;
+        EXPECT_EQ(session().isSecondTestLogin(), c.second) << c.login;
+        EXPECT_EQ(session().isUserFromScratch(), c.second) << c.login;
+    }
+    session().terminateSession();
+    EXPECT_FALSE(session().isFirstTestLogin());
+}
+
+TEST_F(SessionTest, StoresAnEmptyListWhenNothingIsStored)
+{
+    const auto subscriptions = session().getEmailSubscriptions();
+    ASSERT_TRUE(subscriptions.has_value());
+    EXPECT_FALSE(subscriptions->hasSubscriptions());
+    EXPECT_EQ(nlohmann::json::parse(*UserDefaults::standardUserDefaults().stringForKey(
+                  Session::EmailSubscriptionsKey)),
+              nlohmann::json::parse(R"({"subscriptions":[]})"));
+}
+
+TEST_F(SessionTest, SubscribingReplacesTheStoredSubscriptionAndPersists)
+{
+    observeIdentified();
+    session().subscribeUser("first@example.org", true);
+    session().subscribeUser("second@example.org", false);
+    EXPECT_EQ(countIdentifiedPosts(), 2);
+    restart();
+
+    const auto subscriptions = session().getEmailSubscriptions();
+    ASSERT_TRUE(subscriptions.has_value());
+    ASSERT_EQ(subscriptions->subscriptions.size(), 1u);
+    const auto stored = *subscriptions->getFirst();
+    EXPECT_EQ(stored.email, "second@example.org");
+    EXPECT_FALSE(stored.offer);
+    EXPECT_EQ(stored.isSynced, 0);
+    EXPECT_FALSE(stored.isVerified.has_value());
+
+    const auto json = nlohmann::json::parse(
+        *UserDefaults::standardUserDefaults().stringForKey(Session::EmailSubscriptionsKey));
+    EXPECT_EQ(json, nlohmann::json::parse(
+                        R"({"subscriptions":[{"email":"second@example.org","offer":false,"isSynced":0}]})"));
+}
+
+TEST_F(SessionTest, MarksTheSubscriptionSignedUpThenVerified)
+{
+    session().subscribeUser("parent@example.org", true);
+    const auto subscription = *session().getEmailSubscriptions()->getFirst();
+    session().successfullySubscribed(subscription);
+    session().successfullyVerified(*session().getEmailSubscriptions()->getFirst());
+    restart();
+
+    const auto subscriptions = *session().getEmailSubscriptions();
+    ASSERT_EQ(subscriptions.subscriptions.size(), 1u);
+    EXPECT_EQ(subscriptions.subscriptions[0].isSynced, 1);
+    EXPECT_EQ(subscriptions.subscriptions[0].isVerified, 1);
+    EXPECT_TRUE(subscriptions.subscriptions[0].offer);
+
+    session().removeEmailSubscriptions();
+    EXPECT_FALSE(session().getEmailSubscriptions()->hasSubscriptions());
+}
+
+TEST_F(SessionTest, UnreadableSubscriptionsAreReplacedByTheNextChange)
+{
+    for (const char* text : {"not json", R"({"subscriptions":[{"email":"a@b.c"}]})", "[]", "null",
+                             R"({"subscriptions":[{"email":"a@b.c","offer":"yes","isSynced":0}]})"}) {
+        UserDefaults::standardUserDefaults().setString(Session::EmailSubscriptionsKey, text);
+        EXPECT_FALSE(session().getEmailSubscriptions().has_value()) << text;
+        EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(Session::EmailSubscriptionsKey), text)
+            << "reading must leave the text alone";
+
+        session().subscribeUser("parent@example.org", false);
+        const auto subscriptions = session().getEmailSubscriptions();
+        ASSERT_TRUE(subscriptions.has_value()) << text;
+        EXPECT_EQ(subscriptions->getFirst()->email, "parent@example.org");
+    }
+
+    UserDefaults::standardUserDefaults().setString(Session::EmailSubscriptionsKey, "{");
+    session().removeEmailSubscriptions();
+    ASSERT_TRUE(session().getEmailSubscriptions().has_value());
+    EXPECT_FALSE(session().getEmailSubscriptions()->hasSubscriptions());
+}
+
+TEST_F(SessionTest, AnswersAnEmptyListWhenTheUserDefaultsCannotBeWritten)
+{
+    // A documents folder below a plain file cannot be created.
+    const auto blocker = documentsDirectory() / "blocker";
+    ASSERT_TRUE(FileLocations::writeFileAtomically(blocker, "x"));
+    FileLocations::setDocumentsDirectory(blocker / "documents");
+    UserDefaults::resetStandardForTesting();
+
+    const auto subscriptions = session().getEmailSubscriptions();
+    ASSERT_TRUE(subscriptions.has_value());
+    EXPECT_FALSE(subscriptions->hasSubscriptions());
+}
+
+TEST_F(SessionTest, ReadsOfferAndFlagsWrittenAsNumbers)
+{
+    UserDefaults::standardUserDefaults().setString(
+        Session::EmailSubscriptionsKey,
+        R"({"subscriptions":[{"email":"a@b.c","offer":1,"isSynced":1,"isVerified":1}]})");
+    const auto first = session().getEmailSubscriptions()->getFirst();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->offer);
+    EXPECT_EQ(first->isSynced, 1);
+    EXPECT_EQ(first->isVerified, 1);
+}
+
+TEST_F(SessionTest, HintsAndConsentSwitchesPersist)
+{
+    EXPECT_FALSE(session().isHintsSettingUpdated());
+    EXPECT_FALSE(session().isHintsEnabled());
+    EXPECT_FALSE(session().isCompetitionConsentGiven());
+
+    session().setHintsEnabled(false);
+    session().setCompetitionConsentGiven(true);
+    UserDefaults::resetStandardForTesting(); // synchronised at once: no save needed
+
+    EXPECT_TRUE(session().isHintsSettingUpdated());
+    EXPECT_FALSE(session().isHintsEnabled());
+    EXPECT_TRUE(session().isCompetitionConsentGiven());
+}
+
+TEST(EmailSubscriptionsTest, AddingReplacesBySameAddress)
+{
+    EmailSubscriptions list;
+    EXPECT_FALSE(list.getFirst().has_value());
+    list.addSubscription(EmailSubscription("a@b.c", false));
+    list.addSubscription(EmailSubscription("d@e.f", false));
+    list.addSubscription(EmailSubscription("a@b.c", true));
+    ASSERT_EQ(list.subscriptions.size(), 2u);
+    for (const auto& subscription : list.subscriptions)
+        EXPECT_EQ(subscription.offer, subscription.email == "a@b.c") << subscription.email;
+    EXPECT_EQ(EmailSubscription("a@b.c", true), EmailSubscription("a@b.c", false));
+}
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,192 @@
+// The villains a learner met on earlier boards, in the story and in the
+// current world, and when a board scene counts as complete; both ask the
+// board's level table, here a stand-in.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/LevelTable.h"
+#include "data/RecordStatus.h"
+#include "data/Scene.h"
+#include "data/Student.h"
+#include "data/StudentLevel.h"
+#include "data/StudentScene.h"
+#include "platform/store/KeyPath.h"
+#include "platform/store/SortDescriptor.h"
+#include "StoreTestFixture.h"
+
+namespace quorvane {
+namespace {
+
+// A level per act; any other act gets the default level.
+class ActLevels : public LevelTable {
+public:
+    Level findStrategyFor(const StudentScene& row) const override
+    {
+        const auto scene = row.scene();
+        const auto found = levels.find(scene ? scene->act().value_or("") : "");
+        return found == levels.end() ? Level{"TikTok", 10} : found->second;
+    }
+    std::map<std::string, Level> levels = {
+        {"A", {"Zazorare", 10}}, {"B", {"Treevil", 20}}, {"C", {"Hypno", 30}}, {"Quiet", {std::nullopt, 0}}};
+};
+
+struct SceneRow {
+    const char* name;
+    const char* type;
+    const char* act;
+    const char* world;
+    int sequence;
+};
+// Stored in reverse story order, so store order is not story order.
+const std::vector<SceneRow> kStory = {
+    {"intro", "StoryScene", "A", "Monster", 10},  {"boardA", "VortleScene", "A", "Monster", 20},
+    {"map", "MapScene", "B", "Magic", 30},        {"quiet", "VortleScene", "Quiet", "Magic", 35},
+    {"boardB", "VortleScene", "B", "Magic", 40},  {"boardC", "VortleScene", "C", "Magic", 50},
+    {"end", "VortleScene", "Unlisted", "Magic", 60},
+};
+
+class StudentStoryTest : public StoreTestFixture {
+protected:
+    void SetUp() override
+    {
+        StoreTestFixture::SetUp();
+        buildSeed([](const auto& context) {
+            for (int i = static_cast<int>(kStory.size()) - 1; i >= 0; --i) {
+                auto scene = Scene::createManagedObjectInContext(context);
+                scene->setEntityId(i + 1);
+                scene->setName(kStory[i].name);
+                scene->setType(kStory[i].type);
+                scene->setAct(kStory[i].act);
+                scene->setWorld(kStory[i].world);
+                scene->setSequence(kStory[i].sequence);
+            }
+        });
+        context = startStore();
+        LevelTable::install(table);
+    }
+
+    void TearDown() override
+    {
+        LevelTable::install(nullptr);
+        StoreTestFixture::TearDown();
+    }
+
+    // A new learner whose scenes before `current` are completed.
+    std::shared_ptr<Student> learnerAt(std::int32_t id, const std::string& current, int candies = 0)
+    {
+        auto student = Student::createManagedObjectInContext(context);
+        student->setEntityId(id);
+        student->setTotalCandies(candies);
+        EXPECT_TRUE(context->save());
+        StudentScene::bootstrapForStudent(id);
+        EXPECT_TRUE(context->save());
+        for (const auto& row : rowsOf(id)) {
+            if (row->scene()->name() == current)
+                break;
+            row->setStatus(RecordStatus::COMPLETED);
+        }
+        EXPECT_TRUE(context->save());
+        return student;
+    }
+
+    std::vector<std::shared_ptr<StudentScene>> rowsOf(std::int32_t id)
+    {
+        return StudentScene::fetchWithPredicate(key("student.entityId") == id, SortDescriptor("scene.sequence"),
+                                                context, 0);
+    }
+
+    std::shared_ptr<ManagedObjectContext> context;
+    std::shared_ptr<ActLevels> table = std::make_shared<ActLevels>();
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(StudentStoryTest, ANewLearnersRowsFollowTheStory)
+{
+    learnerAt(1, "intro");
+    learnerAt(2, "intro");
+    const auto rows = rowsOf(2);
+    ASSERT_EQ(rows.size(), kStory.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->scene()->name(), kStory[i].name);
+        EXPECT_EQ(rows[i]->entityId(), static_cast<int>(kStory.size() + 1 + i)) << "numbered after learner 1's";
+        EXPECT_EQ(rows[i]->status(), RecordStatus::NOT_STARTED);
+        EXPECT_EQ(rows[i]->attempts(), 0);
+    }
+    EXPECT_EQ(StudentScene::getCurrentSceneFor(2, context)->scene()->name(), "intro");
+}
+
+TEST_F(StudentStoryTest, VillainsMetEarlierInTheStoryAndInTheCurrentWorld)
+{
+    struct Case {
+        const char* current;
+        Names story;
+        Names world;
+    };
+    // A level without a villain names none; the same-world list follows the
+    // story although the rows are stored the other way round.
+    const std::vector<Case> cases = {
+        {"intro", {}, {}},
+        {"map", {"Zazorare"}, {}},
+        {"boardB", {"Zazorare"}, {}},
+        {"end", {"Zazorare", "Treevil", "Hypno"}, {"Treevil", "Hypno"}},
+    };
+    std::int32_t id = 1;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.current);
+        learnerAt(id, testCase.current);
+        EXPECT_EQ(StudentScene::getPreviousRuveduzsFor(id), testCase.story);
+        EXPECT_EQ(StudentScene::getPreviousRuveduzsFromSameWorldFor(id), testCase.world);
+        ++id;
+    }
+    EXPECT_TRUE(StudentScene::getPreviousRuveduzsFor(99).empty());
+}
+
+TEST_F(StudentStoryTest, VillainNamesComeOnlyFromBoardScenes)
+{
+    learnerAt(1, "intro");
+    EXPECT_EQ(StudentScene::getRuveduzNamesFrom(rowsOf(1)),
+              (Names{"Zazorare", "Treevil", "Hypno", "TikTok"}));
+    LevelTable::install(nullptr);
+    EXPECT_TRUE(StudentScene::getRuveduzNamesFrom(rowsOf(1)).empty()) << "no table, no names";
+}
+
+TEST_F(StudentStoryTest, ABoardIsCompleteOnceTheLearnersCandiesReachItsTarget)
+{
+    learnerAt(1, "intro", 19);
+    learnerAt(2, "intro", 20);
+    const auto nineteen = rowsOf(1);
+    const auto twenty = rowsOf(2);
+    // Rows: intro, boardA (10), map, quiet (0), boardB (20), boardC (30), end (default 10).
+    const std::vector<bool> at19 = {true, true, true, true, false, false, true};
+    const std::vector<bool> at20 = {true, true, true, true, true, false, true};
+    for (std::size_t i = 0; i < kStory.size(); ++i) {
+        EXPECT_EQ(nineteen[i]->isComplete(), at19[i]) << kStory[i].name;
+        EXPECT_EQ(twenty[i]->isComplete(), at20[i]) << kStory[i].name;
+    }
+    // Without the board's table a board never counts as complete.
+    LevelTable::install(nullptr);
+    EXPECT_FALSE(twenty[1]->isComplete());
+    EXPECT_TRUE(twenty[0]->isComplete());
+}
+
+TEST_F(StudentStoryTest, ALevelRowStartsAtLevelOne)
+{
+    learnerAt(1, "intro");
+    StudentLevel::bootstrapForStudent(1);
+    ASSERT_TRUE(context->save());
+    const auto level = StudentLevel::getLevelFor(1);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->entityId(), 1);
+    EXPECT_EQ(level->student()->entityId(), 1);
+    EXPECT_EQ(level->currentLevel(), 1);
+    EXPECT_EQ(level->pointsInCurrentLevel(), 0);
+    EXPECT_EQ(level->totalPoints(), 0);
+}
+
+} // namespace
+} // namespace quorvane
