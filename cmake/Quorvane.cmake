@@ -32,6 +32,9 @@ function(quorvane_tests name folder)
     QUORVANE_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     QUORVANE_TEST_BUNDLE="${CMAKE_BINARY_DIR}/bundle")
   add_dependencies(${name} quorvane_bundle)
+  if(TARGET quorvane_seed)
+    add_dependencies(${name} quorvane_seed)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
