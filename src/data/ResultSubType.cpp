@@ -25,4 +25,10 @@ void ResultSubType::setResultType(const std::shared_ptr<ResultType>& value)
     setObjectForKey("resultType", value);
 }
 
+bool ResultSubType::isOneOf(const std::set<std::int32_t>& values) const
+{
+    const auto value = subTypeEnumValue();
+    return value && values.count(*value) > 0;
+}
+
 } // namespace quorvane

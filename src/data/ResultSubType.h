@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     void setSubTypeEnumValue(std::optional<std::int32_t> value) { setIntegerForKey("subTypeEnumValue", value); }
     std::shared_ptr<ResultType> resultType() const;
     void setResultType(const std::shared_ptr<ResultType>& value);
+
+    // Whether the set holds this form's subTypeEnumValue.
+    bool isOneOf(const std::set<std::int32_t>& values) const;
 };
 
 } // namespace quorvane

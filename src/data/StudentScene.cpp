@@ -1,5 +1,6 @@
 #include "data/StudentScene.h"
 
+#include "data/LevelTable.h"
 #include "data/RecordStatus.h"
 #include "data/Scene.h"
 #include "data/Student.h"
@@ -96,7 +97,35 @@ std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFromSa
         return {};
     return fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == kBoardSceneType
                                   && key("scene.sequence") < scene->sequence() && key("scene.world") == scene->world(),
-                              std::optional<SortDescriptor>(), context, 0);
+                              SortDescriptor("scene.sequence", true), context, 0);
+}
+
+std::vector<std::string> StudentScene::getPreviousRuveduzsFor(std::int32_t studentId)
+{
+    return getRuveduzNamesFrom(getPreviousScenesFor(studentId));
+}
+
+std::vector<std::string> StudentScene::getPreviousRuveduzsFromSameWorldFor(std::int32_t studentId)
+{
+    return getRuveduzNamesFrom(getPreviousScenesFromSameWorldFor(studentId));
+}
+
+std::vector<std::string> StudentScene::getRuveduzNamesFrom(const std::vector<std::shared_ptr<StudentScene>>& rows)
+{
+    std::vector<std::string> names;
+    const auto table = LevelTable::installed();
+    if (!table) {
+        spdlog::error("No level table is installed: no villains to name");
+        return names;
+    }
+    for (const auto& row : rows) {
+        const auto scene = row ? row->scene() : nullptr;
+        if (!scene || scene->type() != kBoardSceneType)
+            continue;
+        if (auto name = table->findStrategyFor(*row).ruveduzCharacter)
+            names.push_back(std::move(*name));
+    }
+    return names;
 }
 
 void StudentScene::updateStatusFor(std::int32_t studentId, const std::string& sceneName, const std::string& status)
@@ -131,6 +160,23 @@ std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId, const
     const auto attempts = sum ? static_cast<std::int32_t>(sum->integerValue()) : 0;
     spdlog::info("###########Attempts: {}", attempts);
     return attempts;
+}
+
+bool StudentScene::isComplete() const
+{
+    const auto story = scene();
+    if (!story || story->type() != kBoardSceneType)
+        return true;
+    const auto table = LevelTable::installed();
+    if (!table) {
+        spdlog::error("No level table is installed: board scene {} cannot be completed", story->name().value_or(""));
+        return false;
+    }
+    const auto learner = student();
+    const std::int32_t candies = learner ? learner->totalCandies().value_or(0) : 0;
+    const std::int32_t target = table->findStrategyFor(*this).totalCandiesToCollect;
+    spdlog::info("########Total Candies for student: {} total candies to defeat ruveduz {}", candies, target);
+    return candies >= target;
 }
 
 } // namespace quorvane

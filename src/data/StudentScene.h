@@ -46,8 +46,18 @@ public:
     // The learner's board-scene rows before the current scene, in story order.
     static std::vector<std::shared_ptr<StudentScene>> getPreviousScenesFor(std::int32_t studentId);
     // The learner's board-scene rows before the current scene in the current
-    // scene's world, in store order.
+    // scene's world, in story order.
     static std::vector<std::shared_ptr<StudentScene>> getPreviousScenesFromSameWorldFor(std::int32_t studentId);
+    // The villains of the learner's board scenes before the current scene, in
+    // story order.
+    static std::vector<std::string> getPreviousRuveduzsFor(std::int32_t studentId);
+    // The same within the current scene's world; empty before a world's first
+    // board.
+    static std::vector<std::string> getPreviousRuveduzsFromSameWorldFor(std::int32_t studentId);
+    // The villain of each board-scene row's level, in list order; rows of
+    // other scenes, and levels without a villain, give none. Empty while no
+    // level table is installed.
+    static std::vector<std::string> getRuveduzNamesFrom(const std::vector<std::shared_ptr<StudentScene>>& rows);
     // Sets the status of the learner's row of the named scene and saves, at
     // once on the main-queue context; an unknown name changes nothing (the
     // save still runs).
@@ -58,6 +68,11 @@ public:
     // The sum of attempts over the learner's rows of scenes of that type; 0
     // when there are none.
     static std::int32_t fetchCountOfAttemptsFor(std::int32_t studentId, const std::string& sceneType);
+
+    // Always true for a scene that is not a board; a board is complete once
+    // the learner's candy total reaches its level's target (never while no
+    // level table is installed).
+    bool isComplete() const;
 };
 
 } // namespace quorvane

@@ -27,6 +27,29 @@ public:
     void setTopic(const std::shared_ptr<Topic>& value);
     std::shared_ptr<ResultSubType> resultSubType() const;
     void setResultSubType(const std::shared_ptr<ResultSubType>& value);
+
+    // Prompt lookups ask this many times before giving up on a topic.
+    static constexpr std::int32_t kPromptRetries = 2;
+    static constexpr const char* kWrongAnswer = "Wrong Answer";
+
+    // A prompt of the topic drawn at random among those of the learner's
+    // switched-on result types; any prompt of the topic when none of those
+    // has one. Null (logged) for a topic without prompts.
+    static std::shared_ptr<TopicResultSubType> findEnabledFor(std::int32_t studentId, std::int32_t topicId);
+    // A prompt of the topic drawn at random, whatever the learner's switches;
+    // null (logged) when the topic has none after the retries.
+    static std::shared_ptr<TopicResultSubType> getRandomTopicResultSubTypeFor(std::int32_t topicId);
+    static std::shared_ptr<TopicResultSubType> getRandomTopicResultSubTypeFor(std::int32_t topicId,
+                                                                              std::int32_t retries);
+
+    // The message shown when the candy `equation`, whose value is
+    // `equationAnswer`, was eaten wrongly under this prompt, the wanted
+    // answer being `answer` (decimal text).
+    std::string getErrorMessage(const std::string& equation, std::int32_t equationAnswer,
+                                const std::string& answer) const;
+
+private:
+    static std::shared_ptr<TopicResultSubType> pickOne(const std::vector<std::shared_ptr<TopicResultSubType>>& rows);
 };
 
 } // namespace quorvane

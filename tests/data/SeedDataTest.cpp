@@ -327,7 +327,7 @@ TEST_F(SeedDataTest, EverySkillTypesRangesCanBePlayed)
     EXPECT_EQ(SkillType::findAll().size(), SkillType::countOfEntities());
 }
 
-class SceneListTest : public SeedDataTest {
+class SeedSceneListTest : public SeedDataTest {
 protected:
     static std::map<std::string, std::shared_ptr<Scene>> byName()
     {
@@ -338,7 +338,7 @@ protected:
     }
 };
 
-TEST_F(SceneListTest, TheFileListsTheStoryInStrictlyIncreasingSequence)
+TEST_F(SeedSceneListTest, TheFileListsTheStoryInStrictlyIncreasingSequence)
 {
     const auto text = FileLocations::readFile(kBundle / SeedStoreBuilder::kSceneListPath);
     ASSERT_TRUE(text);
@@ -353,7 +353,7 @@ TEST_F(SceneListTest, TheFileListsTheStoryInStrictlyIncreasingSequence)
     EXPECT_EQ(list.back().at("name"), "DovuCollectingCandiesToDefeatSomeoneScene") << "the story's end marker";
 }
 
-TEST_F(SceneListTest, TheStoryWalksTheCutScenesInOrder)
+TEST_F(SeedSceneListTest, TheStoryWalksTheCutScenesInOrder)
 {
     const auto scenes = byName();
     int previous = 0;
@@ -366,7 +366,7 @@ TEST_F(SceneListTest, TheStoryWalksTheCutScenesInOrder)
     }
 }
 
-TEST_F(SceneListTest, EveryBoardPlaysALevelOfItsWorld)
+TEST_F(SeedSceneListTest, EveryBoardPlaysALevelOfItsWorld)
 {
     std::map<std::string, Level> levels;
     for (const auto& level : kLevels)
@@ -388,7 +388,7 @@ TEST_F(SceneListTest, EveryBoardPlaysALevelOfItsWorld)
         EXPECT_EQ(boardActs.count(level.act), level.candies > 0 ? 1u : 0u) << level.act;
 }
 
-TEST_F(SceneListTest, TheMapScenesAreThoseOlderInstallationsReceived)
+TEST_F(SeedSceneListTest, TheMapScenesAreThoseOlderInstallationsReceived)
 {
     struct Map {
         int id;

@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "data/Domain.h"
 #include "data/Grade.h"
 #include "data/QuorvaneModel.h"
 #include "data/ReferenceDataReader.h"
 #include "data/ResultSubType.h"
+#include "data/ResultType.h"
 #include "data/Scene.h"
 #include "data/SeedStoreBuilder.h"
 #include "data/Skill.h"

@@ -12,7 +12,6 @@
 #include "data/RecordStatus.h"
 #include "data/Scene.h"
 #include "data/Student.h"
-#include "data/StudentLevel.h"
 #include "data/StudentScene.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
@@ -105,21 +104,6 @@ protected:
 
 using Names = std::vector<std::string>;
 
-TEST_F(StudentStoryTest, ANewLearnersRowsFollowTheStory)
-{
-    learnerAt(1, "intro");
-    learnerAt(2, "intro");
-    const auto rows = rowsOf(2);
-    ASSERT_EQ(rows.size(), kStory.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i]->scene()->name(), kStory[i].name);
-        EXPECT_EQ(rows[i]->entityId(), static_cast<int>(kStory.size() + 1 + i)) << "numbered after learner 1's";
-        EXPECT_EQ(rows[i]->status(), RecordStatus::NOT_STARTED);
-        EXPECT_EQ(rows[i]->attempts(), 0);
-    }
-    EXPECT_EQ(StudentScene::getCurrentSceneFor(2, context)->scene()->name(), "intro");
-}
-
 TEST_F(StudentStoryTest, VillainsMetEarlierInTheStoryAndInTheCurrentWorld)
 {
     struct Case {
@@ -172,20 +156,6 @@ TEST_F(StudentStoryTest, ABoardIsCompleteOnceTheLearnersCandiesReachItsTarget)
     LevelTable::install(nullptr);
     EXPECT_FALSE(twenty[1]->isComplete());
     EXPECT_TRUE(twenty[0]->isComplete());
-}
-
-TEST_F(StudentStoryTest, ALevelRowStartsAtLevelOne)
-{
-    learnerAt(1, "intro");
-    StudentLevel::bootstrapForStudent(1);
-    ASSERT_TRUE(context->save());
-    const auto level = StudentLevel::getLevelFor(1);
-    ASSERT_TRUE(level);
-    EXPECT_EQ(level->entityId(), 1);
-    EXPECT_EQ(level->student()->entityId(), 1);
-    EXPECT_EQ(level->currentLevel(), 1);
-    EXPECT_EQ(level->pointsInCurrentLevel(), 0);
-    EXPECT_EQ(level->totalPoints(), 0);
 }
 
 } // namespace

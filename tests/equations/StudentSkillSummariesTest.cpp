@@ -1,0 +1,147 @@
+// A learner's skill summaries: one per skill type, numbered in skill-type
+// order and switched on by the learner's grade; and learner creation over
+// the real seed with the summaries installed as the game installs them.
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/Grade.h"
+#include "data/RecordStatus.h"
+#include "data/SeedStoreBuilder.h"
+#include "data/Skill.h"
+#include "data/SkillTypeAddition.h"
+#include "data/SkillTypeSubtraction.h"
+#include "data/StoreTestFixture.h"
+#include "data/Student.h"
+#include "data/StudentFacade.h"
+#include "data/StudentSkillSummary.h"
+#include "equations/StudentSkillSummaries.h"
+#include "platform/store/KeyPath.h"
+#include "platform/store/SortDescriptor.h"
+
+namespace quorvane {
+namespace {
+
+class StudentSkillSummariesTest : public StoreTestFixture {
+protected:
+    void TearDown() override
+    {
+        SkillSummaryBootstrapper::install(nullptr);
+        StoreTestFixture::TearDown();
+    }
+
+    // Skills ADD (id 1) and SUB (id 2); grade 1 teaches ADD, grade 2 nothing.
+    // Skill types are stored in descending id order to show the sort.
+    void buildCurriculum()
+    {
+        buildSeed([](const auto& context) {
+            std::shared_ptr<Skill> skills[2];
+            for (int i = 0; i < 2; ++i) {
+                skills[i] = Skill::createManagedObjectInContext(context);
+                skills[i]->setEntityId(i + 1);
+                skills[i]->setCode(i == 0 ? "ADD" : "SUB");
+            }
+            for (int id : {13, 12, 11}) {
+                std::shared_ptr<SkillType> skillType;
+                if (id == 13)
+                    skillType = SkillTypeSubtraction::createManagedObjectInContext(context);
+                else
+                    skillType = SkillTypeAddition::createManagedObjectInContext(context);
+                skillType->setEntityId(id);
+                skillType->setSkill(skills[id == 13 ? 1 : 0]);
+            }
+            for (int id : {1, 2}) {
+                auto grade = Grade::createManagedObjectInContext(context);
+                grade->setEntityId(id);
+                if (id == 1)
+                    grade->addSkillsObject(skills[0]);
+            }
+            std::optional<int> grades[] = {1, std::nullopt, 2};
+            for (int i = 0; i < 3; ++i) {
+                auto student = Student::createManagedObjectInContext(context);
+                student->setEntityId(i + 1);
+                if (grades[i])
+                    student->setGrade(Grade::findByEntityId(*grades[i], context));
+            }
+        });
+        context = startStore();
+    }
+
+    // (skill type id, enabled) of the learner's summaries, by summary id.
+    std::vector<std::pair<int, bool>> summariesOf(int studentId)
+    {
+        std::vector<std::pair<int, bool>> result;
+        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
+                 key("student.entityId") == studentId, SortDescriptor("entityId"), context, 0)) {
+            EXPECT_EQ(summary->status(), RecordStatus::NOT_STARTED);
+            EXPECT_EQ(summary->accuracy(), 0.0);
+            EXPECT_EQ(summary->correctAnswers(), 0);
+            result.push_back({summary->skillType()->entityId().value_or(0), summary->isEnabled().value_or(false)});
+        }
+        return result;
+    }
+
+    std::shared_ptr<ManagedObjectContext> context;
+};
+
+TEST_F(StudentSkillSummariesTest, SummariesAreSwitchedOnByTheLearnersGrade)
+{
+    buildCurriculum();
+    auto& summaries = *StudentSkillSummaries::getSharedInstance();
+    summaries.bootstrapForStudent(1, {}, context);
+    const std::vector<std::pair<int, bool>> gradeOne = {{11, true}, {12, true}, {13, false}};
+    EXPECT_EQ(summariesOf(1), gradeOne);
+    // Consecutive ids from the next free one, in skill-type order.
+    const auto first = StudentSkillSummary::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0]->entityId(), 1);
+    EXPECT_EQ(first[2]->entityId(), 3);
+    ASSERT_TRUE(context->save());
+
+    // No grade, or a grade that teaches nothing: everything on.
+    summaries.bootstrapForStudent(2, {}, context);
+    summaries.bootstrapForStudent(3, {}, context);
+    const std::vector<std::pair<int, bool>> allOn = {{11, true}, {12, true}, {13, true}};
+    EXPECT_EQ(summariesOf(2), allOn);
+    EXPECT_EQ(summariesOf(3), allOn);
+    EXPECT_TRUE(context->hasChanges()) << "the caller saves";
+}
+
+TEST_F(StudentSkillSummariesTest, SkillCodesLimitTheSkillTypesCovered)
+{
+    buildCurriculum();
+    StudentSkillSummaries::getSharedInstance()->bootstrapForStudent(1, {"SUB", "NONE"}, context);
+    EXPECT_EQ(summariesOf(1), (std::vector<std::pair<int, bool>>{{13, false}}));
+    EXPECT_FALSE(StudentSkillSummaries::buildBootstrapStudentPredicate({}));
+    EXPECT_EQ(StudentSkillSummaries::isSkillEnabledForStudent(nullptr, *SkillType::findByEntityId(13)), 1);
+}
+
+TEST_F(StudentSkillSummariesTest, ALearnerOfTheShippedCurriculumGetsTheGradesSkills)
+{
+    std::vector<std::string> problems;
+    ASSERT_TRUE(SeedStoreBuilder::build(QUORVANE_TEST_BUNDLE, seedPath(), &problems));
+    context = startStore();
+    StudentSkillSummaries::install();
+
+    const auto maya = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("Maya", 1);
+    ASSERT_TRUE(maya);
+    std::set<std::int32_t> taught;
+    for (const auto& skill : maya->grade()->skills())
+        taught.insert(skill->entityId().value_or(0));
+    const auto summaries = StudentSkillSummary::fetchWithPredicate(key("student.entityId") == maya->entityId(), 0);
+    EXPECT_EQ(summaries.size(), SkillType::countOfEntities());
+    std::size_t enabled = 0;
+    for (const auto& summary : summaries) {
+        const auto skillId = summary->skillType()->skill()->entityId().value_or(0);
+        EXPECT_EQ(summary->isEnabled(), taught.count(skillId) == 1) << skillId;
+        enabled += summary->isEnabled().value_or(false) ? 1 : 0;
+    }
+    EXPECT_GT(enabled, 0u);
+    EXPECT_LT(enabled, summaries.size());
+}
+
+} // namespace
+} // namespace quorvane
