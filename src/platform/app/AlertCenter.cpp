@@ -13,6 +13,10 @@ AlertCenter& AlertCenter::defaultCenter()
 void AlertCenter::showAlert(Alert alert)
 {
     spdlog::warn("Alert \"{}\": {}", alert.title, alert.message);
+    if (presenter) {
+        presenter(alert);
+        return;
+    }
     pending.push_back(std::move(alert));
 }
 
@@ -26,6 +30,7 @@ std::vector<AlertCenter::Alert> AlertCenter::takePendingAlerts()
 void AlertCenter::resetForTesting()
 {
     pending.clear();
+    presenter = nullptr;
 }
 
 } // namespace quorvane

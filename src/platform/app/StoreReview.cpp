@@ -1,0 +1,35 @@
+#include "platform/app/StoreReview.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/app/Utf8.h"
+
+namespace quorvane {
+
+bool StoreReview::canRequestReview()
+{
+    return true;
+}
+
+void StoreReview::requestReview()
+{
+    spdlog::info("In-app review requested; there is no app store here, so nothing is shown");
+}
+
+bool StoreReview::canShowProductPage()
+{
+    return false;
+}
+
+void StoreReview::openWriteReviewPage(const std::string& storeIdentifier)
+{
+    spdlog::info("Store review page of app \"{}\" requested; there is no app store here",
+                 Utf8::forLog(storeIdentifier, 40));
+}
+
+void StoreReview::openStorePage(const std::string& storeIdentifier)
+{
+    spdlog::info("Store page of app \"{}\" requested; there is no app store here", Utf8::forLog(storeIdentifier, 40));
+}
+
+} // namespace quorvane
