@@ -60,12 +60,61 @@ void StudentSkillSummaries::bootstrapForStudent(std::int32_t studentId, const st
 {
     if (!context)
         return;
+    makeSummaries(Student::findByEntityId(studentId, context), skillTypesFor(skillCodes, context), context);
+}
+
+void StudentSkillSummaries::bootstrapForStudentIfNotExists(std::int32_t studentId,
+                                                           const std::vector<std::string>& skillCodes,
+                                                           const GradeVsSkills& gradeVsSkills,
+                                                           const std::shared_ptr<ManagedObjectContext>& context)
+{
+    if (!context)
+        return;
     const auto student = Student::findByEntityId(studentId, context);
-    const auto skillTypes = SkillType::fetchWithPredicate(buildBootstrapStudentPredicate(skillCodes),
-                                                          SortDescriptor("entityId", true), context, 0);
+    const auto skillTypes = skillTypesFor(skillCodes, context);
+    if (StudentSkillSummary::fetchUniqueWithPredicate(
+            key("student.entityId") == studentId && key("skillType").in(skillTypes), context))
+        return;
+    makeSummaries(student, skillTypes, context);
+    enableSkillsForStudentByGrade(studentId, gradeVsSkills, context);
+}
+
+void StudentSkillSummaries::enableSkillsForStudentByGrade(std::int32_t studentId, const GradeVsSkills& gradeVsSkills,
+                                                          const std::shared_ptr<ManagedObjectContext>& context)
+{
+    if (!context)
+        return;
+    const auto student = Student::findByEntityId(studentId, context);
+    const auto grade = student ? student->grade() : nullptr;
+    const auto code = grade ? grade->code() : std::nullopt;
+    const auto taught = code ? gradeVsSkills.find(*code) : gradeVsSkills.end();
+    if (taught == gradeVsSkills.end())
+        return;
+    context->performBlockAndWait([&] {
+        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
+                 key("student") == student && key("skillType.skill").in(taught->second),
+                 std::optional<SortDescriptor>(), context, 0))
+            summary->setIsEnabled(true);
+    });
+}
+
+std::vector<std::shared_ptr<SkillType>>
+StudentSkillSummaries::skillTypesFor(const std::vector<std::string>& skillCodes,
+                                     const std::shared_ptr<ManagedObjectContext>& context)
+{
+    return SkillType::fetchWithPredicate(buildBootstrapStudentPredicate(skillCodes), SortDescriptor("entityId", true),
+                                         context, 0);
+}
+
+void StudentSkillSummaries::makeSummaries(const std::shared_ptr<Student>& student,
+                                          const std::vector<std::shared_ptr<SkillType>>& skillTypes,
+                                          const std::shared_ptr<ManagedObjectContext>& context)
+{
     const auto taught = taughtSkillIds(student);
     context->performBlockAndWait([&] {
-        const std::int32_t next = StudentSkillSummary::nextEntityIdInManagedObjectContext(context);
+        // After unsaved summaries too, so that several learners' summaries
+        // made before one save never share an entityId.
+        const std::int32_t next = StudentSkillSummary::nextEntityIdAfterPendingInContext(context);
         std::int32_t offset = 0;
         for (const auto& skillType : skillTypes) {
             auto summary = StudentSkillSummary::createManagedObjectInContext(context);

@@ -1,0 +1,12 @@
+#include "equations/RandomEquationDraws.h"
+
+#include "data/QuorvaneRandom.h"
+
+namespace quorvane {
+
+int RandomEquationDraws::between(int first, int other)
+{
+    return QuorvaneRandom::getSharedInstance().randomBetween(first, other);
+}
+
+} // namespace quorvane

@@ -1,0 +1,200 @@
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/GamePlay.h"
+#include "data/GamePlayEquation.h"
+#include "data/Scene.h"
+#include "data/SkillTypeAddition.h"
+#include "data/StudentScene.h"
+#include "equations/EquationGenerationError.h"
+#include "equations/EquationGeneratorResponse.h"
+#include "equations/FullAppStrategy.h"
+#include "equations/GamePlaySkillAnalysis.h"
+#include "equations/TopicResultSubTypeQueries.h"
+#include "EquationStoreFixture.h"
+
+namespace quorvane {
+namespace {
+
+// Skill types 11 to 13 of domain 1 and 21 of domain 2, with prompts of two
+// result types for topic 1 and none for topic 3.
+class AppStrategyTest : public EquationStoreFixture {
+protected:
+    void SetUp() override
+    {
+        EquationStoreFixture::SetUp();
+        const auto first = domain(1);
+        const auto second = domain(2);
+        const auto addition = topic(1, first, "ADD", "A");
+        const auto other = topic(2, second, "ADD", "A");
+        topic(3, first, "ADD", "A");
+        equal = resultType(1, "EQ");
+        compare = resultType(2, "CMP");
+        prompt(1, addition, resultSubType(1, 1, equal), "Equal To");
+        prompt(2, addition, resultSubType(2, 5, compare), "Less Than");
+        prompt(3, other, ResultSubType::findByEntityId(1, context), "Equal To");
+        for (int id : {11, 12, 13})
+            skillType<SkillTypeAddition>(id, skill(id, addition), id);
+        skillType<SkillTypeAddition>(21, skill(21, other), 1);
+    }
+
+    std::shared_ptr<SkillType> byId(int id) { return SkillType::findByEntityId(id, context); }
+
+    std::set<int> drawnSkillTypes(int studentId)
+    {
+        std::set<int> drawn;
+        FullAppStrategy strategy;
+        for (int i = 0; i < 60; ++i)
+            drawn.insert(strategy.findSkillTypeToBeTested(studentId)->entityId().value_or(0));
+        return drawn;
+    }
+
+    std::shared_ptr<ResultType> equal;
+    std::shared_ptr<ResultType> compare;
+};
+
+TEST_F(AppStrategyTest, TheUnfinishedSkillTypeOfLowestSequenceIsTested)
+{
+    const auto maya = student(1);
+    summary(maya, byId(13));
+    summary(maya, byId(12), RecordStatus::IN_PROGRESS);
+    summary(maya, byId(11), RecordStatus::COMPLETED);
+    save();
+    EXPECT_EQ(FullAppStrategy().findSkillTypeToBeTested(1)->entityId(), 12);
+}
+
+TEST_F(AppStrategyTest, WithNothingLeftToLearnASkillTypeIsDrawnAtRandom)
+{
+    // Everything completed: any enabled skill type.
+    const auto maya = student(1);
+    for (int id : {11, 12, 13})
+        summary(maya, byId(id), RecordStatus::COMPLETED);
+    summary(maya, byId(21), RecordStatus::COMPLETED, false);
+    // Everything switched off: any of them all the same.
+    const auto leo = student(2);
+    for (int id : {11, 12})
+        summary(leo, byId(id), RecordStatus::NOT_STARTED, false);
+    // Unfinished only in a switched-off domain: any enabled summary.
+    const auto ada = student(3);
+    summary(ada, byId(11), RecordStatus::COMPLETED);
+    summary(ada, byId(21), RecordStatus::NOT_STARTED);
+    domainSwitch(ada, Domain::findByEntityId(1, context), true);
+    domainSwitch(ada, Domain::findByEntityId(2, context), false);
+    student(4);
+    save();
+    EXPECT_EQ(drawnSkillTypes(1), (std::set<int>{11, 12, 13}));
+    EXPECT_EQ(drawnSkillTypes(2), (std::set<int>{11, 12}));
+    EXPECT_EQ(drawnSkillTypes(3), (std::set<int>{11, 21}));
+    EXPECT_EQ(FullAppStrategy().findSkillTypeToBeTested(4), nullptr);
+}
+
+TEST_F(AppStrategyTest, ThePromptComesFromTheLearnersEnabledResultTypes)
+{
+    const auto maya = student(1);
+    resultTypeSwitch(maya, equal, true);
+    resultTypeSwitch(maya, compare, false);
+    const auto leo = student(2);
+    resultTypeSwitch(leo, equal, false);
+    resultTypeSwitch(leo, compare, false);
+    save();
+    FullAppStrategy strategy;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(strategy.findTopicResultSubTypeFor(1, byId(11))->entityId(), 1);
+    std::set<int> anyPrompt;
+    for (int i = 0; i < 40; ++i)
+        anyPrompt.insert(strategy.findTopicResultSubTypeFor(2, byId(11))->entityId().value_or(0));
+    EXPECT_EQ(anyPrompt, (std::set<int>{1, 2}));
+    EXPECT_THROW(TopicResultSubTypeQueries::findEnabledFor(1, 3), EquationGenerationError);
+}
+
+TEST_F(AppStrategyTest, CandiesAlwaysCountAndTheCurrentSceneIsTheFirstUnfinished)
+{
+    const auto maya = student(1);
+    for (int i = 1; i <= 3; ++i) {
+        auto scene = Scene::createManagedObjectInContext(context);
+        scene->setEntityId(i);
+        scene->setSequence(i * 10);
+        auto row = StudentScene::createManagedObjectInContext(context);
+        row->setEntityId(i);
+        row->setScene(scene);
+        row->setStudent(maya);
+        row->setStatus(std::string(i == 1 ? RecordStatus::COMPLETED : RecordStatus::NOT_STARTED));
+    }
+    save();
+    FullAppStrategy strategy;
+    EXPECT_EQ(strategy.getCurrentSceneFor(1)->entityId(), 2);
+    EXPECT_EQ(strategy.getCurrentSceneFor(9), nullptr);
+    EXPECT_TRUE(strategy.shouldUpdateCandyCountFor(1));
+    EXPECT_TRUE(strategy.shouldUpdateCandyCountFor(9, context));
+}
+
+TEST_F(AppStrategyTest, WrongAnswerMessagesFollowThePromptsPrefix)
+{
+    const auto row = [&](const std::string& prefix) {
+        auto made = TopicResultSubType::createManagedObjectInContext(context);
+        made->setPromptPrefix(prefix);
+        return made;
+    };
+    struct Case {
+        std::string prefix;
+        std::string equation;
+        int value;
+        std::string answer;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"Less Than", "7+5", 12, "10", "7+5 = 12 \n 12 > 10 \n Choose candies < 10"},
+        {"Less Than", "7+3", 10, "10", "7+3 = 10 \n Choose candies < 10"},
+        {"Greater Than", "2+3", 5, "10", "2+3 = 5 \n 5 < 10 \n Choose candies > 10"},
+        {"Greater Than", "4+6", 10, "10", "4+6 = 10 \n Choose candies > 10"},
+        {"Equal To", "3x4", 12, "7", "3x4 = 12"},
+        {"Not Equal To", "3+4", 7, "7", "3+4 = 7"},
+        {"Multiples Of", "14", 14, "3", "14 Is Not\nMultiple Of 3"},
+        {"Factors Of", "5", 5, "12", "5 Is Not\nFactor Of 12"},
+        {"Select All Primes", "9", 9, "-1", "9 Is Not\nPrime Number"},
+        {"Select All Composite", "7", 7, "-1", "7 Is Not\nComposite Number"},
+        {"Equal To", "", -1, "5", "Wrong Answer"},
+        {"equal to", "3+4", 7, "5", "Wrong Answer"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TopicResultSubTypeQueries::getErrorMessage(*row(c.prefix), c.equation, c.value, c.answer), c.message)
+            << c.prefix;
+
+    // The board asks the play's response, which uses the first answer.
+    EquationGeneratorResponse response(row("Less Than"));
+    response.addAnswers({10, 4});
+    EXPECT_EQ(response.getErrorMessage("7+5", 12), "7+5 = 12 \n 12 > 10 \n Choose candies < 10");
+    EXPECT_EQ(EquationGeneratorResponse().getErrorMessage("7+5", 12), "Wrong Answer");
+}
+
+TEST_F(AppStrategyTest, TheReferenceIsTheSmallestAnswerTextOfTheLastEndedPlay)
+{
+    const auto maya = student(1);
+    student(2);
+    int equationId = 0;
+    const auto play = [&](int id, const char* status, std::vector<std::string> answers) {
+        auto row = GamePlay::createManagedObjectInContext(context);
+        row->setEntityId(id);
+        row->setStudent(maya);
+        row->setStatus(std::string(status));
+        for (const auto& answer : answers) {
+            auto equation = GamePlayEquation::createManagedObjectInContext(context);
+            equation->setEntityId(++equationId);
+            equation->setGamePlay(row);
+            equation->setDesiredAnswer(answer);
+        }
+    };
+    play(1, RecordStatus::PLAY_ENDED, {"3", "4"});
+    play(2, RecordStatus::PLAY_ENDED, {"9", "12", "15"});
+    play(3, RecordStatus::IN_PROGRESS, {"1"});
+    save();
+    // Answers compare as texts: "12" comes before "9".
+    EXPECT_EQ(GamePlaySkillAnalysis::findLastGamePlaySkillAnalysisFor(byId(11), 1).lastSessionMinAnswer(), 12);
+    EXPECT_EQ(GamePlaySkillAnalysis::findLastGamePlaySkillAnalysisFor(byId(11), 2).lastSessionMinAnswer(),
+              std::nullopt);
+}
+
+} // namespace
+} // namespace quorvane
