@@ -11,7 +11,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerGradient.h"
 #include "platform/engine/ParticleSystem.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/actions/MoveBy.h"
 #include "platform/engine/actions/RepeatForever.h"
@@ -28,9 +28,9 @@ constexpr int kLabels = 40;
 constexpr int kParticles = 50;
 constexpr double kFrameBudgetMs = 1000.0 / 30.0;
 
-std::shared_ptr<Scene> buildBusyScene()
+std::shared_ptr<SceneNode> buildBusyScene()
 {
-    auto scene = Scene::create();
+    auto scene = SceneNode::create();
     const Size view = Director::getSharedInstance().getWinSize();
     auto background = LayerGradient::create(Color::fromBytes(90, 160, 230), Color::fromBytes(30, 60, 120));
     background->setContentSize(view);

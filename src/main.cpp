@@ -7,6 +7,9 @@
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Logging.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellServices.h"
+#include "shell/WebpTextureLoader.h"
 
 #include <filesystem>
 #include <iostream>
@@ -16,6 +19,7 @@
 namespace {
 constexpr const char* kProgramName = "quorvane";
 constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 } // namespace
 
 int main(int argc, char** argv)
@@ -50,6 +54,15 @@ int main(int argc, char** argv)
 
 
     const CommandLineOptions& options = commandLine.options;
+    ShellServices::install();
+    if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
+        std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
+        for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames())
+            std::cerr << " " << name;
+        std::cerr << "\n";
+        spdlog::shutdown();
+        return kExitUsage;
+    }
     AudioEngine::setUpShared(options.headless ? AudioEngine::Output::Silent : AudioEngine::Output::Device);
     EngineRunner::Options engineOptions;
     engineOptions.headless = options.headless;
@@ -60,8 +73,14 @@ int main(int argc, char** argv)
         spdlog::shutdown();
         return kExitFailure;
     }
-    Director::getSharedInstance().runWithScene(EngineRunner::createPlaceholderScene());
+    Director::getSharedInstance().runWithScene(options.screen
+                                                   ? ScreenRegistry::getSharedInstance().createScreen(*options.screen)
+                                                   : EngineRunner::createPlaceholderScene());
     const int status = runner.run();
+    // PNG copies of decoded art may still be on their way to the disk.
+    if (auto loader = ShellServices::getTextureLoader()) {
+        loader->waitForPendingWrites();
+    }
     spdlog::shutdown();
     return status;
 }

@@ -153,6 +153,14 @@ public:
         return static_cast<std::int32_t>(largest->integerValue() + 1);
     }
     static std::int32_t nextEntityId() { return nextEntityIdInManagedObjectContext(defaultContext()); }
+    // The largest entityId among saved and unsaved rows plus one; 1 for an
+    // empty entity. For work that adds rows in several batches before saving.
+    static std::int32_t nextEntityIdAfterPendingInContext(const Context& context)
+    {
+        const Records largest = fetchWithPredicate(std::nullopt, SortDescriptor("entityId", false), context, 1);
+        const auto id = largest.empty() ? std::nullopt : largest.front()->entityId();
+        return id ? *id + 1 : 1;
+    }
 
     // Sets the remoteId of the row with that entityId and saves, on the
     // default context.

@@ -141,6 +141,15 @@ const std::vector<ReferenceDataReader::SkillTypeKind>& ReferenceDataReader::skil
     return kinds;
 }
 
+const ReferenceDataReader::SkillTypeKind* ReferenceDataReader::skillTypeKind(const std::string& fileName)
+{
+    for (const SkillTypeKind& kind : skillTypeKinds()) {
+        if (kind.fileName == fileName)
+            return &kind;
+    }
+    return nullptr;
+}
+
 std::filesystem::path ReferenceDataReader::pathFor(const std::filesystem::path& bundleRoot, const std::string& folder,
                                                    const std::string& fileName)
 {
@@ -283,6 +292,31 @@ ReferenceDataReader::GradeSkills ReferenceDataReader::readGradeSkill(const Eleme
             result.skills.push_back(std::move(skill));
         else
             found.push_back("key \"skillIds\": no Skill with id " + std::to_string(id));
+    }
+    if (problems)
+        problems->insert(problems->end(), found.begin(), found.end());
+    return result;
+}
+
+ReferenceDataReader::SkillTypeParallels ReferenceDataReader::readSkillTypeParallel(const Element& element,
+                                                                                 const Context& context,
+                                                                                 Problems* problems)
+{
+    Problems found;
+    SkillTypeParallels result;
+    const auto id = integerValue(element, "id");
+    result.skillType = id ? SkillType::findByEntityId(*id, context) : nullptr;
+    if (!result.skillType)
+        found.push_back("key \"id\": names no skill type");
+    const auto ids = integerArray(element, "parallelIds");
+    if (!ids)
+        found.push_back("key \"parallelIds\": missing or not an array of integers");
+    for (const std::int32_t parallelId : ids.value_or(std::vector<std::int32_t>())) {
+        auto parallel = SkillType::findByEntityId(parallelId, context);
+        if (!parallel || parallelId == id)
+            found.push_back("parallel id " + std::to_string(parallelId) + " names no other skill type");
+        else
+            result.parallels.push_back(std::move(parallel));
     }
     if (problems)
         problems->insert(problems->end(), found.begin(), found.end());

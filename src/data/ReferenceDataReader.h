@@ -47,6 +47,8 @@ public:
     static constexpr const char* kSkillFile = "skill";
     static constexpr const char* kGradeFile = "grade";
     static constexpr const char* kGradeSkillFile = "gradeSkill";
+    // Our own file of parallel links: "id" and "parallelIds" per element.
+    static constexpr const char* kSkillTypeParallelFile = "skillTypeParallel";
 
     // The kinds of value a key holds.
     enum class ValueType { Integer, Number, String, Flag };
@@ -63,6 +65,8 @@ public:
         std::vector<Field> ownFields;
     };
     static const std::vector<SkillTypeKind>& skillTypeKinds();
+    // The kind whose file has that name ("skillTypeFactor"), or null.
+    static const SkillTypeKind* skillTypeKind(const std::string& fileName);
 
     // The file's location under a bundle root.
     static std::filesystem::path pathFor(const std::filesystem::path& bundleRoot, const std::string& folder,
@@ -97,6 +101,16 @@ public:
         std::vector<std::shared_ptr<Skill>> skills;
     };
     static GradeSkills readGradeSkill(const Element& element, const Context& context, Problems* problems = nullptr);
+
+    // One element of skillTypeParallel: the skill type named by "id" and the
+    // other skill types named by "parallelIds" (ids that name none, or the
+    // skill type itself, are left out, reported).
+    struct SkillTypeParallels {
+        std::shared_ptr<SkillType> skillType;
+        std::vector<std::shared_ptr<SkillType>> parallels;
+    };
+    static SkillTypeParallels readSkillTypeParallel(const Element& element, const Context& context,
+                                                    Problems* problems = nullptr);
 
     // Typed reads of one key; nullopt when missing, null or of another type
     // (an integer must fit 32 bits; a flag is true, false, 1 or 0).

@@ -129,19 +129,10 @@ private:
         const auto elements = read(kParallelFile);
         for (std::size_t index = 0; index < elements.size(); ++index) {
             Problems found;
-            const auto id = ReferenceDataReader::integerValue(elements[index], "id");
-            const auto skillType = id ? SkillType::findByEntityId(*id, context) : nullptr;
-            if (!skillType)
-                found.push_back("key \"id\": names no skill type");
-            const auto parallels = ReferenceDataReader::integerArray(elements[index], "parallelIds");
-            if (!parallels)
-                found.push_back("key \"parallelIds\": missing or not an array of integers");
-            for (const std::int32_t parallelId : parallels.value_or(std::vector<std::int32_t>())) {
-                const auto parallel = SkillType::findByEntityId(parallelId, context);
-                if (!parallel || parallelId == id)
-                    found.push_back("parallel id " + std::to_string(parallelId) + " names no other skill type");
-                else if (skillType)
-                    skillType->addMyParallelSkillTypesObject(parallel);
+            const auto links = ReferenceDataReader::readSkillTypeParallel(elements[index], context, &found);
+            if (links.skillType) {
+                for (const auto& parallel : links.parallels)
+                    links.skillType->addMyParallelSkillTypesObject(parallel);
             }
             report(kParallelFile, index, found);
         }

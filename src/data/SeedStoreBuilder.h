@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/ReferenceDataReader.h"
+
 namespace quorvane {
 
 class ManagedObjectContext;
@@ -20,7 +22,7 @@ public:
     // The reference-data folder of the seed.
     static constexpr const char* kSeedFolder = "seed";
     // Our own file of parallel links: "id" and "parallelIds" per element.
-    static constexpr const char* kParallelFile = "skillTypeParallel";
+    static constexpr const char* kParallelFile = ReferenceDataReader::kSkillTypeParallelFile;
     // The story's scenes: "id", "name", "type", "act", "world", "sequence".
     static constexpr const char* kSceneListPath = "Assets/json/sceneList.json";
 

@@ -50,7 +50,9 @@ void StudentScene::bootstrapForStudent(std::int32_t studentId)
 void StudentScene::bootstrapScenesFor(const std::shared_ptr<Student>& student,
                                       const std::vector<std::shared_ptr<Scene>>& scenes, const Context& context)
 {
-    const std::int32_t first = nextEntityIdInManagedObjectContext(context);
+    // After unsaved rows too: a migration adds several learners' rows before
+    // it saves.
+    const std::int32_t first = nextEntityIdAfterPendingInContext(context);
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         auto row = createManagedObjectInContext(context);
         if (!row)

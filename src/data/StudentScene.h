@@ -36,8 +36,8 @@ public:
     // Creates the learner's rows, one per scene in story order, in the default
     // context; does not save.
     static void bootstrapForStudent(std::int32_t studentId);
-    // Creates one row per given scene, in list order, numbered from one
-    // nextEntityId answer; does not save.
+    // Creates one row per given scene, in list order, numbered after every
+    // saved and unsaved row; does not save.
     static void bootstrapScenesFor(const std::shared_ptr<Student>& student,
                                    const std::vector<std::shared_ptr<Scene>>& scenes, const Context& context);
     // The learner's current scene: the first unfinished one in story order,

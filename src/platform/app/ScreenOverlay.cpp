@@ -1,7 +1,7 @@
 #include "platform/app/ScreenOverlay.h"
 
 #include "platform/engine/Director.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
 #include "platform/foundation/MainQueue.h"
 
 namespace quorvane {

@@ -9,7 +9,7 @@
 #include "platform/engine/FontCache.h"
 #include "platform/engine/RenderBackend.h"
 #include "platform/engine/Renderer.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextFieldNode.h"
 #include "platform/engine/TextureCache.h"
@@ -87,7 +87,7 @@ Point Director::convertToUI(const Point& glPoint) const
 
 // --- scenes ---
 
-void Director::runWithScene(std::shared_ptr<Scene> scene)
+void Director::runWithScene(std::shared_ptr<SceneNode> scene)
 {
     if (!scene) {
         return;
@@ -100,7 +100,7 @@ void Director::runWithScene(std::shared_ptr<Scene> scene)
     applyPendingSceneChange();
 }
 
-void Director::pushScene(std::shared_ptr<Scene> scene)
+void Director::pushScene(std::shared_ptr<SceneNode> scene)
 {
     if (!scene) {
         return;
@@ -145,7 +145,7 @@ void Director::popToRootScene()
     popScene();
 }
 
-void Director::replaceScene(std::shared_ptr<Scene> scene)
+void Director::replaceScene(std::shared_ptr<SceneNode> scene)
 {
     if (!scene) {
         return;

@@ -27,7 +27,7 @@ namespace quorvane {
 
 class DirectorDelegate;
 class RenderBackend;
-class Scene;
+class SceneNode;
 class TextFieldNode;
 
 class Director {
@@ -57,13 +57,13 @@ public:
 
     // --- scenes ---
     // Starts with the scene at once (no running scene yet), or replaces the running one.
-    void runWithScene(std::shared_ptr<Scene> scene);
+    void runWithScene(std::shared_ptr<SceneNode> scene);
     // The scene change itself happens in the next frame.
-    void pushScene(std::shared_ptr<Scene> scene);
+    void pushScene(std::shared_ptr<SceneNode> scene);
     void popScene();
     void popToRootScene();
-    void replaceScene(std::shared_ptr<Scene> scene);
-    std::shared_ptr<Scene> getRunningScene() const { return runningScene; }
+    void replaceScene(std::shared_ptr<SceneNode> scene);
+    std::shared_ptr<SceneNode> getRunningScene() const { return runningScene; }
     std::size_t getSceneStackDepth() const { return sceneStack.size(); }
     // Applies a pending scene change now (normally done by the frame).
     void applyPendingSceneChange();
@@ -130,9 +130,9 @@ private:
     std::weak_ptr<DirectorDelegate> delegate;
     std::weak_ptr<TextFieldNode> textInputFocus;
 
-    std::vector<std::shared_ptr<Scene>> sceneStack;
-    std::shared_ptr<Scene> runningScene;
-    std::shared_ptr<Scene> nextScene;
+    std::vector<std::shared_ptr<SceneNode>> sceneStack;
+    std::shared_ptr<SceneNode> runningScene;
+    std::shared_ptr<SceneNode> nextScene;
 
     Color clearColor = Color::black();
     double animationInterval = kDefaultAnimationInterval;

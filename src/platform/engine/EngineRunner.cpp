@@ -1,6 +1,7 @@
 #include "platform/engine/EngineRunner.h"
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -8,7 +9,7 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerGradient.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/engine/sdl/SdlBackend.h"
 #include "platform/foundation/Clock.h"
@@ -17,6 +18,40 @@ namespace quorvane {
 
 namespace {
 constexpr double kPlaceholderFontSize = 96.0;
+
+// Set by SIGINT or SIGTERM while the loop runs; the loop ends at its next frame.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+// Installs the stop handlers for the loop's lifetime and puts the earlier
+// ones (SDL's, or the default) back afterwards.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        stopRequested = 0;
+        struct sigaction action {};
+        action.sa_handler = requestStop;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInterrupt);
+        sigaction(SIGTERM, &action, &previousTerminate);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &previousInterrupt, nullptr);
+        sigaction(SIGTERM, &previousTerminate, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction previousInterrupt {};
+    struct sigaction previousTerminate {};
+};
 
 } // namespace
 
@@ -31,6 +66,15 @@ EngineRunner::~EngineRunner()
 }
 
 bool EngineRunner::start()
+{
+    if (!createBackend()) {
+        return false;
+    }
+    setUpDirector();
+    return true;
+}
+
+bool EngineRunner::createBackend()
 {
     Director& director = Director::getSharedInstance();
     const Size view = director.getWinSize();
@@ -47,10 +91,23 @@ bool EngineRunner::start()
     if (!backend) {
         return false;
     }
+    if (auto* window = dynamic_cast<SdlBackend*>(backend.get())) {
+        window->setLifecycle(&lifecycle);
+    }
+    return true;
+}
+
+void EngineRunner::setUpDirector()
+{
+    Director& director = Director::getSharedInstance();
     director.setBackend(backend);
     director.setAnimationInterval(Director::kDefaultAnimationInterval);
     director.startAnimation();
-    return true;
+}
+
+void EngineRunner::setLifecycleListener(std::weak_ptr<ApplicationLifecycleListener> listener)
+{
+    lifecycle.setListener(std::move(listener));
 }
 
 int EngineRunner::run()
@@ -59,15 +116,16 @@ int EngineRunner::run()
         spdlog::error("The engine was not started");
         return kExitFailure;
     }
+    lifecycle.becomeActive();
     if (options.headless && options.seconds) {
         runInGameTime(*options.seconds);
     } else {
+        StopSignals signals;
         runInRealTime();
     }
-    if (options.screenshot && !writeScreenshot()) {
-        return kExitFailure;
-    }
-    return kExitSuccess;
+    const bool screenshotWritten = !options.screenshot || writeScreenshot();
+    lifecycle.terminate();
+    return screenshotWritten ? kExitSuccess : kExitFailure;
 }
 
 void EngineRunner::runInGameTime(double seconds)
@@ -89,7 +147,7 @@ void EngineRunner::runInRealTime()
     Director& director = Director::getSharedInstance();
     const double start = Clock::current().now();
     double nextFrame = start;
-    while (backend->pollEvents(director)) {
+    while (backend->pollEvents(director) && stopRequested == 0) {
         director.mainLoop();
         const double now = Clock::current().now();
         if (options.seconds && now - start >= *options.seconds) {
@@ -114,9 +172,9 @@ bool EngineRunner::writeScreenshot()
     return true;
 }
 
-std::shared_ptr<Scene> EngineRunner::createPlaceholderScene()
+std::shared_ptr<SceneNode> EngineRunner::createPlaceholderScene()
 {
-    auto scene = Scene::create();
+    auto scene = SceneNode::create();
     const Size view = Director::getSharedInstance().getWinSize();
     auto background = LayerGradient::create(Color::fromBytes(255, 196, 80), Color::fromBytes(240, 96, 140));
     background->setContentSize(view);

@@ -3,17 +3,22 @@
 // (an SDL window, or headless), sets up the director (30 frames a second,
 // the device's view size), runs frames until the window closes or for a
 // given number of seconds of game time, and can write the last frame as a
-// PNG. main() owns one runner for the life of the process.
+// PNG. main() owns one runner for the life of the process. The window's
+// focus and minimising, its closing, SIGINT and SIGTERM reach the
+// application through the runner's lifecycle: active when the loop starts,
+// terminated when it ends, whatever ended it.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/ApplicationLifecycle.h"
+
 namespace quorvane {
 
 class RenderBackend;
-class Scene;
+class SceneNode;
 
 class EngineRunner {
 public:
@@ -39,13 +44,23 @@ public:
     // Makes the back end and sets up the director; false (logged) when the
     // back end cannot be made (no display without --headless).
     bool start();
-    // Runs until the window closes or the time is up, then writes the
-    // screenshot; answers the process's exit code.
+    // The two halves of start(), for an application that opens its window
+    // and sets up the director as separate launch steps.
+    bool createBackend();
+    void setUpDirector();
+    const std::shared_ptr<RenderBackend>& getBackend() const { return backend; }
+
+    // Who hears the lifecycle (held weakly); set before run().
+    void setLifecycleListener(std::weak_ptr<ApplicationLifecycleListener> listener);
+    ApplicationLifecycle& getLifecycle() { return lifecycle; }
+    // Runs until the window closes, a SIGINT or SIGTERM arrives or the time
+    // is up, then writes the screenshot and terminates the application;
+    // answers the process's exit code.
     int run();
 
     // What the runner shows until the game has screens: a coloured
     // background and the name.
-    static std::shared_ptr<Scene> createPlaceholderScene();
+    static std::shared_ptr<SceneNode> createPlaceholderScene();
 
 private:
     void runInGameTime(double seconds);
@@ -54,6 +69,7 @@ private:
 
     Options options;
     std::shared_ptr<RenderBackend> backend;
+    ApplicationLifecycle lifecycle;
 };
 
 } // namespace quorvane

@@ -8,7 +8,7 @@
 
 #include "platform/engine/ActionManager.h"
 #include "platform/engine/Director.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Touch.h"
 #include "platform/engine/actions/Action.h"
@@ -154,11 +154,11 @@ std::shared_ptr<Node> Node::getChildByName(const std::string& childName, bool re
     return nullptr;
 }
 
-Scene* Node::getScene()
+SceneNode* Node::getScene()
 {
     Node* node = this;
     while (node != nullptr) {
-        if (auto* scene = dynamic_cast<Scene*>(node)) {
+        if (auto* scene = dynamic_cast<SceneNode*>(node)) {
             return scene;
         }
         node = node->parent;

@@ -28,7 +28,7 @@ namespace quorvane {
 
 class Action;
 class Renderer;
-class Scene;
+class SceneNode;
 class Touch;
 class TouchEvent;
 
@@ -81,7 +81,7 @@ public:
     std::shared_ptr<Node> getChildByTag(std::int64_t childTag) const;
     std::shared_ptr<Node> getChildByName(const std::string& childName, bool recursive = false) const;
     // The scene this node is in, or nullptr.
-    Scene* getScene();
+    SceneNode* getScene();
 
     // Removal with clean-up stops the removed nodes' actions and timers.
     void removeFromParent() { removeFromParentAndCleanup(true); }
@@ -100,7 +100,9 @@ public:
     void setZOrder(int z);
 
     // --- geometry ---
-    const Point& getPosition() const { return position; }
+    // Virtual so a widget that moves its parts instead of itself (the icon
+    // widget) can answer where it stands; actions read it through here.
+    virtual const Point& getPosition() const { return position; }
     virtual void setPosition(const Point& value);
     void setPosition(double x, double y) { setPosition(Point{x, y}); }
     // Anchor in fractions of the content size: (0, 0) bottom left, (0.5, 0.5) centre.

@@ -1,15 +1,15 @@
-#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
 
 #include "platform/engine/Director.h"
 
 namespace quorvane {
 
-std::shared_ptr<Scene> Scene::create()
+std::shared_ptr<SceneNode> SceneNode::create()
 {
-    return std::make_shared<Scene>();
+    return std::make_shared<SceneNode>();
 }
 
-Scene::Scene()
+SceneNode::SceneNode()
 {
     setContentSize(Director::getSharedInstance().getWinSize());
 }

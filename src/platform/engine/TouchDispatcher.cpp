@@ -2,7 +2,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/Node.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
 #include "platform/engine/Touch.h"
 #include "platform/engine/TouchEvent.h"
 

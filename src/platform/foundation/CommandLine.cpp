@@ -67,6 +67,11 @@ const std::vector<OptionSpec>& optionTable()
              options.screenshot = std::filesystem::path(value);
              return std::nullopt;
          }},
+        {"--screen", "NAME", "start on the screen NAME instead of the title (for example ShellDemo)",
+         [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
+             options.screen = value;
+             return std::nullopt;
+         }},
     };
     return table;
 }

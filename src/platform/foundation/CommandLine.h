@@ -23,6 +23,8 @@ struct CommandLineOptions {
     std::optional<double> seconds;
     // --screenshot FILE: write the last frame there as PNG.
     std::optional<std::filesystem::path> screenshot;
+    // --screen NAME: start on the screen registered under NAME.
+    std::optional<std::string> screen;
 };
 
 class CommandLine {

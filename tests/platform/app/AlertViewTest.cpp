@@ -73,7 +73,7 @@ protected:
         return alerts;
     }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
 };
 
 TEST_F(AlertViewTest, TappedButtonTellsTheDelegateItsIndexThenLeaves)
@@ -133,7 +133,7 @@ TEST_F(AlertViewTest, AlertTakesTouchesMeantForTheScreenBelow)
 TEST_F(AlertViewTest, ShownAlertStaysOnTopWhenTheScreenIsPoppedOrCovered)
 {
     // The cross-promotion page shows its alert and pops itself at once.
-    auto page = Scene::create();
+    auto page = SceneNode::create();
     director().pushScene(page);
     step(kFrame);
     ASSERT_EQ(director().getRunningScene(), page);
@@ -145,7 +145,7 @@ TEST_F(AlertViewTest, ShownAlertStaysOnTopWhenTheScreenIsPoppedOrCovered)
     ASSERT_EQ(shownAlerts().size(), 1u);
     EXPECT_TRUE(shownAlerts()[0]->isRunning());
 
-    director().pushScene(Scene::create());
+    director().pushScene(SceneNode::create());
     step(kFrame * 2);
     ASSERT_EQ(shownAlerts().size(), 1u);
     EXPECT_EQ(shownAlerts()[0]->getParent(), director().getRunningScene().get());

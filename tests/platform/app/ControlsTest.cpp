@@ -29,7 +29,7 @@ protected:
     }
     void tap(const Node& node, const Point& at) { drag(node, at, at); }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
     std::int64_t touchId = 0;
 };
 

@@ -17,7 +17,7 @@ protected:
         scene = runScene();
     }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
 };
 
 TEST_F(ProgressHUDTest, NoticeShowsOverTheSceneAndHidesAfterItsDelayEvenWhilePaused)

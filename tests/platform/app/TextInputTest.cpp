@@ -33,7 +33,7 @@ protected:
     void type(const std::string& text) { director().insertText(text); }
     void backspace() { director().deleteBackward(); }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
 };
 
 TEST_F(TextInputTest, TypingStopsAtTheLimitInCharactersNotBytes)

@@ -41,7 +41,7 @@ protected:
         return CallFunc::create([this, &times] { times.push_back(now()); });
     }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
     std::shared_ptr<Node> node;
 };
 

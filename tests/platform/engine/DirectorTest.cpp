@@ -12,21 +12,21 @@ namespace {
 
 class DirectorTest : public EngineTest {
 protected:
-    struct LoggedScene : Scene {
+    struct LoggedScene : SceneNode {
         std::vector<std::string>* log = nullptr;
         void onEnter() override
         {
-            Scene::onEnter();
+            SceneNode::onEnter();
             log->push_back("enter " + getName());
         }
         void onExit() override
         {
-            Scene::onExit();
+            SceneNode::onExit();
             log->push_back("exit " + getName());
         }
         void cleanup() override
         {
-            Scene::cleanup();
+            SceneNode::cleanup();
             log->push_back("cleanup " + getName());
         }
     };

@@ -9,7 +9,7 @@
 #include "platform/engine/EngineRandom.h"
 #include "platform/engine/FontCache.h"
 #include "platform/engine/RunLoop.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/DeviceProfile.h"
@@ -38,9 +38,9 @@ protected:
     Director& director() { return Director::getSharedInstance(); }
 
     // A running scene, entered at once.
-    std::shared_ptr<Scene> runScene()
+    std::shared_ptr<SceneNode> runScene()
     {
-        auto scene = Scene::create();
+        auto scene = SceneNode::create();
         director().runWithScene(scene);
         return scene;
     }

@@ -27,7 +27,7 @@ protected:
         return alive;
     }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
 };
 
 TEST_F(ParticleSystemTest, ABurstEmitsItsWholeBudgetAtOnceAndRemovesItselfWhenDone)

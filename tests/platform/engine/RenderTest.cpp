@@ -48,7 +48,7 @@ protected:
     }
 
     std::shared_ptr<HeadlessBackend> backend;
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
 };
 
 TEST_F(RenderTest, ColouredSpriteAndLabelReachThePng)

@@ -36,7 +36,7 @@ protected:
         }
     }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
     std::shared_ptr<Node> node;
     double start = 0.0;
 };

@@ -58,7 +58,7 @@ protected:
         touches().touchEnded(id, view(x, y));
     }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
 };
 
 TEST_F(TouchTest, HitTestsGoThroughRotatedAndScaledParents)

@@ -33,7 +33,7 @@ protected:
         return SpriteFrame::create(Texture2D::create(Image(width, height, Color::white())));
     }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
 };
 
 TEST_F(WidgetTest, ButtonFiresWhenATouchEndsOnIt)

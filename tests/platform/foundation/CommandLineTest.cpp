@@ -63,15 +63,19 @@ TEST(CommandLineTest, DeviceOptionChoosesTheScreenLayout)
 TEST(CommandLineTest, EngineRunOptions)
 {
     const CommandLine::Result run =
-        CommandLine::parse({"--data-dir", "/tmp/x", "--headless", "--seconds=2.5", "--screenshot", "a.png"});
+        CommandLine::parse({"--data-dir", "/tmp/x", "--headless", "--seconds=2.5", "--screenshot", "a.png", "--screen",
+                            "ShellDemo"});
     ASSERT_EQ(run.action, CommandLine::Action::Run) << run.error;
     EXPECT_TRUE(run.options.headless);
     EXPECT_DOUBLE_EQ(*run.options.seconds, 2.5);
     EXPECT_EQ(*run.options.screenshot, "a.png");
+    EXPECT_EQ(run.options.screen, "ShellDemo");
+    EXPECT_FALSE(CommandLine::parse({"--headless"}).options.screen.has_value());
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--seconds"}, {"--seconds", "soon"}, {"--seconds=-1"}, {"--seconds", "1e400"}, {"--seconds", "3x"},
-             {"--seconds", "nan"}, {"--screenshot"}, {"--screenshot="}, {"--headless=yes"}}) {
+             {"--seconds", "nan"}, {"--screenshot"}, {"--screenshot="}, {"--headless=yes"}, {"--screen"},
+             {"--screen="}}) {
         const CommandLine::Result result = CommandLine::parse(bad);
         EXPECT_EQ(result.action, CommandLine::Action::Fail) << bad[0];
         EXPECT_EQ(result.exitCode, CommandLine::kExitUsage) << bad[0];

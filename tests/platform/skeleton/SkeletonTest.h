@@ -13,7 +13,7 @@
 #include "SkeletonLogCapture.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"
-#include "platform/engine/Scene.h"
+#include "platform/engine/SceneNode.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/skeleton/SkeletonNode.h"
@@ -30,7 +30,7 @@ protected:
         TestEnvironment::SetUp();
         DeviceProfile::setCurrent(DeviceProfile::tablet());
         resetEngine();
-        scene = Scene::create();
+        scene = SceneNode::create();
         director().runWithScene(scene);
     }
 
@@ -74,7 +74,7 @@ protected:
     // Steps the director frame by frame (the clock moves with it).
     void step(double seconds) { director().advance(seconds); }
 
-    std::shared_ptr<Scene> scene;
+    std::shared_ptr<SceneNode> scene;
 
 private:
     static void resetEngine()

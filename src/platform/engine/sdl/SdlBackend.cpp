@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/engine/ApplicationLifecycle.h"
 #include "platform/engine/Director.h"
 
 namespace quorvane {
@@ -152,11 +153,46 @@ void SdlBackend::handleEvent(const SDL_Event& event, Director& director)
     case SDL_TEXTINPUT:
         director.insertText(event.text.text);
         break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
+        break;
+    case SDL_APP_LOWMEMORY:
+        if (lifecycle)
+            lifecycle->memoryWarning();
+        break;
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_BACKSPACE) {
             director.deleteBackward();
         } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
             director.insertReturn();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event)
+{
+    if (!lifecycle)
+        return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        lifecycle->becomeActive();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        lifecycle->resignActive();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        lifecycle->enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        // A window shown again plays again, also before it has the focus.
+        if (lifecycle->getState() == ApplicationLifecycle::State::Background) {
+            lifecycle->enterForeground();
+            lifecycle->becomeActive();
         }
         break;
     default:

@@ -2,7 +2,8 @@
 // The back end of the game's window: an SDL2 window with an SDL_Renderer
 // (hardware when there is one), the view in points as the renderer's logical
 // size, and the mouse, touch and keyboard events turned into touches and
-// text input for the director.
+// text input for the director. Window focus, minimising and low memory go to
+// the application's lifecycle when one is set.
 #include <SDL.h>
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "platform/engine/sdl/SdlRenderer.h"
 
 namespace quorvane {
+
+class ApplicationLifecycle;
 
 class SdlBackend : public RenderBackend {
 public:
@@ -35,15 +38,19 @@ public:
     std::optional<Image> captureFrame() override { return std::nullopt; }
     bool pollEvents(Director& director) override;
     void setTextInputActive(bool active) override;
+    // Receives the window's lifecycle events; nullptr for none. Not owned.
+    void setLifecycle(ApplicationLifecycle* newLifecycle) { lifecycle = newLifecycle; }
 
 private:
     SdlBackend(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, Size viewSize);
     void handleEvent(const SDL_Event& event, Director& director);
+    void handleWindowEvent(const SDL_WindowEvent& event);
 
     SDL_Window* window;
     std::unique_ptr<SdlRenderer> renderer;
     Size viewSize;
     bool mouseDown = false;
+    ApplicationLifecycle* lifecycle = nullptr;
 };
 
 } // namespace quorvane

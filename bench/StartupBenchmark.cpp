@@ -1,0 +1,142 @@
+// Start-up: from the application's launch to the first frame that shows the
+// home screen, with the real services and the headless back end, on a fresh
+// data folder (the seed store copied, first-launch work) and on a warm one
+// (the store and settings of an earlier run).
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+
+#include "analytics/GoogleServerSettings.h"
+#include "data/CoreDataStore.h"
+#include "data/ServerSettings.h"
+#include "equations/StudentSkillSummaries.h"
+#include "platform/app/AlertCenter.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/FontCache.h"
+#include "platform/engine/RunLoop.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/engine/TextureCache.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "shell/AppController.h"
+#include "shell/DefaultAppServices.h"
+#include "shell/EventTracker.h"
+#include "shell/HomePlaceholderLayer.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellServices.h"
+#include "shell/WebpTextureLoader.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frames tried before a launch counts as failed.
+constexpr int kMaxFrames = 300;
+
+fs::path makeTemporaryFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "quorvane-startup-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
+}
+
+// The game's process-wide set-up, as main() makes it, once.
+void installGameServices()
+{
+    static const bool installed = [] {
+        spdlog::set_level(spdlog::level::err);
+        // The bench programs sit in bench/ of the build tree, the bundle beside it.
+        FileLocations::setBundleRoot(fs::canonical("/proc/self/exe").parent_path().parent_path() / "bundle");
+        ShellServices::install();
+        // Measured on the placeholder home screen, whatever else is registered.
+        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
+        analytics::GoogleServerSettings::install();
+        StudentSkillSummaries::install();
+        return true;
+    }();
+    (void)installed;
+}
+
+// Forgets everything a process would not have at its start.
+void forgetProcessState()
+{
+    if (auto loader = ShellServices::getTextureLoader())
+        loader->waitForPendingWrites();
+    EventTracker::resetDefaultTrackerForTesting();
+    NetworkReachabilityManager::resetSharedManagerForTesting();
+    CoreDataStore::resetDefaultStoreForTesting();
+    AlertCenter::defaultCenter().resetForTesting();
+    ServerSettings::resetSharedInstanceForTesting();
+    Director::resetSharedInstance();
+    RunLoop::getSharedInstance().cancelAll();
+    MainQueue::getSharedInstance().clear();
+    NotificationCenter::defaultCenter().removeAllObservers();
+    TextureCache::getSharedInstance().removeAllTextures();
+    FontCache::getSharedInstance().clear();
+    UserDefaults::resetStandardForTesting();
+}
+
+bool homeIsShown()
+{
+    auto scene = Director::getSharedInstance().getRunningScene();
+    return scene && scene->getChildByName(HomePlaceholderLayer::ScreenName) && Director::getSharedInstance().getTotalFrames() > 0;
+}
+
+// Launch, become active and run frames until the home screen has been drawn;
+// the controller, to end the run with.
+std::shared_ptr<AppController> launchToHome()
+{
+    EngineRunner::Options options;
+    options.headless = true;
+    auto controller = AppController::create(std::make_shared<DefaultAppServices>(options));
+    if (!controller->didFinishLaunching())
+        std::abort();
+    controller->applicationDidBecomeActive();
+    Director& director = Director::getSharedInstance();
+    for (int frame = 0; frame < kMaxFrames && !homeIsShown(); ++frame)
+        director.mainLoop();
+    if (!homeIsShown())
+        std::abort();
+    return controller;
+}
+
+void BM_StartupToHome(benchmark::State& state)
+{
+    const bool warm = state.range(0) != 0;
+    installGameServices();
+    fs::path folder = makeTemporaryFolder();
+    FileLocations::setDocumentsDirectory(folder);
+    if (warm) {
+        launchToHome()->applicationWillTerminate();
+        forgetProcessState();
+    }
+    for (auto _ : state) {
+        auto controller = launchToHome();
+        state.PauseTiming();
+        controller->applicationWillTerminate();
+        controller.reset();
+        forgetProcessState();
+        if (!warm) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            folder = makeTemporaryFolder();
+            FileLocations::setDocumentsDirectory(folder);
+        }
+        state.ResumeTiming();
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+BENCHMARK(BM_StartupToHome)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+} // namespace quorvane

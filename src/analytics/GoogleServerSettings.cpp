@@ -1,0 +1,259 @@
+#include "analytics/GoogleServerSettings.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "data/ServerSettingsFactory.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/net/TagContainer.h"
+#include "platform/net/TagManager.h"
+
+namespace quorvane::analytics {
+
+namespace {
+constexpr const char* kWaitingMessage = "Container not available waiting!@@@!@!!@!";
+
+// The share records keep their member order, and "/" written as "\/" as the
+// service's own JSON writer does.
+std::string escapedShareJson(const nlohmann::ordered_json& record)
+{
+    const std::string text = record.dump();
+    std::string escaped;
+    escaped.reserve(text.size() + 16);
+    for (char c : text) {
+        if (c == '/')
+            escaped += "\\/";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+nlohmann::ordered_json shareRecord(const char* cancelEvent, nlohmann::ordered_json title, const char* serviceType,
+                                   const char* sharedEvent)
+{
+    nlohmann::ordered_json record;
+    record["cancelEvent"] = cancelEvent;
+    record["body"] = "Kids love Numblewick. Try it out now!";
+    record["title"] = std::move(title);
+    record["via"] = "quorvane";
+    record["hashtags"] = "numblewick";
+    record["url"] = GoogleServerSettings::kStorePageUrl;
+    record["imageUrl"] = GoogleServerSettings::kShareImageResource;
+    record["serviceType"] = serviceType;
+    record["onlineImageUrl"] = GoogleServerSettings::kSocialImageUrl;
+    record["sharedEvent"] = sharedEvent;
+    record["redirectUrl"] = GoogleServerSettings::kMakerWebSite;
+    return record;
+}
+} // namespace
+
+void GoogleServerSettings::install()
+{
+    ServerSettingsFactory::registerCreator([] { return std::make_unique<GoogleServerSettings>(); });
+}
+
+GoogleServerSettings::GoogleServerSettings()
+{
+    initializeVariablesWithDefaults();
+}
+
+GoogleServerSettings::~GoogleServerSettings() = default;
+
+void GoogleServerSettings::initializeVariablesWithDefaults()
+{
+    Values defaults;
+    defaults.shareByEmail = getDefaultShareByEmail();
+    defaults.shareByFBJson = getDefaultShareByFBJson();
+    defaults.shareByTWJson = getDefaultShareByTWJson();
+    std::lock_guard lock(mutex);
+    values = std::move(defaults);
+}
+
+void GoogleServerSettings::initialize()
+{
+    createGoogleTagManagerInstance();
+}
+
+void GoogleServerSettings::createGoogleTagManagerInstance()
+{
+    TagManager& manager = TagManager::getInstance();
+    manager.setLogLevel(TagManager::kLogLevelWarning);
+    container = manager.openContainer(kContainerId, this);
+    if (container)
+        container->refresh();
+}
+
+void GoogleServerSettings::onSettingsRefreshed(const std::function<void()>& completion)
+{
+    if (containerLoaded.load()) {
+        if (completion)
+            completion();
+        return;
+    }
+    spdlog::warn(kWaitingMessage);
+    std::weak_ptr<bool> stillAlive = alive;
+    MainQueue::getSharedInstance().asyncAfter(kPollSeconds, [this, stillAlive, completion] {
+        if (stillAlive.lock())
+            onSettingsRefreshed(completion);
+    });
+}
+
+// The remote-settings side's analytics hooks stay inert.
+void GoogleServerSettings::logMoveToStage(const std::string& stage, const std::map<std::string, std::string>&)
+{
+    logAnalyticsEvent(stage);
+}
+
+void GoogleServerSettings::logAnalyticsEvent(const std::string&) {}
+
+void GoogleServerSettings::containerRefreshBegan(TagContainer&, RefreshType)
+{
+    spdlog::warn("3#######################REFRESH BEGAN");
+}
+
+void GoogleServerSettings::containerRefreshSucceeded(TagContainer& refreshed, RefreshType)
+{
+    spdlog::warn("3#######################REFRESH SUCCUESS: {}", refreshed.description());
+    containerLoaded.store(true);
+    initializeVariablesWithContainer(refreshed);
+}
+
+void GoogleServerSettings::containerRefreshFailed(TagContainer&, int failureCode, RefreshType)
+{
+    // Code 0 only says that no copy is saved on the device: the network's
+    // answer is still to come.
+    if (failureCode != kNoSavedContainerFailure)
+        containerLoaded.store(true);
+    spdlog::warn("3#######################REFRESH FAILURE {}", failureCode);
+}
+
+void GoogleServerSettings::initializeVariablesWithContainer(const TagContainer& source)
+{
+    Values read;
+    read.inAppAppStoreDialogToBeShown = source.booleanForKey("inAppAppStoreDialogToBeShown");
+    read.homePageRatingShown = source.booleanForKey("homePageRatingShown");
+    read.homePageSubscribeShown = source.booleanForKey("homePageSubscribeShown");
+    read.homePageRatingOpacity = source.doubleForKey("homePageRatingOpacity");
+    read.rateUsDefaultButton = source.booleanForKey("rateUsDefaultButton");
+    read.avoidTapToContinueWhenVOEnabled = source.booleanForKey("avoidTapToContinueWhenVOEnabled");
+    read.rateUsInParentsSectionShown = source.booleanForKey("rateUsInParentsSectionShown");
+    read.feedbackTitle = source.stringForKey("feedbackTitle");
+    read.contactUsTitle = source.stringForKey("contactUsTitle");
+    read.shootButton = source.booleanForKey("shootButton");
+    read.showSummarySkillFilterinPracticeMode = source.booleanForKey("showSummarySkillFilterinPracticeMode");
+    read.shareByEmail = source.stringForKey("shareByEmail");
+    read.shareByFBJson = source.stringForKey("shareByFBJson");
+    read.shareByTWJson = source.stringForKey("shareByTWJson");
+    read.progressReportEmailSubjectFormat = source.stringForKey("progressReportEmailSubjectFormat");
+    read.conqueringThresholdMin = source.int64ForKey("conqueringThresholdMin");
+    read.singleOptIn = source.booleanForKey("singleOptIn");
+    read.showEmailScreen = source.booleanForKey("showEmailScreen");
+    read.emailScreenOption = source.int64ForKey("emailScreenOption");
+    read.showSkillFilterOnLogin = source.booleanForKey("showSkillFilterOnLogin");
+    read.emailCompulsory = source.booleanForKey("emailCompulsory");
+    read.showHelpGuide = source.booleanForKey("showHelpGuide");
+    read.leaderBoardSuffixes = splitSuffixes(source.stringForKey("leaderBoardSuffixes"));
+    read.candyCountsSubmittedForLeaderboard = source.booleanForKey("candyCountsSubmittedForLeaderboard");
+    read.competitionURL = source.stringForKey("competitionURL");
+    read.hintsEnabled = source.booleanForKey("hintsEnabled");
+    read.showCrossPromotion = source.booleanForKey("showCrossPromotion");
+    read.showPaidAppCrossPromo = source.booleanForKey("showPaidAppCrossPromo");
+    read.showCrossPromoScreen = source.booleanForKey("showCrossPromoScreen");
+    // Published whole, so a reader on the main thread never sees half a refresh.
+    std::lock_guard lock(mutex);
+    values = std::move(read);
+}
+
+GoogleServerSettings::Values GoogleServerSettings::snapshot() const
+{
+    std::lock_guard lock(mutex);
+    return values;
+}
+
+std::vector<std::string> GoogleServerSettings::splitSuffixes(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos)
+            return parts;
+        start = comma + 1;
+    }
+}
+
+std::optional<std::string> GoogleServerSettings::shareInfo(const std::string& text)
+{
+    const auto record = nlohmann::json::parse(text, nullptr, false);
+    if (record.is_discarded() || !record.is_object())
+        return std::nullopt;
+    spdlog::warn("JSON: {}", record.dump());
+    return text;
+}
+
+std::string GoogleServerSettings::getDefaultShareByEmail()
+{
+    return std::string("mailto:?subject=Numblewick - An Awesome Math Game For Kids!&body=I just found this cool "
+                       "Math game for kids called Numblewick.\n\nWhy don\u2019t you try it out?\n\n") +
+           kStorePageUrl;
+}
+
+std::string GoogleServerSettings::getDefaultShareByFBJson()
+{
+    return escapedShareJson(shareRecord("ContactUsFaceBookCanceled", "", "com.apple.social.facebook",
+                                        "ContactUsFaceBookShared"));
+}
+
+std::string GoogleServerSettings::getDefaultShareByTWJson()
+{
+    return escapedShareJson(shareRecord("ContactUsTwitterCanceled", nullptr, "com.apple.social.twitter",
+                                        "ContactUsTwitterShared"));
+}
+
+bool GoogleServerSettings::isInAppAppStoreDialogToBeShown() const { return snapshot().inAppAppStoreDialogToBeShown; }
+bool GoogleServerSettings::isHomePageRatingShown() const { return snapshot().homePageRatingShown; }
+bool GoogleServerSettings::isHomePageSubscribeShown() const { return snapshot().homePageSubscribeShown; }
+int GoogleServerSettings::getHomePageRatingOpacity() const
+{
+    return static_cast<int>(snapshot().homePageRatingOpacity);
+}
+bool GoogleServerSettings::isRateUsTheDefaultButton() const { return snapshot().rateUsDefaultButton; }
+bool GoogleServerSettings::isTapToContinueToBeIgnored() const { return snapshot().avoidTapToContinueWhenVOEnabled; }
+bool GoogleServerSettings::isRateUsInParentsSectionShown() const { return snapshot().rateUsInParentsSectionShown; }
+std::string GoogleServerSettings::getFeedbackTitle() const { return snapshot().feedbackTitle; }
+std::string GoogleServerSettings::getContactUsTitle() const { return snapshot().contactUsTitle; }
+bool GoogleServerSettings::isSummarySkillFilterToBeShownInPractice() const
+{
+    return snapshot().showSummarySkillFilterinPracticeMode;
+}
+std::string GoogleServerSettings::getShareByEmailUrl() const { return snapshot().shareByEmail; }
+std::optional<std::string> GoogleServerSettings::getShareInfoForFB() const { return shareInfo(snapshot().shareByFBJson); }
+std::optional<std::string> GoogleServerSettings::getShareInfoForTW() const { return shareInfo(snapshot().shareByTWJson); }
+std::string GoogleServerSettings::getProgressReportEmailSubjectFormat() const
+{
+    return snapshot().progressReportEmailSubjectFormat;
+}
+int GoogleServerSettings::getConqueringThreshold() const
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(snapshot().conqueringThresholdMin));
+}
+bool GoogleServerSettings::singleOptin() const { return snapshot().singleOptIn; }
+bool GoogleServerSettings::showEmailScreen() const { return snapshot().showEmailScreen; }
+int GoogleServerSettings::emailScreenOption() const
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(snapshot().emailScreenOption));
+}
+bool GoogleServerSettings::getShowSkillFilterOnLogin() const { return true; }
+bool GoogleServerSettings::getIsEmailCompulsory() const { return snapshot().emailCompulsory; }
+bool GoogleServerSettings::getShowHelpGuide() const { return snapshot().showHelpGuide; }
+std::vector<std::string> GoogleServerSettings::getLeaderBoardSuffixes() const { return snapshot().leaderBoardSuffixes; }
+bool GoogleServerSettings::isCandyCountsSubmitted() const { return snapshot().candyCountsSubmittedForLeaderboard; }
+std::string GoogleServerSettings::getCompetitionURL() const { return snapshot().competitionURL; }
+bool GoogleServerSettings::isHintsEnabled() const { return snapshot().hintsEnabled; }
+bool GoogleServerSettings::showCrossPromotion() const { return snapshot().showCrossPromotion; }
+bool GoogleServerSettings::crossPromoShowPaidApp() const { return snapshot().showPaidAppCrossPromo; }
+bool GoogleServerSettings::getShowCrossPromoScreen() const { return snapshot().showCrossPromoScreen; }
+
+} // namespace quorvane::analytics

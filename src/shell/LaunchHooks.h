@@ -1,0 +1,45 @@
+#pragma once
+// The parts of upper folders that the start-up and the analytics facade
+// call: the analytics pipeline, the rating run counter, the realtime
+// database's start, the one-time data migrations, the e-mail subscriptions
+// and the weekly report run. Each folder fills its hooks at start-up,
+// before the launch; a hook left empty is skipped (logged). One shared
+// instance; main thread, except startRealtimeDatabase, which runs on a
+// background thread.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "parents/EmailSubscriptions.h"
+
+namespace quorvane {
+
+class LaunchHooks {
+public:
+    using Action = std::function<void()>;
+
+    static LaunchHooks& shared();
+    // Empties every hook (tests).
+    static void resetForTesting();
+
+    // Starts the analytics pipeline (its listener, services, "App Launched").
+    Action startAnalyticsCore;
+    // Counts one run of this version for the rating prompt.
+    Action incrementRatingRunCount;
+    // Starts the realtime-database client; when empty, the facade signs in
+    // anonymously itself. Runs on a background thread.
+    Action startRealtimeDatabase;
+    // Hands the push token to the engagement analytics.
+    std::function<void(const std::vector<std::uint8_t>& token)> setPushToken;
+    // Runs the one-time data migrations of the app versions not yet run.
+    Action runVersionMigrations;
+    // Signs up the addresses that could not be signed up offline.
+    Action subscribePendingUsers;
+    std::function<void(const std::string& email, bool offers)> subscribeUser;
+    std::function<void(const EmailSubscriptions& subscriptions)> unSubscribeUser;
+    // The automatic weekly run of the progress reports (not forced).
+    Action sendProgressReports;
+};
+
+} // namespace quorvane

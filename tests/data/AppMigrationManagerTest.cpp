@@ -1,0 +1,372 @@
+// The version migrations without the skill-progress rules: the refresh check
+// and what follows a refresh, a fresh installation, the map-scene steps with
+// several learners, the hand-over to the shared configuration, and a step
+// whose queued work was lost with the process. The full upgrade from an old
+// release, which needs the rules, is tested beside them (tests/equations).
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+
+#include "configuration/AppConfiguration.h"
+#include "data/AppMigrationManager.h"
+#include "data/Domain.h"
+#include "data/Grade.h"
+#include "data/RecordStatus.h"
+#include "data/ReferenceDataPopulator.h"
+#include "data/ReferenceDataReader.h"
+#include "data/Scene.h"
+#include "data/SeedStoreBuilder.h"
+#include "data/Session.h"
+#include "data/SkillProgressRules.h"
+#include "data/SkillType.h"
+#include "data/SkillTypeAddition.h"
+#include "data/Student.h"
+#include "data/StudentScene.h"
+#include "data/StudentSkillSummary.h"
+#include "data/TopicResultSubType.h"
+#include "data/User.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/MigrationRunner.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/store/KeyPath.h"
+#include "platform/store/SortDescriptor.h"
+#include "RecordingAnalyticsSink.h"
+#include "StoreTestFixture.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kRelease = "10.3";
+
+// Keeps the text of every line logged while it is installed.
+class LineSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<std::string> lines;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override
+    {
+        lines.emplace_back(message.payload.data(), message.payload.size());
+    }
+    void flush_() override {}
+};
+
+class AppMigrationManagerTest : public StoreTestFixture {
+protected:
+    void SetUp() override
+    {
+        StoreTestFixture::SetUp();
+        AnalyticsSink::install(sink);
+        SkillProgressRules::install(nullptr);
+        spdlog::default_logger()->sinks().push_back(logged);
+        previousLevel = spdlog::get_level();
+        spdlog::set_level(spdlog::level::info);
+    }
+
+    void TearDown() override
+    {
+        spdlog::set_level(previousLevel);
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), logged), sinks.end());
+        AnalyticsSink::install(nullptr);
+        StoreTestFixture::TearDown();
+    }
+
+    // The seed of the shipped curriculum and the migrations' folders.
+    void installShippedContent()
+    {
+        std::vector<std::string> problems;
+        ASSERT_TRUE(SeedStoreBuilder::build(QUORVANE_TEST_BUNDLE, seedPath(), &problems));
+        const fs::path folders = fs::path(ReferenceDataReader::kFolder);
+        fs::copy(fs::path(QUORVANE_TEST_BUNDLE) / folders, bundle / folders, fs::copy_options::recursive);
+    }
+
+    // An installation of an older release: its store holds the shipped
+    // curriculum changed by `change`, and its runner remembers the versions.
+    void installOldRelease(const std::string& initial, const std::string& last, const Fill& change)
+    {
+        buildStore(storePath(), [&](const auto& context) {
+            ASSERT_TRUE(SeedStoreBuilder::load(QUORVANE_TEST_BUNDLE, context).empty());
+            change(context);
+        });
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        defaults.setString(MigrationRunner::kInitialVersionKey, initial);
+        if (!last.empty())
+            defaults.setString(MigrationRunner::kLastVersionKey, last);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+
+    // A learner with one scene row and one summary, as older releases made.
+    static void addLearner(const std::shared_ptr<ManagedObjectContext>& context, std::int32_t id, const char* name)
+    {
+        auto student = Student::createManagedObjectInContext(context);
+        student->setEntityId(id);
+        student->setLogin(name);
+        student->setFirstname(name);
+        student->setGrade(Grade::findByEntityId(id, context));
+        auto row = StudentScene::createManagedObjectInContext(context);
+        row->setEntityId(id);
+        row->setStudent(student);
+        row->setScene(Scene::findByEntityId(1, context));
+        auto summary = StudentSkillSummary::createManagedObjectInContext(context);
+        summary->setEntityId(id);
+        summary->setStudent(student);
+        summary->setSkillType(SkillType::findByEntityId(101, context));
+    }
+
+    // A new launch: what was queued is lost, the settings are read again.
+    std::shared_ptr<ManagedObjectContext> relaunch()
+    {
+        MainQueue::getSharedInstance().clear();
+        UserDefaults::resetStandardForTesting();
+        return restartStore();
+    }
+
+    std::vector<std::string> migrationLines() const
+    {
+        std::vector<std::string> found;
+        for (const auto& line : logged->lines) {
+            if (line.rfind("###", 0) == 0)
+                found.push_back(line);
+        }
+        return found;
+    }
+
+    static std::optional<std::string> lastVersion() { return MigrationRunner(kRelease).lastVersion(); }
+    static AppMigrationManager& manager() { return AppMigrationManager::defaultManager(); }
+
+    std::shared_ptr<RecordingAnalyticsSink> sink = std::make_shared<RecordingAnalyticsSink>();
+    std::shared_ptr<LineSink> logged = std::make_shared<LineSink>();
+    spdlog::level::level_enum previousLevel = spdlog::level::info;
+};
+
+TEST_F(AppMigrationManagerTest, AFreshInstallationRunsNoStepAndRemembersTheRelease)
+{
+    installShippedContent();
+    auto context = startStore();
+    manager().migrate();
+    EXPECT_FALSE(MainQueue::getSharedInstance().hasPendingJobs());
+    runDueJobs();
+
+    EXPECT_TRUE(migrationLines().empty());
+    EXPECT_EQ(MigrationRunner(kRelease).initialVersion(), kRelease);
+    EXPECT_FALSE(lastVersion());
+    EXPECT_EQ(Domain::countOfEntities(), 2u);
+    EXPECT_TRUE(sink->events.empty());
+    EXPECT_TRUE(AlertCenter::defaultCenter().pendingAlerts().empty());
+
+    // Nor on later launches.
+    relaunch();
+    manager().migrate();
+    EXPECT_FALSE(MainQueue::getSharedInstance().hasPendingJobs());
+}
+
+TEST_F(AppMigrationManagerTest, AnEmptySceneTableRefreshesOnceAndNoStepImportsIntoTheSeed)
+{
+    installShippedContent();
+    // Release 2.20 with a learner, whose scenes are gone.
+    installOldRelease("2.20", "", [](const auto& context) {
+        addLearner(context, 1, "maya");
+        for (const auto& scene : Scene::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0))
+            context->deleteObject(scene);
+    });
+    auto context = startStore();
+    Session::getSharedInstance().beginSessionFor(*Student::findByEntityId(1, context));
+
+    manager().migrate();
+    runDueJobs();
+
+    ASSERT_EQ(AlertCenter::defaultCenter().pendingAlerts().size(), 1u);
+    EXPECT_EQ(AlertCenter::defaultCenter().pendingAlerts()[0].title, CoreDataStore::kResetAlertTitle);
+    EXPECT_EQ(sink->events,
+              (std::vector<RecordingAnalyticsSink::Event>{{"RefreshDB", std::string("AppLoad"), std::string("Scene")}}));
+    EXPECT_FALSE(Session::getSharedInstance().isStudentLoggedIn());
+    // The store is the seed: no learner, the scenes back, nothing imported twice.
+    EXPECT_EQ(Student::countOfEntities(), 0u);
+    EXPECT_EQ(Scene::countOfEntities(), 47u);
+    EXPECT_EQ(Domain::countOfEntities(), 2u);
+    EXPECT_EQ(TopicResultSubType::countOfEntities(), 28u);
+    EXPECT_TRUE(migrationLines().empty());
+    EXPECT_EQ(MigrationRunner(kRelease).initialVersion(), kRelease);
+
+    // The next launch finds nothing to refresh and nothing due.
+    relaunch();
+    manager().migrate();
+    EXPECT_EQ(AlertCenter::defaultCenter().pendingAlerts().size(), 1u);
+    EXPECT_FALSE(MainQueue::getSharedInstance().hasPendingJobs());
+}
+
+struct RefreshCase {
+    const char* name;
+    bool scenes;
+    bool skillTypes;
+    bool learner;
+    bool studentScenes;
+    bool summaries;
+    const char* label; // nullptr: no refresh
+};
+
+class AppMigrationRefreshTest : public AppMigrationManagerTest, public ::testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(AppMigrationRefreshTest, TheFirstEmptyTableNamesTheRefresh)
+{
+    const RefreshCase& c = GetParam();
+    buildSeed([](const auto& context) {
+        auto scene = Scene::createManagedObjectInContext(context);
+        scene->setEntityId(1);
+        auto skillType = SkillTypeAddition::createManagedObjectInContext(context);
+        skillType->setEntityId(101);
+    });
+    buildStore(storePath(), [&](const auto& context) {
+        auto scene = c.scenes ? Scene::createManagedObjectInContext(context) : nullptr;
+        auto skillType = c.skillTypes ? SkillTypeAddition::createManagedObjectInContext(context) : nullptr;
+        auto student = c.learner ? Student::createManagedObjectInContext(context) : nullptr;
+        if (c.studentScenes)
+            StudentScene::createManagedObjectInContext(context)->setScene(scene);
+        if (c.summaries)
+            StudentSkillSummary::createManagedObjectInContext(context)->setSkillType(skillType);
+    });
+    startStore();
+
+    EXPECT_EQ(manager().ensureReferenceDataIsPopulated(), c.label != nullptr);
+    if (c.label) {
+        EXPECT_EQ(sink->events, (std::vector<RecordingAnalyticsSink::Event>{
+                                    {"RefreshDB", std::string("AppLoad"), std::string(c.label)}}));
+        EXPECT_EQ(AlertCenter::defaultCenter().pendingAlerts().size(), 1u);
+    } else {
+        EXPECT_TRUE(sink->events.empty());
+        EXPECT_TRUE(AlertCenter::defaultCenter().pendingAlerts().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, AppMigrationRefreshTest,
+    ::testing::Values(RefreshCase{"NoScenes", false, false, true, false, false, "Scene"},
+                      RefreshCase{"NoSkillTypes", true, false, true, true, true, "Skill"},
+                      RefreshCase{"LearnerWithoutSceneRows", true, true, true, false, true, "StudentScene"},
+                      RefreshCase{"LearnerWithoutSummaries", true, true, true, true, false, "StudentSkillSummary"},
+                      RefreshCase{"NoLearnersNeedNoRows", true, true, false, false, false, nullptr},
+                      RefreshCase{"EverythingThere", true, true, true, true, true, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppMigrationManagerTest, MapScenesGiveEveryLearnerRowsOfTheirOwn)
+{
+    buildSeed([](const auto& context) {
+        for (int id = 1; id <= 2; ++id) {
+            auto scene = Scene::createManagedObjectInContext(context);
+            scene->setEntityId(id);
+            scene->setName("Scene" + std::to_string(id));
+            auto student = Student::createManagedObjectInContext(context);
+            student->setEntityId(id);
+            for (int sceneId = 1; sceneId <= 2; ++sceneId) {
+                auto row = StudentScene::createManagedObjectInContext(context);
+                row->setEntityId((id - 1) * 2 + sceneId);
+                row->setStudent(student);
+                row->setScene(Scene::findByEntityId(sceneId, context));
+            }
+        }
+    });
+    auto context = startStore();
+
+    manager().migrateTo2_32_3(context);
+    context = restartStore();
+    const auto rows = StudentScene::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+    ASSERT_EQ(rows.size(), 4u + 12u);
+    std::set<std::int32_t> ids;
+    for (const auto& row : rows)
+        ids.insert(row->entityId().value_or(0));
+    EXPECT_EQ(ids.size(), rows.size()) << "no entityId twice";
+    EXPECT_EQ(*ids.rbegin(), 16);
+    for (int studentId : {1, 2}) {
+        const auto maps = StudentScene::fetchWithPredicate(
+            key("student.entityId") == studentId && key("scene.type") == "MapScene", SortDescriptor("scene.sequence"),
+            context, 0);
+        ASSERT_EQ(maps.size(), 6u);
+        EXPECT_EQ(maps.front()->scene()->name(), "DovuMovingFromExploringToTreevil");
+        EXPECT_EQ(maps.back()->scene()->act(), "DarkMagicianMap");
+        EXPECT_EQ(maps.front()->status(), RecordStatus::NOT_STARTED);
+    }
+
+    // Exactly six map scenes: nothing to remove, whatever their ids.
+    manager().migrateTo2_33(context);
+    EXPECT_EQ(Scene::countOfEntities(), 8u);
+
+    // Twelve: the rows with the table's id and name pairs go, with the
+    // learners' rows for them.
+    for (const auto& map : AppMigrationManager::kMapScenes)
+        ReferenceDataPopulator::defaultPopulator().addScene(context, map.entityId + 100, map.name, map.sequence,
+                                                            "MapScene", map.act, "Magic");
+    context->save();
+    manager().migrateTo2_33(context);
+    context = restartStore();
+    EXPECT_EQ(Scene::countOfEntities(), 8u);
+    EXPECT_FALSE(Scene::findByEntityId(43, context));
+    EXPECT_TRUE(Scene::findByEntityId(143, context));
+    EXPECT_EQ(StudentScene::countOfEntities(), 4u);
+}
+
+TEST_F(AppMigrationManagerTest, AStepLostWithTheProcessRunsOnTheNextLaunch)
+{
+    installShippedContent();
+    // Release 2.53.18 lacked the composite prompt that 5.2 adds; two learners.
+    installOldRelease("2.20", "2.53.18", [](const auto& context) {
+        context->deleteObject(TopicResultSubType::findByEntityId(28, context));
+        addLearner(context, 1, "maya");
+        addLearner(context, 2, "arlo");
+    });
+    auto context = startStore();
+    Session::getSharedInstance().beginSessionFor(*Student::findByEntityId(1, context));
+
+    manager().migrate();
+    EXPECT_TRUE(MainQueue::getSharedInstance().hasPendingJobs());
+    // The process ends before the queued work runs.
+    context = relaunch();
+    EXPECT_EQ(lastVersion(), "2.53.18");
+    EXPECT_EQ(TopicResultSubType::countOfEntities(), 27u);
+
+    manager().migrate();
+    runDueJobs();
+    EXPECT_EQ(lastVersion(), "10.3");
+    ASSERT_EQ(TopicResultSubType::countOfEntities(), 28u);
+    EXPECT_EQ(TopicResultSubType::findByEntityId(28, context)->promptPrefix(), "Select All Composite");
+    EXPECT_EQ(migrationLines(),
+              (std::vector<std::string>{"###Migrating to 5.2 version###", "###DONE... Migrating to 5.2 version###"}));
+    // 10.3: the parent account, and the learners in the shared list with the
+    // logged-in one handed over last, so it is the active one.
+    EXPECT_EQ(User::countOfEntities(), 1u);
+    const auto shared = configuration::AppConfiguration::getInstance().getStudents();
+    ASSERT_EQ(shared.size(), 2u);
+    for (const auto& record : shared) {
+        EXPECT_EQ(record.active, record.name == "maya") << record.name;
+        EXPECT_EQ(record.grade, record.name == "maya" ? "G1" : "G2");
+    }
+
+    // Done once: the launch after queues nothing.
+    relaunch();
+    manager().migrate();
+    EXPECT_FALSE(MainQueue::getSharedInstance().hasPendingJobs());
+}
+
+TEST_F(AppMigrationManagerTest, StepsThatNeedTheSkillRulesWaitForThem)
+{
+    installShippedContent();
+    installOldRelease("2.20", "2.53.11", [](const auto& context) { addLearner(context, 1, "maya"); });
+    startStore();
+    manager().migrate();
+    runDueJobs();
+    // 2.53.15 cannot run, so neither can the steps after it.
+    EXPECT_EQ(lastVersion(), "2.53.11");
+    EXPECT_TRUE(migrationLines().empty());
+}
+
+} // namespace
+} // namespace quorvane

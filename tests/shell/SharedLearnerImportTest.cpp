@@ -1,0 +1,232 @@
+// Importing the learner list shared with sibling apps into the object store
+// and the session.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "configuration/AppConfiguration.h"
+#include "configuration/ConfigurationKeys.h"
+#include "configuration/StudentGlobalServiceHandler.h"
+#include "configuration/StudentRecord.h"
+#include "data/DeviceRegionUtil.h"
+#include "data/Grade.h"
+#include "data/Scene.h"
+#include "data/Session.h"
+#include "data/SkillSummaryBootstrapper.h"
+#include "data/Student.h"
+#include "data/StudentFacade.h"
+#include "data/StoreTestFixture.h"
+#include "platform/foundation/DeviceInfo.h"
+#include "platform/foundation/UserDefaults.h"
+#include "shell/LaunchHooks.h"
+#include "shell/SharedLearnerImport.h"
+
+namespace quorvane {
+namespace {
+
+using configuration::ConfigurationKeys;
+using configuration::StudentRecord;
+
+class NoSummaries : public SkillSummaryBootstrapper {
+public:
+    void bootstrapForStudent(std::int32_t, const std::vector<std::string>&,
+                             const std::shared_ptr<ManagedObjectContext>&) override
+    {
+    }
+};
+
+class SharedLearnerImportTest : public StoreTestFixture {
+protected:
+    void SetUp() override
+    {
+        StoreTestFixture::SetUp();
+        buildSeed([](const auto& context) {
+            const std::vector<std::pair<int, const char*>> grades{{1, "KG"}, {2, "1"}};
+            for (const auto& [id, code] : grades) {
+                auto grade = Grade::createManagedObjectInContext(context);
+                grade->setEntityId(id);
+                grade->setCode(code);
+            }
+            auto scene = Scene::createManagedObjectInContext(context);
+            scene->setEntityId(1);
+            scene->setName("intro");
+            scene->setSequence(1);
+        });
+        startStore();
+        SkillSummaryBootstrapper::install(std::make_shared<NoSummaries>());
+        setTimeZone("Europe/Paris");
+    }
+
+    void TearDown() override
+    {
+        SkillSummaryBootstrapper::install(nullptr);
+        LaunchHooks::resetForTesting();
+        DeviceInfo::resetSources();
+        util::resetCachesForTesting();
+        Session::getSharedInstance().terminateSession();
+        StoreTestFixture::TearDown();
+    }
+
+    static void setTimeZone(const std::string& zone)
+    {
+        DeviceInfo::Sources sources;
+        sources.timeZoneName = zone;
+        DeviceInfo::setSources(sources);
+        util::resetCachesForTesting();
+    }
+
+    static void learner(const std::string& login, int gradeId = 1)
+    {
+        ASSERT_NE(StudentFacade::getSharedInstance().createParentAndStudentIfRequired(login, gradeId), nullptr);
+    }
+
+    static void shareList(const std::vector<StudentRecord>& records)
+    {
+        configuration::StudentGlobalServiceHandler::getInstance().set(StudentRecord::listToJson(records));
+    }
+
+    static StudentRecord record(const std::string& name, const std::string& grade, bool active = false,
+                                bool deleted = false)
+    {
+        StudentRecord r;
+        r.name = name;
+        r.grade = grade;
+        r.active = active;
+        r.deleted = deleted;
+        return r;
+    }
+
+    static std::vector<std::string> logins()
+    {
+        std::vector<std::string> result;
+        for (const auto& student : StudentFacade::getSharedInstance().fetchAllStudents())
+            result.push_back(student->login().value_or(""));
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+    static std::optional<std::string> gradeOf(const std::string& login)
+    {
+        const auto student = Student::findByLogin(login);
+        const auto grade = student ? student->grade() : nullptr;
+        return grade ? grade->code() : std::nullopt;
+    }
+
+    void import() { SharedLearnerImport([this] { ++wentHome; }).run(); }
+
+    static void logIn(const std::string& login)
+    {
+        Session::getSharedInstance().beginSessionFor(*Student::findByLogin(login));
+    }
+
+    int wentHome = 0;
+};
+
+TEST_F(SharedLearnerImportTest, NewRemovedRenamedAndCapitalisedLearners)
+{
+    learner("maya");
+    learner("leo");
+    logIn("maya");
+    shareList({
+        record("Nina", "1"),                   // new, in grade "1"
+        record("Omar", ""),                    // new, no grade: KG
+        record("Zed", "9"),                    // no such grade: skipped
+        record("Leo", "KG", false, true),      // deleted elsewhere, name capitalised there
+        record("maya", "KG", false, true),     // renamed: the old name deleted...
+        record("Maia", "1", true),             // ...and the new one active
+    });
+
+    import();
+
+    EXPECT_EQ(logins(), (std::vector<std::string>{"maia", "nina", "omar"}));
+    EXPECT_EQ(gradeOf("nina"), "1");
+    EXPECT_EQ(gradeOf("omar"), "KG");
+    EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), "maia")
+        << "the playing learner was deleted, so the renamed one begins a session";
+    EXPECT_EQ(wentHome, 1);
+
+    import();
+    EXPECT_EQ(logins(), (std::vector<std::string>{"maia", "nina", "omar"})) << "a second import changes nothing";
+}
+
+TEST_F(SharedLearnerImportTest, ThePlayingLearnerIsSentHomeBeforeItsRowsAreDeleted)
+{
+    learner("maya");
+    logIn("maya");
+    shareList({record("MAYA", "KG", false, true)});
+    bool existedAtHome = false;
+    bool loggedInAtHome = false;
+    SharedLearnerImport([&] {
+        existedAtHome = Student::findByLogin("maya") != nullptr;
+        loggedInAtHome = Session::getSharedInstance().isStudentLoggedIn();
+    }).run();
+
+    EXPECT_TRUE(existedAtHome);
+    EXPECT_TRUE(loggedInAtHome);
+    EXPECT_EQ(Student::findByLogin("maya"), nullptr);
+    EXPECT_FALSE(Session::getSharedInstance().isStudentLoggedIn());
+}
+
+TEST_F(SharedLearnerImportTest, OnlyTheFirstActiveLearnerBeginsASessionAndALoggedInOneStays)
+{
+    shareList({record("ann", "KG", true), record("bob", "KG", true)});
+    import();
+    EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), "ann");
+
+    Session::getSharedInstance().terminateSession();
+    logIn("bob");
+    import();
+    EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), "bob");
+    EXPECT_EQ(wentHome, 0);
+}
+
+TEST_F(SharedLearnerImportTest, TheSkipSwitchLeavesEverythingAlone)
+{
+    learner("maya");
+    UserDefaults::standardUserDefaults().setBool(ConfigurationKeys::skipQuorvaneConfiguration, true);
+    Session::getSharedInstance().subscribeUser("parent@example.com", true);
+    shareList({record("maya", "KG", false, true), record("nina", "KG", true)});
+    import();
+    EXPECT_EQ(logins(), std::vector<std::string>{"maya"});
+    EXPECT_FALSE(Session::getSharedInstance().isStudentLoggedIn());
+    EXPECT_TRUE(Session::getSharedInstance().getEmailSubscriptions()->hasSubscriptions());
+}
+
+TEST_F(SharedLearnerImportTest, AnUnreadableSharedListIsSkippedWithoutStoppingTheStart)
+{
+    learner("maya");
+    configuration::StudentGlobalServiceHandler::getInstance().set("[{\"name\": ");
+    EXPECT_NO_THROW(import());
+    EXPECT_EQ(logins(), std::vector<std::string>{"maya"});
+}
+
+TEST_F(SharedLearnerImportTest, ReportSubscriptionsFollowTheSharedAddressOnlyInIndia)
+{
+    std::vector<std::string> calls;
+    LaunchHooks::shared().subscribeUser = [&](const std::string& email, bool offers) {
+        calls.push_back("subscribe " + email + (offers ? " with offers" : ""));
+    };
+    LaunchHooks::shared().unSubscribeUser = [&](const EmailSubscriptions& subscriptions) {
+        calls.push_back("unsubscribe " + subscriptions.getFirst().value_or(EmailSubscription()).email);
+    };
+    Session::getSharedInstance().subscribeUser("old@example.com", true);
+    configuration::AppConfiguration::getInstance().setUserEmail("parent@example.com");
+
+    import();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(Session::getSharedInstance().getEmailSubscriptions()->hasSubscriptions())
+        << "outside India the stored subscriptions are cleared";
+
+    setTimeZone("Asia/Kolkata");
+    import();
+    Session::getSharedInstance().subscribeUser("old@example.com", true);
+    configuration::AppConfiguration::getInstance().setUserEmail("");
+    import();
+    EXPECT_EQ(calls, (std::vector<std::string>{"subscribe parent@example.com with offers", "unsubscribe old@example.com"}));
+}
+
+} // namespace
+} // namespace quorvane
