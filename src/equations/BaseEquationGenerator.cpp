@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include <spdlog/spdlog.h>
 
@@ -14,7 +15,6 @@
 #include "equations/EquationSummary.h"
 #include "equations/GamePlaySkillAnalysis.h"
 #include "equations/StudentSkillSummaryQueries.h"
-#include "equations/TopicResultSubTypeQueries.h"
 
 namespace quorvane {
 
@@ -56,7 +56,8 @@ bool BaseEquationGenerator::canGenerateFor(const std::shared_ptr<SkillType>& ski
         return false;
     const SkillTypeKind served = getSkillTypeClass();
     const bool kindServed = served == SkillTypeKind::Any || served == SkillTypeValues::kindOf(skillType);
-    return kindServed && TopicResultSubTypeQueries::isOneOf(*resultSubType, getResultSubTypes());
+    const auto subTypes = getResultSubTypes();
+    return kindServed && resultSubType->isOneOf(std::set<std::int32_t>(subTypes.begin(), subTypes.end()));
 }
 
 bool BaseEquationGenerator::canGenerateFor(SkillTypeKind kind, int subTypeEnumValue) const

@@ -9,7 +9,6 @@
 #include "equations/Equation.h"
 #include "equations/EquationDraws.h"
 #include "equations/EquationSummary.h"
-#include "equations/TopicResultSubTypeQueries.h"
 
 namespace quorvane {
 
@@ -104,9 +103,9 @@ std::vector<std::shared_ptr<Equation>> EquationGeneratorResponse::getCorrectEqua
 std::string EquationGeneratorResponse::getErrorMessage(const std::string& equation, int equationAnswer) const
 {
     if (!prompt)
-        return TopicResultSubTypeQueries::WrongAnswerMessage;
+        return TopicResultSubType::kWrongAnswer;
     const std::string firstAnswer = answerTexts.empty() ? std::string() : answerTexts.front();
-    return TopicResultSubTypeQueries::getErrorMessage(*prompt, equation, equationAnswer, firstAnswer);
+    return prompt->getErrorMessage(equation, equationAnswer, firstAnswer);
 }
 
 } // namespace quorvane

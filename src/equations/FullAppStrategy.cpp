@@ -9,8 +9,8 @@
 #include "data/StudentScene.h"
 #include "data/Topic.h"
 #include "data/TopicResultSubType.h"
+#include "equations/EquationGenerationError.h"
 #include "equations/StudentSkillSummaryQueries.h"
-#include "equations/TopicResultSubTypeQueries.h"
 
 namespace quorvane {
 
@@ -19,6 +19,7 @@ constexpr const char* CompletedEverythingLog =
     "Looks like student has completed everything.  Lets test a skill in any random order";
 constexpr const char* EverythingDisabledLog = "Guess what we have got everything disabled for this poor fellow lets "
                                               "get all the skills even if they are disabled";
+constexpr const char* NoPromptName = "No results for topic id";
 } // namespace
 
 std::shared_ptr<StudentScene> FullAppStrategy::getCurrentSceneFor(std::int32_t studentId)
@@ -67,7 +68,12 @@ std::shared_ptr<TopicResultSubType> FullAppStrategy::findTopicResultSubTypeFor(s
     spdlog::info("{}", skill ? skill->code().value_or("") : std::string());
     if (!topic || !topic->entityId())
         return nullptr;
-    return TopicResultSubTypeQueries::findEnabledFor(studentId, *topic->entityId());
+    // Learner data answers none for a topic without prompts; a play cannot
+    // be set up without one, so it is a generation failure here.
+    if (auto prompt = TopicResultSubType::findEnabledFor(studentId, *topic->entityId()))
+        return prompt;
+    throw EquationGenerationError(std::string(NoPromptName) + ": Topic ID " + std::to_string(*topic->entityId()) +
+                                  " has no subtypes");
 }
 
 } // namespace quorvane

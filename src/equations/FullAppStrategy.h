@@ -18,6 +18,9 @@ public:
                                    const std::shared_ptr<ManagedObjectContext>& context) override;
     // Null only for a learner without any skill summary.
     std::shared_ptr<SkillType> findSkillTypeToBeTested(std::int32_t studentId) override;
+    // A prompt of the skill type's topic (TopicResultSubType::findEnabledFor);
+    // null when the skill type has no topic. Throws EquationGenerationError
+    // when the topic has no prompt at all.
     std::shared_ptr<TopicResultSubType> findTopicResultSubTypeFor(std::int32_t studentId,
                                                                   const std::shared_ptr<SkillType>& skillType) override;
 };

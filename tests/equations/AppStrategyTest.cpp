@@ -12,7 +12,6 @@
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/FullAppStrategy.h"
 #include "equations/GamePlaySkillAnalysis.h"
-#include "equations/TopicResultSubTypeQueries.h"
 #include "EquationStoreFixture.h"
 
 namespace quorvane {
@@ -98,6 +97,7 @@ TEST_F(AppStrategyTest, ThePromptComesFromTheLearnersEnabledResultTypes)
     const auto leo = student(2);
     resultTypeSwitch(leo, equal, false);
     resultTypeSwitch(leo, compare, false);
+    skillType<SkillTypeAddition>(31, skill(31, Topic::findByEntityId(3, context)), 31);
     save();
     FullAppStrategy strategy;
     for (int i = 0; i < 20; ++i)
@@ -106,7 +106,9 @@ TEST_F(AppStrategyTest, ThePromptComesFromTheLearnersEnabledResultTypes)
     for (int i = 0; i < 40; ++i)
         anyPrompt.insert(strategy.findTopicResultSubTypeFor(2, byId(11))->entityId().value_or(0));
     EXPECT_EQ(anyPrompt, (std::set<int>{1, 2}));
-    EXPECT_THROW(TopicResultSubTypeQueries::findEnabledFor(1, 3), EquationGenerationError);
+    // Learner data answers none for topic 3; the play's set-up needs the
+    // typed error that the board catches.
+    EXPECT_THROW(strategy.findTopicResultSubTypeFor(1, byId(31)), EquationGenerationError);
 }
 
 TEST_F(AppStrategyTest, CandiesAlwaysCountAndTheCurrentSceneIsTheFirstUnfinished)
@@ -132,40 +134,17 @@ TEST_F(AppStrategyTest, CandiesAlwaysCountAndTheCurrentSceneIsTheFirstUnfinished
 
 TEST_F(AppStrategyTest, WrongAnswerMessagesFollowThePromptsPrefix)
 {
+    // The message table itself is tested with TopicResultSubType; the board
+    // asks the play's response, which uses the prompt and the first answer.
     const auto row = [&](const std::string& prefix) {
         auto made = TopicResultSubType::createManagedObjectInContext(context);
         made->setPromptPrefix(prefix);
         return made;
     };
-    struct Case {
-        std::string prefix;
-        std::string equation;
-        int value;
-        std::string answer;
-        std::string message;
-    };
-    const std::vector<Case> cases{
-        {"Less Than", "7+5", 12, "10", "7+5 = 12 \n 12 > 10 \n Choose candies < 10"},
-        {"Less Than", "7+3", 10, "10", "7+3 = 10 \n Choose candies < 10"},
-        {"Greater Than", "2+3", 5, "10", "2+3 = 5 \n 5 < 10 \n Choose candies > 10"},
-        {"Greater Than", "4+6", 10, "10", "4+6 = 10 \n Choose candies > 10"},
-        {"Equal To", "3x4", 12, "7", "3x4 = 12"},
-        {"Not Equal To", "3+4", 7, "7", "3+4 = 7"},
-        {"Multiples Of", "14", 14, "3", "14 Is Not\nMultiple Of 3"},
-        {"Factors Of", "5", 5, "12", "5 Is Not\nFactor Of 12"},
-        {"Select All Primes", "9", 9, "-1", "9 Is Not\nPrime Number"},
-        {"Select All Composite", "7", 7, "-1", "7 Is Not\nComposite Number"},
-        {"Equal To", "", -1, "5", "Wrong Answer"},
-        {"equal to", "3+4", 7, "5", "Wrong Answer"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TopicResultSubTypeQueries::getErrorMessage(*row(c.prefix), c.equation, c.value, c.answer), c.message)
-            << c.prefix;
-
-    // The board asks the play's response, which uses the first answer.
     EquationGeneratorResponse response(row("Less Than"));
     response.addAnswers({10, 4});
     EXPECT_EQ(response.getErrorMessage("7+5", 12), "7+5 = 12 \n 12 > 10 \n Choose candies < 10");
+    EXPECT_EQ(response.getErrorMessage("7+3", 10), "7+3 = 10 \n Choose candies < 10");
     EXPECT_EQ(EquationGeneratorResponse().getErrorMessage("7+5", 12), "Wrong Answer");
 }
 
