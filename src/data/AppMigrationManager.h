@@ -1,12 +1,9 @@
 #pragma once
-// Brings the data of an installation written by an older release up to the
-// current one, on every launch once the store is open: first replaces the
-// store by the seed when a table the game cannot run without is empty, then
-// declares one step per release that changed data to a MigrationRunner, which
-// runs each step once per installation, in ascending version order. A due
-// step's work is queued on the store's main-queue context and runs after the
-// launch sequence returns; it counts as run only once that work has run.
-// Stateless; one shared instance.
+// Brings an older release's data up to the current one on every launch, once
+// the store is open: replaces the store by the seed when a vital table is
+// empty, then runs each release's one-time step through a MigrationRunner,
+// queued on the store's main-queue context and recorded once its work has
+// run. Stateless; one shared instance, called by start-up.
 #include <array>
 #include <cstddef>
 #include <cstdint>

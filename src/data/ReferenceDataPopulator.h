@@ -1,9 +1,8 @@
 #pragma once
-// Writes the reference-data files of one data-version folder into the store:
-// one operation per file and form (add, update, add-if-missing, link, read),
-// two re-links of existing rows and a builder of Scene rows. Its only caller
-// is the version migrations, which decide which folder is read when; it
-// remembers nothing between calls. One shared instance for the process.
+// Writes the reference-data files of one data-version folder into the store,
+// one operation per file and form, plus two re-links of existing rows and a
+// Scene builder. Used only by the version migrations, which choose the
+// folders; stateless, one shared instance for the process.
 //
 // Lenient by design: a missing or unreadable file imports nothing, a missing
 // key leaves its attribute without a value and a reference that names no row

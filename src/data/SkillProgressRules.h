@@ -1,9 +1,8 @@
 #pragma once
 // What the version migrations ask of the skill-progress rules: summaries for
-// skills that a release added, switched on by grade, and the measures of
-// stored plays recomputed. The rules live in the skill-progress folder, above
-// this one, which installs its implementation here at start-up; migrations
-// that need them wait (stay due) while none is installed.
+// skills a release added, switched on by grade, and stored plays measured
+// again. The skill-progress folder (above this one) installs them at
+// start-up; migrations that need them stay due while none are installed.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -87,6 +87,7 @@ protected:
         std::vector<std::string> problems;
         ASSERT_TRUE(SeedStoreBuilder::build(QUORVANE_TEST_BUNDLE, seedPath(), &problems));
         const fs::path folders = fs::path(ReferenceDataReader::kFolder);
+        fs::create_directories(bundle / folders);
         fs::copy(fs::path(QUORVANE_TEST_BUNDLE) / folders, bundle / folders, fs::copy_options::recursive);
     }
 
@@ -135,7 +136,7 @@ protected:
     {
         std::vector<std::string> found;
         for (const auto& line : logged->lines) {
-            if (line.rfind("###", 0) == 0)
+            if (line.find("Migrating to") != std::string::npos || line.find("I will Run") != std::string::npos)
                 found.push_back(line);
         }
         return found;
@@ -325,6 +326,7 @@ TEST_F(AppMigrationManagerTest, AStepLostWithTheProcessRunsOnTheNextLaunch)
     });
     auto context = startStore();
     Session::getSharedInstance().beginSessionFor(*Student::findByEntityId(1, context));
+    UserDefaults::standardUserDefaults().synchronize();
 
     manager().migrate();
     EXPECT_TRUE(MainQueue::getSharedInstance().hasPendingJobs());

@@ -18,6 +18,7 @@
 #include "data/Student.h"
 #include "data/StudentFacade.h"
 #include "data/StudentSkillSummary.h"
+#include "equations/GradeFacade.h"
 #include "equations/StudentSkillSummaries.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
@@ -117,6 +118,44 @@ TEST_F(StudentSkillSummariesTest, SkillCodesLimitTheSkillTypesCovered)
     EXPECT_EQ(summariesOf(1), (std::vector<std::pair<int, bool>>{{13, false}}));
     EXPECT_FALSE(StudentSkillSummaries::buildBootstrapStudentPredicate({}));
     EXPECT_EQ(StudentSkillSummaries::isSkillEnabledForStudent(nullptr, *SkillType::findByEntityId(13)), 1);
+}
+
+TEST_F(StudentSkillSummariesTest, GradesSwitchTheirSkillsOnAndNeverOff)
+{
+    buildCurriculum();
+    Grade::findByEntityId(1, context)->setCode("G1");
+    ASSERT_TRUE(context->save());
+    auto& summaries = *StudentSkillSummaries::getSharedInstance();
+    const auto add = Skill::findByEntityId(1, context);
+    const auto sub = Skill::findByEntityId(2, context);
+    summaries.bootstrapForStudent(1, {}, context);
+    summaries.bootstrapForStudent(2, {}, context);
+    EXPECT_EQ(StudentSkillSummary::findByEntityId(4, context)->student()->entityId(), 2)
+        << "numbered after the first learner's unsaved summaries";
+    StudentSkillSummary::findByEntityId(1, context)->setIsEnabled(false); // a parent's switch
+
+    // Learner 1 is in G1: the map's SUB is switched on; 11, switched off by a
+    // parent and not in the map, stays off. No grade, or a grade the map does
+    // not list, changes nothing.
+    summaries.enableSkillsForStudentByGrade(1, {{"G1", {sub}}, {"G2", {add}}}, context);
+    summaries.enableSkillsForStudentByGrade(1, {{"G2", {add}}}, context);
+    const std::vector<std::pair<int, bool>> learner1 = {{11, false}, {12, true}, {13, true}};
+    EXPECT_EQ(summariesOf(1), learner1);
+
+    // With a summary of the listed skill types already there, nothing at all.
+    summaries.bootstrapForStudentIfNotExists(1, {"ADD"}, {{"G1", {add}}}, context);
+    EXPECT_EQ(summariesOf(1), learner1);
+    // Codes that match no skill type: no rows, but still switched on by grade.
+    summaries.bootstrapForStudentIfNotExists(1, {"NONE"}, {{"G1", {add}}}, context);
+    const std::vector<std::pair<int, bool>> allOn = {{11, true}, {12, true}, {13, true}};
+    EXPECT_EQ(summariesOf(1), allOn);
+    // Learner 3 has none of SUB's: they are made.
+    summaries.bootstrapForStudentIfNotExists(3, {"SUB"}, {}, context);
+    EXPECT_EQ(summariesOf(3), (std::vector<std::pair<int, bool>>{{13, true}}));
+
+    ASSERT_TRUE(context->save());
+    EXPECT_EQ(GradeFacade::getSharedInstance().fetchGradeInformationFor("G1")->entityId(), 1);
+    EXPECT_FALSE(GradeFacade::getSharedInstance().fetchGradeInformationFor("G9"));
 }
 
 TEST_F(StudentSkillSummariesTest, ALearnerOfTheShippedCurriculumGetsTheGradesSkills)
