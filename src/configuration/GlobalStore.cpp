@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "configuration/Utf8.h"
 #include "platform/foundation/Pasteboard.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane::configuration {
 
@@ -13,14 +13,14 @@ std::string getGlobalValue(const std::string& name)
     if (!pasteboard)
         return {};
     auto data = pasteboard->dataForPasteboardType(name);
-    if (!data || !isValidUtf8(*data))
+    if (!data || !Utf8::isValid(*data))
         return {};
     return *data;
 }
 
 void setGlobalValue(const std::string& name, const std::string& value)
 {
-    if (!isValidUtf8(value)) {
+    if (!Utf8::isValid(value)) {
         spdlog::warn("Not sharing the value for {}: it is not UTF-8", name);
         return;
     }

@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "configuration/Utf8.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane::configuration {
 
@@ -14,7 +14,7 @@ std::string getLocalValue(const std::string& key)
 
 void setLocalValue(const std::string& key, const std::string& value)
 {
-    if (!isValidUtf8(value)) {
+    if (!Utf8::isValid(value)) {
         spdlog::warn("Not storing the value for {}: it is not UTF-8", key);
         return;
     }

@@ -7,25 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "data/ManagedRecord.h"
+#include "data/StudentSwitchRecord.h"
 
 namespace quorvane {
 
 class ResultType;
-class Student;
 
-class StudentResultType : public ManagedRecord<StudentResultType> {
+class StudentResultType : public StudentSwitchRecord<StudentResultType, ResultType> {
 public:
     static constexpr const char* kEntityName = "StudentResultType";
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<bool> isEnabled() const { return flagForKey("isEnabled"); }
-    void setIsEnabled(std::optional<bool> value) { setFlagForKey("isEnabled", value); }
+    // The link to the ResultType row, named in the store's model.
+    static constexpr const char* kTargetKey = "resultType";
     std::shared_ptr<ResultType> resultType() const;
     void setResultType(const std::shared_ptr<ResultType>& value);
-    std::shared_ptr<Student> student() const;
-    void setStudent(const std::shared_ptr<Student>& value);
 
     // The one result type a new learner has switched on.
     static constexpr const char* kEnabledAtCreation = "EQ";
@@ -33,12 +30,6 @@ public:
     // Creates the learner's rows, one per ResultType by ascending entityId,
     // only "EQ" switched on, numbered from one nextEntityId answer; does not save.
     static void bootstrapForStudent(std::int32_t studentId);
-    // The learner's rows ("student.entityId = %@") sorted by
-    // "resultType.entityId" ascending, in the default context.
-    static std::vector<std::shared_ptr<StudentResultType>> findByStudentId(std::int32_t studentId);
-    // Switches the row with that entityId on or off and saves, at once on the
-    // main-queue context; an unknown id changes nothing (the save still runs).
-    static void updateIsEnabledFor(std::int32_t entityId, bool isEnabled);
 };
 
 } // namespace quorvane

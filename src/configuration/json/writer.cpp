@@ -7,6 +7,7 @@
 #include "configuration/json/array.h"
 #include "configuration/json/exception.h"
 #include "configuration/json/object.h"
+#include "platform/foundation/Utf8.h"
 
 namespace json {
 namespace {
@@ -44,42 +45,18 @@ void appendCodePointEscape(std::string& out, std::uint32_t codePoint)
     appendUnitEscape(out, 0xDC00 + (offset & 0x3FF));
 }
 
-bool isContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// Decodes the UTF-8 sequence at `index` and writes it as escapes, advancing
-// `index` past it. Overlong forms, surrogates and code points past U+10FFFF
-// are not UTF-8 and are refused, so every escape written reads back. Answers
-// false when the text ends inside the sequence: nothing more is written.
+// Writes the UTF-8 sequence at `index` as escapes, advancing `index` past
+// it. What is not UTF-8 is refused, so every escape written reads back.
+// Answers false when the text ends inside the sequence: nothing more is written.
 bool appendEscapedSequence(std::string& out, const std::string& text, std::size_t& index)
 {
-    auto lead = static_cast<unsigned char>(text[index]);
-    std::size_t length;
-    std::uint32_t codePoint;
-    std::uint32_t smallest;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, codePoint = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, codePoint = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, codePoint = lead & 0x07, smallest = 0x10000;
-    } else {
+    const quorvane::Utf8::Decoded decoded = quorvane::Utf8::decode(text, index);
+    if (decoded.status == quorvane::Utf8::DecodeStatus::Truncated)
+        return false;
+    if (decoded.status != quorvane::Utf8::DecodeStatus::Ok)
         throw invalid_utf8_string();
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (index + i >= text.size())
-            return false;
-        auto byte = static_cast<unsigned char>(text[index + i]);
-        if (!isContinuation(byte))
-            throw invalid_utf8_string();
-        codePoint = (codePoint << 6) | (byte & 0x3F);
-    }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        throw invalid_utf8_string();
-    appendCodePointEscape(out, codePoint);
-    index += length;
+    appendCodePointEscape(out, decoded.codePoint);
+    index += decoded.length;
     return true;
 }
 

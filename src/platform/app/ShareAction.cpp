@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/app/Utf8.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/sdl/SdlBackend.h"
 #include "platform/foundation/Pasteboard.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane {
 

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/app/Utf8.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane {
 

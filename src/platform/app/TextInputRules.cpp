@@ -1,6 +1,6 @@
 #include "platform/app/TextInputRules.h"
 
-#include "platform/app/Utf8.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane {
 

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/app/Utf8.h"
+#include "platform/foundation/Utf8.h"
 
 extern char** environ;
 

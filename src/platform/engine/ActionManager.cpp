@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/ActionTarget.h"
+#include "platform/engine/EntriesInInsertionOrder.h"
 #include "platform/engine/actions/Action.h"
 
 namespace quorvane {
@@ -159,12 +160,7 @@ void ActionManager::update(double dt)
 {
     updating = true;
     ++updateSerial;
-    std::vector<std::shared_ptr<Entry>> ordered;
-    ordered.reserve(entries.size());
-    for (auto& [key, entry] : entries) {
-        ordered.push_back(entry);
-    }
-    std::sort(ordered.begin(), ordered.end(), [](const auto& lhs, const auto& rhs) { return lhs->order < rhs->order; });
+    const std::vector<std::shared_ptr<Entry>> ordered = entriesInInsertionOrder(entries);
 
     for (auto& entry : ordered) {
         // Holding the target keeps it alive while its actions touch it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/EntriesInInsertionOrder.h"
+
 namespace quorvane {
 
 namespace {
@@ -179,12 +181,7 @@ void Scheduler::update(double dt)
     updating = true;
     ++updateSerial;
 
-    std::vector<std::shared_ptr<Entry>> ordered;
-    ordered.reserve(entries.size());
-    for (auto& [key, entry] : entries) {
-        ordered.push_back(entry);
-    }
-    std::sort(ordered.begin(), ordered.end(), [](const auto& lhs, const auto& rhs) { return lhs->order < rhs->order; });
+    const std::vector<std::shared_ptr<Entry>> ordered = entriesInInsertionOrder(entries);
 
     std::vector<std::shared_ptr<Entry>> updaters;
     for (auto& entry : ordered) {

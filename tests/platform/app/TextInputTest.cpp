@@ -7,8 +7,8 @@
 
 #include "platform/app/TextField.h"
 #include "platform/app/TextView.h"
-#include "platform/app/Utf8.h"
 #include "platform/engine/EngineTest.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane {
 namespace {

@@ -1,6 +1,4 @@
-#include "platform/app/Utf8.h"
-
-#include <cstdint>
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane {
 namespace {
@@ -10,49 +8,52 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// The byte length of the sequence starting at `lead`, 0 for a byte that cannot start one.
-std::size_t sequenceLength(unsigned char lead)
-{
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
-}
-
 } // namespace
+
+Utf8::Decoded Utf8::decode(std::string_view text, std::size_t index)
+{
+    const auto lead = static_cast<unsigned char>(text[index]);
+    if (lead < 0x80) {
+        return {DecodeStatus::Ok, lead, 1};
+    }
+    std::size_t length;
+    std::uint32_t codePoint;
+    std::uint32_t smallest;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, codePoint = lead & 0x1F, smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, codePoint = lead & 0x0F, smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, codePoint = lead & 0x07, smallest = 0x10000;
+    } else {
+        return {};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (index + i >= text.size()) {
+            return {DecodeStatus::Truncated, 0, 0};
+        }
+        const auto byte = static_cast<unsigned char>(text[index + i]);
+        if (!isContinuation(byte)) {
+            return {};
+        }
+        codePoint = (codePoint << 6) | (byte & 0x3F);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < smallest || surrogate || codePoint > 0x10FFFF) {
+        return {};
+    }
+    return {DecodeStatus::Ok, codePoint, length};
+}
 
 bool Utf8::isValid(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t count = sequenceLength(lead);
-        if (count == 0 || i + count > text.size()) {
+        const Decoded decoded = decode(text, i);
+        if (decoded.status != DecodeStatus::Ok) {
             return false;
         }
-        std::uint32_t codePoint = count == 1 ? lead : lead & (0xFF >> (count + 1));
-        for (std::size_t k = 1; k < count; ++k) {
-            const auto byte = static_cast<unsigned char>(text[i + k]);
-            if (!isContinuation(byte)) {
-                return false;
-            }
-            codePoint = (codePoint << 6) | (byte & 0x3F);
-        }
-        const bool overlong = (count == 3 && codePoint < 0x800) || (count == 4 && codePoint < 0x10000);
-        const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-        if (overlong || surrogate || codePoint > 0x10FFFF) {
-            return false;
-        }
-        i += count;
+        i += decoded.length;
     }
     return true;
 }

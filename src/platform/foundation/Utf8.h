@@ -1,0 +1,44 @@
+#pragma once
+// The one UTF-8 decoder and the checks built on it, for text that comes from
+// outside the program: what a user types or pastes, what other apps leave on
+// a pasteboard or in a shared store, what the json writer escapes. Stateless.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+class Utf8 {
+public:
+    enum class DecodeStatus {
+        Ok,
+        // The text ends inside the sequence (every byte present fits it).
+        Truncated,
+        // Not UTF-8: a bad lead or continuation byte, an overlong form, a
+        // surrogate or a code point above U+10FFFF.
+        Invalid,
+    };
+    struct Decoded {
+        DecodeStatus status = DecodeStatus::Invalid;
+        std::uint32_t codePoint = 0;
+        // Bytes of the sequence; meaningful when the status is Ok.
+        std::size_t length = 0;
+    };
+
+    // Decodes the sequence starting at `index`, which must be inside `text`.
+    static Decoded decode(std::string_view text, std::size_t index);
+    // Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+    // forms, no surrogates, nothing above U+10FFFF.
+    static bool isValid(std::string_view text);
+    // Code points of valid text.
+    static std::size_t length(std::string_view text);
+    // C0 and C1 control characters and DEL; a line feed counts only when
+    // line breaks are not allowed. Expects valid text.
+    static bool hasControlCharacters(std::string_view text, bool allowLineBreaks);
+    // Printable ASCII only (other bytes become '?'), cut to `maxBytes`: safe
+    // to write into a log line whatever the text held.
+    static std::string forLog(std::string_view text, std::size_t maxBytes = 120);
+};
+
+} // namespace quorvane
