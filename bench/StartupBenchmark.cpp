@@ -91,15 +91,21 @@ bool homeIsShown()
     return scene && scene->getChildByName(HomePlaceholderLayer::ScreenName) && Director::getSharedInstance().getTotalFrames() > 0;
 }
 
-// Launch, become active and run frames until the home screen has been drawn;
-// the controller, to end the run with.
-std::shared_ptr<AppController> launchToHome()
+std::shared_ptr<AppController> launch()
 {
     EngineRunner::Options options;
     options.headless = true;
     auto controller = AppController::create(std::make_shared<DefaultAppServices>(options));
     if (!controller->didFinishLaunching())
         std::abort();
+    return controller;
+}
+
+// Launch, become active and run frames until the home screen has been drawn;
+// the controller, to end the run with.
+std::shared_ptr<AppController> launchToHome()
+{
+    auto controller = launch();
     controller->applicationDidBecomeActive();
     Director& director = Director::getSharedInstance();
     for (int frame = 0; frame < kMaxFrames && !homeIsShown(); ++frame)
@@ -109,7 +115,10 @@ std::shared_ptr<AppController> launchToHome()
     return controller;
 }
 
-void BM_StartupToHome(benchmark::State& state)
+// Runs `measured` once per iteration on a fresh or a warm data folder; it
+// answers the controller, which is then terminated outside the timing.
+template <class Measured>
+void runStartups(benchmark::State& state, Measured measured)
 {
     const bool warm = state.range(0) != 0;
     installGameServices();
@@ -120,7 +129,7 @@ void BM_StartupToHome(benchmark::State& state)
         forgetProcessState();
     }
     for (auto _ : state) {
-        auto controller = launchToHome();
+        auto controller = measured();
         state.PauseTiming();
         controller->applicationWillTerminate();
         controller.reset();
@@ -136,7 +145,19 @@ void BM_StartupToHome(benchmark::State& state)
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }
+
+void BM_StartupToHome(benchmark::State& state)
+{
+    runStartups(state, launchToHome);
+}
 BENCHMARK(BM_StartupToHome)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The launch sequence alone, without the frames that show the screen.
+void BM_LaunchSequence(benchmark::State& state)
+{
+    runStartups(state, launch);
+}
+BENCHMARK(BM_LaunchSequence)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 } // namespace quorvane

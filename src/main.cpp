@@ -1,5 +1,7 @@
 // The game executable: reads the command line, settles where the game's files
 // live, starts the log, the sound and the engine, and runs the game.
+#include "data/AppMigrationManager.h"
+#include "equations/SkillProgress.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EngineRunner.h"
@@ -7,6 +9,7 @@
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Logging.h"
+#include "shell/LaunchHooks.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellServices.h"
 #include "shell/WebpTextureLoader.h"
@@ -55,6 +58,9 @@ int main(int argc, char** argv)
 
     const CommandLineOptions& options = commandLine.options;
     ShellServices::install();
+    // Folders above the shell fill the start-up's hooks before the launch.
+    SkillProgress::install();
+    LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
     if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
         for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames())

@@ -29,10 +29,12 @@ namespace {
 // Progress actions the remote settings need not hear of.
 constexpr std::array<const char*, 4> kUnforwardedActions{"Start", "End", "Completed", "AchievementUnlocked"};
 
+// Never destroyed: the tracker lives as long as the process, and other
+// shared objects it talks to may already be gone when statics are destroyed.
 std::shared_ptr<EventTracker>& sharedSlot()
 {
-    static std::shared_ptr<EventTracker> tracker;
-    return tracker;
+    static auto* tracker = new std::shared_ptr<EventTracker>();
+    return *tracker;
 }
 
 std::shared_ptr<ServiceRecorder> recorderFor(const char* serviceName)

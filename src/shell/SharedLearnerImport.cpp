@@ -74,11 +74,12 @@ void SharedLearnerImport::deleteLearner(const std::string& login)
     Session& session = Session::getSharedInstance();
     const auto playing = session.getLoggedInStudentLogin();
     if (playing && Student::lowercaseLogin(*playing) == login) {
+        session.terminateSessionForLogin(*playing);
         // The learner's screens must be gone before its rows are: leaving a
-        // board or story screen still records the learner's play.
+        // board or story screen still records the learner's play. The home
+        // screen then finds nobody logged in.
         if (goHome)
             goHome();
-        session.terminateSessionForLogin(*playing);
     }
     StudentFacade::getSharedInstance().deleteStudentWithLogin(login);
 }

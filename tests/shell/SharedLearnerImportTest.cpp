@@ -165,7 +165,7 @@ TEST_F(SharedLearnerImportTest, ThePlayingLearnerIsSentHomeBeforeItsRowsAreDelet
     }).run();
 
     EXPECT_TRUE(existedAtHome);
-    EXPECT_TRUE(loggedInAtHome);
+    EXPECT_FALSE(loggedInAtHome) << "the home screen finds nobody logged in";
     EXPECT_EQ(Student::findByLogin("maya"), nullptr);
     EXPECT_FALSE(Session::getSharedInstance().isStudentLoggedIn());
 }

@@ -176,6 +176,7 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event)
 {
     if (!lifecycle)
         return;
+    spdlog::debug("Window event {}", static_cast<int>(event.event));
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         lifecycle->becomeActive();
@@ -183,13 +184,13 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_FOCUS_LOST:
         lifecycle->resignActive();
         break;
+    // Only minimising counts: SDL also hides and shows a new window once
+    // while it is being made.
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
         lifecycle->enterBackground();
         break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-        // A window shown again plays again, also before it has the focus.
+        // A window restored plays again, also before it has the focus.
         if (lifecycle->getState() == ApplicationLifecycle::State::Background) {
             lifecycle->enterForeground();
             lifecycle->becomeActive();
