@@ -80,9 +80,9 @@ constexpr const char* kHelpOption = "--help";
 
 const OptionSpec* findOption(const std::string& name)
 {
-    for (const OptionSpec& spec : optionTable())
-        if (spec.name == name)
-            return &spec;
+    for (const OptionSpec& entry : optionTable())
+        if (entry.name == name)
+            return &entry;
     return nullptr;
 }
 
@@ -112,15 +112,15 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
             help = true;
             continue;
         }
-        const OptionSpec* spec = findOption(name);
-        if (!spec) {
+        const OptionSpec* entry = findOption(name);
+        if (!entry) {
             if (argument.rfind("-", 0) == 0)
                 return failure("unknown option '" + argument + "'");
             return failure("unexpected argument '" + argument + "'");
         }
 
         std::string value;
-        if (spec->valueName.empty()) {
+        if (entry->valueName.empty()) {
             // A flag: present or not.
             if (inlineValue)
                 return failure("option " + name + " takes no value");
@@ -129,11 +129,11 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         } else if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) {
             value = arguments[++i];
         } else {
-            return failure("option " + name + " needs a value " + spec->valueName);
+            return failure("option " + name + " needs a value " + entry->valueName);
         }
-        if (value.empty() && !spec->valueName.empty())
-            return failure("option " + name + " needs a non-empty value " + spec->valueName);
-        if (std::optional<std::string> error = spec->apply(result.options, value))
+        if (value.empty() && !entry->valueName.empty())
+            return failure("option " + name + " needs a non-empty value " + entry->valueName);
+        if (std::optional<std::string> error = entry->apply(result.options, value))
             return failure("option " + name + ": " + *error);
     }
     if (help)
@@ -153,10 +153,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv)
 std::string CommandLine::usage(const std::string& programName)
 {
     std::string text = "Usage: " + programName + " [options]\n\nOptions:\n";
-    for (const OptionSpec& spec : optionTable()) {
-        std::string left = "  " + spec.name + (spec.valueName.empty() ? "" : " " + spec.valueName);
+    for (const OptionSpec& entry : optionTable()) {
+        std::string left = "  " + entry.name + (entry.valueName.empty() ? "" : " " + entry.valueName);
         left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
-        text += left + spec.help + "\n";
+        text += left + entry.help + "\n";
     }
     std::string left = std::string("  ") + kHelpOption;
     left.resize(20, ' ');
