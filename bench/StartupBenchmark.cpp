@@ -11,9 +11,10 @@
 #include <spdlog/spdlog.h>
 
 #include "analytics/GoogleServerSettings.h"
+#include "data/AppMigrationManager.h"
 #include "data/CoreDataStore.h"
 #include "data/ServerSettings.h"
-#include "equations/StudentSkillSummaries.h"
+#include "equations/SkillProgress.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FontCache.h"
@@ -29,6 +30,7 @@
 #include "shell/DefaultAppServices.h"
 #include "shell/EventTracker.h"
 #include "shell/HomePlaceholderLayer.h"
+#include "shell/LaunchHooks.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellServices.h"
 #include "shell/WebpTextureLoader.h"
@@ -59,8 +61,9 @@ void installGameServices()
         ShellServices::install();
         // Measured on the placeholder home screen, whatever else is registered.
         ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
+        SkillProgress::install();
+        LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
         analytics::GoogleServerSettings::install();
-        StudentSkillSummaries::install();
         return true;
     }();
     (void)installed;

@@ -1,14 +1,18 @@
 // The game executable: reads the command line, settles where the game's files
-// live, starts the log, the sound and the engine, and runs the game.
+// live, starts the log and the sound, puts each folder's services in place
+// and hands over to the application controller, which launches the game and
+// runs it until it ends.
+#include "analytics/GoogleServerSettings.h"
 #include "data/AppMigrationManager.h"
 #include "equations/SkillProgress.h"
 #include "platform/audio/AudioEngine.h"
-#include "platform/engine/Director.h"
 #include "platform/engine/EngineRunner.h"
 #include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Logging.h"
+#include "shell/AppController.h"
+#include "shell/DefaultAppServices.h"
 #include "shell/LaunchHooks.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellServices.h"
@@ -61,6 +65,7 @@ int main(int argc, char** argv)
     // Folders above the shell fill the start-up's hooks before the launch.
     SkillProgress::install();
     LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
+    analytics::GoogleServerSettings::install();
     if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
         for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames())
@@ -74,15 +79,10 @@ int main(int argc, char** argv)
     engineOptions.headless = options.headless;
     engineOptions.seconds = options.seconds;
     engineOptions.screenshot = options.screenshot;
-    EngineRunner runner(engineOptions);
-    if (!runner.start()) {
-        spdlog::shutdown();
-        return kExitFailure;
-    }
-    Director::getSharedInstance().runWithScene(options.screen
-                                                   ? ScreenRegistry::getSharedInstance().createScreen(*options.screen)
-                                                   : EngineRunner::createPlaceholderScene());
-    const int status = runner.run();
+    // The controller shows the home screen, or the screen asked for, once the
+    // remote settings have answered.
+    auto controller = AppController::create(std::make_shared<DefaultAppServices>(engineOptions), options.screen);
+    const int status = controller->run();
     // PNG copies of decoded art may still be on their way to the disk.
     if (auto loader = ShellServices::getTextureLoader()) {
         loader->waitForPendingWrites();

@@ -49,10 +49,9 @@ void DefaultAppServices::runVersionMigrations()
 
 void DefaultAppServices::configureDirector(std::weak_ptr<DirectorDelegate> delegate)
 {
+    // The window as its view, 30 frames a second.
     runner.setUpDirector();
-    Director& director = Director::getSharedInstance();
-    director.setAnimationInterval(Director::kDefaultAnimationInterval);
-    director.setDelegate(std::move(delegate));
+    Director::getSharedInstance().setDelegate(std::move(delegate));
 }
 
 void DefaultAppServices::createTextureCache()

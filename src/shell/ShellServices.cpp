@@ -1,6 +1,8 @@
 #include "shell/ShellServices.h"
 
+#include "shell/ConvertWebpToPng.h"
 #include "shell/FontUtil.h"
+#include "shell/HomePlaceholderLayer.h"
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellDemoLayer.h"
 #include "shell/WebpTextureLoader.h"
@@ -24,7 +26,11 @@ void ShellServices::install()
 
 void ShellServices::registerScreens()
 {
-    ScreenRegistry::getSharedInstance().registerScreen(ShellDemoLayer::ScreenName, &ShellDemoLayer::scene);
+    ScreenRegistry& registry = ScreenRegistry::getSharedInstance();
+    registry.registerScreen(ShellDemoLayer::ScreenName, &ShellDemoLayer::scene);
+    // The menus register the real home screen over the placeholder.
+    registry.registerScreen(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
+    registry.registerScreen(ConvertWebpToPng::ScreenName, &ConvertWebpToPng::scene);
 }
 
 std::shared_ptr<WebpTextureLoader> ShellServices::getTextureLoader()

@@ -12,7 +12,8 @@ class WebpTextureLoader;
 class ShellServices {
 public:
     static void install();
-    // The screens of this folder ("ShellDemo").
+    // The screens of this folder ("ShellDemo", the placeholder "Home",
+    // "ConvertWebpToPng").
     static void registerScreens();
     // The loader install() put in place (nullptr before).
     static std::shared_ptr<WebpTextureLoader> getTextureLoader();
