@@ -432,18 +432,24 @@ void ManagedObjectContext::sortObjects(Objects& objects, const std::vector<SortD
         objects.push_back(std::move(entry.second));
 }
 
-std::optional<ManagedObjectContext::Objects> ManagedObjectContext::executeFetchRequest(const FetchRequest& request,
-                                                                                       std::string* error)
+const EntityDescription* ManagedObjectContext::entityForFetch(const std::string& entityName, std::string* error) const
 {
     if (!store) {
         setError(error, "the context has no store");
-        return std::nullopt;
+        return nullptr;
     }
-    const EntityDescription* entity = store->model().entity(request.entityName);
-    if (!entity) {
-        setError(error, "unknown entity " + request.entityName);
+    const EntityDescription* entity = store->model().entity(entityName);
+    if (!entity)
+        setError(error, "unknown entity " + entityName);
+    return entity;
+}
+
+std::optional<ManagedObjectContext::Objects> ManagedObjectContext::executeFetchRequest(const FetchRequest& request,
+                                                                                       std::string* error)
+{
+    const EntityDescription* entity = entityForFetch(request.entityName, error);
+    if (!entity)
         return std::nullopt;
-    }
     const Objects pendingHere = pendingMatches(*entity, true);
     // Saved rows with pending changes are judged in memory below, so ask SQL
     // for enough rows to make up for those it may return and we drop.
@@ -492,15 +498,9 @@ std::optional<ManagedObjectContext::Objects> ManagedObjectContext::executeFetchR
 
 std::optional<std::size_t> ManagedObjectContext::countForFetchRequest(const FetchRequest& request, std::string* error)
 {
-    if (!store) {
-        setError(error, "the context has no store");
+    const EntityDescription* entity = entityForFetch(request.entityName, error);
+    if (!entity)
         return std::nullopt;
-    }
-    const EntityDescription* entity = store->model().entity(request.entityName);
-    if (!entity) {
-        setError(error, "unknown entity " + request.entityName);
-        return std::nullopt;
-    }
     const Objects pendingHere = pendingMatches(*entity, true);
     QueryCompiler compiler(store->model(), *entity);
     const auto query = pendingHere.empty() ? compiler.countQuery(request.predicate, error)
@@ -538,15 +538,9 @@ std::optional<std::size_t> ManagedObjectContext::countForFetchRequest(const Fetc
 std::optional<std::vector<DictionaryFetchRequest::Row>>
 ManagedObjectContext::executeDictionaryFetchRequest(const DictionaryFetchRequest& request, std::string* error)
 {
-    if (!store) {
-        setError(error, "the context has no store");
+    const EntityDescription* entity = entityForFetch(request.entityName, error);
+    if (!entity)
         return std::nullopt;
-    }
-    const EntityDescription* entity = store->model().entity(request.entityName);
-    if (!entity) {
-        setError(error, "unknown entity " + request.entityName);
-        return std::nullopt;
-    }
     QueryCompiler compiler(store->model(), *entity);
     const auto query = compiler.dictionaryQuery(request, error);
     if (!query)

@@ -87,6 +87,10 @@ public:
 private:
     friend class ManagedObject;
 
+    // The entity a fetch names; null with `error` set when there is no store
+    // or no such entity.
+    const EntityDescription* entityForFetch(const std::string& entityName, std::string* error) const;
+
     // Where each selected column of a table lands in a record of an entity.
     struct EntityLayout {
         std::vector<std::optional<std::size_t>> attributeOfColumn;
