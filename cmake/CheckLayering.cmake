@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 set(order platform configuration data shell equations characters board story menus parents analytics)
 # Plain model headers that lower folders may use: they hold data only and
 # include nothing above the platform layer.
-set(shared_models parents/EmailSubscriptions.h parents/EmailSubscription.h board/GridCellInfo.h)
+set(shared_models parents/EmailSubscriptions.h parents/EmailSubscription.h board/GridCellInfo.h
+    board/GameBeginMessage.h)
 set(failures "")
 list(LENGTH order count)
 math(EXPR last "${count} - 1")

@@ -4,9 +4,12 @@
 // indexed [column][row], and the two-player begin message carries that grid
 // byte for byte, so the layout below is a wire format. Plain data only: it
 // includes nothing above the platform layer, so lower folders may use it.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace quorvane {
 
@@ -32,6 +35,27 @@ struct GridCellInfo {
     std::uint8_t isCorrect = 0;
     std::uint8_t padding3[3] = {};
 };
+
+// The text of a zero-ended UTF-8 field of a wire record, up to its zero
+// byte and never past the field's end, even when the sender left none.
+inline std::string readTextField(const char* field, std::size_t size)
+{
+    const char* end = std::find(field, field + size, '\0');
+    return std::string(field, end);
+}
+
+// Writes the text cut to size - 1 bytes (never inside a UTF-8 sequence),
+// zero-filling the rest of the field.
+inline void writeTextField(char* field, std::size_t size, const std::string& text)
+{
+    if (size == 0)
+        return;
+    std::size_t length = std::min(text.size(), size - 1);
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), length);
+}
 
 constexpr int GridCellInfoColumns = 6;
 constexpr int GridCellInfoRows = 6;
