@@ -4,26 +4,17 @@
 #include <string>
 
 #include "data/CoreDataStore.h"
-#include "data/RecordStatus.h"
 #include "data/SkillType.h"
 #include "data/StudentSkillSummary.h"
 #include "data/TopicResultSubType.h"
 #include "equations/EquationGenerationError.h"
 #include "equations/EquationGenerator.h"
 #include "equations/FullAppStrategy.h"
+#include "equations/StudentSkillSummaries.h"
 #include "equations/StudentSkillSummaryQueries.h"
 #include "platform/store/ManagedObjectContext.h"
 
 namespace quorvane {
-
-namespace {
-
-bool isCompleted(const std::shared_ptr<StudentSkillSummary>& summary)
-{
-    return summary && summary->status() == std::optional<std::string>(RecordStatus::COMPLETED);
-}
-
-} // namespace
 
 std::shared_ptr<DefaultSkillTypeFetchingStrategy> DefaultSkillTypeFetchingStrategy::getSharedInstance()
 {
@@ -70,7 +61,7 @@ DefaultSkillTypeFetchingStrategy::shareEquations(std::int32_t studentId, int tot
     int given = 0;
     for (const auto& other : parallel) {
         const auto summary = StudentSkillSummaryQueries::findBySkillType(other->entityId().value_or(0), studentId);
-        const int count = isCompleted(summary) ? share / 2 : share;
+        const int count = summary && StudentSkillSummaries::isCompleted(*summary) ? share / 2 : share;
         details.emplace_back(other, answers, count);
         given += count;
     }

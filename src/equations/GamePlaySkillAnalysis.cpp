@@ -6,6 +6,7 @@
 #include "data/GamePlayEquation.h"
 #include "data/RecordStatus.h"
 #include "data/SkillType.h"
+#include "equations/Equation.h"
 #include "platform/store/Expression.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
@@ -22,6 +23,21 @@ std::optional<int> decimalNumber(const std::string& text)
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return number;
+}
+
+// The numerically smallest wanted answer among the play's equations. The
+// answers are stored as text, whose order would put "12" before "7", and
+// blank candies carry no answer ("-1"): both are read here, not in SQL.
+std::optional<int> smallestAnswerOf(std::int32_t gamePlayId, const std::shared_ptr<ManagedObjectContext>& context)
+{
+    std::optional<int> smallest;
+    for (const auto& value : GamePlayEquation::fetchProjectedValue(Expression::keyPath("desiredAnswer"),
+                                                                   key("gamePlay.entityId") == gamePlayId, context)) {
+        const auto answer = decimalNumber(value.stringValue());
+        if (answer && *answer != Equation::NoNumber && (!smallest || *answer < *smallest))
+            smallest = answer;
+    }
+    return smallest;
 }
 
 } // namespace
@@ -51,10 +67,7 @@ GamePlaySkillAnalysis GamePlaySkillAnalysis::findLastGamePlaySkillAnalysisFor(co
         const auto plays = getGamePlayToConsiderFor(studentId, context);
         if (plays.empty() || !plays.front()->entityId())
             return;
-        const auto smallest = GamePlayEquation::fetchAggrigatedValue(
-            Expression::min("desiredAnswer"), key("gamePlay.entityId") == *plays.front()->entityId(), context);
-        if (smallest)
-            analysis.setLastSessionMinAnswer(decimalNumber(smallest->stringValue()));
+        analysis.setLastSessionMinAnswer(smallestAnswerOf(*plays.front()->entityId(), context));
     });
     return analysis;
 }

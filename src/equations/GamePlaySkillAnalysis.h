@@ -18,9 +18,10 @@ class GamePlaySkillAnalysis {
 public:
     GamePlaySkillAnalysis(std::shared_ptr<SkillType> skillType, std::int32_t studentId);
 
-    // The analysis for the learner; its answer stays unset when the learner
-    // has no ended play. The skill type does not narrow the look-up, and the
-    // answers compare as the store keeps them, as texts ("12" before "7").
+    // The analysis for the learner: the smallest wanted answer, as a number,
+    // of the equations of the learner's last ended play, leaving out blank
+    // candies. It stays unset when the learner has no ended play or the play
+    // has no answer to read. The skill type does not narrow the look-up.
     static GamePlaySkillAnalysis findLastGamePlaySkillAnalysisFor(const std::shared_ptr<SkillType>& skillType,
                                                                   std::int32_t studentId);
     // The learner's last ended play (highest entityId), or an empty list.

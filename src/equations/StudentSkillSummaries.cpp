@@ -1,14 +1,21 @@
 #include "equations/StudentSkillSummaries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
+#include <spdlog/spdlog.h>
+
+#include "data/CoreDataStore.h"
+#include "data/Domain.h"
 #include "data/Grade.h"
 #include "data/RecordStatus.h"
 #include "data/Skill.h"
 #include "data/SkillType.h"
 #include "data/Student.h"
+#include "data/StudentDomain.h"
 #include "data/StudentSkillSummary.h"
+#include "data/Topic.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/SortDescriptor.h"
@@ -41,6 +48,16 @@ bool isTaught(const std::optional<std::set<std::int32_t>>& taught, const SkillTy
     const auto skill = skillType.skill();
     const auto id = skill ? skill->entityId() : std::nullopt;
     return id && taught->count(*id) > 0;
+}
+
+// The entityId of the domain the summary's skill type belongs to.
+std::optional<std::int32_t> domainIdOf(const StudentSkillSummary& summary)
+{
+    const auto skillType = summary.skillType();
+    const auto skill = skillType ? skillType->skill() : nullptr;
+    const auto topic = skill ? skill->topic() : nullptr;
+    const auto domain = topic ? topic->domain() : nullptr;
+    return domain ? domain->entityId() : std::nullopt;
 }
 } // namespace
 
@@ -110,6 +127,10 @@ void StudentSkillSummaries::makeSummaries(const std::shared_ptr<Student>& studen
                                           const std::vector<std::shared_ptr<SkillType>>& skillTypes,
                                           const std::shared_ptr<ManagedObjectContext>& context)
 {
+    if (!student) {
+        spdlog::warn("No learner to make skill summaries for; none made");
+        return;
+    }
     const auto taught = taughtSkillIds(student);
     context->performBlockAndWait([&] {
         // After unsaved summaries too, so that several learners' summaries
@@ -127,6 +148,72 @@ void StudentSkillSummaries::makeSummaries(const std::shared_ptr<Student>& studen
             summary->setIsEnabled(isTaught(taught, *skillType));
         }
     });
+}
+
+void StudentSkillSummaries::updateIsEnabledFor(std::int32_t studentId, const std::vector<std::int32_t>& skillIds,
+                                               bool isEnabled)
+{
+    if (skillIds.empty())
+        return;
+    const std::weak_ptr<ManagedObjectContext> weakContext = CoreDataStore::mainQueueContext();
+    const auto context = weakContext.lock();
+    if (!context)
+        return;
+    context->performBlock([weakContext, studentId, skillIds, isEnabled] {
+        const auto context = weakContext.lock();
+        if (!context)
+            return;
+        const auto skillTypes = SkillType::fetchWithPredicate(key("skill.entityId").in(skillIds),
+                                                              std::optional<SortDescriptor>(), context, 0);
+        std::vector<std::int32_t> switchedOn;
+        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
+                 key("student.entityId") == studentId && key("skillType").in(skillTypes),
+                 std::optional<SortDescriptor>(), context, 0)) {
+            summary->setIsEnabled(isEnabled);
+            if (isEnabled && summary->entityId())
+                switchedOn.push_back(*summary->entityId());
+        }
+        enableDomainsFor(studentId, switchedOn, context);
+        context->save();
+    });
+}
+
+void StudentSkillSummaries::enableDomainsFor(std::int32_t studentId, const std::vector<std::int32_t>& summaryIds,
+                                             const std::shared_ptr<ManagedObjectContext>& context)
+{
+    if (!context || summaryIds.empty())
+        return;
+    context->performBlockAndWait([&] {
+        // Followed through the records rather than projected in SQL, so that
+        // summaries not yet saved count too.
+        std::set<std::int32_t> domainIds;
+        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
+                 key("entityId").in(summaryIds), std::optional<SortDescriptor>(), context, 0)) {
+            if (const auto id = domainIdOf(*summary))
+                domainIds.insert(*id);
+        }
+        if (domainIds.empty())
+            return;
+        for (const auto& row : StudentDomain::fetchWithPredicate(
+                 key("student.entityId") == studentId && key("domain.entityId").in(domainIds),
+                 std::optional<SortDescriptor>(), context, 0))
+            row->setIsEnabled(true);
+    });
+}
+
+bool StudentSkillSummaries::isCompleted(const StudentSkillSummary& summary)
+{
+    return summary.status() == std::optional<std::string>(RecordStatus::COMPLETED);
+}
+
+double StudentSkillSummaries::computeAccuracy(const StudentSkillSummary& summary)
+{
+    const double correct = summary.correctAnswers().value_or(0);
+    const double wrong = summary.wrongAnswers().value_or(0);
+    if (correct + wrong <= 0)
+        return 0.0;
+    // Two fraction digits, rounded to the nearest as a "%.2f" format would.
+    return std::round(correct / (correct + wrong) * 100.0 * 100.0) / 100.0;
 }
 
 std::int32_t StudentSkillSummaries::isSkillEnabledForStudent(const std::shared_ptr<Student>& student,

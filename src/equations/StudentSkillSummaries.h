@@ -1,9 +1,10 @@
 #pragma once
 // The skill-progress rules behind a learner's skill summaries: one summary
-// per skill type, switched on when the learner's grade teaches its skill.
-// Learner creation reaches it through learner data's SkillSummaryBootstrapper,
-// as which the shared instance is installed at start-up; the version
-// migrations through SkillProgress.
+// per skill type, switched on when the learner's grade teaches its skill or
+// when a parent switches the skill on. Learner creation reaches it through
+// learner data's SkillSummaryBootstrapper, as which the shared instance is
+// installed at start-up; the version migrations through SkillProgress; the
+// parents' skill switches through updateIsEnabledFor.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ namespace quorvane {
 
 class SkillType;
 class Student;
+class StudentSkillSummary;
 
 class StudentSkillSummaries : public SkillSummaryBootstrapper {
 public:
@@ -28,12 +30,11 @@ public:
     // One "NOT_STARTED" summary per skill type of the skills with those codes
     // (every skill type when the list is empty), in ascending skill-type
     // entityId with consecutive entityIds, each switched on by the learner's
-    // grade; made in the context at once, not saved.
+    // grade; made in the context at once, not saved. An unknown learner gets
+    // nothing (rows without a learner would belong to no one).
     void bootstrapForStudent(std::int32_t studentId, const std::vector<std::string>& skillCodes,
                              const std::shared_ptr<ManagedObjectContext>& context) override;
 
-    // 1 when the learner has no grade, or its grade teaches no skill at all;
-    // otherwise 1 when the grade teaches the skill type's skill, else 0.
     // The same, but only when the learner has no summary of any of those
     // skill types; then switches the learner's summaries on by grade
     // (also when no skill type matched the codes). Not saved.
@@ -46,6 +47,25 @@ public:
     void enableSkillsForStudentByGrade(std::int32_t studentId, const GradeVsSkills& gradeVsSkills,
                                        const std::shared_ptr<ManagedObjectContext>& context);
 
+    // Switches the learner's summaries of those skills (Skill entityIds) on or
+    // off, queued on the main-queue context: it runs after the caller returns,
+    // in order with the other queued store work, and saves. Switching on also
+    // switches on the learner's rows of those skills' domains; switching off
+    // leaves the domains on. An empty list changes nothing.
+    static void updateIsEnabledFor(std::int32_t studentId, const std::vector<std::int32_t>& skillIds, bool isEnabled);
+    // Switches on the learner's domain rows of the domains of those summaries
+    // (StudentSkillSummary entityIds); never switches a domain off. Not saved.
+    static void enableDomainsFor(std::int32_t studentId, const std::vector<std::int32_t>& summaryIds,
+                                 const std::shared_ptr<ManagedObjectContext>& context);
+
+    // Whether the learner has finished the summary's skill type.
+    static bool isCompleted(const StudentSkillSummary& summary);
+    // The summary's share of correct answers, in percent with at most two
+    // fraction digits; 0 while it has no answers.
+    static double computeAccuracy(const StudentSkillSummary& summary);
+
+    // 1 when the learner has no grade, or its grade teaches no skill at all;
+    // otherwise 1 when the grade teaches the skill type's skill, else 0.
     static std::int32_t isSkillEnabledForStudent(const std::shared_ptr<Student>& student, const SkillType& skillType);
     // The filter "skill.code in (...)" over skill types; none for no codes.
     static std::optional<Predicate> buildBootstrapStudentPredicate(const std::vector<std::string>& skillCodes);

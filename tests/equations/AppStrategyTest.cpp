@@ -1,5 +1,8 @@
+#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,15 +151,14 @@ TEST_F(AppStrategyTest, WrongAnswerMessagesFollowThePromptsPrefix)
     EXPECT_EQ(EquationGeneratorResponse().getErrorMessage("7+5", 12), "Wrong Answer");
 }
 
-TEST_F(AppStrategyTest, TheReferenceIsTheSmallestAnswerTextOfTheLastEndedPlay)
+TEST_F(AppStrategyTest, TheReferenceIsTheSmallestAnswerOfTheLastEndedPlay)
 {
-    const auto maya = student(1);
-    student(2);
+    int playId = 0;
     int equationId = 0;
-    const auto play = [&](int id, const char* status, std::vector<std::string> answers) {
+    const auto play = [&](const std::shared_ptr<Student>& of, const char* status, std::vector<std::string> answers) {
         auto row = GamePlay::createManagedObjectInContext(context);
-        row->setEntityId(id);
-        row->setStudent(maya);
+        row->setEntityId(++playId);
+        row->setStudent(of);
         row->setStatus(std::string(status));
         for (const auto& answer : answers) {
             auto equation = GamePlayEquation::createManagedObjectInContext(context);
@@ -165,13 +167,36 @@ TEST_F(AppStrategyTest, TheReferenceIsTheSmallestAnswerTextOfTheLastEndedPlay)
             equation->setDesiredAnswer(answer);
         }
     };
-    play(1, RecordStatus::PLAY_ENDED, {"3", "4"});
-    play(2, RecordStatus::PLAY_ENDED, {"9", "12", "15"});
-    play(3, RecordStatus::IN_PROGRESS, {"1"});
+    // Each learner's last ended play holds the answers; an older ended play
+    // and a newer unfinished one must not count. Answers compare as numbers
+    // and blank candies ("-1") are no answer.
+    const struct {
+        std::vector<std::string> answers;
+        std::optional<int> expected;
+    } cases[] = {
+        {{"9", "12", "15"}, 9},
+        {{"9", "12", "15", "-1"}, 9},
+        {{"7", "12"}, 7},
+        {{"-1", "-1"}, std::nullopt},
+        {{"0", "3"}, 0},
+    };
+    int studentId = 0;
+    for (const auto& row : cases) {
+        const auto learner = student(++studentId);
+        play(learner, RecordStatus::PLAY_ENDED, {"1", "2"});
+        play(learner, RecordStatus::PLAY_ENDED, row.answers);
+        play(learner, RecordStatus::IN_PROGRESS, {"1"});
+    }
+    const int withoutPlays = ++studentId;
+    student(withoutPlays);
     save();
-    // Answers compare as texts: "12" comes before "9".
-    EXPECT_EQ(GamePlaySkillAnalysis::findLastGamePlaySkillAnalysisFor(byId(11), 1).lastSessionMinAnswer(), 12);
-    EXPECT_EQ(GamePlaySkillAnalysis::findLastGamePlaySkillAnalysisFor(byId(11), 2).lastSessionMinAnswer(),
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(GamePlaySkillAnalysis::findLastGamePlaySkillAnalysisFor(byId(11), static_cast<int>(i) + 1)
+                      .lastSessionMinAnswer(),
+                  cases[i].expected)
+            << "case " << i;
+    }
+    EXPECT_EQ(GamePlaySkillAnalysis::findLastGamePlaySkillAnalysisFor(byId(11), withoutPlays).lastSessionMinAnswer(),
               std::nullopt);
 }
 

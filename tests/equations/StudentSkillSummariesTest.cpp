@@ -1,6 +1,7 @@
 // A learner's skill summaries: one per skill type, numbered in skill-type
-// order and switched on by the learner's grade; and learner creation over
-// the real seed with the summaries installed as the game installs them.
+// order and switched on by the learner's grade or by a parent's switch; and
+// learner creation over the real seed with the summaries installed as the
+// game installs them.
 #include <memory>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "data/SeedStoreBuilder.h"
 #include "data/Skill.h"
 #include "data/SkillTypeAddition.h"
+#include "data/SkillTypeMultiplication.h"
 #include "data/SkillTypeSubtraction.h"
 #include "data/StoreTestFixture.h"
 #include "data/Student.h"
@@ -22,6 +24,7 @@
 #include "equations/StudentSkillSummaries.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
+#include "EquationStoreFixture.h"
 
 namespace quorvane {
 namespace {
@@ -120,6 +123,16 @@ TEST_F(StudentSkillSummariesTest, SkillCodesLimitTheSkillTypesCovered)
     EXPECT_EQ(StudentSkillSummaries::isSkillEnabledForStudent(nullptr, *SkillType::findByEntityId(13)), 1);
 }
 
+TEST_F(StudentSkillSummariesTest, AnUnknownLearnerGetsNoSummaries)
+{
+    buildCurriculum();
+    auto& summaries = *StudentSkillSummaries::getSharedInstance();
+    summaries.bootstrapForStudent(99, {}, context);
+    summaries.bootstrapForStudentIfNotExists(99, {"ADD"}, {}, context);
+    EXPECT_EQ(StudentSkillSummary::countOfEntities(), 0u);
+    EXPECT_FALSE(context->hasChanges());
+}
+
 TEST_F(StudentSkillSummariesTest, GradesSwitchTheirSkillsOnAndNeverOff)
 {
     buildCurriculum();
@@ -180,6 +193,116 @@ TEST_F(StudentSkillSummariesTest, ALearnerOfTheShippedCurriculumGetsTheGradesSki
     }
     EXPECT_GT(enabled, 0u);
     EXPECT_LT(enabled, summaries.size());
+}
+
+// Skills 1 and 2 of domains 1 and 2 with two skill types each, skill 3 of
+// domain 3 with one; learners 1 and 2 with every summary and domain off.
+class SkillSwitchTest : public EquationStoreFixture {
+protected:
+    void SetUp() override
+    {
+        EquationStoreFixture::SetUp();
+        for (int id : {1, 2, 3}) {
+            const auto inDomain = domain(id);
+            const auto ofSkill = skill(id, topic(id, inDomain, "ADD", "A"));
+            skillType<SkillTypeAddition>(id * 10 + 1, ofSkill, id);
+            if (id < 3)
+                skillType<SkillTypeMultiplication>(id * 10 + 2, ofSkill, id);
+        }
+        for (int learner : {1, 2}) {
+            const auto of = student(learner);
+            for (const auto& forSkillType : SkillType::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"),
+                                                                          context, 0))
+                summary(of, forSkillType, RecordStatus::NOT_STARTED, false);
+            for (int id : {1, 2, 3})
+                domainSwitch(of, Domain::findByEntityId(id, context), false);
+        }
+        save();
+    }
+
+    // The skill types of the learner's switched-on summaries.
+    std::set<int> enabledSkillTypes(int studentId)
+    {
+        std::set<int> ids;
+        for (const auto& row : StudentSkillSummary::fetchWithPredicate(
+                 key("student.entityId") == studentId && key("isEnabled") == true, 0))
+            ids.insert(row->skillType()->entityId().value_or(0));
+        return ids;
+    }
+    std::set<int> enabledDomains(int studentId)
+    {
+        std::set<int> ids;
+        for (const auto& row : StudentDomain::fetchWithPredicate(
+                 key("student.entityId") == studentId && key("isEnabled") == true, 0))
+            ids.insert(row->domain()->entityId().value_or(0));
+        return ids;
+    }
+};
+
+TEST_F(SkillSwitchTest, SwitchingSkillsOnTakesTheirDomainsAlongAndOffLeavesThem)
+{
+    StudentSkillSummaries::updateIsEnabledFor(1, {1, 2}, true);
+    EXPECT_TRUE(enabledSkillTypes(1).empty()) << "queued, not yet run";
+    runDueJobs();
+    EXPECT_EQ(enabledSkillTypes(1), (std::set<int>{11, 12, 21, 22}));
+    EXPECT_EQ(enabledDomains(1), (std::set<int>{1, 2}));
+    EXPECT_TRUE(enabledSkillTypes(2).empty()) << "another learner's summaries";
+    EXPECT_TRUE(enabledDomains(2).empty());
+    EXPECT_FALSE(context->hasChanges()) << "saved";
+
+    StudentSkillSummaries::updateIsEnabledFor(1, {2}, false);
+    runDueJobs();
+    EXPECT_EQ(enabledSkillTypes(1), (std::set<int>{11, 12}));
+    EXPECT_EQ(enabledDomains(1), (std::set<int>{1, 2}));
+    EXPECT_FALSE(context->hasChanges());
+
+    // No skills, or an unknown learner or skill: nothing changes.
+    StudentSkillSummaries::updateIsEnabledFor(1, {}, true);
+    EXPECT_EQ(runDueJobs(), 0u);
+    StudentSkillSummaries::updateIsEnabledFor(9, {3}, true);
+    StudentSkillSummaries::updateIsEnabledFor(1, {99}, true);
+    runDueJobs();
+    EXPECT_EQ(enabledSkillTypes(1), (std::set<int>{11, 12}));
+    EXPECT_EQ(enabledDomains(1), (std::set<int>{1, 2}));
+}
+
+TEST_F(SkillSwitchTest, DomainsFollowUnsavedSummariesAndNeverSwitchOff)
+{
+    // A summary not yet saved (of skill type 31, domain 3) counts; summary 1
+    // is learner 1's of skill type 11 (domain 1); no summaries, no change.
+    const auto fresh = summary(Student::findByEntityId(2, context), SkillType::findByEntityId(31, context));
+    StudentSkillSummaries::enableDomainsFor(2, {*fresh->entityId()}, context);
+    StudentSkillSummaries::enableDomainsFor(1, {1}, context);
+    StudentSkillSummaries::enableDomainsFor(1, {}, context);
+    EXPECT_EQ(enabledDomains(2), (std::set<int>{3}));
+    EXPECT_EQ(enabledDomains(1), (std::set<int>{1}));
+}
+
+TEST_F(SkillSwitchTest, CompletionAndAccuracyOfASummary)
+{
+    const struct {
+        const char* status;
+        std::optional<int> correct;
+        std::optional<int> wrong;
+        bool completed;
+        double accuracy;
+    } cases[] = {
+        {RecordStatus::COMPLETED, 3, 1, true, 75.0},
+        {RecordStatus::IN_PROGRESS, 1, 2, false, 33.33},
+        {RecordStatus::NOT_STARTED, 2, 1, false, 66.67},
+        {RecordStatus::COMPLETED, 0, 0, true, 0.0}, // no answers: 0, never NaN
+        {nullptr, std::nullopt, std::nullopt, false, 0.0},
+        {RecordStatus::IN_PROGRESS, 4, std::nullopt, false, 100.0},
+    };
+    for (const auto& row : cases) {
+        auto made = StudentSkillSummary::createManagedObjectInContext(context);
+        made->setStatus(row.status ? std::optional<std::string>(row.status) : std::nullopt);
+        made->setCorrectAnswers(row.correct);
+        made->setWrongAnswers(row.wrong);
+        EXPECT_EQ(StudentSkillSummaries::isCompleted(*made), row.completed) << (row.status ? row.status : "none");
+        EXPECT_DOUBLE_EQ(StudentSkillSummaries::computeAccuracy(*made), row.accuracy)
+            << row.correct.value_or(-1) << " " << row.wrong.value_or(-1);
+    }
 }
 
 } // namespace
