@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
+#include "BenchFolder.h"
 #include "data/CoreDataStore.h"
 #include "data/GamePlay.h"
 #include "data/GamePlayEquation.h"
@@ -74,13 +75,13 @@ public:
     std::int32_t learnerWithHistory = 0;
 
 private:
+    // Removed at exit, when the shared world goes.
+    BenchFolder bench;
+
     GenerationWorld()
     {
         spdlog::set_level(spdlog::level::warn);
-        std::string pattern = (fs::temp_directory_path() / "quorvane-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        const fs::path folder = pattern;
+        const fs::path& folder = bench.path();
         FileLocations::setDocumentsDirectory(folder / "documents");
         FileLocations::ensureDirectory(folder / "documents");
         const fs::path bundle = folder / "bundle";

@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
+#include "BenchFolder.h"
 #include "data/CoreDataStore.h"
 #include "data/GameLog.h"
 #include "data/GamePlay.h"
@@ -111,10 +112,6 @@ private:
     RecorderWorld()
     {
         spdlog::set_level(spdlog::level::err);
-        std::string pattern = (fs::temp_directory_path() / "quorvane-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
         FileLocations::setDocumentsDirectory(folder / "documents");
         FileLocations::ensureDirectory(folder / "documents");
         const fs::path bundle = folder / "bundle";
@@ -138,11 +135,6 @@ private:
             addLearner(plan, skill);
         for (const LearnerPlan& plan : Plans)
             addHistory(plan);
-    }
-    ~RecorderWorld()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     std::shared_ptr<SkillType> skillTypeOf(const LearnerPlan& plan, int play, int slot) const
@@ -229,7 +221,8 @@ private:
             std::abort();
     }
 
-    fs::path folder;
+    BenchFolder bench;
+    const fs::path& folder = bench.path();
     std::shared_ptr<ManagedObjectContext> context;
     std::map<std::size_t, std::shared_ptr<SkillType>> skillTypes;
 };

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
+#include "BenchStore.h"
 #include "data/Domain.h"
 #include "data/GameLog.h"
 #include "data/GamePlay.h"
@@ -40,38 +41,16 @@ constexpr int kSkillTypesPerPlay = 2;
 constexpr int kAnswerRows = 100'000;
 constexpr int kAnswersPerPlaySkill = kAnswerRows / (kPlays * kSkillTypesPerPlay);
 
-// A store file of the current model in a fresh temporary folder, with its
-// context registered as the one the record classes use.
-class ReportStore {
+// The bench store with the report's history, its context registered as the
+// one the record classes use.
+class ReportStore : public BenchStore {
 public:
     ReportStore()
     {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-report-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        std::string error;
-        store = PersistentStore::open(folder / "bench.sqlite", QuorvaneModel::model(),
-                                      PersistentStore::JournalMode::Wal, &error);
-        if (!store) {
-            spdlog::critical("{}", error);
-            std::abort();
-        }
-        context = ManagedObjectContext::create(store);
         ManagedObjectContext::setDefaultContext(context);
         fillHistory();
     }
-    ~ReportStore()
-    {
-        ManagedObjectContext::setDefaultContext(nullptr);
-        context->releaseStore();
-        context.reset();
-        store.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    std::shared_ptr<ManagedObjectContext> context;
+    ~ReportStore() { ManagedObjectContext::setDefaultContext(nullptr); }
 
 private:
     void fillHistory()
@@ -156,8 +135,6 @@ private:
             std::abort();
     }
 
-    fs::path folder;
-    std::shared_ptr<PersistentStore> store;
 };
 
 // The report of the summary, detail and e-mailed views.

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
+#include "BenchFolder.h"
 #include "analytics/GoogleServerSettings.h"
 #include "data/AppMigrationManager.h"
 #include "data/CoreDataStore.h"
@@ -42,14 +43,6 @@ namespace fs = std::filesystem;
 
 // Frames tried before a launch counts as failed.
 constexpr int kMaxFrames = 300;
-
-fs::path makeTemporaryFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "quorvane-startup-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    return pattern;
-}
 
 // The game's process-wide set-up, as main() makes it, once.
 void installGameServices()
@@ -125,7 +118,7 @@ void runStartups(benchmark::State& state, Measured measured)
 {
     const bool warm = state.range(0) != 0;
     installGameServices();
-    fs::path folder = makeTemporaryFolder();
+    fs::path folder = BenchFolder::make();
     FileLocations::setDocumentsDirectory(folder);
     if (warm) {
         launchToHome()->applicationWillTerminate();
@@ -138,15 +131,13 @@ void runStartups(benchmark::State& state, Measured measured)
         controller.reset();
         forgetProcessState();
         if (!warm) {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-            folder = makeTemporaryFolder();
+            BenchFolder::remove(folder);
+            folder = BenchFolder::make();
             FileLocations::setDocumentsDirectory(folder);
         }
         state.ResumeTiming();
     }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    BenchFolder::remove(folder);
 }
 
 void BM_StartupToHome(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
+#include "BenchStore.h"
 #include "data/GameLog.h"
 #include "data/GamePlay.h"
 #include "data/GamePlaySkill.h"
@@ -28,33 +29,9 @@ constexpr int kPlays = 1'000;
 constexpr int kSkillTypesPerPlay = 5;
 constexpr int kAnswersPerPlaySkill = kAnswerRows / (kPlays * kSkillTypesPerPlay);
 
-// A store file of the current model in a fresh temporary folder.
-class BenchStore {
+// The bench store with a learner's long history.
+class HistoryStore : public BenchStore {
 public:
-    BenchStore()
-    {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        std::string error;
-        store = PersistentStore::open(folder / "bench.sqlite", QuorvaneModel::model(),
-                                      PersistentStore::JournalMode::Wal, &error);
-        if (!store) {
-            spdlog::critical("{}", error);
-            std::abort();
-        }
-        context = ManagedObjectContext::create(store);
-    }
-    ~BenchStore()
-    {
-        context->releaseStore();
-        context.reset();
-        store.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
     // One learner, skill types and plays holding kAnswerRows answers.
     void fillHistory()
     {
@@ -93,15 +70,12 @@ public:
             std::abort();
     }
 
-    fs::path folder;
-    std::shared_ptr<PersistentStore> store;
-    std::shared_ptr<ManagedObjectContext> context;
 };
 
 void BM_RecordOneAnswerAndSave(benchmark::State& state)
 {
     spdlog::set_level(spdlog::level::warn);
-    BenchStore bench;
+    HistoryStore bench;
     auto playSkill = GamePlaySkill::createManagedObjectInContext(bench.context);
     playSkill->setEntityId(1);
     bench.context->save();
@@ -124,7 +98,7 @@ BENCHMARK(BM_RecordOneAnswerAndSave);
 void BM_CountAnswersOfOnePlay(benchmark::State& state)
 {
     spdlog::set_level(spdlog::level::warn);
-    BenchStore bench;
+    HistoryStore bench;
     bench.fillHistory();
     int play = 0;
     for (auto _ : state) {
@@ -139,7 +113,7 @@ BENCHMARK(BM_CountAnswersOfOnePlay)->Unit(benchmark::kMicrosecond);
 void BM_CountAllAnswers(benchmark::State& state)
 {
     spdlog::set_level(spdlog::level::warn);
-    BenchStore bench;
+    HistoryStore bench;
     bench.fillHistory();
     const Predicate wrong = key("result") == 0;
     for (auto _ : state)
@@ -152,7 +126,7 @@ BENCHMARK(BM_CountAllAnswers)->Unit(benchmark::kMillisecond);
 void BM_CountAnswersOfASkillTypeOverTheHistory(benchmark::State& state)
 {
     spdlog::set_level(spdlog::level::warn);
-    BenchStore bench;
+    HistoryStore bench;
     bench.fillHistory();
     const Predicate recent = key("gamePlaySkill.skillType.entityId") == 3
         && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
@@ -167,7 +141,7 @@ BENCHMARK(BM_CountAnswersOfASkillTypeOverTheHistory)->Unit(benchmark::kMilliseco
 void BM_OpenStoreWithTheHistory(benchmark::State& state)
 {
     spdlog::set_level(spdlog::level::warn);
-    BenchStore bench;
+    HistoryStore bench;
     bench.fillHistory();
     const fs::path path = bench.store->location();
     for (auto _ : state) {
