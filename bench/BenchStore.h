@@ -8,6 +8,8 @@
 #include <spdlog/spdlog.h>
 
 #include "BenchFolder.h"
+#include "data/GameLog.h"
+#include "data/GamePlaySkill.h"
 #include "data/QuorvaneModel.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStore.h"
@@ -32,6 +34,21 @@ public:
         context->releaseStore();
         context.reset();
         store.reset();
+    }
+
+    // `count` answers of the play-skill row, one in three wrong, numbered
+    // after `lastId` (which ends at the last one made); not saved.
+    void addAnswers(const std::shared_ptr<GamePlaySkill>& playSkill, int count, int& lastId)
+    {
+        for (int answer = 0; answer < count; ++answer) {
+            auto log = GameLog::createManagedObjectInContext(context);
+            log->setEntityId(++lastId);
+            log->setEquation("7 + 5");
+            log->setDesiredAnswer("12");
+            log->setResult(answer % 3 == 0 ? 0 : 1);
+            log->setIsSynced(false);
+            log->setGamePlaySkill(playSkill);
+        }
     }
 
 private:

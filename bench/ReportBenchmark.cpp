@@ -120,21 +120,12 @@ private:
                 playSkill->setEntityId(++playSkillId);
                 playSkill->setGamePlay(gamePlay);
                 playSkill->setSkillType(skillTypes[static_cast<std::size_t>((play + k) % kSkillTypes)]);
-                for (int answer = 0; answer < kAnswersPerPlaySkill; ++answer) {
-                    auto log = GameLog::createManagedObjectInContext(context);
-                    log->setEntityId(++logId);
-                    log->setEquation("7 + 5");
-                    log->setDesiredAnswer("12");
-                    log->setResult(answer % 3 == 0 ? 0 : 1);
-                    log->setIsSynced(false);
-                    log->setGamePlaySkill(playSkill);
-                }
+                addAnswers(playSkill, kAnswersPerPlaySkill, logId);
             }
         }
         if (!context->save())
             std::abort();
     }
-
 };
 
 // The report of the summary, detail and e-mailed views.

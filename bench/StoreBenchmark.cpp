@@ -55,21 +55,12 @@ public:
                 playSkill->setEntityId(++skillId);
                 playSkill->setGamePlay(gamePlay);
                 playSkill->setSkillType(skillType);
-                for (int answer = 0; answer < kAnswersPerPlaySkill; ++answer) {
-                    auto log = GameLog::createManagedObjectInContext(context);
-                    log->setEntityId(++logId);
-                    log->setEquation("7 + 5");
-                    log->setDesiredAnswer("12");
-                    log->setResult(answer % 3 == 0 ? 0 : 1);
-                    log->setIsSynced(false);
-                    log->setGamePlaySkill(playSkill);
-                }
+                addAnswers(playSkill, kAnswersPerPlaySkill, logId);
             }
         }
         if (!context->save())
             std::abort();
     }
-
 };
 
 void BM_RecordOneAnswerAndSave(benchmark::State& state)
