@@ -199,7 +199,7 @@ TEST_F(SeedDataTest, EverySkillIsTaughtAndPlayable)
             faults.push_back(code + ": share of correct candies out of range");
         if (skill->minAccuracy().value_or(0) <= 0 || skill->minCorrectAnswers().value_or(0) < 1)
             faults.push_back(code + ": no completion threshold");
-        const auto skillTypes = SkillType::fetchWithPredicate(key("skill.entityId") == skill->entityId(), 0);
+        const auto skillTypes = SkillType::fetchWithPredicate(key("skill") == skill, 0);
         if (skillTypes.empty())
             faults.push_back(code + " has no skill type");
         for (const auto& skillType : skillTypes) {
