@@ -34,175 +34,159 @@ constexpr double kLabelHeight = 22.0;
 constexpr double kLabelFontSize = 14.0;
 
 struct Options {
-  std::string skeleton;
-  std::string out;
-  std::string animation;
-  std::string skin;
-  std::vector<std::pair<std::string, std::string>> attachments;
-  double height = 0.0;
-  double at = 0.5;
-  int frames = 6;
+    std::string skeleton;
+    std::string out;
+    std::string animation;
+    std::string skin;
+    std::vector<std::pair<std::string, std::string>> attachments;
+    double height = 0.0;
+    double at = 0.5;
+    int frames = 6;
 };
 
 struct Cell {
-  std::string animation; // empty: the setup pose
-  double time = 0.0;
+    std::string animation; // empty: the setup pose
+    double time = 0.0;
 };
 
-int usage() {
-  std::fprintf(stderr, "usage: quorvane-skeleton-preview --skeleton NAME --out "
-                       "FILE [--height PX] [--at FRACTION]\n"
-                       "       [--animation NAME --frames N] [--skin NAME] "
-                       "[--set SLOT=ATTACHMENT]...\n");
-  return 2;
+int usage()
+{
+    std::fprintf(stderr, "usage: quorvane-skeleton-preview --skeleton NAME --out FILE [--height PX] [--at FRACTION]\n"
+                         "       [--animation NAME --frames N] [--skin NAME] [--set SLOT=ATTACHMENT]...\n");
+    return 2;
 }
 
-bool parse(int argc, char **argv, Options &options) {
-  for (int index = 1; index + 1 < argc; index += 2) {
-    const std::string_view option = argv[index];
-    const std::string value = argv[index + 1];
-    if (option == "--skeleton") {
-      options.skeleton = value;
-    } else if (option == "--out") {
-      options.out = value;
-    } else if (option == "--animation") {
-      options.animation = value;
-    } else if (option == "--skin") {
-      options.skin = value;
-    } else if (option == "--height") {
-      options.height = std::stod(value);
-    } else if (option == "--at") {
-      options.at = std::clamp(std::stod(value), 0.0, 1.0);
-    } else if (option == "--frames") {
-      options.frames = std::clamp(std::stoi(value), 1, 24);
-    } else if (option == "--set") {
-      const auto equals = value.find('=');
-      if (equals == std::string::npos) {
-        return false;
-      }
-      options.attachments.emplace_back(value.substr(0, equals),
-                                       value.substr(equals + 1));
-    } else {
-      return false;
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int index = 1; index + 1 < argc; index += 2) {
+        const std::string_view option = argv[index];
+        const std::string value = argv[index + 1];
+        if (option == "--skeleton") {
+            options.skeleton = value;
+        } else if (option == "--out") {
+            options.out = value;
+        } else if (option == "--animation") {
+            options.animation = value;
+        } else if (option == "--skin") {
+            options.skin = value;
+        } else if (option == "--height") {
+            options.height = std::stod(value);
+        } else if (option == "--at") {
+            options.at = std::clamp(std::stod(value), 0.0, 1.0);
+        } else if (option == "--frames") {
+            options.frames = std::clamp(std::stoi(value), 1, 24);
+        } else if (option == "--set") {
+            const auto equals = value.find('=');
+            if (equals == std::string::npos) {
+                return false;
+            }
+            options.attachments.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+        } else {
+            return false;
+        }
     }
-  }
-  return argc % 2 == 1 && !options.skeleton.empty() && !options.out.empty();
+    return argc % 2 == 1 && !options.skeleton.empty() && !options.out.empty();
 }
 
-std::shared_ptr<SkeletonNode> posed(const Options &options, const Cell &cell) {
-  auto node = SkeletonNode::create(
-      options.skeleton + "/" + options.skeleton + ".json",
-      options.skeleton + "/" + options.skeleton + ".atlas", kLoadScale);
-  if (!options.skin.empty() && !node->setSkin(options.skin)) {
-    std::fprintf(stderr, "no skin %s\n", options.skin.c_str());
-  }
-  node->setToSetupPose();
-  for (const auto &[slot, attachment] : options.attachments) {
-    if (!node->setAttachment(slot, attachment)) {
-      std::fprintf(stderr, "no attachment %s in slot %s\n", attachment.c_str(),
-                   slot.c_str());
+std::shared_ptr<SkeletonNode> posed(const Options& options, const Cell& cell)
+{
+    auto node = SkeletonNode::create(options.skeleton + "/" + options.skeleton + ".json",
+                                     options.skeleton + "/" + options.skeleton + ".atlas", kLoadScale);
+    if (!options.skin.empty() && !node->setSkin(options.skin)) {
+        std::fprintf(stderr, "no skin %s\n", options.skin.c_str());
     }
-  }
-  if (!cell.animation.empty()) {
-    if (const Animation *animation =
-            node->getSkeleton().getData().findAnimation(cell.animation)) {
-      animation->apply(node->getSkeleton(), cell.time, 1.0);
+    node->setToSetupPose();
+    for (const auto& [slot, attachment] : options.attachments) {
+        if (!node->setAttachment(slot, attachment)) {
+            std::fprintf(stderr, "no attachment %s in slot %s\n", attachment.c_str(), slot.c_str());
+        }
     }
-  }
-  node->updateWorldTransform();
-  return node;
+    if (!cell.animation.empty()) {
+        if (const Animation* animation = node->getSkeleton().getData().findAnimation(cell.animation)) {
+            animation->apply(node->getSkeleton(), cell.time, 1.0);
+        }
+    }
+    node->updateWorldTransform();
+    return node;
 }
 
-std::vector<Cell> cellsFor(const Options &options, const SkeletonData &data) {
-  std::vector<Cell> cells;
-  if (!options.animation.empty()) {
-    const Animation *animation = data.findAnimation(options.animation);
-    const double duration =
-        animation != nullptr ? animation->getDuration() : 0.0;
-    for (int frame = 0; frame < options.frames; ++frame) {
-      const double share =
-          options.frames > 1 ? static_cast<double>(frame) / (options.frames - 1)
-                             : 0.0;
-      cells.push_back(Cell{options.animation, duration * share});
+std::vector<Cell> cellsFor(const Options& options, const SkeletonData& data)
+{
+    std::vector<Cell> cells;
+    if (!options.animation.empty()) {
+        const Animation* animation = data.findAnimation(options.animation);
+        const double duration = animation != nullptr ? animation->getDuration() : 0.0;
+        for (int frame = 0; frame < options.frames; ++frame) {
+            const double share = options.frames > 1 ? static_cast<double>(frame) / (options.frames - 1) : 0.0;
+            cells.push_back(Cell{options.animation, duration * share});
+        }
+        return cells;
+    }
+    cells.push_back(Cell{});
+    for (const Animation& animation : data.getAnimations()) {
+        cells.push_back(Cell{animation.getName(), animation.getDuration() * options.at});
     }
     return cells;
-  }
-  cells.push_back(Cell{});
-  for (const Animation &animation : data.getAnimations()) {
-    cells.push_back(
-        Cell{animation.getName(), animation.getDuration() * options.at});
-  }
-  return cells;
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
-  Options options;
-  if (!parse(argc, argv, options)) {
-    return usage();
-  }
-  Director &director = Director::getSharedInstance();
-  const Size view = director.getWinSize();
-  const double pixels = director.getContentScaleFactor();
-  auto backend = HeadlessBackend::create(
-      static_cast<int>(std::lround(view.width * pixels)),
-      static_cast<int>(std::lround(view.height * pixels)));
-  if (!backend) {
-    std::fprintf(stderr, "no headless back end\n");
-    return 1;
-  }
-  director.setBackend(backend);
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        return usage();
+    }
+    Director& director = Director::getSharedInstance();
+    const Size view = director.getWinSize();
+    const double pixels = director.getContentScaleFactor();
+    auto backend = HeadlessBackend::create(static_cast<int>(std::lround(view.width * pixels)),
+                                           static_cast<int>(std::lround(view.height * pixels)));
+    if (!backend) {
+        std::fprintf(stderr, "no headless back end\n");
+        return 1;
+    }
+    director.setBackend(backend);
 
-  auto setup = posed(options, Cell{});
-  if (setup->isEmpty()) {
-    return 1;
-  }
-  const std::vector<Cell> cells =
-      cellsFor(options, setup->getSkeleton().getData());
-  const int columns =
-      std::max(1, static_cast<int>(std::ceil(
-                      std::sqrt(cells.size() * view.width / view.height))));
-  const int rows = static_cast<int>((cells.size() + columns - 1) / columns);
-  const double cellWidth = view.width / columns;
-  const double cellHeight = view.height / rows;
-  const Rect box = setup->boundingBox();
-  const double figureHeight =
-      options.height > 0.0 ? options.height : (cellHeight - kLabelHeight) * 0.8;
-  const double scale =
-      box.size.height > 0.0 ? figureHeight / box.size.height : 1.0;
+    auto setup = posed(options, Cell{});
+    if (setup->isEmpty()) {
+        return 1;
+    }
+    const std::vector<Cell> cells = cellsFor(options, setup->getSkeleton().getData());
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(cells.size() * view.width / view.height))));
+    const int rows = static_cast<int>((cells.size() + columns - 1) / columns);
+    const double cellWidth = view.width / columns;
+    const double cellHeight = view.height / rows;
+    const Rect box = setup->boundingBox();
+    const double figureHeight = options.height > 0.0 ? options.height : (cellHeight - kLabelHeight) * 0.8;
+    const double scale = box.size.height > 0.0 ? figureHeight / box.size.height : 1.0;
 
-  auto scene = SceneNode::create();
-  scene->addChild(LayerColor::create(Color::fromBytes(250, 236, 200), view),
-                  -1);
-  for (std::size_t index = 0; index < cells.size(); ++index) {
-    const Cell &cell = cells[index];
-    const double left = static_cast<double>(index % columns) * cellWidth;
-    const double bottom =
-        view.height - static_cast<double>(index / columns + 1) * cellHeight;
-    auto node = posed(options, cell);
-    node->setScale(scale);
-    node->setPosition(
-        Point{left + cellWidth / 2.0 - box.getMidX() * scale,
-              bottom + kLabelHeight + 8.0 - box.getMinY() * scale});
-    scene->addChild(node);
-    char time[32];
-    std::snprintf(time, sizeof time, " %.2f s", cell.time);
-    auto label = Label::create(cell.animation.empty() ? std::string("setup")
-                                                      : cell.animation + time,
-                               "", kLabelFontSize);
-    label->setColor(Color::fromBytes(60, 40, 30));
-    label->setPosition(
-        Point{left + cellWidth / 2.0, bottom + kLabelHeight / 2.0});
-    scene->addChild(label);
-  }
-  director.runWithScene(scene);
-  const auto image = director.snapshot();
-  if (!image || !image->savePng(options.out)) {
-    std::fprintf(stderr, "cannot write %s\n", options.out.c_str());
-    return 1;
-  }
-  director.end();
-  director.setBackend(nullptr);
-  return 0;
+    auto scene = SceneNode::create();
+    scene->addChild(LayerColor::create(Color::fromBytes(250, 236, 200), view), -1);
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const Cell& cell = cells[index];
+        const double left = static_cast<double>(index % columns) * cellWidth;
+        const double bottom = view.height - static_cast<double>(index / columns + 1) * cellHeight;
+        auto node = posed(options, cell);
+        node->setScale(scale);
+        node->setPosition(
+            Point{left + cellWidth / 2.0 - box.getMidX() * scale, bottom + kLabelHeight + 8.0 - box.getMinY() * scale});
+        scene->addChild(node);
+        char time[32];
+        std::snprintf(time, sizeof time, " %.2f s", cell.time);
+        auto label =
+            Label::create(cell.animation.empty() ? std::string("setup") : cell.animation + time, "", kLabelFontSize);
+        label->setColor(Color::fromBytes(60, 40, 30));
+        label->setPosition(Point{left + cellWidth / 2.0, bottom + kLabelHeight / 2.0});
+        scene->addChild(label);
+    }
+    director.runWithScene(scene);
+    const auto image = director.snapshot();
+    if (!image || !image->savePng(options.out)) {
+        std::fprintf(stderr, "cannot write %s\n", options.out.c_str());
+        return 1;
+    }
+    director.end();
+    director.setBackend(nullptr);
+    return 0;
 }
