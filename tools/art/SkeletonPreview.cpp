@@ -1,12 +1,14 @@
 // quorvane-skeleton-preview: draws a built character to a PNG, to look at the
 // art by eye without starting the game. Each cell poses the skeleton (the
 // setup pose, or an animation at a moment) with nothing playing.
-//   quorvane-skeleton-preview --skeleton NAME --out FILE [--height PX]
-//       [--at FRACTION] [--animation NAME --frames N] [--skin NAME]
-//       [--set SLOT=ATTACHMENT]...
-// Without --animation: the setup pose, then every animation at FRACTION of
-// its duration (0.5 unless given). With it: that animation at N moments from
-// its start to its end. --height is the figure's setup height in points.
+//   quorvane-skeleton-preview --skeleton NAME[,NAME...] --out FILE
+//       [--height PX] [--at FRACTION] [--animation NAME --frames N]
+//       [--skin NAME] [--set SLOT=ATTACHMENT]...
+// One skeleton without --animation: the setup pose, then every animation at
+// FRACTION of its duration (0.5 unless given). With it: that animation at N
+// moments from its start to its end. Several skeletons: each in its first
+// animation at FRACTION, side by side. --height is each figure's setup height
+// in points (about 110 on a board, 275 in a story scene).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,7 +36,7 @@ constexpr double kLabelHeight = 22.0;
 constexpr double kLabelFontSize = 14.0;
 
 struct Options {
-    std::string skeleton;
+    std::vector<std::string> skeletons;
     std::string out;
     std::string animation;
     std::string skin;
@@ -45,6 +47,7 @@ struct Options {
 };
 
 struct Cell {
+    std::string skeleton;
     std::string animation; // empty: the setup pose
     double time = 0.0;
 };
@@ -62,7 +65,13 @@ bool parse(int argc, char** argv, Options& options)
         const std::string_view option = argv[index];
         const std::string value = argv[index + 1];
         if (option == "--skeleton") {
-            options.skeleton = value;
+            for (std::size_t start = 0; start <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', start), value.size());
+                if (comma > start) {
+                    options.skeletons.push_back(value.substr(start, comma - start));
+                }
+                start = comma + 1;
+            }
         } else if (option == "--out") {
             options.out = value;
         } else if (option == "--animation") {
@@ -85,13 +94,13 @@ bool parse(int argc, char** argv, Options& options)
             return false;
         }
     }
-    return argc % 2 == 1 && !options.skeleton.empty() && !options.out.empty();
+    return argc % 2 == 1 && !options.skeletons.empty() && !options.out.empty();
 }
 
 std::shared_ptr<SkeletonNode> posed(const Options& options, const Cell& cell)
 {
-    auto node = SkeletonNode::create(options.skeleton + "/" + options.skeleton + ".json",
-                                     options.skeleton + "/" + options.skeleton + ".atlas", kLoadScale);
+    auto node = SkeletonNode::create(cell.skeleton + "/" + cell.skeleton + ".json",
+                                     cell.skeleton + "/" + cell.skeleton + ".atlas", kLoadScale);
     if (!options.skin.empty() && !node->setSkin(options.skin)) {
         std::fprintf(stderr, "no skin %s\n", options.skin.c_str());
     }
@@ -110,21 +119,37 @@ std::shared_ptr<SkeletonNode> posed(const Options& options, const Cell& cell)
     return node;
 }
 
-std::vector<Cell> cellsFor(const Options& options, const SkeletonData& data)
+std::vector<Cell> cellsFor(const Options& options)
 {
     std::vector<Cell> cells;
-    if (!options.animation.empty()) {
-        const Animation* animation = data.findAnimation(options.animation);
-        const double duration = animation != nullptr ? animation->getDuration() : 0.0;
-        for (int frame = 0; frame < options.frames; ++frame) {
-            const double share = options.frames > 1 ? static_cast<double>(frame) / (options.frames - 1) : 0.0;
-            cells.push_back(Cell{options.animation, duration * share});
+    if (options.skeletons.size() > 1) {
+        for (const std::string& name : options.skeletons) {
+            const auto data =
+                SkeletonNode::loadData(name + "/" + name + ".json", name + "/" + name + ".atlas", kLoadScale);
+            const auto& animations = data->getAnimations();
+            if (animations.empty()) {
+                cells.push_back(Cell{name, "", 0.0});
+            } else {
+                cells.push_back(
+                    Cell{name, animations.front().getName(), animations.front().getDuration() * options.at});
+            }
         }
         return cells;
     }
-    cells.push_back(Cell{});
-    for (const Animation& animation : data.getAnimations()) {
-        cells.push_back(Cell{animation.getName(), animation.getDuration() * options.at});
+    const std::string& name = options.skeletons.front();
+    const auto data = SkeletonNode::loadData(name + "/" + name + ".json", name + "/" + name + ".atlas", kLoadScale);
+    if (!options.animation.empty()) {
+        const Animation* animation = data->findAnimation(options.animation);
+        const double duration = animation != nullptr ? animation->getDuration() : 0.0;
+        for (int frame = 0; frame < options.frames; ++frame) {
+            const double share = options.frames > 1 ? static_cast<double>(frame) / (options.frames - 1) : 0.0;
+            cells.push_back(Cell{name, options.animation, duration * share});
+        }
+        return cells;
+    }
+    cells.push_back(Cell{name, "", 0.0});
+    for (const Animation& animation : data->getAnimations()) {
+        cells.push_back(Cell{name, animation.getName(), animation.getDuration() * options.at});
     }
     return cells;
 }
@@ -148,18 +173,12 @@ int main(int argc, char** argv)
     }
     director.setBackend(backend);
 
-    auto setup = posed(options, Cell{});
-    if (setup->isEmpty()) {
-        return 1;
-    }
-    const std::vector<Cell> cells = cellsFor(options, setup->getSkeleton().getData());
+    const std::vector<Cell> cells = cellsFor(options);
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(cells.size() * view.width / view.height))));
     const int rows = static_cast<int>((cells.size() + columns - 1) / columns);
     const double cellWidth = view.width / columns;
     const double cellHeight = view.height / rows;
-    const Rect box = setup->boundingBox();
     const double figureHeight = options.height > 0.0 ? options.height : (cellHeight - kLabelHeight) * 0.8;
-    const double scale = box.size.height > 0.0 ? figureHeight / box.size.height : 1.0;
 
     auto scene = SceneNode::create();
     scene->addChild(LayerColor::create(Color::fromBytes(250, 236, 200), view), -1);
@@ -167,15 +186,23 @@ int main(int argc, char** argv)
         const Cell& cell = cells[index];
         const double left = static_cast<double>(index % columns) * cellWidth;
         const double bottom = view.height - static_cast<double>(index / columns + 1) * cellHeight;
+        // Every cell of a skeleton at the same scale: its setup pose fills the height.
+        const Rect box = posed(options, Cell{cell.skeleton, "", 0.0})->boundingBox();
+        const double scale = box.size.height > 0.0 ? figureHeight / box.size.height : 1.0;
         auto node = posed(options, cell);
+        if (node->isEmpty()) {
+            return 1;
+        }
         node->setScale(scale);
         node->setPosition(
             Point{left + cellWidth / 2.0 - box.getMidX() * scale, bottom + kLabelHeight + 8.0 - box.getMinY() * scale});
         scene->addChild(node);
         char time[32];
         std::snprintf(time, sizeof time, " %.2f s", cell.time);
-        auto label =
-            Label::create(cell.animation.empty() ? std::string("setup") : cell.animation + time, "", kLabelFontSize);
+        const std::string title = options.skeletons.size() > 1 ? cell.skeleton
+                                  : cell.animation.empty()     ? std::string("setup")
+                                                               : cell.animation + time;
+        auto label = Label::create(title, "", kLabelFontSize);
         label->setColor(Color::fromBytes(60, 40, 30));
         label->setPosition(Point{left + cellWidth / 2.0, bottom + kLabelHeight / 2.0});
         scene->addChild(label);
