@@ -96,7 +96,10 @@ void CharacterDemoLayer::addCharacters()
         }
         place(character, figure.column, figure.row);
 
-        const std::string text = std::string(figure.skeleton) + (*figure.skin ? std::string(" (") + figure.skin + ")" : "");
+        std::string text = figure.skeleton;
+        if (*figure.skin != '\0') {
+            text += std::string(" (") + figure.skin + ")";
+        }
         auto label = Label::create(text, FontUtil::buttonFont(), FontUtil::smallFontSize());
         const Point feet = character->getPosition();
         label->setColor(LabelColor);

@@ -111,7 +111,8 @@ Point LandGrid::grid2ContentCoord(float x, float y, float offsetY) const
 {
     const int sign = x < 0.0f ? -1 : 1;
     const int halfCell = (cellW * sign) / 2;
-    const float contentX = static_cast<float>(LeftMargin) + static_cast<float>(cellW) * x + static_cast<float>(halfCell);
+    const float contentX =
+        static_cast<float>(LeftMargin) + static_cast<float>(cellW) * x + static_cast<float>(halfCell);
     const float rowsAbove = (maxRows - y - 1.0f) * static_cast<float>(cellH) + static_cast<float>(bottom);
     const double contentY = standingOffset + rowHeight * static_cast<double>(offsetY) + static_cast<double>(rowsAbove);
     return Point{std::trunc(static_cast<double>(contentX)), std::trunc(contentY)};
