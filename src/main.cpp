@@ -3,6 +3,7 @@
 // and hands over to the application controller, which launches the game and
 // runs it until it ends.
 #include "analytics/GoogleServerSettings.h"
+#include "characters/CharacterRegistrations.h"
 #include "data/AppMigrationManager.h"
 #include "equations/SkillProgress.h"
 #include "platform/audio/AudioEngine.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
 
     const CommandLineOptions& options = commandLine.options;
     ShellServices::install();
+    registerCharacters();
     // Folders above the shell fill the start-up's hooks before the launch.
     SkillProgress::install();
     LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;

@@ -1,0 +1,61 @@
+#pragma once
+// The base of every power: the event types it accepts, the view size it was
+// made for, empty reactions, and the three raise operations through which a
+// reaction sends follow-up events down the chain, carrying the callback of
+// the event that caused them. Owned by its character.
+//
+// Callback rule: a raise dispatches the follow-up synchronously, then, when
+// the follow-up has a callback target and its type is the awaited one, calls
+// the callback with EventCallbackArguments{follow-up, context}. So a callback
+// fires once per follow-up of its type, after everything that follow-up set
+// off, and never for the event the caller dispatched itself.
+#include <memory>
+#include <vector>
+
+#include "characters/EventPayload.h"
+#include "characters/EventHandler.h"
+#include "platform/engine/Size.h"
+
+namespace quorvane {
+
+class Character;
+
+class BaseEventHandler : public EventHandler {
+public:
+    BaseEventHandler();
+
+    bool canApplyForEvent(const Event& event) const override;
+    void applyOnEvent(const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context) override;
+    void applyOnEventRaisedByOtherCharacter(const std::shared_ptr<Event>& event,
+                                            const std::shared_ptr<EventContext>& context) override;
+    const std::vector<int>& applicableEvents() const override { return accepted; }
+    void setApplicableEvents(std::vector<int> value) override { accepted = std::move(value); }
+
+    // A follow-up with the parent's data, on the parent's target.
+    void raiseEvent(int type, const std::shared_ptr<Event>& parent, const std::shared_ptr<EventContext>& context);
+    // A follow-up with `data`, on the other character of the parent's target.
+    void raiseEventOnOtherCharacter(int type, const std::shared_ptr<Event>& parent,
+                                    const std::shared_ptr<EventContext>& context, EventPayload data);
+    // A follow-up with `data`, on `character`. A missing character: nothing
+    // is dispatched and no callback fires.
+    void raiseEventOnCharacter(int type, const std::shared_ptr<Event>& parent,
+                               const std::shared_ptr<EventContext>& context, EventPayload data,
+                               const std::shared_ptr<Character>& character);
+
+    Size szWin() const { return viewSize; }
+    void setSzWin(const Size& value) { viewSize = value; }
+
+    // Whether a context holds everything a power may need (land, both
+    // characters, scene); without it every power has nothing to do.
+    static bool isContextComplete(const std::shared_ptr<EventContext>& context);
+
+protected:
+    // Appends to the accepted types (power initialisers).
+    void addApplicableEvent(int type) { accepted.push_back(type); }
+
+private:
+    std::vector<int> accepted;
+    Size viewSize;
+};
+
+} // namespace quorvane

@@ -1,0 +1,44 @@
+#include "characters/CharacterFactory.h"
+
+#include <spdlog/spdlog.h>
+
+#include "characters/Character.h"
+
+namespace quorvane {
+
+CharacterFactory& CharacterFactory::getSharedInstance()
+{
+    static CharacterFactory instance;
+    return instance;
+}
+
+void CharacterFactory::registerCharacter(const std::string& characterClass, Factory factory)
+{
+    factories[characterClass] = std::move(factory);
+}
+
+bool CharacterFactory::hasCharacter(const std::string& characterClass) const
+{
+    return factories.count(characterClass) > 0;
+}
+
+std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass) const
+{
+    const auto found = factories.find(characterClass);
+    if (found == factories.end() || !found->second) {
+        spdlog::error("No character class named {}", characterClass);
+        return nullptr;
+    }
+    return found->second();
+}
+
+std::vector<std::string> CharacterFactory::getCharacterNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : factories) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+} // namespace quorvane

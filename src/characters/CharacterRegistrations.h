@@ -1,0 +1,10 @@
+#pragma once
+// Puts this folder's screens and factories in place at start-up (the screen
+// "CharacterDemo"; the character and power classes by name as they come).
+// main() calls it once, after the shell's services.
+
+namespace quorvane {
+
+void registerCharacters();
+
+} // namespace quorvane
