@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include <spdlog/fmt/fmt.h>
 #include <spdlog/spdlog.h>
 
 namespace quorvane {
@@ -99,10 +100,6 @@ std::uint8_t asFlag(std::uint8_t byte)
     return byte != 0 ? 1 : 0;
 }
 
-std::string cellText(std::int32_t x, std::int32_t y)
-{
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
 
 // --- writing ---
 
@@ -236,7 +233,7 @@ Decoded readRandomNumber(ByteReader& in)
     message.rows = in.i32();
     if (message.rows < TwoPlayerMessageCodec::MinRows || message.rows > TwoPlayerMessageCodec::MaxRows) {
         return rejected(RandomNumberMessage::MessageType,
-                        "random number message with " + std::to_string(message.rows) + " rows");
+                        fmt::format("random number message with {} rows", message.rows));
     }
     return accepted(RandomNumberMessage::MessageType, message);
 }
@@ -257,7 +254,7 @@ Decoded readGameBegin(ByteReader& in)
             // their place; unused cells keep whatever position they had.
             if (cell.candyIndex != GridCellInfo::NoCandy && (cell.i != x || cell.j != y)) {
                 return rejected(GameBeginMessage::MessageType,
-                                "begin message cell " + cellText(x, y) + " says it is at " + cellText(cell.i, cell.j));
+                                fmt::format("begin message cell ({}, {}) says it is at ({}, {})", x, y, cell.i, cell.j));
             }
         }
     }
@@ -274,7 +271,7 @@ Decoded readMove(ByteReader& in)
     // The flag and the value carry nothing and are not read: the record
     // holds what every sender sends.
     if (!isCell(message.x) || !isCell(message.y)) {
-        return rejected(MoveMessage::MessageType, "move to cell " + cellText(message.x, message.y));
+        return rejected(MoveMessage::MessageType, fmt::format("move to cell ({}, {})", message.x, message.y));
     }
     return accepted(MoveMessage::MessageType, message);
 }
@@ -285,7 +282,8 @@ Decoded readConsumeCandy(ByteReader& in)
     message.x = in.i32();
     message.y = in.i32();
     if (!isCell(message.x) || !isCell(message.y)) {
-        return rejected(ConsumeCandyMessage::MessageType, "candy consumed at cell " + cellText(message.x, message.y));
+        return rejected(ConsumeCandyMessage::MessageType,
+                        fmt::format("candy consumed at cell ({}, {})", message.x, message.y));
     }
     return accepted(ConsumeCandyMessage::MessageType, message);
 }
@@ -337,7 +335,7 @@ std::optional<std::size_t> TwoPlayerMessageCodec::wireSizeOf(std::int32_t messag
 TwoPlayerMessageCodec::Decoded TwoPlayerMessageCodec::decode(const void* data, std::size_t size)
 {
     if (!data || size < MessageHeader::WireSize) {
-        return rejected(0, "message of " + std::to_string(data ? size : 0) + " bytes has no header");
+        return rejected(0, fmt::format("message of {} bytes has no header", data ? size : 0));
     }
     ByteReader in(static_cast<const std::uint8_t*>(data), size);
     const std::int32_t type = in.i32();
@@ -346,8 +344,7 @@ TwoPlayerMessageCodec::Decoded TwoPlayerMessageCodec::decode(const void* data, s
         return Decoded{Outcome::Ignored, type, std::nullopt, {}};
     }
     if (size != *expected) {
-        return rejected(type, "message type " + std::to_string(type) + " needs " + std::to_string(*expected)
-                                  + " bytes, got " + std::to_string(size));
+        return rejected(type, fmt::format("message type {} needs {} bytes, got {}", type, *expected, size));
     }
     switch (type) {
     case MessageHeader::RandomNumber:
