@@ -4,6 +4,7 @@
 // runs it until it ends.
 #include "analytics/GoogleServerSettings.h"
 #include "characters/CharacterRegistrations.h"
+#include "board/BoardRegistrations.h"
 #include "data/AppMigrationManager.h"
 #include "equations/SkillProgress.h"
 #include "platform/audio/AudioEngine.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
     SkillProgress::install();
     LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
     analytics::GoogleServerSettings::install();
+    registerBoard();
     if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
         for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames())

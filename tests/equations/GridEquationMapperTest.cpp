@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "board/GameBeginMessage.h"
+#include "data/twoplayer/GameBeginMessage.h"
+#include "data/twoplayer/TwoPlayerMessageCodec.h"
 #include "data/SkillTypeAddition.h"
 #include "equations/Equation.h"
 #include "equations/EquationStoreFixture.h"
@@ -142,6 +143,55 @@ TEST_F(GridEquationMapperTest, SkillCodeFieldIsBoundedBothWays)
 
     std::memset(cell.skillCode, 'b', sizeof(cell.skillCode));
     EXPECT_EQ(readTextField(cell.skillCode, GridCellInfo::SkillCodeSize), std::string(50, 'b'));
+}
+
+TEST_F(GridEquationMapperTest, EquationsCrossToTheOtherBoardThroughTheBeginMessage)
+{
+    // Player 1 maps its equations into the board's cells and sends the
+    // message; player 2 reads it and maps the cells back without a store.
+    struct Case {
+        const char* name;
+        int num1;
+        int num2;
+        char op;
+        const char* answer;
+        const char* correctAnswer;
+        bool isCorrect;
+    };
+    const std::vector<Case> cases = {
+        {"correct sum", 7, 5, Equation::AdditionOperator, "12", "12", true},
+        {"wrong quotient", 9, 3, Equation::DivisionOperator, "4", "3", false},
+        {"negative difference", 2, 5, Equation::SubtractionOperator, "-3", "-3", true},
+        {"prime without second number", 7, -1, Equation::PrimeOperator, "7", "7", true},
+    };
+    GameBeginMessage sent;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const int x = static_cast<int>(k) + 1;
+        const int y = static_cast<int>(k) % 2 + 2;
+        const Case& c = cases[k];
+        GridCellInfo& cell = sent.grid[x][y];
+        GridEquationMapper::mapToGridCellInfoFrom(
+            equation(c.num1, c.num2, c.op, c.answer, c.correctAnswer, c.isCorrect), cell);
+        cell.i = x;
+        cell.j = y;
+        cell.candyIndex = static_cast<std::int32_t>(k);
+    }
+    const std::vector<std::uint8_t> bytes = TwoPlayerMessageCodec::encode(sent);
+    const auto received = GameBeginMessage::fromBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(received);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        const int x = static_cast<int>(k) + 1;
+        const int y = static_cast<int>(k) % 2 + 2;
+        const auto back = GridEquationMapper::mapToEquationFrom(received->grid[x][y], nullptr);
+        EXPECT_EQ(back->num1(), c.num1);
+        EXPECT_EQ(back->num2(), c.num2);
+        EXPECT_EQ(back->op(), c.op);
+        EXPECT_EQ(back->isCorrect(), c.isCorrect);
+        EXPECT_EQ(back->answer(), c.answer);
+        EXPECT_EQ(back->correctAnswer(), c.correctAnswer);
+    }
 }
 
 TEST(GameBeginMessageTest, ReadsOnlyWellFormedBytes)

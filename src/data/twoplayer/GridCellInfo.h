@@ -5,7 +5,6 @@
 // byte for byte, so the layout below is a wire format. Plain data only: it
 // includes nothing above the platform layer, so lower folders may use it.
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +15,11 @@ namespace quorvane {
 struct GridCellInfo {
     static constexpr char EmptyOp = 'Z';
     static constexpr std::size_t SkillCodeSize = 50;
+    static constexpr std::size_t WireSize = 96;
+    // candyIndex of a cell without a candy tile; a tile's picture is one of
+    // CandyPictureCount, numbered from 0.
+    static constexpr std::int32_t NoCandy = -1;
+    static constexpr std::int32_t CandyPictureCount = 7;
 
     std::int32_t num1 = -1;
     std::int32_t num2 = -1;
@@ -34,6 +38,8 @@ struct GridCellInfo {
     // match, and any byte value must be safe to read.
     std::uint8_t isCorrect = 0;
     std::uint8_t padding3[3] = {};
+
+    bool operator==(const GridCellInfo&) const = default;
 };
 
 // The text of a zero-ended UTF-8 field of a wire record, up to its zero
@@ -63,9 +69,9 @@ constexpr int GridCellInfoRows = 6;
 // count (4 on phones) stay unused.
 using GridCellInfoGrid = GridCellInfo[GridCellInfoColumns][GridCellInfoRows];
 
-static_assert(std::endian::native == std::endian::little,
-              "GridCellInfo is exchanged as little-endian bytes");
-static_assert(sizeof(GridCellInfo) == 96);
+// The wire layout, for reference: TwoPlayerMessageCodec writes and reads
+// the fields one by one as little-endian bytes.
+static_assert(sizeof(GridCellInfo) == GridCellInfo::WireSize);
 static_assert(offsetof(GridCellInfo, num1) == 0);
 static_assert(offsetof(GridCellInfo, num2) == 4);
 static_assert(offsetof(GridCellInfo, i) == 8);

@@ -1,28 +1,23 @@
 #pragma once
 // The record in which one board travels to the other half of a two-player
 // match: player 1's clock, the wanted answer, the 6 x 6 cells, the result
-// subtype and the topic code. A fixed little-endian layout sent byte for
-// byte, so every field is read as untrusted input. Plain data only: lower
+// subtype and the topic code. Read from the wire only through
+// TwoPlayerMessageCodec, which checks every field. Plain data only: lower
 // folders (the play recorder) may include it.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 
-#include "board/GridCellInfo.h"
+#include "data/twoplayer/GridCellInfo.h"
+#include "data/twoplayer/MessageHeader.h"
 
 namespace quorvane {
 
-// Opens every two-player message: its type.
-struct MessageHeader {
-    std::int32_t messageType = 0;
-};
-
 struct GameBeginMessage {
-    static constexpr std::int32_t MessageType = 1;
+    static constexpr std::int32_t MessageType = MessageHeader::GameBegin;
     static constexpr std::size_t TopicCodeSize = 50;
+    static constexpr std::size_t WireSize = 3524;
 
     MessageHeader header{MessageType};
     std::int32_t countTime = 0;
@@ -35,23 +30,16 @@ struct GameBeginMessage {
     std::string topicCodeText() const { return readTextField(topicCode, TopicCodeSize); }
     void setTopicCode(const std::string& code) { writeTextField(topicCode, TopicCodeSize, code); }
 
-    // The message held by exactly these bytes, or none when the size or the
-    // message type is not that of a begin message.
-    static std::optional<GameBeginMessage> fromBytes(const void* data, std::size_t size)
-    {
-        if (!data || size != sizeof(GameBeginMessage))
-            return std::nullopt;
-        GameBeginMessage message;
-        std::memcpy(&message, data, sizeof(GameBeginMessage));
-        if (message.header.messageType != MessageType)
-            return std::nullopt;
-        return message;
-    }
+    // The message held by exactly these bytes, checked and repaired as the
+    // codec does; none (and a log line) when they are not a sound begin
+    // message.
+    static std::optional<GameBeginMessage> fromBytes(const void* data, std::size_t size);
+
+    bool operator==(const GameBeginMessage&) const = default;
 };
 
-static_assert(std::endian::native == std::endian::little,
-              "GameBeginMessage is exchanged as little-endian bytes");
-static_assert(sizeof(GameBeginMessage) == 3524);
+// The wire layout, for reference; the codec writes the fields one by one.
+static_assert(sizeof(GameBeginMessage) == GameBeginMessage::WireSize);
 static_assert(offsetof(GameBeginMessage, countTime) == 4);
 static_assert(offsetof(GameBeginMessage, answer) == 8);
 static_assert(offsetof(GameBeginMessage, grid) == 12);
