@@ -17,6 +17,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellServices.h"
 #include "shell/WebpTextureLoader.h"
+#include "story/StoryRegistrations.h"
 
 #include <filesystem>
 #include <iostream>
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     SkillProgress::install();
     LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
     analytics::GoogleServerSettings::install();
+    registerStory();
     if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
         for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames())
