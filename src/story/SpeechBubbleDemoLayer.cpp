@@ -13,10 +13,12 @@ namespace {
 // The monster stands in the lower left; its height is this share of the view.
 constexpr double kSpeakerXShare = 0.18;
 constexpr double kSpeakerYShare = 0.08;
-constexpr double kSpeakerHeightShare = 0.3;
+constexpr double kSpeakerHeightShare = 0.22;
 // Bubbles are made as wide as the board's (W / 1.5) and then fitted to their text.
 constexpr double kFinalWidthDivisor = 1.5;
-constexpr double kNarratorYShare = 0.8;
+// The narrator stands at the top, its lines no wider than this percent of the view.
+constexpr double kNarratorYShare = 0.9;
+constexpr double kNarratorMaxWidthPercent = 50.0;
 } // namespace
 
 std::shared_ptr<SceneNode> SpeechBubbleDemoLayer::scene()
@@ -40,9 +42,10 @@ void SpeechBubbleDemoLayer::onEnter()
                                 speakerBubble->fontSize(), -1.0, std::nullopt, false);
     speakerBubble->fadeTo(FadeInOpacity, FadeInSeconds);
 
-    narratorBubble = addBubble(NarratorBubbleTag, Point{view.width * 0.6, view.height * kNarratorYShare});
+    narratorBubble = addBubble(NarratorBubbleTag, Point{view.width / 2.0, view.height * kNarratorYShare});
     narratorBubble->updateSpeech(NarratorLine, SpeechDirectionNarrate, narratorBubble->getRootNode(),
-                                 narratorBubble->fontName(), narratorBubble->fontSize(), -1.0, std::nullopt, false);
+                                 narratorBubble->fontName(), narratorBubble->fontSize(), kNarratorMaxWidthPercent,
+                                 std::nullopt, false);
     narratorBubble->fadeTo(FadeInOpacity, FadeInSeconds);
 }
 
