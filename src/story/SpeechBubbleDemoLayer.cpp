@@ -4,6 +4,7 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "shell/FontUtil.h"
+#include "story/speech/BaseSpeechStrategy.h"
 #include "story/speech/SpeechBubble.h"
 #include "story/speech/SpeechDirection.h"
 
@@ -39,7 +40,7 @@ void SpeechBubbleDemoLayer::onEnter()
 
     speakerBubble = addBubble(SpeakerBubbleTag, Point{view.width / 2.0, view.height / 2.0});
     speakerBubble->updateSpeech(SpeakerLine, SpeechDirectionLeftDown, speaker, speakerBubble->fontName(),
-                                speakerBubble->fontSize(), -1.0, std::nullopt, false);
+                                speakerBubble->fontSize(), BaseSpeechStrategy::NoMaxWidth, std::nullopt, false);
     speakerBubble->fadeTo(FadeInOpacity, FadeInSeconds);
 
     narratorBubble = addBubble(NarratorBubbleTag, Point{view.width / 2.0, view.height * kNarratorYShare});

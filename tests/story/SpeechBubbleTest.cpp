@@ -352,6 +352,7 @@ TEST_F(SpeechBubbleTest, ABubbleLeavingTheSceneSilencesItsVoicesAndPostsNothingM
     say(*speaking, "Hi", VoicesData::VoiceList{"long.aac"});
     step(0.5);
     speaking->removeFromParentAndCleanup(true);
+    EXPECT_EQ(speaking->getTapToContinue()->getParent(), nullptr) << "the tap label goes with the bubble";
     EXPECT_EQ(playing(), 0u);
     EXPECT_FALSE(speaking->getVoicesData()->hasVoices());
 

@@ -303,6 +303,14 @@ std::shared_ptr<Node> SpeechBubble::getRootNode() const
     return getIconSprite();
 }
 
+void SpeechBubble::removeFromParentAndCleanup(bool cleanupChild)
+{
+    if (tapToContinue) {
+        tapToContinue->removeFromParentAndCleanup(cleanupChild);
+    }
+    IconWithText::removeFromParentAndCleanup(cleanupChild);
+}
+
 void SpeechBubble::onExit()
 {
     if (voicesData) {

@@ -88,6 +88,8 @@ public:
 
     // Leaving the scene: the voices stop and nobody is told, nothing more is posted.
     void onExit() override;
+    // Takes the tap label out of the parent too.
+    void removeFromParentAndCleanup(bool cleanupChild) override;
 
 private:
     void initSpeechBubble(const std::string& text, const std::string& font, int fontSize, const Point& position,
