@@ -19,6 +19,7 @@
 #include "shell/ScreenRegistry.h"
 #include "shell/ShellServices.h"
 #include "shell/WebpTextureLoader.h"
+#include "story/StoryRegistrations.h"
 
 #include <filesystem>
 #include <iostream>
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
     analytics::GoogleServerSettings::install();
     registerBoard();
+    registerStory();
     if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
         for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames())

@@ -1,0 +1,20 @@
+#pragma once
+// A bubble above and to the left of its speaker, pointing down to the right.
+// Made by the speech bubble for its direction code.
+#include "story/speech/BaseSpeechStrategy.h"
+
+namespace quorvane {
+
+class RightDownSpeechStrategy : public BaseSpeechStrategy {
+public:
+    static constexpr const char* BubbleImage = "speech-bubbles-right-down";
+
+    RightDownSpeechStrategy();
+
+    double getYOffset() const override;
+    Point computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX,
+                                    double speechY, double xOffset, double yOffset, const Node& reference,
+                                    const Node& bubble) const override;
+};
+
+} // namespace quorvane
