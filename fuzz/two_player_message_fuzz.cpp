@@ -26,25 +26,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TwoPlayerMessageCodec::Decoded decoded = TwoPlayerMessageCodec::decode(data, size);
     switch (decoded.outcome) {
     case TwoPlayerMessageCodec::Outcome::Rejected:
-        if (decoded.reason.empty() || decoded.message)
+        if (decoded.reason.empty() || decoded.message) {
             std::abort();
+        }
         return 0;
     case TwoPlayerMessageCodec::Outcome::Ignored:
-        if (decoded.message || TwoPlayerMessageCodec::wireSizeOf(decoded.messageType))
+        if (decoded.message || TwoPlayerMessageCodec::wireSizeOf(decoded.messageType)) {
             std::abort();
+        }
         return 0;
     case TwoPlayerMessageCodec::Outcome::Accepted:
         break;
     }
-    if (!decoded.message || size != TwoPlayerMessageCodec::wireSizeOf(decoded.messageType))
+    if (!decoded.message || size != TwoPlayerMessageCodec::wireSizeOf(decoded.messageType)) {
         std::abort();
+    }
 
     const std::vector<std::uint8_t> encoded = TwoPlayerMessageCodec::encode(*decoded.message);
-    if (encoded.size() != size)
+    if (encoded.size() != size) {
         std::abort();
+    }
     const TwoPlayerMessageCodec::Decoded again = TwoPlayerMessageCodec::decode(encoded);
     if (again.outcome != TwoPlayerMessageCodec::Outcome::Accepted || again.messageType != decoded.messageType
-        || !again.message || !(*again.message == *decoded.message))
+        || !again.message || !(*again.message == *decoded.message)) {
         std::abort();
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "data/Scene.h"
