@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "board/GameBeginMessage.h"
+#include "data/twoplayer/GameBeginMessage.h"
 #include "platform/engine/Point.h"
 
 namespace quorvane {
