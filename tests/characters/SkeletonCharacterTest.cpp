@@ -72,7 +72,7 @@ TEST_F(SkeletonCharacterTest, DeathCallsBackAndTheIdleLoopsStayOff)
     auto tiktok = makeTikTok();
     enqueue(*tiktok, LifeStatusDead, "dead");
     step(kIdleLoop + kDeath + 0.1);
-    EXPECT_EQ(notes, (std::vector<std::string>{"dead@3.5"}));
+    EXPECT_EQ(notes, (std::vector<std::string>{"dead@3.2"}));
     EXPECT_EQ(playing(*tiktok, 0), "");
     EXPECT_EQ(playing(*tiktok, 1), "");
     EXPECT_EQ(playing(*tiktok, 2), "blue_red_eye");
@@ -93,7 +93,7 @@ TEST_F(SkeletonCharacterTest, WhenDamageStartsAtOnce)
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases{
-        {"no idle loops: at once", {false, true, false}, false, LifeStatusDead, {"hit@1.5"}},
+        {"no idle loops: at once", {false, true, false}, false, LifeStatusDead, {"hit@1.2"}},
         {"after a surprise: at once", {true, true, true}, true, LifeStatusFirstHit, {"hit@1.0"}},
         {"no such stage: called back before any time passes", {true, false, false}, false, LifeStatusSecondHit,
          {"hit@0.0"}},

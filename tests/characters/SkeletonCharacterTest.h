@@ -21,7 +21,7 @@ protected:
     // Seconds of the tiktok skeleton's animations.
     static constexpr double kIdleLoop = 2.0;
     static constexpr double kHit = 1.0;
-    static constexpr double kDeath = 1.5;
+    static constexpr double kDeath = 1.2;
 
     struct Options {
         bool idles = true;
