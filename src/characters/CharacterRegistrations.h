@@ -6,5 +6,7 @@
 namespace quorvane {
 
 void registerCharacters();
+// The powers alone, by class name (tests and screens that need no screens).
+void registerCharacterPowers();
 
 } // namespace quorvane
