@@ -109,9 +109,9 @@ void MoveEventHandler::raiseAfterMoveEvent(const std::shared_ptr<Event>& event,
 
 void MoveEventHandler::releaseCurrentJump()
 {
-    if (currentJump) {
-        auto jump = std::move(currentJump);
-        currentJump.reset();
+    auto jump = currentJump.lock();
+    currentJump.reset();
+    if (jump) {
         jump->stop();
     }
 }

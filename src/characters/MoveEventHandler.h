@@ -51,7 +51,9 @@ private:
                                        const std::shared_ptr<Event>& event,
                                        const std::shared_ptr<EventContext>& context, std::uint64_t step);
 
-    std::shared_ptr<Action> currentJump;
+    // Weak: the engine owns running actions, and a jump holds its event,
+    // which holds the character owning this power.
+    std::weak_ptr<Action> currentJump;
     std::uint64_t currentStep = 0;
     bool moving = false;
 };
