@@ -20,7 +20,8 @@ namespace quorvane {
 
 class Character;
 
-class BaseEventHandler : public EventHandler, public std::enable_shared_from_this<BaseEventHandler> {
+class BaseEventHandler : public EventHandler,
+                         public std::enable_shared_from_this<BaseEventHandler> {
 public:
     BaseEventHandler();
 

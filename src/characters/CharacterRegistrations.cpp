@@ -5,6 +5,7 @@
 #include "characters/ChooseCandyTargetEventHandler.h"
 #include "characters/CollectCandyEventHandler.h"
 #include "characters/MoveOneStepRandomlyEventHandler.h"
+#include "characters/MovementDemoLayer.h"
 #include "characters/MoveOneStepTowardsOpponentEventHandler.h"
 #include "characters/MoveTowardsTargetEventHandler.h"
 #include "characters/NotifySceneOnMoveEventHandler.h"
@@ -37,7 +38,9 @@ void registerCharacterPowers()
 void registerCharacters()
 {
     registerCharacterPowers();
-    ScreenRegistry::getSharedInstance().registerScreen(CharacterDemoLayer::ScreenName, &CharacterDemoLayer::scene);
+    ScreenRegistry& screens = ScreenRegistry::getSharedInstance();
+    screens.registerScreen(CharacterDemoLayer::ScreenName, &CharacterDemoLayer::scene);
+    screens.registerScreen(MovementDemoLayer::ScreenName, &MovementDemoLayer::scene);
 }
 
 } // namespace quorvane

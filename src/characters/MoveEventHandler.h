@@ -28,7 +28,8 @@ public:
     static constexpr const char* StepSound = "Assets/audio/sounds/smudge.mp3";
 
     // The character's cell (negative coordinates raised to 0).
-    Point getGridPosition(const std::shared_ptr<Character>& character, const std::shared_ptr<EventContext>& context) const;
+    Point getGridPosition(const std::shared_ptr<Character>& character,
+                          const std::shared_ptr<EventContext>& context) const;
     // One step to the event's cell, or the event saying why there is none:
     // 13 off the grid, 10 on its own cell or when it cannot move.
     void move(const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context);

@@ -9,7 +9,8 @@ class MoveOneStepTowardsOpponentEventHandler : public MoveOneStepRandomlyEventHa
 public:
     static constexpr const char* ClassName = "MoveOneStepTowardsOpponentEventHandler";
 
-    Point chooseNextPosition(const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context) override;
+    Point chooseNextPosition(const std::shared_ptr<Event>& event,
+                             const std::shared_ptr<EventContext>& context) override;
 };
 
 } // namespace quorvane

@@ -28,8 +28,8 @@ protected:
 
     void walkTo(int column, int row, int callbackType = EventTypeNone)
     {
-        monster->performActionsOnEvent(eventFor(EventTypeMoveTo, Point{double(column), double(row)}, monster, callbackType),
-                                       context);
+        monster->performActionsOnEvent(
+            eventFor(EventTypeMoveTo, Point{double(column), double(row)}, monster, callbackType), context);
     }
 
     std::shared_ptr<MoveTowardsTargetEventHandler> walker;
