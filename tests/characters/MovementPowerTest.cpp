@@ -173,6 +173,32 @@ TEST_F(MovementPowerTest, AStoppedJumpFreezesButItsEventsStillComeAndTheWalkGoes
     EXPECT_EQ(cellOf(*monster), (Point{2, 2}));
 }
 
+TEST_F(MovementPowerTest, AStoppedWalkStaysStoppedForTheDeadAndTheHeld)
+{
+    struct Case {
+        const char* name;
+        bool dead;
+        bool victim;
+    };
+    for (const Case& c : std::vector<Case>{{"dead", true, false}, {"held", false, true}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        origin = Clock::current().now();
+        place(*monster, 1, 2);
+        walkTo(3, 2);
+        stepFine(0.2);
+        monster->performActionsOnEvent(eventFor(EventTypeStopMoving, EventPayload{}, monster), context);
+        monster->setIsDead(c.dead);
+        monster->setIsVictimOfOpponentsPower(c.victim);
+        const Point frozen = monster->getPosition();
+        stepFine(1.5);
+        EXPECT_EQ(monster->getPosition(), frozen);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "7@0.50 (2,2)"), 0);
+        monster->setIsDead(false);
+        monster->setIsVictimOfOpponentsPower(false);
+    }
+}
+
 TEST_F(MovementPowerTest, AStoppedJumpNeverFreezesTheNextOne)
 {
     walkTo(2, 2);
