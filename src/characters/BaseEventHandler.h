@@ -47,8 +47,10 @@ public:
     Size szWin() const { return viewSize; }
     void setSzWin(const Size& value) { viewSize = value; }
 
-    // Whether a context holds everything a power may need (land, both
-    // characters, scene); without it every power has nothing to do.
+    // Whether a context holds what every power needs: the land, the scene
+    // and a character. Without it no power has anything to do. A missing
+    // opponent alone is allowed (a story figure on its own); powers that
+    // look for one treat it as far away.
     static bool isContextComplete(const std::shared_ptr<EventContext>& context);
 
 protected:

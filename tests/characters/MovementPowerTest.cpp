@@ -143,6 +143,15 @@ TEST_F(MovementPowerTest, EqualDistancesPickAnAxisAtRandomThenTheLongerOne)
               (Point{2, 2}));
 }
 
+TEST_F(MovementPowerTest, AFigureWithoutAnOpponentStillWalks)
+{
+    context->setBadCharacter(nullptr);
+    walkTo(2, 3, EventTypeMoveEnded);
+    stepFine(1.0);
+    EXPECT_EQ(cellOf(*monster), (Point{2, 3}));
+    EXPECT_EQ(log.back(), "cb 10@1.00");
+}
+
 TEST_F(MovementPowerTest, StopAfterStepLandsThenEnds)
 {
     walkTo(4, 2);
