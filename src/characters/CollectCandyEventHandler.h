@@ -5,6 +5,7 @@
 // one sets off the rebirth (4) before the screen hears of it. Owned by its
 // character; the monster reports candyCount as its candy count.
 #include <memory>
+#include <string>
 
 #include "characters/BaseEventHandler.h"
 
