@@ -58,7 +58,7 @@ void BaseEventHandler::raiseEventOnCharacter(int type, const std::shared_ptr<Eve
 
 bool BaseEventHandler::isContextComplete(const std::shared_ptr<EventContext>& context)
 {
-    return context && context->land() && context->goodCharacter() && context->badCharacter() && context->scene();
+    return context && context->land() && context->scene() && (context->goodCharacter() || context->badCharacter());
 }
 
 } // namespace quorvane

@@ -20,7 +20,8 @@ namespace quorvane {
 
 class Character;
 
-class BaseEventHandler : public EventHandler {
+class BaseEventHandler : public EventHandler,
+                         public std::enable_shared_from_this<BaseEventHandler> {
 public:
     BaseEventHandler();
 
@@ -31,8 +32,9 @@ public:
     const std::vector<int>& applicableEvents() const override { return accepted; }
     void setApplicableEvents(std::vector<int> value) override { accepted = std::move(value); }
 
-    // A follow-up with the parent's data, on the parent's target.
-    void raiseEvent(int type, const std::shared_ptr<Event>& parent, const std::shared_ptr<EventContext>& context);
+    // A follow-up with the parent's data, on the parent's target. Walking
+    // powers extend it to continue after each landing.
+    virtual void raiseEvent(int type, const std::shared_ptr<Event>& parent, const std::shared_ptr<EventContext>& context);
     // A follow-up with `data`, on the other character of the parent's target.
     void raiseEventOnOtherCharacter(int type, const std::shared_ptr<Event>& parent,
                                     const std::shared_ptr<EventContext>& context, EventPayload data);
@@ -45,13 +47,22 @@ public:
     Size szWin() const { return viewSize; }
     void setSzWin(const Size& value) { viewSize = value; }
 
-    // Whether a context holds everything a power may need (land, both
-    // characters, scene); without it every power has nothing to do.
+    // Whether a context holds what every power needs: the land, the scene
+    // and a character. Without it no power has anything to do. A missing
+    // opponent alone is allowed (a story figure on its own); powers that
+    // look for one treat it as far away.
     static bool isContextComplete(const std::shared_ptr<EventContext>& context);
 
 protected:
     // Appends to the accepted types (power initialisers).
     void addApplicableEvent(int type) { accepted.push_back(type); }
+    // This power, held weakly by the engine actions it starts: a power gone
+    // with its character is not called back.
+    template <class T>
+    std::weak_ptr<T> weakSelf()
+    {
+        return std::dynamic_pointer_cast<T>(weak_from_this().lock());
+    }
 
 private:
     std::vector<int> accepted;

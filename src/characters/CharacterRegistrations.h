@@ -1,10 +1,12 @@
 #pragma once
-// Puts this folder's screens and factories in place at start-up (the screen
-// "CharacterDemo"; the character and power classes by name as they come).
+// Puts this folder's screens and factories in place at start-up: the screens
+// "CharacterDemo" and "MovementDemo" and the power classes by name.
 // main() calls it once, after the shell's services.
 
 namespace quorvane {
 
 void registerCharacters();
+// The powers alone, by class name (tests and screens that need no screens).
+void registerCharacterPowers();
 
 } // namespace quorvane

@@ -226,29 +226,38 @@ TEST_F(EventDispatchTest, TheOtherCharacterOfAnythingButTheGoodOneIsTheGoodOne)
     }
 }
 
-TEST_F(EventDispatchTest, AContextLackingLandCharactersOrSceneGivesPowersNothingToDo)
+TEST_F(EventDispatchTest, AContextLackingLandSceneOrAnyCharacterGivesPowersNothingToDo)
 {
     addRecorder(*monster, "walk", {EventTypeMoveTo});
     addRecorder(*ruveduz, "watch", {EventTypeMoveTo});
     struct Case {
         const char* name;
-        std::function<void(BaseEventContext&)> spoil;
+        std::function<void(BaseEventContext&)> change;
+        std::vector<std::string> expected;
     };
     const std::vector<Case> cases{
-        {"no land", [](BaseEventContext& c) { c.setLand(nullptr); }},
-        {"no good character", [](BaseEventContext& c) { c.setGoodCharacter(nullptr); }},
-        {"no bad character", [](BaseEventContext& c) { c.setBadCharacter(nullptr); }},
-        {"no scene", [](BaseEventContext& c) { c.setScene(nullptr); }},
+        {"no land", [](BaseEventContext& c) { c.setLand(nullptr); }, {}},
+        {"no scene", [](BaseEventContext& c) { c.setScene(nullptr); }, {}},
+        {"no character at all",
+         [](BaseEventContext& c) {
+             c.setGoodCharacter(nullptr);
+             c.setBadCharacter(nullptr);
+         },
+         {}},
+        // A figure on its own (a story scene): it acts, nobody else sees it.
+        {"no opponent", [](BaseEventContext& c) { c.setBadCharacter(nullptr); }, {"walk 1"}},
+        {"everything", [](BaseEventContext&) {}, {"watch other 1", "walk 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
         auto partial = contextFor(monster, ruveduz);
-        c.spoil(*partial);
+        c.change(*partial);
         monster->performActionsOnEvent(BaseEvent::eventWithType(EventTypeMoveTo, Point{}, monster, nullptr, nullptr, 0),
                                        partial);
-        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(log, c.expected);
     }
+    log.clear();
     monster->performActionsOnEvent(BaseEvent::eventWithType(EventTypeMoveTo, Point{}, monster, nullptr, nullptr, 0),
                                    nullptr);
     EXPECT_TRUE(log.empty());

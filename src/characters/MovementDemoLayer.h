@@ -1,0 +1,103 @@
+#pragma once
+// A screen to watch the movement and candy-target powers
+// (`quorvane --screen MovementDemo`): Dovu walks a scripted round of cells
+// while TikTok, with only its target choice and walking powers, picks
+// candies on a board of coloured squares. The demo's clock ticks faster than
+// the board's, so the ruveduz is soon seen choosing. The layer answers the
+// GameController operations the powers use; it owns its grid and characters
+// and takes them off the stage on exit.
+#include <memory>
+#include <vector>
+
+#include "characters/GameController.h"
+#include "shell/QuorvaneLayerBase.h"
+
+namespace quorvane {
+
+class BaseEventContext;
+class LandGrid;
+class SceneNode;
+class SkeletonCharacter;
+
+class MovementDemoLayer : public QuorvaneLayerBase, public GameController {
+public:
+    static constexpr const char* ScreenName = "MovementDemo";
+    static constexpr const char* BackgroundImage = "Assets/image/quorvane/backgrounds/meadow.webp";
+    static constexpr const char* World = "monster";
+    static constexpr int GridSize = 6;
+    static constexpr double CountDownSeconds = 0.4;
+    static constexpr int CharacterZ = 10;
+    static constexpr int CandyZ = 5;
+
+    static std::shared_ptr<SceneNode> scene();
+
+    void onEnter() override;
+    void onExit() override;
+    const std::vector<Point>& getRoute() const { return route; }
+    const std::shared_ptr<SkeletonCharacter>& getDovu() const { return dovu; }
+    const std::shared_ptr<SkeletonCharacter>& getTikTok() const { return tiktok; }
+
+    // --- GameController: what the demo's powers ask; the rest does nothing ---
+    std::shared_ptr<SoundSource> playSound(const std::string& file) override;
+    void playBackgroundMusic(const std::string& track) override;
+    void onEatCorrectAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&, bool) override {}
+    void onEatNeutralAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
+    void onEatWrongAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
+    void onChangeAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
+    std::shared_ptr<IconWithText> canProcessTile(const std::shared_ptr<Character>&) override { return nullptr; }
+    std::shared_ptr<IconWithText> findTileForLocation(int, int) override { return nullptr; }
+    std::vector<Point> getAnswersPositions() override { return correctCells; }
+    int getTotalCorrectAnswers() override { return static_cast<int>(correctCells.size()); }
+    std::vector<Point> getInCorrectAnswersPositions() override { return wrongCells; }
+    std::shared_ptr<LandGrid> getLand() override { return land; }
+    std::shared_ptr<Node> getChildByTag(std::int64_t tag) const override { return Node::getChildByTag(tag); }
+    void onAfterMovePlayer(const std::shared_ptr<Event>&) override {}
+    void addCharactersAndBeginGame(bool) override {}
+    GameBeginMessage initializeGame() override { return {}; }
+    void initializeGameWithData(const GameBeginMessage&) override {}
+    bool isGameOver() const override { return false; }
+    void flashWrongAnswer(const std::string&, std::int64_t, int) override {}
+    void onBeforeGameOver() override {}
+    void onAfterGameOver() override {}
+    void showResultWith(const std::string&) override {}
+    void stopTouchesAndWait() override {}
+    void startTouchesAndCancelWait() override {}
+    void refreshBoard() override {}
+    void prepareToRevealBoard() override {}
+    Node* getParent() const override { return Node::getParent(); }
+    double getRotation() const override { return Node::getRotation(); }
+    void onBeforeActualStart() override {}
+    void onCollectCandyBy(const std::shared_ptr<Character>&, const Point&) override {}
+    void setupHudWithMessage(const std::string&) override {}
+    void hideHud() override {}
+    void refreshPlayerScoreOnBoard() override {}
+    void refreshOpponentScoreOnBoard() override {}
+    void stopTouchesAndCounter() override {}
+    std::shared_ptr<IconWithText> findCurrentTileForPlayer(const std::shared_ptr<Character>&) override
+    {
+        return nullptr;
+    }
+    void endGameIfRequired() override {}
+    const Point& getAnchorPoint() const override { return Node::getAnchorPoint(); }
+    const Point& getPosition() const override { return Node::getPosition(); }
+
+private:
+    void addBoard();
+    void addCharacters();
+    // A fresh context for one chain (the layer is not kept in one, so no
+    // context outlives the screen).
+    std::shared_ptr<BaseEventContext> makeContext();
+    void walkDovuToNextCell();
+    void tick();
+
+    std::shared_ptr<LandGrid> land;
+    std::shared_ptr<SkeletonCharacter> dovu;
+    std::shared_ptr<SkeletonCharacter> tiktok;
+    std::vector<Point> correctCells;
+    std::vector<Point> wrongCells;
+    std::vector<Point> route;
+    std::size_t nextRouteCell = 0;
+    int clockValue = 0;
+};
+
+} // namespace quorvane

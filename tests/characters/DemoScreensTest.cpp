@@ -1,0 +1,86 @@
+// The characters' demo screens come up by name and show what they promise:
+// both worlds' land with idling skeletons, and walking characters.
+#include <gtest/gtest.h>
+
+#include "CharacterTest.h"
+#include "characters/CharacterContext.h"
+#include "characters/CharacterDemoLayer.h"
+#include "characters/CharacterRegistrations.h"
+#include "characters/LandGrid.h"
+#include "characters/MovementDemoLayer.h"
+#include "characters/SkeletonCharacter.h"
+#include "data/QuorvaneRandom.h"
+#include "platform/skeleton/SkeletonNode.h"
+#include "shell/ScreenRegistry.h"
+
+namespace quorvane {
+namespace {
+
+class DemoScreensTest : public CharacterTest {
+protected:
+    void SetUp() override
+    {
+        CharacterTest::SetUp();
+        QuorvaneRandom::getSharedInstance().seed(3);
+        ScreenRegistry::getSharedInstance().removeAllScreens();
+        registerCharacters();
+    }
+    void TearDown() override
+    {
+        ScreenRegistry::getSharedInstance().removeAllScreens();
+        CharacterTest::TearDown();
+    }
+
+    template <class Layer>
+    std::shared_ptr<Layer> show(const std::string& name)
+    {
+        auto screen = ScreenRegistry::getSharedInstance().createScreen(name);
+        EXPECT_TRUE(screen);
+        if (!screen) {
+            return nullptr;
+        }
+        director().replaceScene(screen);
+        step(kFrame);
+        return std::dynamic_pointer_cast<Layer>(screen->getChildren().front());
+    }
+};
+
+TEST_F(DemoScreensTest, TheCharacterDemoShowsBothWorldsAndIdlingSkeletons)
+{
+    auto layer = show<CharacterDemoLayer>(CharacterDemoLayer::ScreenName);
+    ASSERT_TRUE(layer);
+    step(1.0);
+    EXPECT_EQ(layer->getMagicLand()->getRowForGridPositionY(0)->getRowImagePath(),
+              "Assets/image/quorvane/magic/land/Row3.webp");
+    EXPECT_EQ(layer->getMonsterLand()->getRowForGridPositionY(5)->getRowImagePath(),
+              "Assets/image/quorvane/monster/land/Row1.webp");
+    ASSERT_EQ(layer->getCharacters().size(), 3u);
+    for (const auto& character : layer->getCharacters()) {
+        EXPECT_FALSE(character->skeletonNode()->isEmpty()) << character->getName();
+        EXPECT_NE(character->skeletonNode()->getState().getCurrent(0), nullptr) << character->getName();
+        EXPECT_NEAR(character->skeletonNode()->boundingBox().size.height,
+                    character->getSizeByContext(CharacterContextBoard), 15.0);
+    }
+}
+
+TEST_F(DemoScreensTest, TheMovementDemoWalksDovuRoundItsRouteAndSendsTikTokToCandies)
+{
+    auto layer = show<MovementDemoLayer>(MovementDemoLayer::ScreenName);
+    ASSERT_TRUE(layer);
+    const auto land = layer->getLand();
+    const Point tiktokStart = layer->getTikTok()->getPosition();
+    step(2.0);
+    // Four hops to its first stop, at the start of the route.
+    const Point dovuAt = layer->getDovu()->getPosition();
+    EXPECT_EQ(land->content2GridCoord(float(dovuAt.x), float(dovuAt.y)), layer->getRoute().front());
+    step(3.0);
+    EXPECT_NE(layer->getTikTok()->getPosition(), tiktokStart);
+    std::weak_ptr<MovementDemoLayer> weak = layer;
+    layer.reset();
+    director().replaceScene(SceneNode::create());
+    step(kFrame);
+    EXPECT_TRUE(weak.expired());
+}
+
+} // namespace
+} // namespace quorvane
