@@ -5,6 +5,7 @@
 #include "analytics/GoogleServerSettings.h"
 #include "data/AppMigrationManager.h"
 #include "equations/SkillProgress.h"
+#include "parents/ParentsRegistrations.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/EngineRunner.h"
 #include "platform/foundation/CommandLine.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     SkillProgress::install();
     LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
     analytics::GoogleServerSettings::install();
+    registerParents();
     if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
         for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames())
