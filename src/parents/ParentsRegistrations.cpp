@@ -1,6 +1,7 @@
 #include "parents/ParentsRegistrations.h"
 
 #include "data/ParentalGateFactory.h"
+#include "parents/AccordionDemoLayer.h"
 #include "parents/NumericParentalGateScene.h"
 #include "parents/ParentalGateBuilder.h"
 #include "parents/ParentalGateDemoLayer.h"
@@ -14,6 +15,7 @@ void registerParents()
         []() -> std::shared_ptr<ParentalGate> { return ParentalGateBuilder::sharedInstance().getDefaultParentalGate(); });
     ScreenRegistry& registry = ScreenRegistry::getSharedInstance();
     registry.registerScreen(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
+    registry.registerScreen(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
 }
 
 } // namespace quorvane

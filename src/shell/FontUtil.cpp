@@ -25,7 +25,7 @@ constexpr const char* DejaVuSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSeri
 
 // Rounded Quicksand for headings and numbers, the hand-written Comic Neue
 // for story, button and playful display text, DejaVu for the rest.
-constexpr std::array<std::pair<std::string_view, const char*>, 17> FontTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 18> FontTable{{
     {FontUtil::HeaderFont, QuicksandBold},
     {FontUtil::HeaderFontMedium, QuicksandMedium},
     {FontUtil::NumberFont, QuicksandBold},
@@ -35,6 +35,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 17> FontTable{{
     {FontUtil::ButtonFont, ComicNeueBold},
     {FontUtil::ModeFont, ComicNeueBold},
     {FontUtil::LatoRegularFont, DejaVuSans},
+    {FontUtil::LatoFont, DejaVuSans},
     {FontUtil::SysFont, DejaVuSans},
     {FontUtil::ParentalGateFont, DejaVuSans},
     {FontUtil::AppNameFont, ComicNeueBold},

@@ -20,6 +20,11 @@ void OverlayButton::sendAction()
     }
 }
 
+bool OverlayButton::viewTouchBegan(Touch&, const TouchEvent&)
+{
+    return true;
+}
+
 void OverlayButton::viewTouchEnded(Touch& touch, const TouchEvent&)
 {
     if (hitTestWithWorldPos(touch.getLocation())) {

@@ -20,6 +20,7 @@ public:
     void sendAction();
 
 protected:
+    bool viewTouchBegan(Touch& touch, const TouchEvent& event) override;
     void viewTouchEnded(Touch& touch, const TouchEvent& event) override;
 
 private:

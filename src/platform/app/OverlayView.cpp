@@ -446,15 +446,33 @@ void OverlayView::touchCancelled(Touch& touch, const TouchEvent& event)
     viewTouchCancelled(touch, event);
 }
 
-bool OverlayView::viewTouchBegan(Touch&, const TouchEvent&)
+// A plain view hands its touches up to its superview (the responder chain),
+// so a button's pictures and labels do not keep taps from the button.
+bool OverlayView::viewTouchBegan(Touch& touch, const TouchEvent& event)
 {
-    return true;
+    OverlayView* superview = getSuperview();
+    return superview != nullptr && !superview->passesTouchesThrough ? superview->viewTouchBegan(touch, event) : true;
 }
 
-void OverlayView::viewTouchMoved(Touch&, const TouchEvent&) {}
+void OverlayView::viewTouchMoved(Touch& touch, const TouchEvent& event)
+{
+    if (OverlayView* superview = getSuperview(); superview != nullptr && !superview->passesTouchesThrough) {
+        superview->viewTouchMoved(touch, event);
+    }
+}
 
-void OverlayView::viewTouchEnded(Touch&, const TouchEvent&) {}
+void OverlayView::viewTouchEnded(Touch& touch, const TouchEvent& event)
+{
+    if (OverlayView* superview = getSuperview(); superview != nullptr && !superview->passesTouchesThrough) {
+        superview->viewTouchEnded(touch, event);
+    }
+}
 
-void OverlayView::viewTouchCancelled(Touch&, const TouchEvent&) {}
+void OverlayView::viewTouchCancelled(Touch& touch, const TouchEvent& event)
+{
+    if (OverlayView* superview = getSuperview(); superview != nullptr && !superview->passesTouchesThrough) {
+        superview->viewTouchCancelled(touch, event);
+    }
+}
 
 } // namespace quorvane

@@ -125,7 +125,8 @@ public:
     void setPresentation(const State& state);
 
 protected:
-    // Touch handling of the view itself; a plain view takes the touch and does nothing.
+    // Touch handling of the view itself; a plain view hands it to its superview
+    // and takes the touch (so nothing behind it gets it).
     virtual bool viewTouchBegan(Touch& touch, const TouchEvent& event);
     virtual void viewTouchMoved(Touch& touch, const TouchEvent& event);
     virtual void viewTouchEnded(Touch& touch, const TouchEvent& event);
