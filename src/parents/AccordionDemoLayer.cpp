@@ -85,8 +85,11 @@ void AccordionDemoLayer::onEnter()
         }
     });
     scroll->addSubview(accordion);
-    accordion->layoutIfNeeded();
-    accordion->setFrame(Rect{0.0, 0.0, width, accordion->getScrollContentSize().height});
+    double stacked = 0.0;
+    for (const auto& section : accordion->getSectionViews()) {
+        stacked += section->getHeight();
+    }
+    accordion->setFrame(Rect{0.0, 0.0, width, stacked});
     accordion->getSectionViews().front()->toggleButtonPressed();
 }
 

@@ -154,6 +154,12 @@ TEST_F(AccordionTest, DividersAndArrowPlaces)
         const auto& headerViews = section(1).getHeader()->getSubviews();
         ASSERT_EQ(headerViews.size(), 2u);
         EXPECT_EQ(headerViews[1]->getFrame().size, (Size{kWidth, thickness}));
+        EXPECT_EQ(headerViews[1]->getPresentation().frame.size, (Size{kWidth, thickness}));
+        EXPECT_EQ(headerViews[1]->getChildrenCount(), 1u);
+        EXPECT_TRUE(headerViews[1]->isVisible());
+        EXPECT_NEAR(headerViews[1]->getDisplayedOpacity(), 0.95, 1e-9);
+        const Point top = director().convertToUI(headerViews[1]->convertToWorldSpace(Point{0, thickness}));
+        EXPECT_EQ(top, (Point{0, 40}));
         EXPECT_EQ(headerViews[1]->getBackgroundColor(), FenwoAccordionSectionStyle{}.dividerColor);
         accordion->removeFromSuperview();
     }
