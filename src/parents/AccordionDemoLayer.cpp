@@ -60,7 +60,7 @@ void AccordionDemoLayer::onEnter()
     container->setPassesTouchesThrough(true);
     OverlayWindow::getSharedInstance().getRootView()->addSubview(container);
 
-    gradeView = GradeView::create(container, Point{left, view.height / 16.0}, static_cast<int>(DemoGrade));
+    gradeView = GradeView::create(container, Point{left, view.height / 16.0}, DemoGrade);
     addChild(gradeView);
 
     const double top = view.height / 16.0 + view.height / 12.0 + 24.0;

@@ -20,7 +20,7 @@ public:
     static constexpr const char* BackgroundImage = "Assets/image/quorvane/backgrounds/meadow.webp";
     static constexpr double CollapsedHeaderHeight = 64.0;
     static constexpr double ExpandedHeaderHeight = 150.0;
-    static constexpr double DemoGrade = 3;
+    static constexpr int DemoGrade = 3;
 
     // A scene holding a new demo layer.
     static std::shared_ptr<SceneNode> scene();

@@ -165,7 +165,7 @@ Rect OverlayView::convertRect(const Rect& rect, const OverlayView* view) const
     };
     Point point = toRoot(this, rect.origin);
     if (view != nullptr) {
-        point = point - (toRoot(view, Point{}) );
+        point = point - toRoot(view, Point{});
     }
     return Rect{point, rect.size};
 }
