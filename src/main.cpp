@@ -7,6 +7,7 @@
 #include "board/BoardRegistrations.h"
 #include "data/AppMigrationManager.h"
 #include "equations/SkillProgress.h"
+#include "parents/ParentsRegistrations.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/EngineRunner.h"
 #include "platform/foundation/CommandLine.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     analytics::GoogleServerSettings::install();
     registerBoard();
     registerStory();
+    registerParents();
     if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
         for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames())

@@ -1,5 +1,6 @@
 #include "data/ServerSettings.h"
 
+#include "data/ParentalGateFactory.h"
 #include "data/ServerSettingsFactory.h"
 
 namespace quorvane {
@@ -37,6 +38,11 @@ void ServerSettings::logMoveToStage(const std::string&, const std::map<std::stri
 
 void ServerSettings::logAnalyticsEvent(const std::string&)
 {
+}
+
+std::shared_ptr<ParentalGate> ServerSettings::buildDefaultParentalGate() const
+{
+    return ParentalGateFactory::create();
 }
 
 } // namespace quorvane

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "data/ParentalGate.h"
+
 namespace quorvane {
 
 class ServerSettings {
@@ -75,6 +77,9 @@ public:
     virtual bool isCandyCountsSubmitted() const { return false; }
     virtual bool showCrossPromotion() const { return true; }
     virtual bool crossPromoShowPaidApp() const { return false; }
+    // A new numeric parental gate (made by the builder the parents' folder
+    // installs); nullptr before it is installed.
+    virtual std::shared_ptr<ParentalGate> buildDefaultParentalGate() const;
 };
 
 } // namespace quorvane

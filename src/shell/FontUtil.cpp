@@ -35,6 +35,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 18> FontTable{{
     {FontUtil::ButtonFont, ComicNeueBold},
     {FontUtil::ModeFont, ComicNeueBold},
     {FontUtil::LatoRegularFont, DejaVuSans},
+    {FontUtil::LatoFont, DejaVuSans},
     {FontUtil::SysFont, DejaVuSans},
     {FontUtil::ParentalGateFont, DejaVuSans},
     {FontUtil::AppNameFont, ComicNeueBold},

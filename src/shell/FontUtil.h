@@ -21,6 +21,8 @@ public:
     static constexpr const char* ButtonFont = "Chalkboard-Bold";
     static constexpr const char* ModeFont = "Grinched";
     static constexpr const char* LatoRegularFont = "Lato-Regular";
+    // The family name the grade selector asks for.
+    static constexpr const char* LatoFont = "Lato";
     static constexpr const char* SysFont = "saru (sRB)";
     static constexpr const char* ParentalGateFont = "Swiss 721";
     static constexpr const char* AppNameFont = "WILD3 Infected Hurt";

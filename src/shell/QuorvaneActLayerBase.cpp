@@ -4,13 +4,17 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/ParentalGateFactory.h"
 #include "data/QuorvaneUtil.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/TextureCache.h"
+#include "shell/AppController.h"
+#include "shell/EventTracker.h"
 #include "shell/FontUtil.h"
 #include "shell/IconWithText.h"
+#include "shell/QuorvaneCocosUtil.h"
 
 namespace quorvane {
 
@@ -244,6 +248,66 @@ void QuorvaneActLayerBase::clearFlashNodes()
     for (const auto& node : nodes) {
         node->removeFromParentAndCleanup(true);
     }
+}
+
+// --- parental gate ---
+
+void QuorvaneActLayerBase::showRateUsDialog(const std::string& action, bool isParentalGateAlreadyCleared)
+{
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(SetupCategory, action, std::nullopt);
+    if (isParentalGateAlreadyCleared) {
+        takeThemToAppStore();
+        return;
+    }
+    Node* parent = getParent();
+    auto gate = ParentalGateFactory::create();
+    if (!gate || parent == nullptr) {
+        return;
+    }
+    setUserInteractionEnabled(false);
+    const auto layer = weakSelf<QuorvaneActLayerBase>();
+    const std::weak_ptr<ParentalGate> weakGate = gate;
+    gate->setupWith(
+        RateUsGateKey,
+        [layer, weakGate](const std::string&) {
+            EventTracker::defaultTracker().logAnalyticsEventWithCategory(SetupCategory, RateUsClearedAgeGateAction,
+                                                                         std::nullopt);
+            auto self = layer.lock();
+            auto shown = weakGate.lock();
+            if (self && shown) {
+                self->onParentGateFinished(*shown);
+                self->takeThemToAppStore();
+            }
+        },
+        [layer, weakGate] {
+            EventTracker::defaultTracker().logAnalyticsEventWithCategory(SetupCategory, RateUsFailedAgeGateAction,
+                                                                         std::nullopt);
+            auto self = layer.lock();
+            auto shown = weakGate.lock();
+            if (self && shown) {
+                self->onParentGateFinished(*shown);
+            }
+        },
+        [layer] {
+            if (auto self = layer.lock()) {
+                self->onBeginShowParentalGate();
+            }
+        });
+    parent->addChild(gate->getGateNode(), ParentalGate::GateZ);
+}
+
+void QuorvaneActLayerBase::takeThemToAppStore()
+{
+    if (auto controller = std::dynamic_pointer_cast<AppController>(Director::getSharedInstance().getDelegate())) {
+        controller->navigateToAppStoreForRating();
+    }
+}
+
+void QuorvaneActLayerBase::onParentGateFinished(ParentalGate& gate)
+{
+    setUserInteractionEnabled(true);
+    gate.disappearAndCleanup();
 }
 
 // --- game start and floating sprites ---

@@ -19,6 +19,7 @@ namespace quorvane {
 
 class IconWithText;
 class Label;
+class ParentalGate;
 
 class QuorvaneActLayerBase : public QuorvaneLayerBase {
 public:
@@ -39,6 +40,11 @@ public:
     static constexpr const char* OkButtonText = "Go!";
     static constexpr const char* OkButtonIcon = "turquoise_blue";
     static constexpr const char* TapToContinueText = "Tap to Continue";
+    // The rate-us dialog's gate and analytics names.
+    static constexpr const char* RateUsGateKey = "parentalGateForRateUs";
+    static constexpr const char* SetupCategory = "Setup";
+    static constexpr const char* RateUsClearedAgeGateAction = "RateUsClearedAgeGate";
+    static constexpr const char* RateUsFailedAgeGateAction = "RateUsFailedAgeGate";
 
     static constexpr double PopupButtonHeightShare = 0.125;
     static constexpr double OkFontUnits = 0.3;
@@ -88,6 +94,17 @@ public:
     // The message and tap label shown; empty exactly when nothing is shown.
     const std::vector<std::shared_ptr<Node>>& getFlashSprites() const { return flashSprites; }
     const std::shared_ptr<IconWithText>& getFlashMessage() const { return flashMessage; }
+
+    // --- parental gate ---
+    // Logs the action; goes to the store's rating page at once when the gate
+    // was cleared already, otherwise through a new gate over this screen.
+    void showRateUsDialog(const std::string& action, bool isParentalGateAlreadyCleared);
+    // Asks the application, through the director's delegate, for the rating page.
+    void takeThemToAppStore();
+    // Touches back on for this layer and the gate sent away.
+    void onParentGateFinished(ParentalGate& gate);
+    // A gate is about to cover the screen: screens hide their platform controls.
+    virtual void onBeginShowParentalGate() {}
 
     // --- game start and floating sprites ---
     // The board's game initialisation; here, unused textures are dropped.

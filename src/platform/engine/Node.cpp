@@ -663,6 +663,11 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToTarget, doub
     }
 }
 
+bool Node::scrollWheel(const Point&, double)
+{
+    return false;
+}
+
 void Node::draw(Renderer&, const AffineTransform&, double, const Color&) {}
 
 } // namespace quorvane

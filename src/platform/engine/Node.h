@@ -223,6 +223,9 @@ public:
     virtual void touchMoved(Touch& touch, const TouchEvent& event);
     virtual void touchEnded(Touch& touch, const TouchEvent& event);
     virtual void touchCancelled(Touch& touch, const TouchEvent& event);
+    // The mouse wheel turned over the node (positive: away from the user);
+    // true takes it, false offers it to the nodes below.
+    virtual bool scrollWheel(const Point& worldPoint, double deltaY);
 
     // --- drawing ---
     // Draws this node and its children; `parentToTarget` maps the parent's

@@ -143,6 +143,23 @@ void TouchDispatcher::deliver(std::int64_t id, Point locationInView, Phase phase
     }
 }
 
+void TouchDispatcher::scrollWheel(Point locationInView, double deltaY)
+{
+    Director& director = Director::getSharedInstance();
+    const auto scene = director.getRunningScene();
+    if (!scene) {
+        return;
+    }
+    std::vector<std::shared_ptr<Node>> responders;
+    collectResponders(scene, responders);
+    const Point world = director.convertToGL(locationInView);
+    for (auto it = responders.rbegin(); it != responders.rend(); ++it) {
+        if ((*it)->isRunning() && (*it)->isUserInteractionEnabled() && (*it)->scrollWheel(world, deltaY)) {
+            return;
+        }
+    }
+}
+
 void TouchDispatcher::cancelAllTouches()
 {
     std::vector<std::pair<std::int64_t, Point>> down;

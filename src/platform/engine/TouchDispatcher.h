@@ -23,6 +23,9 @@ public:
     void touchMoved(std::int64_t id, Point locationInView);
     void touchEnded(std::int64_t id, Point locationInView);
     void touchCancelled(std::int64_t id, Point locationInView);
+    // A turn of the mouse wheel at a view point (positive: away from the
+    // user): offered to the nodes under it, top-most first, until one takes it.
+    void scrollWheel(Point locationInView, double deltaY);
     // Cancels every touch that is down (a scene change, the app leaving).
     void cancelAllTouches();
 

@@ -126,6 +126,7 @@ void SdlBackend::handleEvent(const SDL_Event& event, Director& director)
         }
         break;
     case SDL_MOUSEMOTION:
+        lastMouse = Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)};
         if (mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
             touches.touchMoved(kMouseTouchId, Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)});
         }
@@ -135,6 +136,10 @@ void SdlBackend::handleEvent(const SDL_Event& event, Director& director)
             mouseDown = false;
             touches.touchEnded(kMouseTouchId, Point{static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
         }
+        break;
+    case SDL_MOUSEWHEEL:
+        touches.scrollWheel(lastMouse, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
+                                                                                      : event.wheel.preciseY);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -50,6 +50,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer;
     Size viewSize;
     bool mouseDown = false;
+    // Where the mouse was last seen (view points): the wheel's place.
+    Point lastMouse;
     ApplicationLifecycle* lifecycle = nullptr;
 };
 
