@@ -25,7 +25,7 @@ constexpr const char* DejaVuSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSeri
 
 // Rounded Quicksand for headings and numbers, the hand-written Comic Neue
 // for story, button and playful display text, DejaVu for the rest.
-constexpr std::array<std::pair<std::string_view, const char*>, 18> FontTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 19> FontTable{{
     {FontUtil::HeaderFont, QuicksandBold},
     {FontUtil::HeaderFontMedium, QuicksandMedium},
     {FontUtil::NumberFont, QuicksandBold},
