@@ -129,7 +129,7 @@ TEST_F(TipExecutorsTest, AConversationSaysItsFilledInTextAndEndsOnATapOnceItShow
     EXPECT_EQ(board->status->getStatus(), 0);
     EXPECT_EQ(playing(), 0u) << "the tap silences the coach";
     step(0.2);
-    EXPECT_NEAR(board->bubble->getOpacity(), 0.0, 1e-9);
+    EXPECT_NEAR(board->bubble->getIconSprite()->getOpacity(), 0.0, 1e-9);
 }
 
 TEST_F(TipExecutorsTest, TheCounterTipLightsTheCounterAndDimsItAfterTheTap)
