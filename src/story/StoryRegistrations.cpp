@@ -2,6 +2,7 @@
 
 #include "shell/ScreenRegistry.h"
 #include "story/SpeechBubbleDemoLayer.h"
+#include "story/TipDemoLayer.h"
 #include "story/tips/TipExecutorRegistry.h"
 #include "story/tips/executors/CandyEquationsExecutor.h"
 #include "story/tips/executors/EquationResultAnimateExecutor.h"
@@ -29,6 +30,7 @@ void registerStory()
 {
     ScreenRegistry::getSharedInstance().registerScreen(SpeechBubbleDemoLayer::ScreenName,
                                                        &SpeechBubbleDemoLayer::scene);
+    ScreenRegistry::getSharedInstance().registerScreen(TipDemoLayer::ScreenName, &TipDemoLayer::scene);
     registerTipExecutors();
 }
 

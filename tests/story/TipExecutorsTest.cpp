@@ -33,7 +33,8 @@ protected:
 
 TEST_F(TipExecutorsTest, TheCountdownRunsOverThePromptOnTheOverlayAndReportsItselfDoneAtTheLastPhase)
 {
-    const char* tips = R"({"BeforeStart": [{"type": "EquationResultAnimate", "isBlocking": true, "voices": ["one.aac"]}]})";
+    const char* tips =
+        R"({"BeforeStart": [{"type": "EquationResultAnimate", "isBlocking": true, "voices": ["one.aac"]}]})";
     startRunner(tips);
     board->run("BeforeStart", {{"#answer#", "7"}});
     EXPECT_EQ(board->status->getStatus(), 1);
@@ -84,7 +85,8 @@ TEST_F(TipExecutorsTest, WithoutSoundTheCountdownWaitsTheStrategysDelayAndAVoice
 TEST_F(TipExecutorsTest, PlayVoicePlaysWhateverTheVoiceSwitchSaysAndEndsItsTimedBlockWhenPlayed)
 {
     board->voiceEnabled = false;
-    startRunner(R"({"AfterEnd": [{"type": "PlayVoice", "isBlocking": true, "inSeconds": 1, "voices": ["one.aac", "two.aac"]},
+    startRunner(R"({"AfterEnd": [{"type": "PlayVoice", "isBlocking": true, "inSeconds": 1,
+                                  "voices": ["one.aac", "two.aac"]},
                                  {"type": "PlayVoice", "voices": ["three.aac"]}]})");
     board->run("AfterEnd");
     EXPECT_EQ(board->status->getStatus(), 2);

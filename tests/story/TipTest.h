@@ -74,9 +74,13 @@ protected:
     {
         board->runner = std::make_unique<TipExecutor>(*board, std::move(sceneStrategy), FakeTipScene::kStudentId,
                                                       instructions,
-                                                      TipDataBuilder::getSharedInstance().buildFromJson(json::parse(tips)),
-                                                      students);
+                                                      builtTips(tips), students);
         board->status = board->runner->getTipExecutionStatus();
+    }
+
+    static std::map<std::string, TipDataBuilder::TipList> builtTips(const std::string& tips)
+    {
+        return TipDataBuilder::getSharedInstance().buildFromJson(json::parse(tips));
     }
 
     std::shared_ptr<SceneNode> scene;

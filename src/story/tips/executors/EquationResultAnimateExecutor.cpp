@@ -28,7 +28,8 @@ void EquationResultAnimateExecutor::playVoicesAndAnimateResult()
     const auto voices = getVoices(tipData().getConversationFrameData());
     highlightEquationResult();
     if (scene->isVoiceEnabled()) {
-        QuorvaneCocosUtil::getSharedInstance().enqueueVoices(std::make_shared<VoicesData>(voices, std::weak_ptr<void>(), nullptr));
+        auto queue = std::make_shared<VoicesData>(voices, std::weak_ptr<void>(), nullptr);
+        QuorvaneCocosUtil::getSharedInstance().enqueueVoices(queue);
     }
 }
 
@@ -90,7 +91,8 @@ void EquationResultAnimateExecutor::highlightEquationResult()
         message(GoText),
         DelayTime::create(GoSeconds),
         settle,
-        Spawn::create({ScaleBy::create(SettleSeconds, SettleScale), FadeTo::create(SettleSeconds, SettledPromptOpacity)}),
+        Spawn::create(
+            {ScaleBy::create(SettleSeconds, SettleScale), FadeTo::create(SettleSeconds, SettledPromptOpacity)}),
         backToBoard,
     }));
 }

@@ -15,7 +15,8 @@ void WhereToSeeCandyCountExecutor::executeFor(TipScene& scene,
                                               const Parameters& gameParameters, const TipStudent& student)
 {
     BaseTipExecutor::executeFor(scene, sceneStrategy, gameParameters, student);
-    runAfterDuration([](BaseTipExecutor& tip) { static_cast<WhereToSeeCandyCountExecutor&>(tip).highlightCandyCount(); });
+    runAfterDuration(
+        [](BaseTipExecutor& tip) { static_cast<WhereToSeeCandyCountExecutor&>(tip).highlightCandyCount(); });
 }
 
 void WhereToSeeCandyCountExecutor::onTouchEnd()
@@ -48,8 +49,9 @@ void WhereToSeeCandyCountExecutor::highlightCandyCount()
         return;
     }
     const ConversationFrameData conversation = tipData().getConversationFrameData();
-    bubble->updateSpeech(tipData().getText().value_or(""), SpeechDirectionRightUp, counter ? counter->getIcon() : nullptr,
-                         FontUtil::storyFont(), tipFontSize(), BaseSpeechStrategy::NoMaxWidth, getVoices(conversation));
+    bubble->updateSpeech(tipData().getText().value_or(""), SpeechDirectionRightUp,
+                         counter ? counter->getIcon() : nullptr, FontUtil::storyFont(), tipFontSize(),
+                         BaseSpeechStrategy::NoMaxWidth, getVoices(conversation));
     bubble->fadeTo(HighlightOpacity, HighlightSeconds);
 }
 

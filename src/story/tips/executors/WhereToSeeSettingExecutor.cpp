@@ -65,7 +65,8 @@ void WhereToSeeSettingExecutor::highlightCandyCount()
 
 std::shared_ptr<Node> WhereToSeeSettingExecutor::settingsIcon() const
 {
-    auto button = std::dynamic_pointer_cast<IconWithText>(scene->getSceneNode().getChildByTag(TipScene::SettingsButtonTag));
+    auto button =
+        std::dynamic_pointer_cast<IconWithText>(scene->getSceneNode().getChildByTag(TipScene::SettingsButtonTag));
     return button ? std::static_pointer_cast<Node>(button->getIconSprite()) : nullptr;
 }
 
