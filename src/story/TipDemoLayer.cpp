@@ -144,8 +144,7 @@ void TipDemoLayer::addBoard()
         candies.push_back(candy);
     }
 
-    overlay = LayerColor::create(kOverlayColor, view);
-    addChild(overlay, OverlayZ);
+    addChild(LayerColor::create(kOverlayColor, view), OverlayZ, OverlayTag);
 
     hud = Label::create("", FontUtil::HeaderFont, headerSize);
     hud->setPosition(Point{view.width * 0.5, view.height * 0.5});

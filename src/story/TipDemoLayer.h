@@ -29,6 +29,7 @@ public:
     static constexpr int BubbleZ = 999;
     static constexpr int CandyZ = 5;
     static constexpr int OverlayZ = 50;
+    static constexpr std::int64_t OverlayTag = 9189;
     static constexpr int PromptZ = 100;
     static constexpr int HudZ = 1000;
     // The board starts its tips a moment after it is built.
@@ -51,7 +52,7 @@ public:
     std::shared_ptr<Node> promptLabel() const override;
     std::vector<std::shared_ptr<IconWithText>> floatingSprites() const override { return candies; }
     std::shared_ptr<Character> getBadCharacter() const override { return nullptr; }
-    std::shared_ptr<Node> getOverlay() const override { return overlay; }
+    std::shared_ptr<Node> getOverlay() const override { return getChildByTag(OverlayTag); }
     bool isVoiceEnabled() const override { return true; }
     double getDefaultDelayBeforeGameStart() const override { return 1.0; }
     int getPlayMode() const override { return 0; }
@@ -67,7 +68,6 @@ private:
     std::shared_ptr<SpeechBubble> bubble;
     std::shared_ptr<CandyCounter> counter;
     std::vector<std::shared_ptr<IconWithText>> candies;
-    std::shared_ptr<Node> overlay;
     std::shared_ptr<Label> hud;
     std::unique_ptr<TipExecutor> runner;
     std::shared_ptr<TipExecutionStatus> status;

@@ -41,13 +41,14 @@ class FakeTipScene : public TipScene {
 public:
     static constexpr int kPromptZ = 100;
     static constexpr std::int32_t kStudentId = 5;
+    static constexpr std::int64_t kOverlayTag = 9189;
 
     explicit FakeTipScene(Node& parent)
     {
         parent.addChild(board);
         prompt->setOpacity(0.3);
         board->addChild(prompt, kPromptZ, PromptLabelTag);
-        board->addChild(overlay, 50);
+        board->addChild(overlay, 50, kOverlayTag);
     }
 
     Node& getSceneNode() override { return *board; }
@@ -72,7 +73,8 @@ public:
     std::shared_ptr<Node> promptLabel() const override { return prompt; }
     std::vector<std::shared_ptr<IconWithText>> floatingSprites() const override { return {}; }
     std::shared_ptr<Character> getBadCharacter() const override { return nullptr; }
-    std::shared_ptr<Node> getOverlay() const override { return overlay; }
+    // As the board finds it: by its tag, so a removed overlay is none.
+    std::shared_ptr<Node> getOverlay() const override { return board->getChildByTag(kOverlayTag); }
     bool isVoiceEnabled() const override { return voiceEnabled; }
     double getDefaultDelayBeforeGameStart() const override { return defaultDelay; }
     int getPlayMode() const override { return mode; }

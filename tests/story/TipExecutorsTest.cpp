@@ -82,6 +82,25 @@ TEST_F(TipExecutorsTest, WithoutSoundTheCountdownWaitsTheStrategysDelayAndAVoice
     EXPECT_NEAR(board->tipDoneAt[0] - start, 1.5 + 1.8, 2 * kFrame);
 }
 
+TEST_F(TipExecutorsTest, AfterABubbleTookTheOverlayTheCountdownStillRunsOnThePromptWhereItStands)
+{
+    startRunner(R"({"BeforeStart": [{"type": "GameConversation", "isBlocking": true, "text": "Hello"},
+                                    {"type": "EquationResultAnimate", "isBlocking": true}]})");
+    board->run("BeforeStart");
+    step(kFrame);
+    board->tap();
+    start = Clock::current().now();
+    step(kFrame);
+    EXPECT_EQ(board->prompt->getParent(), board->board.get());
+    step(4.9);
+    EXPECT_EQ(board->hud, (std::vector<std::string>{"Wait..", "Ready..", "Set..", "Go!", "(hidden)"}));
+    EXPECT_EQ(board->log.back(), "over:BeforeStart");
+    step(1.0);
+    EXPECT_EQ(board->prompt->getParent(), board->board.get());
+    EXPECT_EQ(board->prompt->getZOrder(), FakeTipScene::kPromptZ);
+    EXPECT_NEAR(board->prompt->getOpacity(), 0.3, 1e-9);
+}
+
 TEST_F(TipExecutorsTest, PlayVoicePlaysWhateverTheVoiceSwitchSaysAndEndsItsTimedBlockWhenPlayed)
 {
     board->voiceEnabled = false;

@@ -38,15 +38,19 @@ void EquationResultAnimateExecutor::highlightEquationResult()
     Node& board = scene->getSceneNode();
     auto prompt = board.getChildByTag(TipScene::PromptLabelTag);
     auto overlay = scene->getOverlay();
-    if (!prompt || !overlay) {
+    if (!prompt) {
         // Nothing to count down over: the round must not wait for it.
         isExecuted = true;
         scene->onDynamicTipExecuted();
         return;
     }
+    // A bubble tip before this one takes the overlay away; the countdown then
+    // runs on the prompt where it stands rather than off the stage.
     const int boardZ = prompt->getZOrder();
-    prompt->removeFromParentAndCleanup(false);
-    overlay->addChild(prompt, PromptOnOverlayZ);
+    if (overlay) {
+        prompt->removeFromParentAndCleanup(false);
+        overlay->addChild(prompt, PromptOnOverlayZ);
+    }
 
     const double wait = QuorvaneCocosUtil::getSharedInstance().isSoundAndSwitchEnabled()
                             ? SoundDelaySeconds
@@ -73,7 +77,7 @@ void EquationResultAnimateExecutor::highlightEquationResult()
     auto backToBoard = CallFunc::create([self, weakPrompt, boardZ] {
         auto* tip = self();
         auto promptNode = weakPrompt.lock();
-        if (!tip || !promptNode) {
+        if (!tip || !promptNode || promptNode->getParent() == &tip->scene->getSceneNode()) {
             return;
         }
         promptNode->removeFromParentAndCleanup(false);
