@@ -8,6 +8,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/FontCache.h"
+#include "platform/engine/RedrawFlag.h"
 #include "platform/engine/Renderer.h"
 
 namespace quorvane {
@@ -157,6 +158,13 @@ void Label::setHorizontalAlignment(TextAlignment value)
 void Label::setVerticalAlignment(VerticalTextAlignment value)
 {
     verticalAlignment = value;
+    RedrawFlag::mark();
+}
+
+void Label::setOutlineColor(const Color& value)
+{
+    outlineColor = value;
+    RedrawFlag::mark();
 }
 
 void Label::setDimensions(const Size& value)
@@ -194,6 +202,8 @@ void Label::renderText()
     fillTexture = rendered.fill ? Texture2D::create(std::move(*rendered.fill), scale) : nullptr;
     outlineTexture = rendered.outline ? Texture2D::create(std::move(*rendered.outline), scale) : nullptr;
     textSize = fillTexture ? fillTexture->getContentSize() : Size{};
+    ++renderCount;
+    RedrawFlag::mark();
     setContentSize(dimensions.isEmpty() ? textSize : dimensions);
 }
 
