@@ -86,4 +86,4 @@ after=$(ticks)
 hz=$(getconf CLK_TCK)
 share=$(awk -v d="$((after - before))" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100.0 * d / hz / s }')
 echo "window_cpu_share: ${screen:-home} screen, ${renderer} renderer, ${seconds} s: ${share} % of a core"
-grep -m1 -i "renderer" "$data_dir/game.out" || true
+grep -m1 "Drawing with" "$data_dir/game.out" || true
