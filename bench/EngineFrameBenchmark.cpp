@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "FrameBench.h"
 #include "platform/engine/Director.h"
-#include "platform/engine/EngineRandom.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerGradient.h"
 #include "platform/engine/ParticleSystem.h"
@@ -16,8 +16,6 @@
 #include "platform/engine/actions/MoveBy.h"
 #include "platform/engine/actions/RepeatForever.h"
 #include "platform/engine/actions/Sequence.h"
-#include "platform/engine/sdl/HeadlessBackend.h"
-#include "platform/foundation/Clock.h"
 
 namespace {
 
@@ -26,7 +24,6 @@ using namespace quorvane;
 constexpr int kSprites = 40;
 constexpr int kLabels = 40;
 constexpr int kParticles = 50;
-constexpr double kFrameBudgetMs = 1000.0 / 30.0;
 
 std::shared_ptr<SceneNode> buildBusyScene()
 {
@@ -67,31 +64,15 @@ std::shared_ptr<SceneNode> buildBusyScene()
     return scene;
 }
 
-// state.range(0): 1 draws through the headless back end, 0 only updates.
 void BM_EngineFrame(benchmark::State& state)
 {
-    auto clock = std::make_shared<ManualClock>();
-    Clock::setCurrent(clock);
-    EngineRandom::getSharedInstance().seed(42);
-    Director::resetSharedInstance();
-    Director& director = Director::getSharedInstance();
-    if (state.range(0) != 0) {
-        director.setBackend(HeadlessBackend::create(1024, 768));
-    }
-    director.runWithScene(buildBusyScene());
-    director.advance(1.0); // let the particles fill their budget
-
-    for (auto _ : state) {
-        clock->advance(director.getAnimationInterval());
-        director.mainLoop();
-    }
-    // The time per iteration is the frame's cost; set it beside the budget.
-    state.counters["budget_ms"] = kFrameBudgetMs;
+    FrameBench::run(state, buildBusyScene);
     state.counters["particles"] = static_cast<double>(kParticles);
-
-    Director::resetSharedInstance();
-    Clock::setCurrent(nullptr);
 }
-BENCHMARK(BM_EngineFrame)->ArgName("draw")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineFrame)
+    ->ArgName("draw")
+    ->Arg(FrameBench::UpdateAndDraw)
+    ->Arg(FrameBench::UpdateOnly)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

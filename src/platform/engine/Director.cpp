@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/FontCache.h"
+#include "platform/engine/RedrawFlag.h"
 #include "platform/engine/RenderBackend.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SceneNode.h"
@@ -123,6 +124,7 @@ void Director::popScene()
             leaving->onExitTransitionDidStart();
             leaving->onExit();
             leaving->cleanup();
+            RedrawFlag::mark();
         }
         return;
     }
@@ -185,6 +187,7 @@ void Director::setNextScene()
         }
     }
     runningScene = std::move(incoming);
+    RedrawFlag::mark();
     runningScene->onEnter();
     runningScene->onEnterTransitionDidFinish();
 }
@@ -256,7 +259,10 @@ void Director::mainLoop()
         actionManager.update(deltaTime);
     }
     applyPendingSceneChange();
-    drawScene();
+    // A frame in which nothing changed keeps the last picture.
+    if (RedrawFlag::isMarked()) {
+        drawScene();
+    }
     ++totalFrames;
 }
 
@@ -304,6 +310,15 @@ void Director::advanceFrames(int frames)
 void Director::setBackend(std::shared_ptr<RenderBackend> newBackend)
 {
     backend = std::move(newBackend);
+    RedrawFlag::mark();
+}
+
+void Director::setClearColor(const Color& color)
+{
+    if (!(color == clearColor)) {
+        clearColor = color;
+        RedrawFlag::mark();
+    }
 }
 
 void Director::purgeCachedData()
@@ -323,9 +338,11 @@ void Director::drawScene()
     if (!backend) {
         return;
     }
+    RedrawFlag::clear();
+    ++drawnFrames;
     backend->beginFrame(clearColor);
     if (runningScene) {
-        Renderer renderer(*backend);
+        Renderer renderer(*backend, backend->getOutputSize());
         runningScene->visit(renderer, Renderer::projection(getWinSize(), backend->getOutputSize()), 1.0,
                             Color::white());
     }
@@ -342,7 +359,7 @@ std::optional<Image> Director::snapshot()
         return std::nullopt;
     }
     if (runningScene) {
-        Renderer renderer(*backend);
+        Renderer renderer(*backend, out);
         runningScene->visit(renderer, Renderer::projection(getWinSize(), out), 1.0, Color::white());
     }
     return backend->endOffscreen();

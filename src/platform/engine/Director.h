@@ -6,7 +6,8 @@
 // One frame, at Clock::current(): the main queue's due jobs run (delayed
 // run-loop calls included), then, unless paused, the scheduler's timers and
 // the running actions; then a pending scene change is applied and the
-// running scene is drawn through the back end (when one is set). Pausing
+// running scene is drawn through the back end (when one is set) if anything
+// visible changed since the last drawn frame (RedrawFlag). Pausing
 // freezes timers and actions, not main-queue jobs. Tests install a
 // ManualClock and step the director with advance().
 #include <cstdint>
@@ -98,7 +99,7 @@ public:
     TouchDispatcher& getTouchDispatcher() { return touchDispatcher; }
     void setBackend(std::shared_ptr<RenderBackend> newBackend);
     RenderBackend* getBackend() const { return backend.get(); }
-    void setClearColor(const Color& color) { clearColor = color; }
+    void setClearColor(const Color& color);
     const Color& getClearColor() const { return clearColor; }
     void setDelegate(std::weak_ptr<DirectorDelegate> newDelegate) { delegate = std::move(newDelegate); }
     std::shared_ptr<DirectorDelegate> getDelegate() const { return delegate.lock(); }
@@ -106,8 +107,10 @@ public:
     void purgeCachedData();
     void purgeUnusedTextures();
 
-    // Draws the running scene now (a frame's drawing step).
+    // Draws the running scene now (a frame's drawing step, also when nothing changed).
     void drawScene();
+    // Frames drawn so far (frames where nothing changed are not drawn).
+    std::uint64_t getDrawnFrames() const { return drawnFrames; }
     // The running scene drawn off screen at the back end's output size.
     std::optional<Image> snapshot();
 
@@ -142,6 +145,7 @@ private:
     std::optional<double> lastFrameTime;
     double deltaTime = 0.0;
     std::uint64_t totalFrames = 0;
+    std::uint64_t drawnFrames = 0;
 };
 
 } // namespace quorvane

@@ -80,7 +80,11 @@ TTF_Font* FontCache::getFont(const std::string& fontName, int pixelSize, int out
     }
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     outlinePixels = std::clamp(outlinePixels, 0, pixelSize);
-    const std::string path = resolveFontPath(fontName).string();
+    auto resolved = resolvedPaths.find(fontName);
+    if (resolved == resolvedPaths.end()) {
+        resolved = resolvedPaths.emplace(fontName, resolveFontPath(fontName)).first;
+    }
+    const std::string path = resolved->second.string();
     const auto key = std::make_tuple(path, pixelSize, outlinePixels);
     if (auto found = fonts.find(key); found != fonts.end()) {
         return found->second;
@@ -101,6 +105,7 @@ void FontCache::clear()
         TTF_CloseFont(font);
     }
     fonts.clear();
+    resolvedPaths.clear();
 }
 
 } // namespace quorvane

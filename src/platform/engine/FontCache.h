@@ -37,6 +37,8 @@ private:
     FontResolver fontResolver;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::set<std::string> reportedNames;
+    // Font names already resolved: a label's text changes without file look-ups.
+    std::map<std::string, std::filesystem::path> resolvedPaths;
     bool ttfReady = false;
 };
 

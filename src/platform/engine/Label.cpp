@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Director.h"
 #include "platform/engine/FontCache.h"
+#include "platform/engine/RedrawFlag.h"
 #include "platform/engine/Renderer.h"
 
 namespace quorvane {
@@ -74,10 +76,13 @@ RenderedText renderTextImages(const std::string& text, const std::string& fontNa
         if (outline) {
             // Centre the fill on the outline, which is larger by the outline on every side.
             Image padded(outline->getWidth(), outline->getHeight());
-            for (int y = 0; y < result.fill->getHeight(); ++y) {
-                for (int x = 0; x < result.fill->getWidth(); ++x) {
-                    padded.setPixel(x + outlinePixels, y + outlinePixels, result.fill->getPixel(x, y));
-                }
+            const int rows = std::min(result.fill->getHeight(), padded.getHeight() - outlinePixels);
+            const int columns = std::min(result.fill->getWidth(), padded.getWidth() - outlinePixels);
+            for (int y = 0; y < rows && columns > 0; ++y) {
+                std::memcpy(padded.data() + static_cast<std::size_t>(y + outlinePixels) * padded.getPitch() +
+                                static_cast<std::size_t>(outlinePixels) * 4,
+                            result.fill->data() + static_cast<std::size_t>(y) * result.fill->getPitch(),
+                            static_cast<std::size_t>(columns) * 4);
             }
             result.fill = std::move(padded);
             result.outline = std::move(outline);
@@ -157,6 +162,13 @@ void Label::setHorizontalAlignment(TextAlignment value)
 void Label::setVerticalAlignment(VerticalTextAlignment value)
 {
     verticalAlignment = value;
+    RedrawFlag::mark();
+}
+
+void Label::setOutlineColor(const Color& value)
+{
+    outlineColor = value;
+    RedrawFlag::mark();
 }
 
 void Label::setDimensions(const Size& value)
@@ -194,6 +206,8 @@ void Label::renderText()
     fillTexture = rendered.fill ? Texture2D::create(std::move(*rendered.fill), scale) : nullptr;
     outlineTexture = rendered.outline ? Texture2D::create(std::move(*rendered.outline), scale) : nullptr;
     textSize = fillTexture ? fillTexture->getContentSize() : Size{};
+    ++renderCount;
+    RedrawFlag::mark();
     setContentSize(dimensions.isEmpty() ? textSize : dimensions);
 }
 

@@ -41,9 +41,12 @@ public:
     double getMaxLineWidth() const { return maxLineWidth; }
     void setMaxLineWidth(double value);
     const Color& getOutlineColor() const { return outlineColor; }
-    void setOutlineColor(const Color& value) { outlineColor = value; }
+    void setOutlineColor(const Color& value);
     double getOutlineWidth() const { return outlineWidth; }
     void setOutlineWidth(double value);
+
+    // How many times the text was rasterised (once per change of what it shows).
+    std::size_t getRenderCount() const { return renderCount; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToTarget, double displayedOpacity,
               const Color& displayedColor) override;
@@ -64,6 +67,7 @@ private:
     std::shared_ptr<Texture2D> fillTexture;
     std::shared_ptr<Texture2D> outlineTexture;
     Size textSize;
+    std::size_t renderCount = 0;
 };
 
 } // namespace quorvane

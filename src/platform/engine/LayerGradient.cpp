@@ -1,6 +1,11 @@
 #include "platform/engine/LayerGradient.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/engine/Director.h"
+#include "platform/engine/RedrawFlag.h"
 
 #include "platform/engine/Renderer.h"
 
@@ -30,8 +35,28 @@ std::shared_ptr<LayerGradient> LayerGradient::create(const Color& start, const C
     return layer;
 }
 
-void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToTarget, double displayedOpacity,
-                         const Color& displayedColor)
+void LayerGradient::setStartColor(const Color& color)
+{
+    startColor = color;
+    texture.reset();
+    RedrawFlag::mark();
+}
+
+void LayerGradient::setEndColor(const Color& color)
+{
+    endColor = color;
+    texture.reset();
+    RedrawFlag::mark();
+}
+
+void LayerGradient::setVector(const Point& value)
+{
+    vector = value;
+    texture.reset();
+    RedrawFlag::mark();
+}
+
+void LayerGradient::cornerColors(Color (&colors)[4]) const
 {
     const Size size = getContentSize();
     const Point direction = vector.normalized();
@@ -44,11 +69,67 @@ void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToTarget
     const double lowest = *std::min_element(std::begin(projections), std::end(projections));
     const double highest = *std::max_element(std::begin(projections), std::end(projections));
     const double span = highest - lowest;
-    Color colors[4];
     for (int i = 0; i < 4; ++i) {
         const double t = span > 0.0 ? (projections[i] - lowest) / span : 0.0;
-        const Color c = mix(startColor, endColor, t) * displayedColor.withAlpha(1.0);
-        colors[i] = c.withAlpha(c.a * displayedOpacity);
+        colors[i] = mix(startColor, endColor, t);
+    }
+}
+
+const std::shared_ptr<Texture2D>& LayerGradient::gradientTexture()
+{
+    const Size size = getContentSize();
+    if (texture && size == textureSize) {
+        return texture;
+    }
+    texture.reset();
+    const double scale = Director::getSharedInstance().getContentScaleFactor();
+    const int width = static_cast<int>(std::lround(size.width * scale));
+    const int height = static_cast<int>(std::lround(size.height * scale));
+    if (width <= 0 || height <= 0 || width > Image::kMaxDimension || height > Image::kMaxDimension) {
+        return texture;
+    }
+    Color corners[4];
+    cornerColors(corners);
+    // The colour is bilinear between the corners, as shaded triangles would
+    // make it; image rows run from the top (the layer's top edge).
+    Image image(width, height);
+    std::uint8_t* pixels = image.data();
+    for (int y = 0; y < height; ++y) {
+        const double v = (height - 0.5 - y) / height;
+        const Color left = mix(corners[0], corners[2], v);
+        const Color right = mix(corners[1], corners[3], v);
+        std::uint8_t* row = pixels + static_cast<std::size_t>(y) * image.getPitch();
+        for (int x = 0; x < width; ++x) {
+            const Color c = mix(left, right, (x + 0.5) / width);
+            row[x * 4] = Color::toByte(c.r);
+            row[x * 4 + 1] = Color::toByte(c.g);
+            row[x * 4 + 2] = Color::toByte(c.b);
+            row[x * 4 + 3] = Color::toByte(c.a);
+        }
+    }
+    texture = Texture2D::create(std::move(image), scale);
+    textureSize = size;
+    return texture;
+}
+
+void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToTarget, double displayedOpacity,
+                         const Color& displayedColor)
+{
+    const Size size = getContentSize();
+    if (!Renderer::isTrianglesOnly()) {
+        if (const auto& picture = gradientTexture()) {
+            const Rect source{0, 0, static_cast<double>(picture->getPixelsWide()),
+                              static_cast<double>(picture->getPixelsHigh())};
+            renderer.drawTexture(*picture, source, Rect{Point{}, size}, nodeToTarget,
+                                 displayedColor.withAlpha(displayedOpacity));
+        }
+        return;
+    }
+    Color colors[4];
+    cornerColors(colors);
+    for (Color& c : colors) {
+        c = c * displayedColor.withAlpha(1.0);
+        c = c.withAlpha(c.a * displayedOpacity);
     }
     renderer.drawColorRect(Rect{Point{}, size}, nodeToTarget, colors);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/engine/ActionManager.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/RedrawFlag.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Touch.h"
@@ -96,6 +97,7 @@ void Node::insertChild(std::shared_ptr<Node> child, int z)
     child->orderOfArrival = nextOrderOfArrival();
     children.push_back(child);
     childrenOrderDirty = true;
+    RedrawFlag::mark();
     if (running) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -200,6 +202,7 @@ void Node::detachChild(std::size_t index, bool cleanupChild)
     if (found != children.end()) {
         children.erase(found);
         child->parent = nullptr;
+        RedrawFlag::mark();
     }
 }
 
@@ -221,6 +224,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanupChildren)
 {
     std::vector<std::shared_ptr<Node>> removed;
     removed.swap(children);
+    if (!removed.empty()) {
+        RedrawFlag::mark();
+    }
     for (auto& child : removed) {
         if (child->running) {
             child->onExitTransitionDidStart();
@@ -241,6 +247,7 @@ void Node::reorderChild(Node* child, int z)
     child->zOrder = z;
     child->orderOfArrival = nextOrderOfArrival();
     childrenOrderDirty = true;
+    RedrawFlag::mark();
 }
 
 void Node::setZOrder(int z)
@@ -249,6 +256,7 @@ void Node::setZOrder(int z)
         parent->reorderChild(this, z);
     } else {
         zOrder = z;
+        RedrawFlag::mark();
     }
 }
 
@@ -257,13 +265,13 @@ void Node::setZOrder(int z)
 void Node::setPosition(const Point& value)
 {
     position = value;
-    transformChanged();
+    geometryChanged();
 }
 
 void Node::setAnchorPoint(const Point& value)
 {
     anchorPoint = value;
-    transformChanged();
+    geometryChanged();
 }
 
 Point Node::getAnchorPointInPoints() const
@@ -274,44 +282,44 @@ Point Node::getAnchorPointInPoints() const
 void Node::setContentSize(const Size& value)
 {
     contentSize = value;
-    transformChanged();
+    geometryChanged();
 }
 
 void Node::setRotation(double degrees)
 {
     rotation = degrees;
-    transformChanged();
+    geometryChanged();
 }
 
 void Node::setScale(double value)
 {
     scaleX = value;
     scaleY = value;
-    transformChanged();
+    geometryChanged();
 }
 
 void Node::setScaleX(double value)
 {
     scaleX = value;
-    transformChanged();
+    geometryChanged();
 }
 
 void Node::setScaleY(double value)
 {
     scaleY = value;
-    transformChanged();
+    geometryChanged();
 }
 
 void Node::setSkewX(double degrees)
 {
     skewX = degrees;
-    transformChanged();
+    geometryChanged();
 }
 
 void Node::setSkewY(double degrees)
 {
     skewY = degrees;
-    transformChanged();
+    geometryChanged();
 }
 
 Rect Node::getBoundingBox() const
@@ -382,7 +390,11 @@ Point Node::convertTouchToNodeSpace(const Touch& touch) const
 
 void Node::setOpacity(double value)
 {
-    opacity = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    const double clamped = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+    if (clamped != opacity) {
+        opacity = clamped;
+        RedrawFlag::mark();
+    }
 }
 
 double Node::getDisplayedOpacity() const
@@ -397,6 +409,7 @@ double Node::getDisplayedOpacity() const
 void Node::setColor(const Color& value)
 {
     color = Color{value.r, value.g, value.b, 1.0}.clamped();
+    RedrawFlag::mark();
 }
 
 Color Node::getDisplayedColor() const
@@ -410,7 +423,44 @@ Color Node::getDisplayedColor() const
 
 void Node::setVisible(bool value)
 {
-    visible = value;
+    if (value != visible) {
+        visible = value;
+        RedrawFlag::mark();
+    }
+}
+
+void Node::setFlipX(bool value)
+{
+    if (value != flipX) {
+        flipX = value;
+        RedrawFlag::mark();
+    }
+}
+
+void Node::setFlipY(bool value)
+{
+    if (value != flipY) {
+        flipY = value;
+        RedrawFlag::mark();
+    }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled)
+{
+    cascadeOpacity = enabled;
+    RedrawFlag::mark();
+}
+
+void Node::setCascadeColorEnabled(bool enabled)
+{
+    cascadeColor = enabled;
+    RedrawFlag::mark();
+}
+
+void Node::geometryChanged()
+{
+    RedrawFlag::mark();
+    transformChanged();
 }
 
 void Node::setFloatProperty(const std::string& property, double value)
@@ -642,12 +692,13 @@ void Node::touchCancelled(Touch&, const TouchEvent&) {}
 void Node::visit(Renderer& renderer, const AffineTransform& parentToTarget, double parentOpacity,
                  const Color& parentColor)
 {
-    if (!visible) {
+    const double displayedOpacity = opacity * parentOpacity;
+    // Hidden, or clear with the clearness passed on: nothing of the subtree shows.
+    if (!visible || (displayedOpacity <= 0.0 && cascadeOpacity)) {
         return;
     }
     sortAllChildren();
     const AffineTransform toTarget = nodeToParentTransform().then(parentToTarget);
-    const double displayedOpacity = opacity * parentOpacity;
     const Color displayedColor = color * parentColor;
     const double childOpacity = cascadeOpacity ? displayedOpacity : 1.0;
     const Color childColor = cascadeColor ? displayedColor : Color::white();
@@ -657,7 +708,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToTarget, doub
     for (; i < children.size() && children[i]->zOrder < 0; ++i) {
         children[i]->visit(renderer, toTarget, childOpacity, childColor);
     }
-    draw(renderer, toTarget, displayedOpacity, displayedColor);
+    if (displayedOpacity > 0.0) {
+        draw(renderer, toTarget, displayedOpacity, displayedColor);
+    }
     for (; i < children.size(); ++i) {
         children[i]->visit(renderer, toTarget, childOpacity, childColor);
     }

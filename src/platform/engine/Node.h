@@ -147,20 +147,20 @@ public:
     // The opacity drawn: own opacity times the parent's displayed one (when cascading).
     double getDisplayedOpacity() const;
     bool isCascadeOpacityEnabled() const { return cascadeOpacity; }
-    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     // Colour (its alpha is not used: see opacity).
     const Color& getColor() const { return color; }
     virtual void setColor(const Color& value);
     Color getDisplayedColor() const;
     bool isCascadeColorEnabled() const { return cascadeColor; }
-    void setCascadeColorEnabled(bool enabled) { cascadeColor = enabled; }
+    void setCascadeColorEnabled(bool enabled);
     bool isVisible() const { return visible; }
     virtual void setVisible(bool value);
     // Mirroring; drawn by sprites, kept by plain nodes.
     bool isFlipX() const { return flipX; }
     bool isFlipY() const { return flipY; }
-    virtual void setFlipX(bool value) { flipX = value; }
-    virtual void setFlipY(bool value) { flipY = value; }
+    virtual void setFlipX(bool value);
+    virtual void setFlipY(bool value);
 
     // Tween access: "opacity", "rotation", "scale", "scaleX", "scaleY", "x", "y".
     void setFloatProperty(const std::string& property, double value) override;
@@ -243,6 +243,8 @@ protected:
     virtual void transformChanged() {}
 
 private:
+    // Marks the frame for redrawing, then tells the subclass.
+    void geometryChanged();
     void insertChild(std::shared_ptr<Node> child, int z);
     void detachChild(std::size_t index, bool cleanupChild);
     std::shared_ptr<ActionTarget> selfTarget();

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/EngineRandom.h"
+#include "platform/engine/RedrawFlag.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/TextureCache.h"
 
@@ -172,9 +173,21 @@ void ParticleSystem::setEndColor(const Color& color, const Color& variance)
     endColorVar = variance;
 }
 
+void ParticleSystem::setTexture(std::shared_ptr<Texture2D> value)
+{
+    texture = std::move(value);
+    RedrawFlag::mark();
+}
+
 void ParticleSystem::setTextureFile(const std::string& path)
 {
-    texture = TextureCache::getSharedInstance().addImage(path);
+    setTexture(TextureCache::getSharedInstance().addImage(path));
+}
+
+void ParticleSystem::setBlendMode(BlendMode mode)
+{
+    blendMode = mode;
+    RedrawFlag::mark();
 }
 
 void ParticleSystem::resetSystem()
@@ -182,7 +195,10 @@ void ParticleSystem::resetSystem()
     active = true;
     elapsed = 0.0;
     emitCounter = 0.0;
-    particles.clear();
+    if (!particles.empty()) {
+        particles.clear();
+        RedrawFlag::mark();
+    }
 }
 
 void ParticleSystem::stopSystem()
@@ -246,6 +262,7 @@ void ParticleSystem::emitParticle()
 
 void ParticleSystem::update(double dt)
 {
+    const bool hadParticles = !particles.empty();
     if (active && emissionRate > 0.0) {
         const double rate = 1.0 / emissionRate;
         if (particles.size() < static_cast<std::size_t>(totalParticles)) {
@@ -280,6 +297,9 @@ void ParticleSystem::update(double dt)
         ++i;
     }
 
+    if (hadParticles || !particles.empty()) {
+        RedrawFlag::mark();
+    }
     if (!active && particles.empty() && autoRemoveOnFinish) {
         unscheduleUpdate();
         removeFromParentAndCleanup(true);

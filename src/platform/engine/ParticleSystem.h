@@ -67,11 +67,11 @@ public:
     void setStartColor(const Color& color, const Color& variance = Color::clear());
     void setEndColor(const Color& color, const Color& variance = Color::clear());
     const std::shared_ptr<Texture2D>& getTexture() const { return texture; }
-    void setTexture(std::shared_ptr<Texture2D> value) { texture = std::move(value); }
+    void setTexture(std::shared_ptr<Texture2D> value);
     // Through the texture cache; a missing file leaves plain coloured squares.
     void setTextureFile(const std::string& path);
     BlendMode getBlendMode() const { return blendMode; }
-    void setBlendMode(BlendMode mode) { blendMode = mode; }
+    void setBlendMode(BlendMode mode);
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish; }
     void setAutoRemoveOnFinish(bool value) { autoRemoveOnFinish = value; }
 

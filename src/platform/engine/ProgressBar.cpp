@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/engine/RedrawFlag.h"
 #include "platform/engine/Renderer.h"
 
 namespace quorvane {
@@ -24,22 +25,38 @@ ProgressBar::ProgressBar()
 void ProgressBar::setSprite(std::shared_ptr<Sprite> value)
 {
     sprite = std::move(value);
+    RedrawFlag::mark();
     setContentSize(sprite ? sprite->getContentSize() : Size{});
 }
 
 void ProgressBar::setPercentage(double value)
 {
     percentage = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 100.0);
+    RedrawFlag::mark();
 }
 
 void ProgressBar::setMidpoint(const Point& value)
 {
     midpoint = Point{std::clamp(value.x, 0.0, 1.0), std::clamp(value.y, 0.0, 1.0)};
+    RedrawFlag::mark();
 }
 
 void ProgressBar::setBarChangeRate(const Point& value)
 {
     barChangeRate = Point{std::clamp(value.x, 0.0, 1.0), std::clamp(value.y, 0.0, 1.0)};
+    RedrawFlag::mark();
+}
+
+void ProgressBar::setType(Type value)
+{
+    type = value;
+    RedrawFlag::mark();
+}
+
+void ProgressBar::setReverseDirection(bool value)
+{
+    reverseDirection = value;
+    RedrawFlag::mark();
 }
 
 Rect ProgressBar::getFilledFraction() const

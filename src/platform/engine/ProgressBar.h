@@ -19,7 +19,7 @@ public:
     std::shared_ptr<Sprite> getSprite() const { return sprite; }
     void setSprite(std::shared_ptr<Sprite> value);
     Type getType() const { return type; }
-    void setType(Type value) { type = value; }
+    void setType(Type value);
     double getPercentage() const { return percentage; }
     void setPercentage(double value);
     // Where the bar grows from (0..1 of the sprite); the centre of a radial sweep.
@@ -29,7 +29,7 @@ public:
     const Point& getBarChangeRate() const { return barChangeRate; }
     void setBarChangeRate(const Point& value);
     bool isReverseDirection() const { return reverseDirection; }
-    void setReverseDirection(bool value) { reverseDirection = value; }
+    void setReverseDirection(bool value);
 
     // The filled part of a bar, in fractions of the sprite (for tests and hit areas).
     Rect getFilledFraction() const;

@@ -1,7 +1,8 @@
 #pragma once
 // What the engine draws through: the SDL window back end for the game and
 // the headless one for tests and CI. Both draw textured and coloured
-// triangles into a frame, can render off screen into an image (render
+// triangles, textured rectangles (blitted, where a back end can) and plain
+// rectangles into a frame, can render off screen into an image (render
 // textures, snapshots), and report input to the director.
 #include <memory>
 #include <optional>
@@ -33,6 +34,14 @@ public:
     // colour (give such vertices texture coordinates spanning 0..1 anyway).
     virtual void drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
                                const std::vector<int>& indices, BlendMode blend) = 0;
+    // The texture's `source` rectangle (texture pixels, origin top left) over
+    // `target` (target pixels), mirrored within it when asked, then turned by
+    // `degrees` clockwise about the target's centre; modulated by `color`.
+    // By default two triangles; the SDL back ends blit.
+    virtual void drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
+                                 bool flipX, bool flipY, const Color& color, BlendMode blend);
+    // A rectangle of target pixels in one colour, blended over the target.
+    virtual void fillRect(const Rect& target, const Color& color);
     // Limits drawing to a rectangle of target pixels; nullopt removes the limit.
     virtual void setClipRect(const std::optional<Rect>& pixels) = 0;
 

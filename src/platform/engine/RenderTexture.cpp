@@ -55,7 +55,7 @@ bool RenderTexture::open(const Color& clearColor, bool keepContent)
     }
     drawing = true;
     if (keepContent && sprite->getTexture()) {
-        Renderer renderer(*backend);
+        Renderer renderer(*backend, pixelSize);
         const auto& texture = *sprite->getTexture();
         renderer.drawTexture(texture, Rect{0, 0, pixelSize.width, pixelSize.height},
                              Rect{Point{}, getContentSize()}, Renderer::projection(getContentSize(), pixelSize),
@@ -70,7 +70,7 @@ void RenderTexture::visitNode(Node& node)
     if (!drawing || backend == nullptr) {
         return;
     }
-    Renderer renderer(*backend);
+    Renderer renderer(*backend, pixelSize);
     const AffineTransform parentToWorld =
         node.getParent() != nullptr ? node.getParent()->nodeToWorldTransform() : AffineTransform::identity();
     node.visit(renderer, parentToWorld.then(Renderer::projection(getContentSize(), pixelSize)), 1.0, Color::white());

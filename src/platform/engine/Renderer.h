@@ -1,8 +1,11 @@
 #pragma once
 // The drawing context of one pass over the scene graph: nodes hand it their
-// geometry in node space with their node-to-target transform, and it turns
-// that into back-end triangles. Made by the director (a frame) and by render
-// textures (an offscreen pass); lives for that pass.
+// geometry in node space with their node-to-target transform, and it picks
+// the cheapest back-end call: an upright or turned textured rectangle is
+// blitted, a plain rectangle filled, anything else (skewed quads, meshes,
+// particles) drawn as triangles. What falls outside the target is skipped.
+// Made by the director (a frame) and by render textures (an offscreen pass);
+// lives for that pass.
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -21,6 +24,13 @@ class Texture2D;
 class Renderer {
 public:
     explicit Renderer(RenderBackend& backend);
+    // With the target's size in pixels: what lies wholly outside it is not drawn.
+    Renderer(RenderBackend& backend, const Size& targetPixels);
+
+    // Every quad as triangles, as the engine drew before it blitted: the
+    // reference the golden-image tests compare the fast paths with.
+    static void setTrianglesOnly(bool enabled);
+    static bool isTrianglesOnly();
 
     // The transform from engine points to target pixels for a target of
     // `pixels` showing `points` (origin bottom left to origin top left).
@@ -46,7 +56,11 @@ public:
     std::size_t getDrawCallCount() const { return drawCalls; }
 
 private:
+    // False when `bounds` (target pixels) cannot touch the target.
+    bool isOnTarget(const Rect& bounds) const;
+
     RenderBackend& backend;
+    std::optional<Rect> targetBounds;
     std::vector<Rect> clips;
     std::size_t drawCalls = 0;
     std::vector<RenderVertex> quadVertices;

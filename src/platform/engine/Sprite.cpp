@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/RedrawFlag.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/TextureCache.h"
 
@@ -56,7 +57,14 @@ void Sprite::setTexture(std::shared_ptr<Texture2D> newTexture)
 void Sprite::setTextureRect(const Rect& rect)
 {
     textureRect = rect;
+    RedrawFlag::mark();
     setContentSize(rect.size);
+}
+
+void Sprite::setBlendMode(BlendMode mode)
+{
+    blendMode = mode;
+    RedrawFlag::mark();
 }
 
 void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame)
@@ -89,6 +97,7 @@ bool Sprite::initializeTriangleVertices(int triangleCount, int verticesCount, st
     triangleVertices = std::move(vertices);
     triangles = std::move(indices);
     renderUsingTriangleVertices = true;
+    RedrawFlag::mark();
     return true;
 }
 

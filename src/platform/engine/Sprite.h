@@ -50,7 +50,7 @@ public:
     std::shared_ptr<SpriteFrame> getSpriteFrame() const { return spriteFrame; }
     void setSpriteFrame(std::shared_ptr<SpriteFrame> frame);
     BlendMode getBlendMode() const { return blendMode; }
-    void setBlendMode(BlendMode mode) { blendMode = mode; }
+    void setBlendMode(BlendMode mode);
 
     // Draws the texture through `triangleCount` triangles (three indices each
     // into `vertices`) from now on; the sprite keeps copies. False, logged,

@@ -15,6 +15,24 @@ Size Texture2D::getContentSize() const
     return {image.getWidth() / contentScale, image.getHeight() / contentScale};
 }
 
+bool Texture2D::isOpaque() const
+{
+    if (!opaque) {
+        bool all = !image.isEmpty();
+        for (int y = 0; all && y < image.getHeight(); ++y) {
+            const std::uint8_t* row = image.data() + static_cast<std::size_t>(y) * image.getPitch();
+            for (int x = 0; x < image.getWidth(); ++x) {
+                if (row[x * 4 + 3] != 255) {
+                    all = false;
+                    break;
+                }
+            }
+        }
+        opaque = all;
+    }
+    return *opaque;
+}
+
 std::shared_ptr<void> Texture2D::getBackendHandle(const std::shared_ptr<void>& owner) const
 {
     const auto current = handleOwner.lock();

@@ -3,6 +3,7 @@
 // point) and, once a back end has drawn it, that back end's own copy. Shared
 // by the texture cache and every sprite, frame and particle system using it.
 #include <memory>
+#include <optional>
 
 #include "platform/engine/Image.h"
 #include "platform/engine/Size.h"
@@ -19,6 +20,8 @@ public:
     double getContentScale() const { return contentScale; }
     // The size in points.
     Size getContentSize() const;
+    // Whether every pixel is fully opaque (worked out on the first question).
+    bool isOpaque() const;
 
     // The back end's copy of the pixels, kept while `owner` (a token of the
     // back end that made it) lives; nullptr when it was made by another one.
@@ -28,6 +31,7 @@ public:
 private:
     Image image;
     double contentScale = 1.0;
+    mutable std::optional<bool> opaque;
     mutable std::weak_ptr<void> handleOwner;
     mutable std::shared_ptr<void> handle;
 };

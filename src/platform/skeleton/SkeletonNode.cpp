@@ -1,5 +1,7 @@
 #include "platform/skeleton/SkeletonNode.h"
 
+#include "platform/engine/RedrawFlag.h"
+
 #include <optional>
 #include <system_error>
 
@@ -192,6 +194,8 @@ void SkeletonNode::setEventListener(EventListener listener)
 
 void SkeletonNode::update(double dt)
 {
+    // The pose changes every frame while the skeleton plays.
+    RedrawFlag::mark();
     state.update(dt);
     state.apply(skeleton);
     skeleton.updateWorldTransform();

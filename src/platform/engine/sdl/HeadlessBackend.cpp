@@ -10,7 +10,8 @@ std::shared_ptr<HeadlessBackend> HeadlessBackend::create(int width, int height)
         spdlog::error("Headless frame size {}x{} refused", width, height);
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // SDL's software blitters are several times quicker onto ARGB8888 than onto RGBA32.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
         spdlog::error("Could not make the headless frame: {}", SDL_GetError());
         return nullptr;
@@ -58,6 +59,17 @@ void HeadlessBackend::drawTriangles(const Texture2D* texture, const std::vector<
     renderer->drawTriangles(texture, vertices, indices, blend);
 }
 
+void HeadlessBackend::drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
+                                  bool flipX, bool flipY, const Color& color, BlendMode blend)
+{
+    renderer->drawTextureRect(texture, source, target, degrees, flipX, flipY, color, blend);
+}
+
+void HeadlessBackend::fillRect(const Rect& target, const Color& color)
+{
+    renderer->fillRect(target, color);
+}
+
 void HeadlessBackend::setClipRect(const std::optional<Rect>& pixels)
 {
     renderer->setClipRect(pixels);
@@ -75,10 +87,14 @@ std::optional<Image> HeadlessBackend::endOffscreen()
 
 std::optional<Image> HeadlessBackend::captureFrame()
 {
-    SDL_LockSurface(surface);
-    auto image = Image::fromRgba(static_cast<const std::uint8_t*>(surface->pixels), surface->w, surface->h,
-                                 surface->pitch);
-    SDL_UnlockSurface(surface);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) {
+        return std::nullopt;
+    }
+    SDL_LockSurface(rgba);
+    auto image = Image::fromRgba(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
     return image;
 }
 

@@ -24,6 +24,9 @@ public:
     void endFrame() override;
     void drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend) override;
+    void drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees, bool flipX,
+                         bool flipY, const Color& color, BlendMode blend) override;
+    void fillRect(const Rect& target, const Color& color) override;
     void setClipRect(const std::optional<Rect>& pixels) override;
     bool beginOffscreen(int width, int height, const Color& clearColor) override;
     std::optional<Image> endOffscreen() override;

@@ -3,9 +3,12 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/engine/ApplicationLifecycle.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/RedrawFlag.h"
 
 namespace quorvane {
 
@@ -14,6 +17,12 @@ namespace {
 std::int64_t fingerTouchId(SDL_FingerID finger)
 {
     return static_cast<std::int64_t>(finger & 0x3FFFFFFFFFFFFFFF);
+}
+
+bool forceSoftwareRenderer()
+{
+    const char* value = std::getenv(SdlBackend::kRendererVariable);
+    return value != nullptr && std::string_view(value) == SdlBackend::kSoftwareRenderer;
 }
 } // namespace
 
@@ -33,9 +42,16 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* sdlRenderer = nullptr;
+    if (forceSoftwareRenderer()) {
+        spdlog::info("{}={}: drawing in software", kRendererVariable, kSoftwareRenderer);
+    } else {
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (sdlRenderer == nullptr) {
+            spdlog::warn("No accelerated renderer ({}); drawing in software", SDL_GetError());
+        }
+    }
     if (sdlRenderer == nullptr) {
-        spdlog::warn("No accelerated renderer ({}); drawing in software", SDL_GetError());
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (sdlRenderer == nullptr) {
@@ -46,7 +62,10 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
     }
     SDL_RenderSetLogicalSize(sdlRenderer, static_cast<int>(viewPoints.width), static_cast<int>(viewPoints.height));
     SDL_StopTextInput();
-    return std::shared_ptr<SdlBackend>(new SdlBackend(window, std::make_unique<SdlRenderer>(sdlRenderer), viewPoints));
+    auto drawing = std::make_unique<SdlRenderer>(sdlRenderer);
+    spdlog::info("Drawing with SDL's {} renderer ({})", drawing->getName(),
+                 drawing->isSoftware() ? "software" : "accelerated");
+    return std::shared_ptr<SdlBackend>(new SdlBackend(window, std::move(drawing), viewPoints));
 }
 
 SdlBackend::SdlBackend(SDL_Window* sdlWindow, std::unique_ptr<SdlRenderer> sdlRenderer, Size size)
@@ -76,6 +95,17 @@ void SdlBackend::drawTriangles(const Texture2D* texture, const std::vector<Rende
                                const std::vector<int>& indices, BlendMode blend)
 {
     renderer->drawTriangles(texture, vertices, indices, blend);
+}
+
+void SdlBackend::drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
+                                  bool flipX, bool flipY, const Color& color, BlendMode blend)
+{
+    renderer->drawTextureRect(texture, source, target, degrees, flipX, flipY, color, blend);
+}
+
+void SdlBackend::fillRect(const Rect& target, const Color& color)
+{
+    renderer->fillRect(target, color);
 }
 
 void SdlBackend::setClipRect(const std::optional<Rect>& pixels)
@@ -161,6 +191,11 @@ void SdlBackend::handleEvent(const SDL_Event& event, Director& director)
     case SDL_WINDOWEVENT:
         handleWindowEvent(event.window);
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The window's picture (and render targets) are gone: draw it again.
+        RedrawFlag::mark();
+        break;
     case SDL_APP_LOWMEMORY:
         if (lifecycle)
             lifecycle->memoryWarning();
@@ -179,6 +214,12 @@ void SdlBackend::handleEvent(const SDL_Event& event, Director& director)
 
 void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event)
 {
+    // Frames are drawn only when something changed; a window uncovered,
+    // resized or shown again needs its picture now.
+    if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        event.event == SDL_WINDOWEVENT_SHOWN || event.event == SDL_WINDOWEVENT_RESTORED) {
+        RedrawFlag::mark();
+    }
     if (!lifecycle)
         return;
     spdlog::debug("Window event {}", static_cast<int>(event.event));

@@ -20,6 +20,11 @@ class SdlBackend : public RenderBackend {
 public:
     // The touch id of the mouse.
     static constexpr std::int64_t kMouseTouchId = -1;
+    // Set to kSoftwareRenderer, the window draws with SDL's software
+    // renderer even where an accelerated one exists (for checking the
+    // machines without a graphics driver).
+    static constexpr const char* kRendererVariable = "QUORVANE_RENDERER";
+    static constexpr const char* kSoftwareRenderer = "software";
 
     // A window showing `viewPoints` at `windowScale` pixels per point;
     // nullptr (logged) when there is no display.
@@ -31,6 +36,9 @@ public:
     void endFrame() override;
     void drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend) override;
+    void drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees, bool flipX,
+                         bool flipY, const Color& color, BlendMode blend) override;
+    void fillRect(const Rect& target, const Color& color) override;
     void setClipRect(const std::optional<Rect>& pixels) override;
     bool beginOffscreen(int width, int height, const Color& clearColor) override;
     std::optional<Image> endOffscreen() override;

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Texture2D.h"
@@ -21,6 +22,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer), tok
 {
     if (renderer != nullptr) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+            name = info.name != nullptr ? info.name : "unknown";
+        }
     }
 }
 
@@ -61,7 +67,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture)
         return nullptr;
     }
     SDL_UpdateTexture(created, nullptr, image.data(), image.getPitch());
-    SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(created, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     std::weak_ptr<void> alive = token;
     texture.setBackendHandle(token, std::shared_ptr<void>(created, [alive](void* pointer) {
                                  if (!alive.expired()) {
@@ -94,6 +100,9 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Rend
         return;
     }
     SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
+    // The vertices carry the colour; blits may have left a modulation on the texture.
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
     scratch.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const RenderVertex& v = vertices[i];
@@ -114,6 +123,54 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Rend
     }
 }
 
+void SdlRenderer::drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
+                                  bool flipX, bool flipY, const Color& color, BlendMode blend)
+{
+    SDL_Texture* sdlTexture = textureFor(texture);
+    if (sdlTexture == nullptr) {
+        return;
+    }
+    const Uint8 alpha = Color::toByte(color.a);
+    // An opaque picture drawn opaque is copied, not blended: SDL's fastest blit.
+    const bool copy = blend == BlendMode::Normal && alpha == 255 && texture.isOpaque();
+    SDL_SetTextureBlendMode(sdlTexture, copy ? SDL_BLENDMODE_NONE : toSdl(blend));
+    SDL_SetTextureColorMod(sdlTexture, Color::toByte(color.r), Color::toByte(color.g), Color::toByte(color.b));
+    SDL_SetTextureAlphaMod(sdlTexture, alpha);
+    // Within the texture: a source reaching outside it would be clipped and stretch differently.
+    const double left = std::clamp(source.getMinX(), 0.0, static_cast<double>(texture.getPixelsWide()));
+    const double top = std::clamp(source.getMinY(), 0.0, static_cast<double>(texture.getPixelsHigh()));
+    const double right = std::clamp(source.getMaxX(), left, static_cast<double>(texture.getPixelsWide()));
+    const double bottom = std::clamp(source.getMaxY(), top, static_cast<double>(texture.getPixelsHigh()));
+    const SDL_Rect from{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                        static_cast<int>(std::lround(right - left)), static_cast<int>(std::lround(bottom - top))};
+    if (from.w <= 0 || from.h <= 0) {
+        return;
+    }
+    const SDL_FRect to{static_cast<float>(target.getMinX()), static_cast<float>(target.getMinY()),
+                       static_cast<float>(target.size.width), static_cast<float>(target.size.height)};
+    int result = 0;
+    if (degrees == 0.0 && !flipX && !flipY) {
+        result = SDL_RenderCopyF(renderer, sdlTexture, &from, &to);
+    } else {
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        result = SDL_RenderCopyExF(renderer, sdlTexture, &from, &to, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    if (result != 0) {
+        spdlog::warn("SDL_RenderCopy failed: {}", SDL_GetError());
+    }
+}
+
+void SdlRenderer::fillRect(const Rect& target, const Color& color)
+{
+    const SDL_FRect to{static_cast<float>(target.getMinX()), static_cast<float>(target.getMinY()),
+                       static_cast<float>(target.size.width), static_cast<float>(target.size.height)};
+    const Uint8 alpha = Color::toByte(color.a);
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Color::toByte(color.r), Color::toByte(color.g), Color::toByte(color.b), alpha);
+    SDL_RenderFillRectF(renderer, &to);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::setClipRect(const std::optional<Rect>& pixels)
 {
     if (!pixels) {
@@ -131,7 +188,8 @@ bool SdlRenderer::beginOffscreen(int width, int height, const Color& clearColor)
         height > Image::kMaxDimension) {
         return false;
     }
-    offscreen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    // SDL's software blitters are quickest onto ARGB8888; reading back converts.
+    offscreen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (offscreen == nullptr || SDL_SetRenderTarget(renderer, offscreen) != 0) {
         spdlog::error("Could not draw off screen: {}", SDL_GetError());
         if (offscreen != nullptr) {

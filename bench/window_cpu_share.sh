@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The share of one CPU core the game takes showing a screen in a real window
+# under a virtual X server (Xvfb), read from /proc over a measuring span after
+# a warm-up. Skips itself (exit 0) when no Xvfb is installed; CI does not run it.
+#
+#   bench/window_cpu_share.sh [--game PATH] [--screen NAME] [--seconds S]
+#                             [--renderer software|accelerated]
+#
+# The game defaults to build/bench/quorvane, else build/default/quorvane; the
+# renderer defaults to software (QUORVANE_RENDERER), as on a machine without a
+# graphics driver.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+game=""
+screen=""
+seconds=10
+warmup=3
+renderer=software
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --game) game="$2"; shift 2 ;;
+    --screen) screen="$2"; shift 2 ;;
+    --seconds) seconds="$2"; shift 2 ;;
+    --renderer) renderer="$2"; shift 2 ;;
+    *) echo "window_cpu_share: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "window_cpu_share: skipped (no Xvfb installed; apt-get install xvfb)"
+  exit 0
+fi
+if [ -z "$game" ]; then
+  for candidate in build/bench/quorvane build/default/quorvane; do
+    if [ -x "$candidate" ]; then game="$candidate"; break; fi
+  done
+fi
+if [ -z "$game" ] || [ ! -x "$game" ]; then
+  echo "window_cpu_share: no game binary; build the bench or default preset first" >&2
+  exit 1
+fi
+
+data_dir="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; wait "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$data_dir"
+}
+trap cleanup EXIT
+
+# A display number nobody uses.
+display=99
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
+  display=$((display + 1))
+done
+Xvfb ":${display}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  if [ -e "/tmp/.X11-unix/X${display}" ]; then break; fi
+  sleep 0.1
+done
+
+args=(--data-dir "$data_dir")
+if [ -n "$screen" ]; then args+=(--screen "$screen"); fi
+DISPLAY=":${display}" SDL_AUDIODRIVER=dummy QUORVANE_RENDERER="$renderer" \
+  "$game" "${args[@]}" >"$data_dir/game.out" 2>&1 &
+game_pid=$!
+
+sleep "$warmup"
+if ! kill -0 "$game_pid" 2>/dev/null; then
+  echo "window_cpu_share: the game ended early:" >&2
+  cat "$data_dir/game.out" >&2
+  exit 1
+fi
+
+# Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
+ticks() {
+  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$game_pid/stat"
+}
+before=$(ticks)
+sleep "$seconds"
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+share=$(awk -v d="$((after - before))" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100.0 * d / hz / s }')
+echo "window_cpu_share: ${screen:-home} screen, ${renderer} renderer, ${seconds} s: ${share} % of a core"
+grep -m1 "Drawing with" "$data_dir/game.out" || true

@@ -1,0 +1,92 @@
+// The demo screens drawn through the engine's blitting paths look as they do
+// through the reference triangle path (both headless, in the same run), so
+// screenshots keep their looks whichever way a picture reaches the frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "characters/CharacterDemoLayer.h"
+#include "characters/CharacterRegistrations.h"
+#include "platform/engine/EngineTest.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
+#include "shell/FontUtil.h"
+#include "shell/ScreenRegistry.h"
+#include "shell/ShellDemoLayer.h"
+#include "shell/ShellServices.h"
+#include "shell/WebpTextureLoader.h"
+
+namespace quorvane {
+namespace {
+
+class ScreenPictureTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        FontUtil::installFontTable();
+        loader = WebpTextureLoader::install();
+        ShellServices::registerScreens();
+        registerCharacters();
+        backend = HeadlessBackend::create(1024, 768);
+        ASSERT_NE(backend, nullptr);
+        director().setBackend(backend);
+    }
+
+    void TearDown() override
+    {
+        Renderer::setTrianglesOnly(false);
+        director().end();
+        if (loader) {
+            loader->waitForPendingWrites();
+        }
+        EngineTest::TearDown();
+    }
+
+    // The share of pixels whose colour differs by more than `tolerance` in some channel.
+    static double differingShare(const Image& a, const Image& b, int tolerance)
+    {
+        if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight() || a.isEmpty()) {
+            return 1.0;
+        }
+        std::size_t differing = 0;
+        const std::size_t bytes = static_cast<std::size_t>(a.getPitch()) * static_cast<std::size_t>(a.getHeight());
+        for (std::size_t i = 0; i < bytes; i += 4) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                if (std::abs(int(a.data()[i + k]) - int(b.data()[i + k])) > tolerance) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        return static_cast<double>(differing) / static_cast<double>(bytes / 4);
+    }
+
+    std::shared_ptr<WebpTextureLoader> loader;
+    std::shared_ptr<HeadlessBackend> backend;
+};
+
+TEST_F(ScreenPictureTest, DemoScreensLookTheSameThroughBothPaths)
+{
+    for (const std::string name : {ShellDemoLayer::ScreenName, CharacterDemoLayer::ScreenName}) {
+        SCOPED_TRACE(name);
+        Renderer::setTrianglesOnly(false);
+        auto scene = ScreenRegistry::getSharedInstance().createScreen(name);
+        ASSERT_NE(scene, nullptr);
+        director().runWithScene(scene);
+        step(1.0);
+
+        auto fast = director().snapshot();
+        Renderer::setTrianglesOnly(true);
+        auto reference = director().snapshot();
+        ASSERT_TRUE(fast && reference);
+        // Edges round differently between blits and triangles; a picture
+        // misplaced, mirrored or tinted wrongly differs over many pixels.
+        EXPECT_LT(differingShare(*fast, *reference, 6), 0.02);
+        EXPECT_LT(differingShare(*fast, *reference, 60), 0.005);
+    }
+}
+
+} // namespace
+} // namespace quorvane
