@@ -216,6 +216,16 @@ bool FileLocations::ensureDirectory(const fs::path& path)
     return true;
 }
 
+bool FileLocations::isWritable(const fs::path& path)
+{
+    std::error_code error;
+    const fs::perms permissions = fs::status(path, error).permissions();
+    if (error)
+        return false;
+    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (permissions & anyWrite) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
+}
+
 bool FileLocations::writeFileAtomically(const fs::path& path, const std::string& bytes)
 {
     const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");

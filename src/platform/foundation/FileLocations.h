@@ -38,6 +38,10 @@ public:
     static std::filesystem::path temporaryFileName(const std::string& prefix);
     // Creates the folder (and parents); false, logged, on failure.
     static bool ensureDirectory(const std::filesystem::path& path);
+    // Whether the file or folder may be written: the system allows it and
+    // its mode keeps a write bit. A file marked read-only is respected even
+    // by a user (root) whom the system would let write.
+    static bool isWritable(const std::filesystem::path& path);
     // Writes `bytes` to a temp file beside `path` and renames it over `path`,
     // so a reader sees the old or the new file, never a partial one. Creates
     // the parent folder when missing. False, logged, on failure (the old file
