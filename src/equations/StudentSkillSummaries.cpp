@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include <spdlog/spdlog.h>
@@ -78,6 +79,37 @@ void StudentSkillSummaries::bootstrapForStudent(std::int32_t studentId, const st
     if (!context)
         return;
     makeSummaries(Student::findByEntityId(studentId, context), skillTypesFor(skillCodes, context), context);
+}
+
+void StudentSkillSummaries::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students,
+                                                 const std::shared_ptr<ManagedObjectContext>& context)
+{
+    if (!context || students.empty())
+        return;
+    const auto skillTypes = skillTypesFor({}, context);
+    std::map<std::optional<std::int32_t>, std::optional<std::set<std::int32_t>>> taughtByGrade;
+    context->performBlockAndWait([&] {
+        std::int32_t next = StudentSkillSummary::nextEntityIdAfterPendingInContext(context);
+        for (const auto& student : students) {
+            if (!student)
+                continue;
+            const auto grade = student->grade();
+            const std::optional<std::int32_t> gradeId = grade ? grade->entityId() : std::nullopt;
+            auto taught = taughtByGrade.find(gradeId);
+            if (taught == taughtByGrade.end())
+                taught = taughtByGrade.emplace(gradeId, taughtSkillIds(student)).first;
+            for (const auto& skillType : skillTypes) {
+                auto summary = StudentSkillSummary::createManagedObjectInContext(context);
+                summary->setEntityId(next++);
+                summary->setStudent(student);
+                summary->setSkillType(skillType);
+                summary->setAccuracy(0.0);
+                summary->setCorrectAnswers(0);
+                summary->setStatus(RecordStatus::NOT_STARTED);
+                summary->setIsEnabled(isTaught(taught->second, *skillType));
+            }
+        }
+    });
 }
 
 void StudentSkillSummaries::bootstrapForStudentIfNotExists(std::int32_t studentId,
