@@ -1,5 +1,7 @@
 #include "data/StudentBatch.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "data/DBManager.h"
@@ -55,6 +57,16 @@ std::shared_ptr<Student> StudentBatch::add(const std::string& name, const std::s
     student->setTotalCandies(0);
     students.push_back(student);
     return student;
+}
+
+bool StudentBatch::remove(const std::shared_ptr<Student>& student)
+{
+    const auto found = std::find(students.begin(), students.end(), student);
+    if (found == students.end())
+        return false;
+    students.erase(found);
+    context->deleteObject(student);
+    return true;
 }
 
 bool StudentBatch::save(std::string* error)

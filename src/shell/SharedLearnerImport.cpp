@@ -98,6 +98,10 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
             }
             if (known == learners.end())
                 continue;
+            if (batch.remove(known->second)) {
+                learners.erase(known);
+                continue;
+            }
             deleteLearner(known->second);
             loggedIn = session.isStudentLoggedIn() || toLogIn;
             learners.erase(known);
