@@ -4,7 +4,8 @@
 // context and saved in one transaction: the learner list shared with sibling
 // apps can hold thousands. The parent account is made too when there is
 // none. Rows are numbered from one answer per entity, so nothing is queried
-// per learner. Used on the main thread by the shared learner import.
+// per learner; nothing else may save the context between the first add and
+// save. Used on the main thread by the shared learner import.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
