@@ -102,8 +102,10 @@ std::shared_ptr<AppController> launch()
     EngineRunner::Options options;
     options.headless = true;
     auto controller = AppController::create(std::make_shared<DefaultAppServices>(options));
-    if (!controller->didFinishLaunching())
+    if (!controller->didFinishLaunching()) {
+        spdlog::critical("The launch failed");
         std::abort();
+    }
     return controller;
 }
 
@@ -116,8 +118,10 @@ std::shared_ptr<AppController> launchToHome()
     Director& director = Director::getSharedInstance();
     for (int frame = 0; frame < kMaxFrames && !homeIsShown(); ++frame)
         director.mainLoop();
-    if (!homeIsShown())
+    if (!homeIsShown()) {
+        spdlog::critical("The home screen was not shown within {} frames", kMaxFrames);
         std::abort();
+    }
     return controller;
 }
 
@@ -168,7 +172,7 @@ void shareLearners(int count)
 {
     std::vector<configuration::StudentRecord> records;
     for (int i = 1; i <= count; ++i)
-        records.push_back({"Learner " + std::to_string(i), i % 2 ? "KG" : "1", 0, i == 1, false});
+        records.push_back({"Learner " + std::to_string(i), i % 2 ? "KG" : "G1", 0, i == 1, false});
     configuration::StudentGlobalServiceHandler::getInstance().set(configuration::StudentRecord::listToJson(records));
 }
 
@@ -199,8 +203,11 @@ void addAnswersForEveryLearner()
             log->setGamePlaySkill(playSkill);
         }
     }
-    if (!context->save())
+    std::string error;
+    if (!context->save(&error)) {
+        spdlog::critical("The answers could not be saved: {}", error);
         std::abort();
+    }
 }
 
 // A warm launch whose store holds 1,000 learners (all on the shared list,
@@ -215,8 +222,11 @@ void BM_StartupToHomeWithLargeStore(benchmark::State& state)
     shareLearners(1000);
     auto first = launchToHome();
     addAnswersForEveryLearner();
-    if (Student::countOfEntities() != 1000 || GameLog::countOfEntities() != 100000)
+    if (Student::countOfEntities() != 1000 || GameLog::countOfEntities() != 100000) {
+        spdlog::critical("The store holds {} learners and {} answers", Student::countOfEntities(),
+                         GameLog::countOfEntities());
         std::abort();
+    }
     first->applicationWillTerminate();
     first.reset();
     forgetProcessState();
@@ -230,7 +240,6 @@ void BM_StartupToHomeWithLargeStore(benchmark::State& state)
     }
     BenchFolder::remove(folder);
     BenchFolder::remove(shared);
-    FileLocations::resetForTesting();
 }
 BENCHMARK(BM_StartupToHomeWithLargeStore)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -254,14 +263,15 @@ void BM_ImportSharedLearners(benchmark::State& state)
         SharedLearnerImport(nullptr).run();
 
         state.PauseTiming();
-        if (Student::countOfEntities() != static_cast<std::size_t>(count))
+        if (Student::countOfEntities() != static_cast<std::size_t>(count)) {
+            spdlog::critical("{} of {} learners were imported", Student::countOfEntities(), count);
             std::abort();
+        }
         forgetProcessState();
         BenchFolder::remove(folder);
         BenchFolder::remove(shared);
         state.ResumeTiming();
     }
-    FileLocations::resetForTesting();
 }
 BENCHMARK(BM_ImportSharedLearners)->Arg(1000)->Arg(10000)->ArgNames({"learners"})->Unit(benchmark::kMillisecond)
     ->Iterations(3);

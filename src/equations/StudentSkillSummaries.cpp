@@ -87,6 +87,14 @@ void StudentSkillSummaries::bootstrapForStudents(const std::vector<std::shared_p
     if (!context || students.empty())
         return;
     const auto skillTypes = skillTypesFor({}, context);
+    // Records hold related rows by key: each skill type's skill is read once
+    // here, not once per learner.
+    std::vector<std::optional<std::int32_t>> skillIds;
+    skillIds.reserve(skillTypes.size());
+    for (const auto& skillType : skillTypes) {
+        const auto skill = skillType->skill();
+        skillIds.push_back(skill ? skill->entityId() : std::nullopt);
+    }
     std::map<std::optional<std::int32_t>, std::optional<std::set<std::int32_t>>> taughtByGrade;
     context->performBlockAndWait([&] {
         std::int32_t next = StudentSkillSummary::nextEntityIdAfterPendingInContext(context);
@@ -98,15 +106,15 @@ void StudentSkillSummaries::bootstrapForStudents(const std::vector<std::shared_p
             auto taught = taughtByGrade.find(gradeId);
             if (taught == taughtByGrade.end())
                 taught = taughtByGrade.emplace(gradeId, taughtSkillIds(student)).first;
-            for (const auto& skillType : skillTypes) {
+            for (std::size_t i = 0; i < skillTypes.size(); ++i) {
                 auto summary = StudentSkillSummary::createManagedObjectInContext(context);
                 summary->setEntityId(next++);
                 summary->setStudent(student);
-                summary->setSkillType(skillType);
+                summary->setSkillType(skillTypes[i]);
                 summary->setAccuracy(0.0);
                 summary->setCorrectAnswers(0);
                 summary->setStatus(RecordStatus::NOT_STARTED);
-                summary->setIsEnabled(isTaught(taught->second, *skillType));
+                summary->setIsEnabled(!taught->second || (skillIds[i] && taught->second->count(*skillIds[i]) > 0));
             }
         }
     });
