@@ -35,6 +35,7 @@ function(quorvane_tests name folder)
   if(TARGET quorvane_seed)
     add_dependencies(${name} quorvane_seed)
   endif()
+  # A test that hangs (a hostile file read for ever) fails by this timeout.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 300)
 endfunction()

@@ -14,6 +14,7 @@
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Logging.h"
+#include "platform/foundation/ProcessLock.h"
 #include "shell/AppController.h"
 #include "shell/DefaultAppServices.h"
 #include "shell/LaunchHooks.h"
@@ -55,6 +56,15 @@ int main(int argc, char** argv)
         commandLine.options.dataDirectory.value_or(FileLocations::defaultDocumentsDirectory()), error);
     if (error || !FileLocations::ensureDirectory(documents)) {
         std::cerr << kProgramName << ": cannot use the data folder " << documents << "\n";
+        return kExitFailure;
+    }
+    // Before the log: a second copy must not rotate the first one's log.
+    ProcessLock folderLock;
+    if (folderLock.acquire(documents) == ProcessLock::Result::HeldElsewhere) {
+        EngineRunner::tellUserOfFailure("the game is already running with the data folder " + documents.string()
+                                            + " (" + ProcessLock::kFileName
+                                            + " is locked); only one copy can use it at a time",
+                                        commandLine.options.headless);
         return kExitFailure;
     }
     FileLocations::setDocumentsDirectory(documents);

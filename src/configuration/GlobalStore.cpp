@@ -13,8 +13,13 @@ std::string getGlobalValue(const std::string& name)
     if (!pasteboard)
         return {};
     auto data = pasteboard->dataForPasteboardType(name);
-    if (!data || !Utf8::isValid(*data))
+    if (!data)
         return {};
+    if (!Utf8::isValid(*data)) {
+        spdlog::warn("The shared value for {} in {} is not UTF-8 text; it is ignored", Utf8::forLog(name),
+                     pasteboard->filePath().string());
+        return {};
+    }
     return *data;
 }
 

@@ -2,8 +2,10 @@
 // Owns the game's object store: the model, the store file
 // "quorvane-model.sqlite" in the documents folder and the one main-queue
 // context every record lives in. Installs the seed from the bundle, migrates
-// old files, and when the store cannot be opened resets, reseeds and
-// apologises. One shared instance for the life of the process.
+// old files, and when the file is damaged sets it aside, reseeds and
+// apologises. A file that is newer, read-only, not a file or in use is never
+// changed: the launch runs in memory (and says so) or stops. One shared
+// instance for the life of the process.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,6 +32,33 @@ public:
         "Our fault not yours. We'll need to refresh the database so you can continue using Numblewick.\n\n"
         "Sorry about this, we are working hard to avoid this in future.";
     static constexpr const char* kResetAlertButton = "OK";
+    // A damaged store is renamed to its name plus this and the date; the
+    // newest kKeptDamagedStores of them are kept.
+    static constexpr const char* kDamagedSuffix = ".damaged-";
+    static constexpr int kKeptDamagedStores = 3;
+    static constexpr const char* kKeptLogSuffix = ".before-open";
+    // Told once when the launch runs on an in-memory copy of the seed.
+    static constexpr const char* kInMemoryAlertTitle = "Playing without saving";
+    static constexpr const char* kNewerStoreMessage =
+        "The learners' data was saved by a newer version of Numblewick. This version leaves it untouched: "
+        "install the newer version to play with it. Until then you can play, but nothing is saved.";
+    static constexpr const char* kReadOnlyStoreMessage =
+        "The learners' data cannot be written: the file is read-only. It is left untouched; you can play, "
+        "but nothing is saved.";
+    static constexpr const char* kReadOnlyFolderMessage =
+        "The learners' data cannot be written: its folder is read-only. It is left untouched; you can play, "
+        "but nothing is saved.";
+    static constexpr const char* kNotAFileMessage =
+        "The learners' data cannot be opened: a folder or other item stands where its file belongs. It is left "
+        "untouched; you can play, but nothing is saved.";
+    static constexpr const char* kUnavailableStoreMessage =
+        "The learners' data cannot be opened just now. It is left untouched; you can play, but nothing is saved.";
+    static constexpr const char* kNoStoreMessage =
+        "The learners' data could not be set up on this computer. You can play, but nothing is saved.";
+    // Said when the store stays in use by another program; the game ends.
+    static constexpr const char* kStoreInUseMessage =
+        "Numblewick is already running, or another program is using its data. Close it and start the game "
+        "again; nothing was changed.";
 
     static CoreDataStore& defaultStore();
     // The shared instance's context, opening the store on first use.
@@ -57,24 +86,57 @@ public:
     // Steps the store file to the current model version; false when a step
     // failed (the file then stays at the last version reached).
     bool migrate(std::string* error = nullptr);
-    // Reset, reseed, apologise, reopen.
+    // Reset, reseed, apologise, reopen. A file the game must not change
+    // (newer, read-only, in use) is left where it is.
     std::shared_ptr<PersistentStore> refreshPersistenceStore(bool retry);
+    // Lets go of the context, model and store and sets the store files aside.
     void reset();
-    void removeDbFiles();
+    // Renames whichever of the three store files exist to the damaged name
+    // of this moment (logged), then keeps only the newest damaged copies.
+    void moveDbFilesAside();
     void registerDefaultContextWithModels(const std::shared_ptr<ManagedObjectContext>& context);
 
-    // True when this launch runs on an in-memory store because the file could
-    // not be opened even after a reseed.
+    // True when this launch runs on an in-memory store: the file must not be
+    // changed, or could not be opened even after a reseed.
     bool isRunningInMemory() const;
+    // True when another process held the store past the busy timeout: the
+    // game must end without touching it.
+    bool isStoreInUse() const { return storeInUse; }
 
 private:
     CoreDataStore() = default;
-    std::shared_ptr<PersistentStore> openFallbackStore();
+    // Why the store file must not be written (read-only, not a file), as a
+    // message for the user and a reason for the log; nullopt when it may.
+    struct Refusal {
+        const char* message;
+        std::string reason;
+    };
+    std::optional<Refusal> refusalToWrite() const;
+    // Runs this launch on a copy of the seed in memory, telling the user once.
+    std::shared_ptr<PersistentStore> runInMemory(const char* message, const std::string& reason);
+    std::shared_ptr<PersistentStore> openInMemorySeed();
+    std::shared_ptr<PersistentStore> markInUse(const std::string& reason);
+    // Releases context, model and store, leaving the files alone.
+    void releaseFields();
+    // The damaged-name suffix for now, not yet taken beside `main`.
+    static std::string damagedStamp(const std::filesystem::path& main);
+    void keepNewestDamagedStores();
+    // A copy of the write-ahead log taken before the file is opened.
+    std::filesystem::path keptLogPath() const;
+    void keepLogBeforeOpening();
+    void removeKeptLog();
     std::optional<std::filesystem::path> seedResource(const std::string& type) const;
 
     std::shared_ptr<ManagedObjectContext> context;
     std::shared_ptr<PersistentStore> coordinator;
     std::shared_ptr<const ManagedObjectModel> model;
+    // Set when the file is one the game must not change this launch.
+    bool fileProtected = false;
+    bool storeInUse = false;
+    bool inMemoryAlertShown = false;
+    // The last metadata read found the file in use; reading it again would
+    // wait the busy timeout a second time.
+    bool metadataFoundInUse = false;
 };
 
 } // namespace quorvane

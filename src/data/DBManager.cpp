@@ -65,20 +65,28 @@ std::shared_ptr<User> DBManager::fetchParentNoDB()
 
 std::shared_ptr<User> DBManager::createParentNoDB()
 {
+    auto parent = insertParentInContext(CoreDataStore::mainQueueContext());
+    if (!parent)
+        return nullptr;
+    parent->saveContext();
+    return fetchParentNoDB();
+}
+
+std::shared_ptr<User> DBManager::insertParentInContext(const std::shared_ptr<ManagedObjectContext>& context)
+{
     QuorvaneRandom& random = QuorvaneRandom::getSharedInstance();
     const std::string uuid = random.generateUUID();
     const std::string password = random.generatePassword(kParentPasswordLength);
-    auto parent = User::createManagedObjectInContext(CoreDataStore::mainQueueContext());
+    auto parent = User::createManagedObjectInContext(context);
     if (!parent)
         return nullptr;
-    parent->setEntityId(User::nextEntityId());
+    parent->setEntityId(User::nextEntityIdInManagedObjectContext(context));
     parent->setEmail(uuid);
     parent->setFirstname(uuid);
     parent->setLastname(uuid);
     parent->setPassword(password);
     parent->setIsSynced(false);
-    parent->saveContext();
-    return fetchParentNoDB();
+    return parent;
 }
 
 std::shared_ptr<User> DBManager::createParentIfNoneExists()

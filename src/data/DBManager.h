@@ -13,6 +13,7 @@
 
 namespace quorvane {
 
+class ManagedObjectContext;
 class Student;
 class User;
 
@@ -42,6 +43,9 @@ public:
     std::shared_ptr<User> fetchParentNoDB();
     // Creates and saves the parent account; the account as fetched afterwards.
     std::shared_ptr<User> createParentNoDB();
+    // Inserts the parent account into the context without saving (for work
+    // that saves once at its end); null when it cannot be made.
+    std::shared_ptr<User> insertParentInContext(const std::shared_ptr<ManagedObjectContext>& context);
     std::shared_ptr<User> createParentIfNoneExists();
     // Sets the parent's last login to now, or clears it, and saves.
     void updateLastLoginDate();

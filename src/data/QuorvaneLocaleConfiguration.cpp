@@ -160,9 +160,14 @@ void QuorvaneLocaleConfiguration::loadLocaliedStrings()
     const auto bytes = FileLocations::readFile(*path);
     auto table = bytes ? parseStrings(*bytes) : std::nullopt;
     if (!table) {
-        spdlog::warn("The localised strings {} cannot be read", path->string());
+        spdlog::warn("The localised strings {} cannot be read (not UTF-16 text); every text shows its key",
+                     path->string());
         return;
     }
+    if (table->empty() && !bytes->empty())
+        spdlog::warn("The localised strings {} hold no line of the form \"key\" = \"value\"; every text shows "
+                     "its key",
+                     path->string());
     localizedStrings = std::move(*table);
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "data/Student.h"
+
 namespace quorvane {
 
 namespace {
@@ -11,6 +13,15 @@ std::shared_ptr<SkillSummaryBootstrapper>& slot()
     return bootstrapper;
 }
 } // namespace
+
+void SkillSummaryBootstrapper::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students,
+                                                    const std::shared_ptr<ManagedObjectContext>& context)
+{
+    for (const auto& student : students) {
+        if (const auto id = student ? student->entityId() : std::nullopt)
+            bootstrapForStudent(*id, {}, context);
+    }
+}
 
 std::shared_ptr<SkillSummaryBootstrapper> SkillSummaryBootstrapper::installed()
 {

@@ -12,6 +12,7 @@
 namespace quorvane {
 
 class ManagedObjectContext;
+class Student;
 
 class SkillSummaryBootstrapper {
 public:
@@ -21,6 +22,11 @@ public:
     // type when the list is empty), made in the context; does not save.
     virtual void bootstrapForStudent(std::int32_t studentId, const std::vector<std::string>& skillCodes,
                                      const std::shared_ptr<ManagedObjectContext>& context) = 0;
+    // Every skill type's summary for each of many new learners, as
+    // bootstrapForStudent with no codes does for one; does not save. A
+    // batch of thousands must not cost a store query per learner.
+    virtual void bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students,
+                                      const std::shared_ptr<ManagedObjectContext>& context);
 
     // The installed bootstrapper; null until one is installed.
     static std::shared_ptr<SkillSummaryBootstrapper> installed();

@@ -29,4 +29,9 @@ void StudentDomain::bootstrapForStudent(std::int32_t studentId)
     bootstrapRowsForStudent(studentId, [](const Domain&) { return true; });
 }
 
+void StudentDomain::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context)
+{
+    bootstrapRowsForStudents(students, [](const Domain&) { return true; }, context);
+}
+
 } // namespace quorvane

@@ -27,6 +27,8 @@ public:
     // Creates the learner's rows, one per Domain by ascending entityId,
     // all switched on, numbered from one nextEntityId answer; does not save.
     static void bootstrapForStudent(std::int32_t studentId);
+    // The same for many new learners, numbered from one answer; does not save.
+    static void bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context);
 };
 
 } // namespace quorvane

@@ -21,6 +21,7 @@
 #include "data/StudentSkillSummary.h"
 #include "data/User.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
 
@@ -79,7 +80,8 @@ std::shared_ptr<Student> StudentFacade::createParentAndStudentIfRequired(const s
                                                                         std::int32_t gradeId)
 {
     if (!SkillSummaryBootstrapper::installed()) {
-        spdlog::error("No skill-summary bootstrapper is installed: learner {} not created", login);
+        spdlog::error("No skill-summary bootstrapper is installed: learner {} not created",
+                      Utf8::escapedForLog(login));
         return nullptr;
     }
     DBManager& manager = DBManager::getSharedInstance();
@@ -118,7 +120,7 @@ bool StudentFacade::createStudentRows(const std::string& login, std::int32_t gra
         return true;
     // Left pending, the half-made learner would be found by later lookups
     // and saved by the next unrelated save.
-    spdlog::error("Could not save the new learner {}: {}", login, error);
+    spdlog::error("Could not save the new learner {}: {}", Utf8::escapedForLog(login), error);
     deleteDependentRows(studentId);
     context->deleteObject(student);
     return false;
@@ -131,13 +133,20 @@ void StudentFacade::deleteStudentWithLogin(const std::string& login)
     const auto student = Student::findByLogin(login);
     if (!student)
         return;
-    const std::int32_t studentId = student->entityId().value_or(0);
     const auto context = CoreDataStore::mainQueueContext();
     context->performBlockAndWait([&] {
-        deleteDependentRows(studentId);
-        context->deleteObject(student);
+        deleteStudentRows(student);
         context->save();
     });
+}
+
+void StudentFacade::deleteStudentRows(const std::shared_ptr<Student>& student)
+{
+    const auto context = student ? student->managedObjectContext() : nullptr;
+    if (!context)
+        return;
+    deleteDependentRows(student->entityId().value_or(0));
+    context->deleteObject(student);
 }
 
 void StudentFacade::deleteDependentRows(std::int32_t studentId)

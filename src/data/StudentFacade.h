@@ -49,6 +49,9 @@ public:
     // that depends on it; the parent account stays. Ending the learner's
     // session and removing it from the shared list are the caller's.
     void deleteStudentWithLogin(const std::string& login);
+    // Deletes the learner and every row that depends on it from its
+    // context, without saving (for work that saves once at its end).
+    static void deleteStudentRows(const std::shared_ptr<Student>& student);
 
 private:
     StudentFacade() = default;

@@ -41,6 +41,21 @@ void StudentLevel::bootstrapForStudent(std::int32_t studentId)
     });
 }
 
+void StudentLevel::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context)
+{
+    std::int32_t next = nextEntityIdAfterPendingInContext(context);
+    for (const auto& student : students) {
+        auto level = createManagedObjectInContext(context);
+        if (!level)
+            return;
+        level->setEntityId(next++);
+        level->setStudent(student);
+        level->setCurrentLevel(1);
+        level->setPointsInCurrentLevel(0);
+        level->setTotalPoints(0);
+    }
+}
+
 std::shared_ptr<StudentLevel> StudentLevel::getLevelFor(std::int32_t studentId, const Context& context)
 {
     return fetchUniqueWithPredicate(key("student.entityId") == studentId, context);

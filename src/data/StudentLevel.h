@@ -31,6 +31,8 @@ public:
     // Creates the learner's level row at level 1 with no points, at once on
     // the default context; does not save.
     static void bootstrapForStudent(std::int32_t studentId);
+    // The same for many new learners, numbered from one answer; does not save.
+    static void bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context);
     // The learner's level row ("student.entityId = %@"), or null.
     static std::shared_ptr<StudentLevel> getLevelFor(std::int32_t studentId, const Context& context);
     static std::shared_ptr<StudentLevel> getLevelFor(std::int32_t studentId);

@@ -29,4 +29,9 @@ void StudentResultType::bootstrapForStudent(std::int32_t studentId)
     bootstrapRowsForStudent(studentId, [](const ResultType& type) { return type.code() == kEnabledAtCreation; });
 }
 
+void StudentResultType::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context)
+{
+    bootstrapRowsForStudents(students, [](const ResultType& type) { return type.code() == kEnabledAtCreation; }, context);
+}
+
 } // namespace quorvane

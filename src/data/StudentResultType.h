@@ -30,6 +30,8 @@ public:
     // Creates the learner's rows, one per ResultType by ascending entityId,
     // only "EQ" switched on, numbered from one nextEntityId answer; does not save.
     static void bootstrapForStudent(std::int32_t studentId);
+    // The same for many new learners, numbered from one answer; does not save.
+    static void bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context);
 };
 
 } // namespace quorvane

@@ -65,6 +65,24 @@ void StudentScene::bootstrapScenesFor(const std::shared_ptr<Student>& student,
     }
 }
 
+void StudentScene::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context)
+{
+    const auto scenes = Scene::fetchWithPredicate(std::nullopt, SortDescriptor("sequence"), context, 0);
+    std::int32_t next = nextEntityIdAfterPendingInContext(context);
+    for (const auto& student : students) {
+        for (const auto& scene : scenes) {
+            auto row = createManagedObjectInContext(context);
+            if (!row)
+                return;
+            row->setStudent(student);
+            row->setEntityId(next++);
+            row->setStatus(RecordStatus::NOT_STARTED);
+            row->setScene(scene);
+            row->setAttempts(0);
+        }
+    }
+}
+
 std::shared_ptr<StudentScene> StudentScene::getCurrentSceneFor(std::int32_t studentId, const Context& context)
 {
     const auto unfinished = fetchWithPredicate(

@@ -40,6 +40,9 @@ public:
     // saved and unsaved row; does not save.
     static void bootstrapScenesFor(const std::shared_ptr<Student>& student,
                                    const std::vector<std::shared_ptr<Scene>>& scenes, const Context& context);
+    // Every scene's row for each of many new learners, numbered from one
+    // answer; does not save.
+    static void bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context);
     // The learner's current scene: the first unfinished one in story order,
     // else the last one of the story, else null.
     static std::shared_ptr<StudentScene> getCurrentSceneFor(std::int32_t studentId, const Context& context);

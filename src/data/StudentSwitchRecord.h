@@ -47,6 +47,27 @@ public:
     }
 
 protected:
+    // The same for many learners, numbered after every saved and unsaved
+    // row from one answer; the targets are read once. Does not save.
+    template <class EnabledAtCreation>
+    static void bootstrapRowsForStudents(const std::vector<std::shared_ptr<Student>>& students,
+                                         EnabledAtCreation enabledAtCreation, const Context& context)
+    {
+        const auto targets = Target::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+        std::int32_t next = T::nextEntityIdAfterPendingInContext(context);
+        for (const auto& student : students) {
+            for (const auto& target : targets) {
+                auto row = T::createManagedObjectInContext(context);
+                if (!row)
+                    return;
+                row->setStudent(student);
+                row->setObjectForKey(T::kTargetKey, target);
+                row->setEntityId(next++);
+                row->setIsEnabled(enabledAtCreation(*target));
+            }
+        }
+    }
+
     // Creates the learner's rows, one per target by ascending entityId, each
     // switched as `enabledAtCreation` says, numbered from one nextEntityId
     // answer; does not save.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include <spdlog/spdlog.h>
@@ -78,6 +79,45 @@ void StudentSkillSummaries::bootstrapForStudent(std::int32_t studentId, const st
     if (!context)
         return;
     makeSummaries(Student::findByEntityId(studentId, context), skillTypesFor(skillCodes, context), context);
+}
+
+void StudentSkillSummaries::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students,
+                                                 const std::shared_ptr<ManagedObjectContext>& context)
+{
+    if (!context || students.empty())
+        return;
+    const auto skillTypes = skillTypesFor({}, context);
+    // Records hold related rows by key: each skill type's skill is read once
+    // here, not once per learner.
+    std::vector<std::optional<std::int32_t>> skillIds;
+    skillIds.reserve(skillTypes.size());
+    for (const auto& skillType : skillTypes) {
+        const auto skill = skillType->skill();
+        skillIds.push_back(skill ? skill->entityId() : std::nullopt);
+    }
+    std::map<std::optional<std::int32_t>, std::optional<std::set<std::int32_t>>> taughtByGrade;
+    context->performBlockAndWait([&] {
+        std::int32_t next = StudentSkillSummary::nextEntityIdAfterPendingInContext(context);
+        for (const auto& student : students) {
+            if (!student)
+                continue;
+            const auto grade = student->grade();
+            const std::optional<std::int32_t> gradeId = grade ? grade->entityId() : std::nullopt;
+            auto taught = taughtByGrade.find(gradeId);
+            if (taught == taughtByGrade.end())
+                taught = taughtByGrade.emplace(gradeId, taughtSkillIds(student)).first;
+            for (std::size_t i = 0; i < skillTypes.size(); ++i) {
+                auto summary = StudentSkillSummary::createManagedObjectInContext(context);
+                summary->setEntityId(next++);
+                summary->setStudent(student);
+                summary->setSkillType(skillTypes[i]);
+                summary->setAccuracy(0.0);
+                summary->setCorrectAnswers(0);
+                summary->setStatus(RecordStatus::NOT_STARTED);
+                summary->setIsEnabled(!taught->second || (skillIds[i] && taught->second->count(*skillIds[i]) > 0));
+            }
+        }
+    });
 }
 
 void StudentSkillSummaries::bootstrapForStudentIfNotExists(std::int32_t studentId,

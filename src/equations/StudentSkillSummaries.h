@@ -34,6 +34,10 @@ public:
     // nothing (rows without a learner would belong to no one).
     void bootstrapForStudent(std::int32_t studentId, const std::vector<std::string>& skillCodes,
                              const std::shared_ptr<ManagedObjectContext>& context) override;
+    // The same for many learners with no codes: the skill types and each
+    // grade's skills are read once, the summaries numbered from one answer.
+    void bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students,
+                              const std::shared_ptr<ManagedObjectContext>& context) override;
 
     // The same, but only when the learner has no summary of any of those
     // skill types; then switches the learner's summaries on by grade

@@ -15,7 +15,8 @@
 namespace quorvane {
 
 namespace {
-constexpr int kExitNoWindow = 1;
+// No window, or the store in use by another program.
+constexpr int kExitNoLaunch = 1;
 } // namespace
 
 std::shared_ptr<AppController> AppController::create(std::shared_ptr<AppServices> services,
@@ -33,7 +34,7 @@ AppController::AppController(std::shared_ptr<AppServices> appServices, std::opti
 int AppController::run()
 {
     if (!didFinishLaunching())
-        return kExitNoWindow;
+        return kExitNoLaunch;
     return services->runMainLoop(weak_from_this());
 }
 
@@ -44,7 +45,8 @@ bool AppController::didFinishLaunching()
     services->startTracking();
     if (!services->createWindow())
         return false;
-    services->openStore();
+    if (!services->openStore())
+        return false;
     services->runVersionMigrations();
     services->configureDirector(weak_from_this());
     services->createTextureCache();

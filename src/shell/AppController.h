@@ -44,7 +44,8 @@ public:
 
     // The launch, then the engine loop until the game ends; the exit code.
     int run();
-    // The launch sequence; false when no window could be opened.
+    // The launch sequence; false when no window could be opened or the
+    // store is in use by another program.
     bool didFinishLaunching();
 
     void applicationWillResignActive() override;

@@ -21,8 +21,10 @@ public:
     virtual void startTracking() = 0;
     // The window and the engine's view; false when there is no display.
     virtual bool createWindow() = 0;
-    // Copies the seed store when none is there and migrates its schema.
-    virtual void openStore() = 0;
+    // Copies the seed store when none is there, migrates its schema and
+    // opens it; false (the user told why) when another program holds it, so
+    // the game must end without touching it.
+    virtual bool openStore() = 0;
     // The one-time data migrations of the app versions not yet run.
     virtual void runVersionMigrations() = 0;
     // 30 frames a second into the window, the delegate told of the view.

@@ -5,6 +5,7 @@
 #include "configuration/AppConfiguration.h"
 #include "data/CoreDataStore.h"
 #include "data/ServerSettings.h"
+#include "platform/app/AlertView.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TextureCache.h"
@@ -29,7 +30,7 @@ bool DefaultAppServices::createWindow()
     return runner.createBackend();
 }
 
-void DefaultAppServices::openStore()
+bool DefaultAppServices::openStore()
 {
     CoreDataStore& store = CoreDataStore::defaultStore();
     store.bootstrapPersistantStoreIfRequired(false);
@@ -37,6 +38,12 @@ void DefaultAppServices::openStore()
         store.migrate();
     // Opens the store now rather than at the first screen's first fetch.
     CoreDataStore::mainQueueContext();
+    if (!store.isStoreInUse())
+        return true;
+    EngineRunner::tellUserOfFailure(std::string(CoreDataStore::kStoreInUseMessage) + " ("
+                                        + store.persistentStoreURL()[0].string() + ")",
+                                    runner.isHeadless());
+    return false;
 }
 
 void DefaultAppServices::runVersionMigrations()
@@ -52,6 +59,9 @@ void DefaultAppServices::configureDirector(std::weak_ptr<DirectorDelegate> deleg
     // The window as its view, 30 frames a second.
     runner.setUpDirector();
     Director::getSharedInstance().setDelegate(std::move(delegate));
+    // Alerts raised so far (the store's) wait for the first screen; later
+    // ones show at once.
+    AlertView::presentAlertCenterAlerts();
 }
 
 void DefaultAppServices::createTextureCache()

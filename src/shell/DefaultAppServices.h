@@ -16,7 +16,7 @@ public:
 
     void startTracking() override;
     bool createWindow() override;
-    void openStore() override;
+    bool openStore() override;
     void runVersionMigrations() override;
     void configureDirector(std::weak_ptr<DirectorDelegate> delegate) override;
     void createTextureCache() override;

@@ -1,5 +1,6 @@
 #include "shell/SharedLearnerImport.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -8,13 +9,18 @@
 #include "configuration/ConfigurationKeys.h"
 #include "configuration/StudentRecord.h"
 #include "configuration/json/exception.h"
+#include "data/CoreDataStore.h"
 #include "data/DeviceRegionUtil.h"
 #include "data/Grade.h"
 #include "data/Session.h"
 #include "data/Student.h"
+#include "data/StudentBatch.h"
 #include "data/StudentFacade.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Pasteboard.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/KeyPath.h"
+#include "platform/store/ManagedObjectContext.h"
 #include "shell/LaunchHooks.h"
 
 namespace quorvane {
@@ -38,42 +44,112 @@ void SharedLearnerImport::run()
         configuration.load();
         records = configuration.getStudents();
     } catch (const json::exception& error) {
-        spdlog::error("The shared learner list cannot be read (stopped at byte {}); skipped", error.position);
+        spdlog::error("The shared learner list ({}) {}; no learner is imported from it this time",
+                      sharedListPath().string(), describe(error));
         records.clear();
     }
     spdlog::info("GOt existingStudents ");
-    for (const StudentRecord& record : records)
-        importRecord(record);
+    importRecords(records);
     spdlog::info("finished iterating over students ");
     updateEmailSubscriptions();
 }
 
-void SharedLearnerImport::importRecord(const StudentRecord& record)
+std::filesystem::path SharedLearnerImport::sharedListPath()
 {
-    // Logins are stored lower-cased; the shared list keeps names as typed.
-    const std::string login = Student::lowercaseLogin(record.name);
-    if (record.deleted) {
-        deleteLearner(login);
-        return;
-    }
-    const std::string code = record.grade.empty() ? kDefaultGradeCode : record.grade;
-    const auto grade = fetchGradeInformationFor(code);
-    if (!grade)
-        return;
-    StudentFacade& facade = StudentFacade::getSharedInstance();
-    auto student = facade.fetchStudentByLogin(login);
-    if (!student)
-        student = facade.createParentAndStudentIfRequired(login, grade->entityId().value_or(0));
-    Session& session = Session::getSharedInstance();
-    if (student && record.active && !session.isStudentLoggedIn())
-        session.beginSessionFor(*student);
+    return FileLocations::sharedDirectory() / Pasteboard::fileNameForName(ConfigurationKeys::students);
 }
 
-void SharedLearnerImport::deleteLearner(const std::string& login)
+std::string SharedLearnerImport::describe(const json::exception& error)
+{
+    if (dynamic_cast<const json::invalid_type_cast*>(&error) || dynamic_cast<const json::invalid_index*>(&error))
+        return "is JSON but not a list of learners (a value of the wrong kind)";
+    if (dynamic_cast<const json::nesting_too_deep*>(&error))
+        return "nests deeper than a learner list can";
+    if (error.position < 0)
+        return "cannot be read";
+    return "is not valid JSON (reading stopped at byte " + std::to_string(error.position) + ")";
+}
+
+void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& records)
+{
+    const auto context = CoreDataStore::mainQueueContext();
+    // Every learner and grade is read once: a list of thousands must not cost
+    // a query, let alone a save, per learner.
+    std::unordered_map<std::string, std::shared_ptr<Student>> learners;
+    for (const auto& student : StudentFacade::getSharedInstance().fetchAllStudents()) {
+        if (const auto login = student->login())
+            learners.emplace(*login, student);
+    }
+    std::unordered_map<std::string, std::shared_ptr<Grade>> grades;
+    StudentBatch batch(context);
+    Session& session = Session::getSharedInstance();
+    bool loggedIn = session.isStudentLoggedIn();
+    std::shared_ptr<Student> toLogIn;
+    bool deletedAny = false;
+
+    for (const StudentRecord& record : records) {
+        // Logins are stored lower-cased; the shared list keeps names as typed.
+        const std::string login = Student::lowercaseLogin(record.name);
+        const auto known = learners.find(login);
+        if (record.deleted) {
+            if (toLogIn && toLogIn->login() == login) {
+                toLogIn = nullptr;
+                loggedIn = false;
+            }
+            if (known == learners.end())
+                continue;
+            if (batch.remove(known->second)) {
+                learners.erase(known);
+                continue;
+            }
+            deleteLearner(known->second);
+            loggedIn = session.isStudentLoggedIn() || toLogIn;
+            learners.erase(known);
+            deletedAny = true;
+            continue;
+        }
+        const std::string code = record.grade.empty() ? kDefaultGradeCode : record.grade;
+        auto grade = grades.find(code);
+        if (grade == grades.end())
+            grade = grades.emplace(code, fetchGradeInformationFor(code)).first;
+        if (!grade->second)
+            continue;
+        std::shared_ptr<Student> student = known == learners.end() ? nullptr : known->second;
+        if (!student) {
+            // Created with the name as the list gives it, so sharing it back
+            // matches this record exactly.
+            student = batch.add(record.name, grade->second);
+            if (student)
+                learners.emplace(login, student);
+        }
+        if (student && record.active && !loggedIn) {
+            toLogIn = student;
+            loggedIn = true;
+        }
+    }
+
+    std::string error;
+    const std::size_t created = batch.size();
+    bool saved = true;
+    if (created > 0)
+        saved = batch.save(&error);
+    else if (deletedAny)
+        saved = context->save(&error);
+    if (!saved) {
+        spdlog::error("The shared learner list could not be saved into the store: {}", error);
+        return;
+    }
+    if (created > 0)
+        spdlog::info("Imported {} new learners from the shared list", created);
+    if (toLogIn && toLogIn->managedObjectContext())
+        session.beginSessionFor(*toLogIn);
+}
+
+void SharedLearnerImport::deleteLearner(const std::shared_ptr<Student>& student)
 {
     Session& session = Session::getSharedInstance();
     const auto playing = session.getLoggedInStudentLogin();
-    if (playing && Student::lowercaseLogin(*playing) == login) {
+    if (playing && Student::lowercaseLogin(*playing) == student->login()) {
         session.terminateSessionForLogin(*playing);
         // The learner's screens must be gone before its rows are: leaving a
         // board or story screen still records the learner's play. The home
@@ -81,7 +157,7 @@ void SharedLearnerImport::deleteLearner(const std::string& login)
         if (goHome)
             goHome();
     }
-    StudentFacade::getSharedInstance().deleteStudentWithLogin(login);
+    StudentFacade::deleteStudentRows(student);
 }
 
 void SharedLearnerImport::updateEmailSubscriptions()

@@ -2,17 +2,22 @@
 // Brings the learner list shared with the maker's sibling apps into this
 // game, at launch and at every return to the foreground: learners deleted
 // elsewhere are deleted here (a learner who is playing is first sent home),
-// new ones are created with their grade, the first active one is logged in
-// when nobody is; then the parent's report subscription follows the shared
+// new ones are created with their grade and their name as the list gives
+// it, all in one save, the first active one is logged in when nobody is; then the parent's report subscription follows the shared
 // address (India only) or is cleared. Run by the application controller on
 // the main thread.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "configuration/json/exception.h"
 
 namespace quorvane {
 
 class Grade;
+class Student;
 
 namespace configuration {
 struct StudentRecord;
@@ -32,9 +37,16 @@ public:
     static std::shared_ptr<Grade> fetchGradeInformationFor(const std::string& code);
 
 private:
-    void importRecord(const configuration::StudentRecord& record);
-    void deleteLearner(const std::string& login);
+    // Walks the list in order and saves what it changed once: new learners
+    // in one batch, deleted ones with them; then logs the first active
+    // learner in when nobody was.
+    void importRecords(const std::vector<configuration::StudentRecord>& records);
+    void deleteLearner(const std::shared_ptr<Student>& student);
     void updateEmailSubscriptions();
+    // Where sibling apps keep the list, for the log.
+    static std::filesystem::path sharedListPath();
+    // What is wrong with an unreadable list, in words.
+    static std::string describe(const json::exception& error);
 
     std::function<void()> goHome;
 };

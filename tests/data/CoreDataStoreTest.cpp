@@ -115,7 +115,7 @@ TEST_F(CoreDataStoreTest, ADamagedStoreIsReplacedByTheSeedOnceWithAnApology)
     }
 }
 
-TEST_F(CoreDataStoreTest, AStoreThatCannotBeOpenedEvenAfterTheReseedRunsOnTheSeedInMemory)
+TEST_F(CoreDataStoreTest, AFolderWhereTheStoreBelongsIsLeftAloneAndTheGameRunsOnTheSeedInMemory)
 {
     buildSeedWithScene();
     // A folder where the store file belongs can be neither opened nor replaced.
@@ -123,16 +123,21 @@ TEST_F(CoreDataStoreTest, AStoreThatCannotBeOpenedEvenAfterTheReseedRunsOnTheSee
     writeBytes(storePath() / "keep", "x");
     auto context = startStore();
     ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].title, CoreDataStore::kInMemoryAlertTitle);
+    EXPECT_EQ(alerts()[0].message, CoreDataStore::kNotAFileMessage);
     EXPECT_TRUE(CoreDataStore::defaultStore().isRunningInMemory());
     EXPECT_EQ(Scene::findAll().size(), 1u);
     addStudent(1, "maya");
     EXPECT_TRUE(Student::findByLogin("maya"));
 
-    // The version migrations asking for a refresh of such a store: two more
-    // alerts, then the game still runs.
+    // The version migrations asking for a refresh of such a store: the
+    // apology, no second word about playing in memory, the folder untouched,
+    // and the game still runs.
     CoreDataStore::defaultStore().refreshPersistenceStore(false);
-    EXPECT_EQ(alerts().size(), 3u);
+    ASSERT_EQ(alerts().size(), 2u);
+    EXPECT_EQ(alerts()[1].title, "Oops!");
     EXPECT_EQ(Scene::findAll().size(), 1u);
+    EXPECT_EQ(readBytes(storePath() / "keep"), "x");
 }
 
 TEST_F(CoreDataStoreTest, WithAnUnreadableSeedTooTheGameRunsOnAnEmptyStore)
@@ -140,7 +145,9 @@ TEST_F(CoreDataStoreTest, WithAnUnreadableSeedTooTheGameRunsOnAnEmptyStore)
     writeBytes(seedPath(), "not a database");
     writeBytes(storePath(), "not a database either");
     startStore();
-    EXPECT_EQ(alerts().size(), 1u);
+    // The apology for the damaged store, then the word that nothing is saved.
+    ASSERT_EQ(alerts().size(), 2u);
+    EXPECT_EQ(alerts()[1].title, CoreDataStore::kInMemoryAlertTitle);
     EXPECT_TRUE(CoreDataStore::defaultStore().isRunningInMemory());
     EXPECT_TRUE(Scene::findAll().empty());
     addStudent(1, "maya");

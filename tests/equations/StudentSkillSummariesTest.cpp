@@ -18,7 +18,15 @@
 #include "data/SkillTypeSubtraction.h"
 #include "data/StoreTestFixture.h"
 #include "data/Student.h"
+#include "data/Domain.h"
+#include "data/ResultType.h"
+#include "data/Scene.h"
+#include "data/StudentBatch.h"
+#include "data/StudentDomain.h"
 #include "data/StudentFacade.h"
+#include "data/StudentLevel.h"
+#include "data/StudentResultType.h"
+#include "data/StudentScene.h"
 #include "data/StudentSkillSummary.h"
 #include "equations/GradeFacade.h"
 #include "equations/StudentSkillSummaries.h"
@@ -193,6 +201,60 @@ TEST_F(StudentSkillSummariesTest, ALearnerOfTheShippedCurriculumGetsTheGradesSki
     }
     EXPECT_GT(enabled, 0u);
     EXPECT_LT(enabled, summaries.size());
+}
+
+// A batch of learners (the shared list's import) gets exactly the rows that
+// creating each learner alone gives, numbered without clashes.
+TEST_F(StudentSkillSummariesTest, ABatchOfLearnersGetsTheRowsOfLearnersMadeOneByOne)
+{
+    std::vector<std::string> problems;
+    ASSERT_TRUE(SeedStoreBuilder::build(QUORVANE_TEST_BUNDLE, seedPath(), &problems));
+    context = startStore();
+    StudentSkillSummaries::install();
+    const auto grades = Grade::findAll();
+    ASSERT_GE(grades.size(), 2u);
+
+    std::vector<std::shared_ptr<Student>> alone;
+    for (std::size_t i = 0; i < grades.size(); ++i) {
+        alone.push_back(StudentFacade::getSharedInstance().createParentAndStudentIfRequired(
+            "Alone " + std::to_string(i), grades[i]->entityId().value_or(0)));
+        ASSERT_TRUE(alone.back());
+    }
+    StudentBatch batch(context);
+    std::vector<std::pair<std::shared_ptr<Student>, std::shared_ptr<Student>>> pairs;
+    for (std::size_t i = 0; i < grades.size(); ++i)
+        pairs.emplace_back(alone[i], batch.add("In Batch " + std::to_string(i), grades[i]));
+    ASSERT_TRUE(batch.save());
+
+    // What a learner's rows say, without their own numbers.
+    const auto rowsOf = [](const std::shared_ptr<Student>& student) {
+        const auto ofStudent = key("student.entityId") == student->entityId();
+        std::multiset<std::string> rows;
+        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(ofStudent, 0))
+            rows.insert("summary " + std::to_string(summary->skillType()->entityId().value_or(0)) + " "
+                        + std::to_string(summary->isEnabled().value_or(false)) + " "
+                        + summary->status().value_or(""));
+        for (const auto& scene : StudentScene::fetchWithPredicate(ofStudent, 0))
+            rows.insert("scene " + std::to_string(scene->scene()->entityId().value_or(0)) + " "
+                        + scene->status().value_or(""));
+        for (const auto& level : StudentLevel::fetchWithPredicate(ofStudent, 0))
+            rows.insert("level " + std::to_string(level->currentLevel().value_or(0)));
+        for (const auto& domain : StudentDomain::fetchWithPredicate(ofStudent, 0))
+            rows.insert("domain " + std::to_string(domain->domain()->entityId().value_or(0)) + " "
+                        + std::to_string(domain->isEnabled().value_or(false)));
+        for (const auto& type : StudentResultType::fetchWithPredicate(ofStudent, 0))
+            rows.insert("result type " + type->resultType()->code().value_or("") + " "
+                        + std::to_string(type->isEnabled().value_or(false)));
+        return rows;
+    };
+    for (const auto& [alone, inBatch] : pairs) {
+        SCOPED_TRACE(*inBatch->firstname());
+        EXPECT_EQ(rowsOf(inBatch), rowsOf(alone));
+        EXPECT_EQ(inBatch->primaryCoach(), alone->primaryCoach()) << "one parent account";
+    }
+    std::set<std::int32_t> summaryIds;
+    for (const auto& summary : StudentSkillSummary::findAll())
+        EXPECT_TRUE(summaryIds.insert(summary->entityId().value_or(0)).second) << "numbers never clash";
 }
 
 // Skills 1 and 2 of domains 1 and 2 with two skill types each, skill 3 of

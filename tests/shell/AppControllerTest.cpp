@@ -119,6 +119,14 @@ TEST_F(AppControllerTest, WithoutAWindowTheLaunchStopsAndTheRunFails)
     EXPECT_EQ(services->trace, (std::vector<std::string>{"startTracking", "createWindow"}));
 }
 
+TEST_F(AppControllerTest, AStoreInUseStopsTheLaunchAndTheRunExitsWithStatus1)
+{
+    services->storeAvailable = false;
+    auto controller = AppController::create(services);
+    EXPECT_EQ(controller->run(), 1);
+    EXPECT_EQ(services->trace, (std::vector<std::string>{"startTracking", "createWindow", "openStore"}));
+}
+
 TEST_F(AppControllerTest, RunHandsTheLoopTheControllerAsLifecycleListener)
 {
     auto controller = AppController::create(services);

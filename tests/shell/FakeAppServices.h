@@ -21,7 +21,11 @@ public:
         trace.push_back("createWindow");
         return windowAvailable;
     }
-    void openStore() override { trace.push_back("openStore"); }
+    bool openStore() override
+    {
+        trace.push_back("openStore");
+        return storeAvailable;
+    }
     void runVersionMigrations() override { trace.push_back("runVersionMigrations"); }
     void configureDirector(std::weak_ptr<DirectorDelegate> newDelegate) override
     {
@@ -63,6 +67,7 @@ public:
 
     std::vector<std::string> trace;
     bool windowAvailable = true;
+    bool storeAvailable = true;
     bool firstLaunch = true;
     std::function<void()> settingsBlock;
     std::function<void()> lastGoHome;

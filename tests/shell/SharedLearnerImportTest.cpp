@@ -1,9 +1,11 @@
 // Importing the learner list shared with sibling apps into the object store
 // and the session.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "data/SkillSummaryBootstrapper.h"
 #include "data/Student.h"
 #include "data/StudentFacade.h"
+#include "data/StudentLevel.h"
 #include "data/StoreTestFixture.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/UserDefaults.h"
@@ -150,6 +153,82 @@ TEST_F(SharedLearnerImportTest, NewRemovedRenamedAndCapitalisedLearners)
 
     import();
     EXPECT_EQ(logins(), (std::vector<std::string>{"maia", "nina", "omar"})) << "a second import changes nothing";
+}
+
+// Matching is case-insensitive, storing is not: a learner keeps the name the
+// list gives, so sharing it back names the same record.
+TEST_F(SharedLearnerImportTest, MixedCaseNamesSurviveImportShareBackAndReimport)
+{
+    const std::vector<std::string> names = {"Nina", "ZOË", "o'Brien", "mcKay"};
+    shareList({record(names[0], "1", true), record(names[1], "KG"), record(names[2], "KG"), record(names[3], "1")});
+    import();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto student = Student::findByLogin(name);
+        ASSERT_TRUE(student);
+        EXPECT_EQ(student->firstname(), name);
+        EXPECT_EQ(student->lastname(), name);
+        EXPECT_EQ(student->login(), Student::lowercaseLogin(name));
+    }
+
+    // The learner screens choose learners by their names; each choice shares
+    // the learner back.
+    for (const std::string& name : {names[2], names[1], names[0]})
+        StudentFacade::getSharedInstance().fetchStudentInformation(*Student::findByLogin(name)->firstname(), 1);
+    const auto shared = configuration::AppConfiguration::getInstance().getStudents();
+    std::vector<std::string> sharedNames;
+    for (const auto& entry : shared) {
+        sharedNames.push_back(entry.name);
+        EXPECT_FALSE(entry.deleted) << entry.name;
+        EXPECT_EQ(entry.active, entry.name == names[0]) << entry.name;
+    }
+    EXPECT_EQ(sharedNames, names) << "no second record under another case";
+
+    import();
+    EXPECT_EQ(logins(), (std::vector<std::string>{"mckay", "nina", "o'brien", "zoë"}));
+    EXPECT_EQ(configuration::AppConfiguration::getInstance().getStudents().size(), names.size());
+}
+
+TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInOneSave)
+{
+    constexpr int kLearners = 10000;
+    std::vector<StudentRecord> records;
+    for (int i = 1; i <= kLearners; ++i)
+        records.push_back(record("Learner " + std::to_string(i), i % 2 ? "KG" : "1", i == 5000));
+    records.push_back(record("learner 17", "KG"));  // the same learner under another case
+    records.push_back(record("Learner 9", "KG", false, true));
+    shareList(records);
+
+    int commits = 0;
+    sqlite3* handle = CoreDataStore::defaultStore().persistentStoreCoordinator(false)->database().handle();
+    sqlite3_commit_hook(
+        handle,
+        [](void* counter) {
+            ++*static_cast<int*>(counter);
+            return 0;
+        },
+        &commits);
+    import();
+    sqlite3_commit_hook(handle, nullptr, nullptr);
+
+    EXPECT_EQ(commits, 1);
+    const auto all = StudentFacade::getSharedInstance().fetchAllStudents();
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kLearners - 1));
+    std::set<std::string> distinct;
+    std::set<std::int32_t> ids;
+    for (const auto& student : all) {
+        distinct.insert(student->login().value_or(""));
+        ids.insert(student->entityId().value_or(0));
+    }
+    EXPECT_EQ(distinct.size(), all.size()) << "every learner once";
+    EXPECT_EQ(ids.size(), all.size());
+    EXPECT_FALSE(Student::findByLogin("learner 9"));
+    EXPECT_EQ(gradeOf("learner 2"), "1");
+    EXPECT_EQ(StudentLevel::countOfEntities(), all.size()) << "each learner's rows were made and saved";
+    EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), "learner 5000");
+
+    restartStore();
+    EXPECT_EQ(StudentFacade::getSharedInstance().count(), static_cast<std::size_t>(kLearners - 1));
 }
 
 TEST_F(SharedLearnerImportTest, ThePlayingLearnerIsSentHomeBeforeItsRowsAreDeleted)

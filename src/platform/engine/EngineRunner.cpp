@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <iostream>
 #include <thread>
 
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Director.h"
@@ -184,6 +187,13 @@ std::shared_ptr<SceneNode> EngineRunner::createPlaceholderScene()
     title->setName("title");
     scene->addChild(title);
     return scene;
+}
+
+void EngineRunner::tellUserOfFailure(const std::string& message, bool headless)
+{
+    std::cerr << "quorvane: " << message << "\n";
+    if (!headless && std::getenv("DISPLAY") != nullptr)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), nullptr);
 }
 
 } // namespace quorvane

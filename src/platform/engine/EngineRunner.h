@@ -61,6 +61,11 @@ public:
     // What the runner shows until the game has screens: a coloured
     // background and the name.
     static std::shared_ptr<SceneNode> createPlaceholderScene();
+    // Tells the user of a failure that ends the game before its first
+    // screen: on standard error, and in a system message box when a display
+    // is used. Logging it is the caller's.
+    static void tellUserOfFailure(const std::string& message, bool headless);
+    bool isHeadless() const { return options.headless; }
 
 private:
     void runInGameTime(double seconds);

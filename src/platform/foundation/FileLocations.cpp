@@ -216,6 +216,32 @@ bool FileLocations::ensureDirectory(const fs::path& path)
     return true;
 }
 
+std::optional<fs::path> FileLocations::setAside(const fs::path& path, const std::string& suffix)
+{
+    constexpr int kMaxCopies = 100;
+    std::error_code error;
+    fs::path target = path.string() + suffix;
+    for (int copy = 1; fs::exists(target, error) && copy <= kMaxCopies; ++copy)
+        target = path.string() + suffix + "." + std::to_string(copy);
+    fs::rename(path, target, error);
+    if (error) {
+        spdlog::error("FileLocations: {} could not be set aside as {}: {}", path.string(), target.string(),
+                      error.message());
+        return std::nullopt;
+    }
+    return target;
+}
+
+bool FileLocations::isWritable(const fs::path& path)
+{
+    std::error_code error;
+    const fs::perms permissions = fs::status(path, error).permissions();
+    if (error)
+        return false;
+    constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (permissions & anyWrite) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
+}
+
 bool FileLocations::writeFileAtomically(const fs::path& path, const std::string& bytes)
 {
     const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");

@@ -38,11 +38,19 @@ public:
     static std::filesystem::path temporaryFileName(const std::string& prefix);
     // Creates the folder (and parents); false, logged, on failure.
     static bool ensureDirectory(const std::filesystem::path& path);
+    // Whether the file or folder may be written: the system allows it and
+    // its mode keeps a write bit. A file marked read-only is respected even
+    // by a user (root) whom the system would let write.
+    static bool isWritable(const std::filesystem::path& path);
     // Writes `bytes` to a temp file beside `path` and renames it over `path`,
     // so a reader sees the old or the new file, never a partial one. Creates
     // the parent folder when missing. False, logged, on failure (the old file
     // is then untouched).
     static bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+    // Renames the file to its name plus `suffix` (then ".1", ".2", ... when
+    // taken), never over an earlier copy; the new path, or nullopt (logged).
+    static std::optional<std::filesystem::path> setAside(const std::filesystem::path& path,
+                                                         const std::string& suffix);
     // The whole content of a regular file, or nullopt.
     static std::optional<std::string> readFile(const std::filesystem::path& path);
 };

@@ -44,6 +44,18 @@ std::string dumpOrReplace(const json& document)
     }
 }
 
+// An unusable file is moved out of the way, so every later read does not
+// pay for it again and the next write starts afresh.
+std::nullopt_t setAside(const fs::path& path, const std::string& reason)
+{
+    if (const auto target = FileLocations::setAside(path, Pasteboard::kCorruptSuffix))
+        spdlog::warn("Pasteboard: {} {}; it reads as empty and is kept as {}", path.string(), reason,
+                     target->string());
+    else
+        spdlog::warn("Pasteboard: {} {}; it reads as empty", path.string(), reason);
+    return std::nullopt;
+}
+
 // The items of the file, or nullopt when it is missing or unusable.
 std::optional<json> readItems(const fs::path& path)
 {
@@ -51,19 +63,21 @@ std::optional<json> readItems(const fs::path& path)
     if (!fs::is_regular_file(path, error))
         return std::nullopt;
     const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > Pasteboard::kMaxFileBytes) {
-        spdlog::warn("Pasteboard: {} is too large or unreadable; it reads as empty", path.string());
+    if (error) {
+        spdlog::warn("Pasteboard: {} cannot be read ({}); it reads as empty", path.string(), error.message());
         return std::nullopt;
     }
+    if (size > Pasteboard::kMaxFileBytes)
+        return setAside(path, "holds " + std::to_string(size) + " bytes, more than a pasteboard may");
     const std::optional<std::string> bytes = FileLocations::readFile(path);
     if (!bytes)
         return std::nullopt;
+    if (!JsonNesting::isWithinBound(*bytes))
+        return setAside(path, "nests deeper than " + std::to_string(JsonNesting::kMaxDepth) + " levels");
     json document = json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object() || !document.contains("items")
-        || !document["items"].is_object()) {
-        spdlog::warn("Pasteboard: {} is not a pasteboard file; it reads as empty", path.string());
-        return std::nullopt;
-    }
+        || !document["items"].is_object())
+        return setAside(path, "is not a pasteboard file");
     return std::move(document["items"]);
 }
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // Named persistent pasteboards shared with the maker's other apps on this
 // machine: one file per name in FileLocations::sharedDirectory(), holding
-// data by type, written atomically. A missing or undecodable file reads as
-// holding nothing. Every read goes to the file, so another process's write
+// data by type, written atomically. A missing file reads as holding nothing;
+// so does an unusable one (too large, nested too deep, not a pasteboard),
+// which is set aside as ".corrupt" with a log line. Every read goes to the file, so another process's write
 // is seen at once. Pasteboard objects are cheap handles; main thread only.
 //
 // File format (JSON): {"name": <name>, "persistent": <bool>,
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/JsonNesting.h"
+
 namespace quorvane {
 
 class Pasteboard {
@@ -20,7 +23,8 @@ public:
     static constexpr const char* kGeneralName = "general";
     static constexpr const char* kFileExtension = ".pasteboard";
     // Larger files are not read: they cannot be ours.
-    static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+    static constexpr std::uintmax_t kMaxFileBytes = JsonNesting::kMaxFileBytes;
+    static constexpr const char* kCorruptSuffix = ".corrupt";
 
     // nullptr when `create` is false and no pasteboard of that name exists,
     // and for the empty name.

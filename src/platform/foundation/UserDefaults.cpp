@@ -1,11 +1,16 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/JsonNesting.h"
+#include "platform/foundation/Utf8.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -17,7 +22,6 @@ using nlohmann::json;
 namespace {
 // Doubles up to 2^53 are whole numbers exactly and print without ".0".
 constexpr double kLargestExactInteger = 9007199254740992.0;
-constexpr int kMaxCorruptCopies = 100;
 
 std::string numberText(const json& value)
 {
@@ -79,6 +83,29 @@ double doubleFromText(std::string_view text)
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     (void)end;
     return error == std::errc() ? number : 0.0;
+}
+
+// Levels of arrays and objects in the value (a top-level array is one),
+// counted without recursion so a deep value cannot exhaust the stack; stops
+// once past the bound.
+int depthOf(const json& value)
+{
+    int deepest = 0;
+    std::vector<std::pair<const json*, int>> pending{{&value, 1}};
+    while (!pending.empty()) {
+        const auto [current, level] = pending.back();
+        pending.pop_back();
+        if (!current->is_structured())
+            continue;
+        deepest = std::max(deepest, level);
+        if (deepest > JsonNesting::kMaxDepth)
+            return deepest;
+        for (const json& child : *current) {
+            if (child.is_structured())
+                pending.emplace_back(&child, level + 1);
+        }
+    }
+    return deepest;
 }
 
 bool boolFromText(std::string_view text)
@@ -232,6 +259,13 @@ void UserDefaults::setObject(const std::string& key, const json& value)
         removeObjectForKey(key);
         return;
     }
+    // The file is read back only within the nesting bound; a deeper value
+    // would cost every other setting at the next start.
+    if (depthOf(value) >= JsonNesting::kMaxDepth) {
+        spdlog::error("UserDefaults: the value for {} nests deeper than {} levels; it is not stored",
+                      Utf8::forLog(key), JsonNesting::kMaxDepth);
+        return;
+    }
     store(key, value);
 }
 
@@ -286,9 +320,19 @@ void UserDefaults::load() const
         spdlog::debug("UserDefaults: no settings file at {}; starting empty", path.string());
         return;
     }
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (!error && size > JsonNesting::kMaxFileBytes) {
+        setAsideCorruptFile("it holds " + std::to_string(size) + " bytes, more than the "
+                            + std::to_string(JsonNesting::kMaxFileBytes) + " settings ever need");
+        return;
+    }
     const std::optional<std::string> bytes = FileLocations::readFile(path);
     if (!bytes) {
         spdlog::error("UserDefaults: the settings file {} cannot be read; starting empty", path.string());
+        return;
+    }
+    if (!JsonNesting::isWithinBound(*bytes)) {
+        setAsideCorruptFile("its values nest deeper than " + std::to_string(JsonNesting::kMaxDepth) + " levels");
         return;
     }
     json parsed = json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
@@ -306,21 +350,16 @@ void UserDefaults::load() const
 void UserDefaults::setAsideCorruptFile(const std::string& reason) const
 {
     // Never overwrite an earlier copy: each may hold someone's settings.
-    std::error_code error;
-    fs::path target = path.string() + kCorruptSuffix;
-    for (int copy = 1; fs::exists(target, error) && copy <= kMaxCorruptCopies; ++copy)
-        target = path.string() + kCorruptSuffix + "." + std::to_string(copy);
-
-    fs::rename(path, target, error);
-    if (error) {
-        spdlog::error("UserDefaults: the settings file {} is unusable ({}) and could not be set aside ({}); "
+    const auto target = FileLocations::setAside(path, kCorruptSuffix);
+    if (!target) {
+        spdlog::error("UserDefaults: the settings file {} is unusable ({}) and could not be set aside; "
                       "starting with empty settings",
-                      path.string(), reason, error.message());
+                      path.string(), reason);
         return;
     }
     spdlog::error("UserDefaults: the settings file {} is unusable ({}); starting with empty settings, "
                   "the old file is kept as {}",
-                  path.string(), reason, target.string());
+                  path.string(), reason, target->string());
 }
 
 const json* UserDefaults::find(const std::string& key) const

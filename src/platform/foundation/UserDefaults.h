@@ -1,6 +1,8 @@
 #pragma once
 // Per-install settings: typed values by key in a JSON file in the documents
-// folder, written atomically on synchronize(). Read by the session, tuning
+// folder, written atomically on synchronize(). A file too large or nested
+// too deep to be ours is set aside unread, and values nested deeper than
+// the file may hold are refused, so reading and writing stay linear. Read by the session, tuning
 // values, switches and the configuration services. Changes not yet
 // synchronised stay in memory until the next synchronize(); the application
 // lifecycle synchronises when the game goes to the background or quits.

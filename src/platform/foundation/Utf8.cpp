@@ -1,5 +1,7 @@
 #include "platform/foundation/Utf8.h"
 
+#include <cstdio>
+
 namespace quorvane {
 namespace {
 
@@ -101,6 +103,48 @@ std::string Utf8::forLog(std::string_view text, std::size_t maxBytes)
     }
     if (kept < text.size()) {
         safe += "...";
+    }
+    return safe;
+}
+
+std::string Utf8::escapedForLog(std::string_view text, std::size_t maxCodePoints)
+{
+    std::string safe;
+    std::size_t index = 0;
+    std::size_t codePoints = 0;
+    char escape[16];
+    while (index < text.size()) {
+        if (codePoints == maxCodePoints) {
+            safe += "...";
+            break;
+        }
+        ++codePoints;
+        const Decoded decoded = decode(text, index);
+        if (decoded.status != DecodeStatus::Ok) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[index]));
+            safe += escape;
+            ++index;
+            continue;
+        }
+        const std::uint32_t code = decoded.codePoint;
+        if (code == '\\') {
+            safe += "\\\\";
+        } else if (code == '\n') {
+            safe += "\\n";
+        } else if (code == '\r') {
+            safe += "\\r";
+        } else if (code == '\t') {
+            safe += "\\t";
+        } else if (code < 0x20 || code == 0x7F) {
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(code));
+            safe += escape;
+        } else if ((code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029) {
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
+            safe += escape;
+        } else {
+            safe.append(text.substr(index, decoded.length));
+        }
+        index += decoded.length;
     }
     return safe;
 }

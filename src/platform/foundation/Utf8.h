@@ -39,6 +39,12 @@ public:
     // Printable ASCII only (other bytes become '?'), cut to `maxBytes`: safe
     // to write into a log line whatever the text held.
     static std::string forLog(std::string_view text, std::size_t maxBytes = 120);
+    // A name from outside the program, for a log line: letters of every
+    // script kept, control characters and bytes that are not UTF-8 written
+    // as escapes (\n, \t, \x1B, \u0085), a backslash doubled, cut after
+    // `maxCodePoints` code points with "..." added.
+    static constexpr std::size_t kMaxLoggedNameLength = 64;
+    static std::string escapedForLog(std::string_view text, std::size_t maxCodePoints = kMaxLoggedNameLength);
 };
 
 } // namespace quorvane

@@ -1,5 +1,7 @@
 #include "platform/store/PersistentStore.h"
 
+#include <sqlite3.h>
+
 #include "platform/store/StoreMigrator.h"
 #include "platform/store/StoreSchema.h"
 
@@ -10,6 +12,12 @@ void setError(std::string* error, const std::string& message)
 {
     if (error)
         *error = message;
+}
+
+void setFailure(PersistentStore::Failure* failure, PersistentStore::Failure kind)
+{
+    if (failure)
+        *failure = kind;
 }
 
 bool setJournalMode(SqliteDatabase& database, PersistentStore::JournalMode mode, std::string* error)
@@ -34,55 +42,94 @@ PersistentStore::PersistentStore(std::filesystem::path path, std::shared_ptr<con
 {
 }
 
-bool PersistentStore::check(SqliteDatabase& database, const ManagedObjectModel& model, std::string* error)
+PersistentStore::Failure PersistentStore::failureForResultCode(int resultCode)
+{
+    switch (resultCode & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+        return Failure::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Failure::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Failure::ReadOnly;
+    default:
+        return Failure::Unavailable;
+    }
+}
+
+bool PersistentStore::check(SqliteDatabase& database, const ManagedObjectModel& model, std::string* error,
+                            Failure* failure)
 {
     // A damaged or truncated file can still show a valid header; reading every
     // page once finds it before any learner data is written into it.
     SqliteStatement integrity = database.prepare("PRAGMA quick_check(1)", error);
     if (integrity.step() != SqliteStatement::StepResult::Row) {
         setError(error, "the store cannot be read: " + database.errorMessage());
+        setFailure(failure, failureForResultCode(database.errorCode()));
         return false;
     }
     if (integrity.columnText(0).value_or("") != "ok") {
         setError(error, "the store is damaged: " + integrity.columnText(0).value_or(""));
+        setFailure(failure, Failure::Damaged);
         return false;
     }
     const auto version = database.userVersion(error);
-    if (!version)
+    if (!version) {
+        setFailure(failure, failureForResultCode(database.errorCode()));
         return false;
+    }
     if (*version != model.version()) {
         setError(error, "the store is of model version " + std::to_string(*version) + ", not "
                             + std::to_string(model.version()));
+        setFailure(failure, *version > model.version() ? Failure::NewerVersion : Failure::OlderVersion);
         return false;
     }
-    return StoreSchema::isCompatible(database, model, error);
+    if (StoreSchema::isCompatible(database, model, error))
+        return true;
+    // Busy while reading the schema says nothing about the file itself.
+    const Failure kind = failureForResultCode(database.errorCode());
+    setFailure(failure, kind == Failure::Locked ? Failure::Locked : Failure::Damaged);
+    return false;
 }
 
 std::shared_ptr<PersistentStore> PersistentStore::open(const std::filesystem::path& path,
                                                        std::shared_ptr<const ManagedObjectModel> model,
-                                                       JournalMode mode, std::string* error)
+                                                       JournalMode mode, std::string* error, Failure* failure)
 {
+    setFailure(failure, Failure::Unavailable);
     if (!model) {
         setError(error, "no model");
         return nullptr;
     }
     std::error_code ignored;
     const bool existed = std::filesystem::exists(path, ignored);
-    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadWriteCreate, error);
-    if (!database)
+    int resultCode = SQLITE_OK;
+    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadWriteCreate, error, &resultCode);
+    if (!database) {
+        setFailure(failure, failureForResultCode(resultCode));
         return nullptr;
-    if (!setJournalMode(*database, mode, error))
-        return nullptr;
-    if (mode == JournalMode::Wal && !database->execute("PRAGMA synchronous = NORMAL", error))
-        return nullptr;
-    // Only a file made just now gets the empty schema; an existing empty or
-    // damaged file is reported, so the caller can replace it.
-    if (!existed) {
-        if (!StoreSchema::create(*database, *model, error))
-            return nullptr;
     }
-    if (!check(*database, *model, error))
+    // Only a file made just now gets the empty schema; an existing empty or
+    // damaged file is reported, so the caller can replace it. An existing
+    // file is checked before the journal mode is set, which writes its
+    // header: a file set aside as damaged keeps the bytes it had.
+    if (!existed) {
+        if (!StoreSchema::create(*database, *model, error)) {
+            setFailure(failure, failureForResultCode(database->errorCode()));
+            return nullptr;
+        }
+    }
+    if (!check(*database, *model, error, failure))
         return nullptr;
+    if (!setJournalMode(*database, mode, error)
+        || (mode == JournalMode::Wal && !database->execute("PRAGMA synchronous = NORMAL", error))) {
+        setFailure(failure, failureForResultCode(database->errorCode()));
+        return nullptr;
+    }
     return std::shared_ptr<PersistentStore>(new PersistentStore(path, std::move(model), std::move(database)));
 }
 
@@ -118,19 +165,25 @@ std::shared_ptr<PersistentStore> PersistentStore::openEmptyInMemory(std::shared_
 }
 
 std::optional<PersistentStore::Metadata> PersistentStore::metadataForStoreAt(const std::filesystem::path& path,
-                                                                             std::string* error)
+                                                                             std::string* error, Failure* failure)
 {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored)) {
         setError(error, "no store file at " + path.string());
+        setFailure(failure, Failure::Unavailable);
         return std::nullopt;
     }
-    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadOnly, error);
-    if (!database)
+    int resultCode = SQLITE_OK;
+    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadOnly, error, &resultCode);
+    if (!database) {
+        setFailure(failure, failureForResultCode(resultCode));
         return std::nullopt;
+    }
     const auto version = database->userVersion(error);
-    if (!version)
+    if (!version) {
+        setFailure(failure, failureForResultCode(database->errorCode()));
         return std::nullopt;
+    }
     return Metadata{*version};
 }
 

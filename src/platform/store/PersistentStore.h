@@ -20,6 +20,25 @@ class PersistentStore {
 public:
     enum class JournalMode { Wal, Delete };
 
+    // Why a file could not be opened as a store. Only Damaged and
+    // OlderVersion say anything about the file's contents; the others are
+    // about who else holds it, who may write it, or which game wrote it.
+    enum class Failure {
+        // Not a database, fails its integrity check, or lacks the model's
+        // tables and columns.
+        Damaged,
+        // Another connection holds it past the busy timeout.
+        Locked,
+        // Of a model version newer than ours.
+        NewerVersion,
+        // Of an older model version: it must be migrated first.
+        OlderVersion,
+        // It, or the folder it needs for its journal, cannot be written.
+        ReadOnly,
+        // Anything else: the disk, the system, memory.
+        Unavailable,
+    };
+
     // What the file says about itself without being opened as a store.
     struct Metadata {
         int modelVersion = 0;
@@ -27,10 +46,11 @@ public:
 
     // Opens the file (creating an empty store of the model when no file is
     // there) and checks it: readable, intact, of the model's version and
-    // schema. Null, with the reason, otherwise.
+    // schema. Null, with the reason and its kind, otherwise. An existing
+    // file is checked before anything is written to it.
     static std::shared_ptr<PersistentStore> open(const std::filesystem::path& path,
                                                  std::shared_ptr<const ManagedObjectModel> model, JournalMode mode,
-                                                 std::string* error = nullptr);
+                                                 std::string* error = nullptr, Failure* failure = nullptr);
     // An in-memory store holding a copy of the file, migrated to the model's
     // version when `migrator` allows; the file is not changed.
     static std::shared_ptr<PersistentStore> openInMemoryCopy(const std::filesystem::path& path,
@@ -42,7 +62,10 @@ public:
                                                               std::string* error = nullptr);
     // Reads the model version of the file; nullopt (with the reason) when
     // there is no file or it is not a database.
-    static std::optional<Metadata> metadataForStoreAt(const std::filesystem::path& path, std::string* error = nullptr);
+    static std::optional<Metadata> metadataForStoreAt(const std::filesystem::path& path, std::string* error = nullptr,
+                                                      Failure* failure = nullptr);
+    // The kind of failure an SQLite result code stands for.
+    static Failure failureForResultCode(int resultCode);
 
     const std::filesystem::path& location() const { return path; }
     bool isInMemory() const { return path.empty(); }
@@ -53,7 +76,8 @@ public:
 private:
     PersistentStore(std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model,
                     std::unique_ptr<SqliteDatabase> connection);
-    static bool check(SqliteDatabase& database, const ManagedObjectModel& model, std::string* error);
+    static bool check(SqliteDatabase& database, const ManagedObjectModel& model, std::string* error,
+                      Failure* failure = nullptr);
 
     std::filesystem::path path;
     std::shared_ptr<const ManagedObjectModel> objectModel;

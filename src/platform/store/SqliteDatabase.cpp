@@ -5,8 +5,9 @@
 namespace quorvane {
 
 namespace {
-// Another connection (a test, a tool) may hold the file briefly.
-constexpr int kBusyTimeoutMilliseconds = 2000;
+// Another connection (a backup tool, a test) may hold the file for a while;
+// past this wait the file counts as in use.
+constexpr int kBusyTimeoutMilliseconds = 3000;
 // Queries with lists of different lengths make different texts; past this
 // many the idle statements are dropped.
 constexpr std::size_t kMaxCachedStatements = 256;
@@ -50,7 +51,7 @@ SqliteDatabase::~SqliteDatabase()
 }
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& path, OpenMode mode,
-                                                     std::string* error)
+                                                     std::string* error, int* resultCode)
 {
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
@@ -69,6 +70,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
     if (result != SQLITE_OK) {
         if (error)
             *error = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
+        if (resultCode)
+            *resultCode = result & 0xff;
         sqlite3_close_v2(connection);
         return nullptr;
     }
@@ -179,6 +182,11 @@ bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* 
 std::string SqliteDatabase::errorMessage() const
 {
     return sqlite3_errmsg(connection);
+}
+
+int SqliteDatabase::errorCode() const
+{
+    return sqlite3_errcode(connection) & 0xff;
 }
 
 void SqliteDatabase::fail(std::string* error, const std::string& what) const

@@ -43,8 +43,10 @@ public:
         std::unique_ptr<SqliteStatement> own;
     };
 
+    // `resultCode`, when given, receives SQLite's primary result code of a
+    // failed open.
     static std::unique_ptr<SqliteDatabase> open(const std::filesystem::path& path, OpenMode mode,
-                                                std::string* error = nullptr);
+                                                std::string* error = nullptr, int* resultCode = nullptr);
     static std::unique_ptr<SqliteDatabase> openInMemory(std::string* error = nullptr);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -63,6 +65,9 @@ public:
     bool copyFrom(const std::filesystem::path& source, std::string* error = nullptr);
 
     std::string errorMessage() const;
+    // The primary SQLite result code of the last failed call (SQLITE_BUSY,
+    // SQLITE_NOTADB, ...), so a caller can tell a busy file from a damaged one.
+    int errorCode() const;
     sqlite3* handle() const { return connection; }
 
 private:

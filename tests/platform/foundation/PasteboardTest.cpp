@@ -100,6 +100,31 @@ TEST_F(PasteboardTest, AnOversizedFileIsNotRead)
     EXPECT_EQ(pasteboard->dataForPasteboardType("text"), std::nullopt);
 }
 
+TEST_F(PasteboardTest, OversizedDeepOrForeignFilesAreSetAsideAsCorrupt)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"nested 100,000 deep", "{\"items\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"50 MB", "{\"items\": {\"text\": \"" + std::string(50u * 1024u * 1024u, 'Q') + "\"}}"},
+        {"not a pasteboard", "[\"items\"]"},
+    };
+    auto pasteboard = Pasteboard::pasteboardWithName("board", true);
+    const fs::path corrupt = pasteboard->filePath().string() + Pasteboard::kCorruptSuffix;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        fs::remove(corrupt);
+        std::ofstream(pasteboard->filePath(), std::ios::binary | std::ios::trunc) << file.bytes;
+        EXPECT_EQ(pasteboard->dataForPasteboardType("text"), std::nullopt);
+        EXPECT_FALSE(fs::exists(pasteboard->filePath()));
+        EXPECT_EQ(fs::file_size(corrupt), file.bytes.size()) << "kept as it was";
+    }
+    // The next write makes the pasteboard anew.
+    pasteboard->setValue("ABC", "text");
+    EXPECT_EQ(pasteboard->dataForPasteboardType("text"), "ABC");
+}
+
 TEST_F(PasteboardTest, NoNameLeavesTheSharedFolderOrSharesAFile)
 {
     const std::string names[] = {"../x", "..", ".", "/etc/passwd", "a/b", "a%2Fb", ".hidden", std::string("nul\0name", 8),

@@ -1,6 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/JsonNesting.h"
 #include "support/TestEnvironment.h"
 
 #include <cmath>
@@ -202,6 +203,50 @@ TEST_F(UserDefaultsTest, ACorruptFileIsSetAsideAndReadAsEmpty)
         EXPECT_EQ(restart().stringForKey("after"), "ok");
         EXPECT_EQ(FileLocations::readFile(corrupt), bytes);
     }
+}
+
+// Each would hang the start-up or exhaust the stack if read: they fail by
+// ctest's timeout, not by a timed assertion.
+TEST_F(UserDefaultsTest, HostileFilesAreSetAsideUnreadAndTheSettingsStartEmpty)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"nested 100,000 deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"one level past the bound",
+         "{\"a\": " + std::string(JsonNesting::kMaxDepth, '[') + std::string(JsonNesting::kMaxDepth, ']') + "}"},
+        {"50 MB", "{\"a\": \"" + std::string(50u * 1024u * 1024u, 'x') + "\"}"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        fs::remove_all(documentsDirectory());
+        fs::create_directories(documentsDirectory());
+        writeSettingsFile(file.bytes);
+
+        UserDefaults& reloaded = restart();
+        EXPECT_FALSE(reloaded.hasKey("a"));
+        const fs::path corrupt = settingsFile().string() + UserDefaults::kCorruptSuffix;
+        EXPECT_EQ(fs::file_size(corrupt), file.bytes.size()) << "kept as it was";
+        ASSERT_TRUE(reloaded.synchronize());
+        EXPECT_LT(fs::file_size(settingsFile()), 16u);
+    }
+}
+
+TEST_F(UserDefaultsTest, ValuesWithinTheBoundAreKeptAndDeeperOnesRefused)
+{
+    // The file's own object is one level; the value may use the rest.
+    json inside = json::array();
+    for (int level = 1; level < JsonNesting::kMaxDepth - 1; ++level)
+        inside = json::array({inside});
+    defaults().setObject("deepest", inside);
+    defaults().setObject("too deep", json::array({inside}));
+    EXPECT_FALSE(defaults().hasKey("too deep"));
+    ASSERT_TRUE(defaults().synchronize());
+
+    UserDefaults& reloaded = restart();
+    EXPECT_EQ(reloaded.objectForKey("deepest"), inside);
+    EXPECT_FALSE(fs::exists(settingsFile().string() + UserDefaults::kCorruptSuffix));
 }
 
 TEST_F(UserDefaultsTest, AnEarlierCorruptCopyIsNotOverwritten)
