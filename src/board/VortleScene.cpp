@@ -19,6 +19,7 @@
 #include "characters/CharacterFactory.h"
 #include "characters/LandGrid.h"
 #include "characters/NotifySceneOnMoveEventHandler.h"
+#include "data/AnalyticsSink.h"
 #include "data/QuorvaneConfiguration.h"
 #include "data/QuorvaneRandom.h"
 #include "data/QuorvaneUtil.h"
@@ -49,7 +50,6 @@
 #include "platform/engine/actions/Sequence.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainQueue.h"
-#include "shell/EventTracker.h"
 #include "shell/FontUtil.h"
 #include "shell/IconWithText.h"
 #include "shell/QuorvaneCocosUtil.h"
@@ -174,7 +174,7 @@ void VortleScene::onEnter()
     if (!level) {
         return;
     }
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory(AnalyticsGameCategory, AnalyticsStartAction,
+    AnalyticsSink::current().logAnalyticsEventWithCategory(AnalyticsGameCategory, AnalyticsStartAction,
                                                                  getName());
     initializeVariables(*level);
     setupPauseButton();
@@ -531,7 +531,7 @@ std::optional<GameBeginMessage> VortleScene::initializeGame()
         if (!pattern) {
             throw std::runtime_error("no board pattern");
         }
-        equations = EquationGenerators::getSharedInstance().generateFor(*studentId, pattern->totalEquations());
+        equations = generateEquations(*studentId, pattern->totalEquations());
         if (!equations) {
             throw std::runtime_error("no equations");
         }
@@ -622,6 +622,11 @@ void VortleScene::initializeGameWithData(const GameBeginMessage& message)
     finishBuilding(promptPrefixOfResponse(), answerText);
     runTips(BeforeStartTipEvent);
     strategy->onAfterInitFromData();
+}
+
+std::shared_ptr<EquationGeneratorResponse> VortleScene::generateEquations(std::int32_t studentId, int count)
+{
+    return EquationGenerators::getSharedInstance().generateFor(studentId, count);
 }
 
 std::string VortleScene::promptPrefixOfResponse() const
@@ -733,6 +738,11 @@ void VortleScene::addEquationAt(int x, int y, std::int64_t tag, const std::strin
 }
 
 int VortleScene::getCandyIndexFor(int x, int y) const
+{
+    return getCandyIndexFor(cells, x, y);
+}
+
+int VortleScene::getCandyIndexFor(const Grid& cells, int x, int y)
 {
     std::set<int> neighbours;
     const auto add = [&](int column, int row) {
@@ -988,7 +998,7 @@ void VortleScene::prepareToRevealBoard()
 void VortleScene::logEventAndQuitGame(const std::string& failure)
 {
     spdlog::error(fmt::runtime(FailureLog), failure);
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory(FailureCategory, FailureAction, failure);
+    AnalyticsSink::current().logAnalyticsEventWithCategory(FailureCategory, FailureAction, failure);
     onQuitClicked(nullptr);
 }
 

@@ -161,6 +161,9 @@ public:
     // --- building ---
     GameBeginMessage buildBeginMessage(const std::string& answerText) const;
     int getCandyIndexFor(int x, int y) const;
+    // A picture for cell (x, y) that differs from those of its left,
+    // upper-left, upper and upper-right neighbours in `cells`.
+    static int getCandyIndexFor(const Grid& cells, int x, int y);
     double computeCandyScale(const IconWithText& tile) const;
     double computeLabelScale() const;
     double getDeviceScale() const;
@@ -230,6 +233,13 @@ public:
     const std::shared_ptr<ProgressHUD>& getHud() const { return hud; }
     // The equation index of a tile (its place in the response), if it is one.
     std::optional<std::size_t> equationIndexOf(const IconWithText& tile) const;
+
+protected:
+    // The equations of a new board (the shared generators); throws when the
+    // learner's play cannot be decided.
+    virtual std::shared_ptr<EquationGeneratorResponse> generateEquations(std::int32_t studentId, int count);
+    // The game-over sequence sets it (it comes with the round's clock).
+    void setGameOver(bool value) { gameOver = value; }
 
 private:
     // A candy tile with the equation it shows and the cell it stands on.
