@@ -49,6 +49,7 @@
 #include "platform/engine/actions/RemoveSelf.h"
 #include "platform/engine/actions/Sequence.h"
 #include "platform/foundation/Clock.h"
+#include "platform/skeleton/SkeletonNode.h"
 #include "platform/foundation/MainQueue.h"
 #include "shell/FontUtil.h"
 #include "shell/IconWithText.h"
@@ -67,6 +68,15 @@ std::int32_t leadingInteger(const std::string& text)
     std::int32_t value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() ? value : 0;
+}
+
+// A skeleton's drawn height; other nodes by their bounding box.
+double heightOf(const Node& node)
+{
+    if (const auto* skeleton = dynamic_cast<const SkeletonNode*>(&node)) {
+        return skeleton->boundingBox().size.height;
+    }
+    return node.getBoundingBox().size.height;
 }
 
 bool isCandyPicture(std::int32_t index)
@@ -259,10 +269,8 @@ void VortleScene::addSettingsButton(int attempt)
             self->showSummarySkillFilter(state);
         }
     });
-    addChild(button, SettingsButtonZ);
-    // The widget keeps its own tag; the node tag finds the button.
-    button->Node::setTag(SettingsButtonTag);
-    button->setTag(SettingsButtonWidgetTag);
+    // Icon and label keep the widget's tag 5580; the board finds the button by 4732.
+    addChild(button, SettingsButtonZ, SettingsButtonTag);
 }
 
 void VortleScene::showSummarySkillFilter(int touchState)
@@ -457,7 +465,7 @@ void VortleScene::addDiamondFireIfRequired(const SceneStrategy& level)
             return;
         }
         if (const auto root = fire->getRootNode()) {
-            const double height = root->getBoundingBox().size.height / std::max(root->getScaleY(), 1e-9);
+            const double height = heightOf(*root) / std::max(root->getScaleY(), 1e-9);
             if (height > 0.0) {
                 root->setScale(win.height / DiamondFireHeightDivisor / height);
             }
