@@ -383,38 +383,35 @@ void VortleScene::removeUIViewControls()
 void VortleScene::setupHudWithMessage(const std::string& message)
 {
     const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
-    MainQueue::getSharedInstance().async([weak, message] {
+    const auto holder = hudHolder;
+    MainQueue::getSharedInstance().async([weak, holder, message] {
         auto self = weak.lock();
         if (!self) {
             return;
         }
-        if (self->hud) {
-            self->hud->hide();
+        if (*holder) {
+            (*holder)->hide();
         }
         auto box = ProgressHUD::create(message);
         box->setMargin(HudMargin);
         box->setYOffset(self->getWinSize().height * HudYOffsetShare);
         box->setRotation(self->Node::getRotation());
         box->show();
-        self->hud = box;
+        *holder = box;
     });
 }
 
 void VortleScene::hideHud()
 {
-    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
-    auto shown = hud;
-    MainQueue::getSharedInstance().async([weak] {
-        auto self = weak.lock();
-        if (!self || !self->hud) {
-            return;
+    // The box is reached through its holder, so a board that is gone by the
+    // time the job runs still takes its box down.
+    const auto holder = hudHolder;
+    MainQueue::getSharedInstance().async([holder] {
+        if (*holder) {
+            (*holder)->hide();
+            holder->reset();
         }
-        self->hud->hide();
-        self->hud.reset();
     });
-    if (!weak.lock() && shown) {
-        shown->hide();
-    }
 }
 
 // --- land, characters, header ---

@@ -230,7 +230,7 @@ public:
     void setInstructions(bool value) { instructions = value; }
     bool getIsInitialized() const { return isInitialized; }
     std::size_t getInitialTotalCorrectAnswers() const { return initialTotalCorrectAnswers; }
-    const std::shared_ptr<ProgressHUD>& getHud() const { return hud; }
+    const std::shared_ptr<ProgressHUD>& getHud() const { return *hudHolder; }
     // The equation index of a tile (its place in the response), if it is one.
     std::optional<std::size_t> equationIndexOf(const IconWithText& tile) const;
 
@@ -278,7 +278,8 @@ private:
     const BoardTile* tileRecordOf(const IconWithText& tile) const;
 
     bool instructions = true;
-    std::shared_ptr<ProgressHUD> hud;
+    // The message box, shared with the queued jobs that show and hide it.
+    std::shared_ptr<std::shared_ptr<ProgressHUD>> hudHolder = std::make_shared<std::shared_ptr<ProgressHUD>>();
     std::int64_t startTime = 0;
     int scaffoldTime = 0;
     std::array<int, 5> lastNResults{};

@@ -220,6 +220,23 @@ TEST_F(PlayStrategyTest, ThePracticeRuveduzStandsBottomRightAboveTheCandiesAndFa
     EXPECT_DOUBLE_EQ(button->getIconSprite()->getOpacity(), 160.0 / 255.0);
 }
 
+TEST_F(PlayStrategyTest, ABoardLeftWhileLoadingTakesItsMessageBoxAlong)
+{
+    std::shared_ptr<ProgressHUD> box;
+    {
+        auto [engineScene, layer] = makeBoard(VortleScene::ScreenName, GameBoardDetail::ModePractice);
+        director().replaceScene(engineScene);
+        step(kFrame);
+        advance(0.0);
+        box = layer->getHud();
+        ASSERT_TRUE(box && box->isShowing());
+        director().replaceScene(SceneNode::create());
+        step(kFrame);
+    }
+    advance(0.0);
+    EXPECT_FALSE(box->isShowing());
+}
+
 TEST_F(PlayStrategyTest, ATapMovesDovuUnlessARuveduzHoldsIt)
 {
     MoveRecorder::moves.clear();
