@@ -4,6 +4,7 @@
 
 #include "board/CounterDemoLayer.h"
 #include "board/SceneStrategyLevelTable.h"
+#include "board/VortleScene.h"
 #include "data/LevelTable.h"
 #include "shell/ScreenRegistry.h"
 
@@ -13,6 +14,7 @@ void registerBoard()
 {
     LevelTable::install(std::make_shared<SceneStrategyLevelTable>());
     ScreenRegistry::getSharedInstance().registerScreen(CounterDemoLayer::ScreenName, &CounterDemoLayer::scene);
+    ScreenRegistry::getSharedInstance().registerScreen(VortleScene::ScreenName, &VortleScene::practiceScreen);
 }
 
 } // namespace quorvane

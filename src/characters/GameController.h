@@ -11,6 +11,7 @@
 // engine's signatures, so a layer answers them by forwarding to its base.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,8 @@ public:
     virtual void onAfterMovePlayer(const std::shared_ptr<Event>& event) = 0;
     // 14-25: the round.
     virtual void addCharactersAndBeginGame(bool begin) = 0;
-    virtual GameBeginMessage initializeGame() = 0;
+    // The board as a two-player message; none when the board was not built.
+    virtual std::optional<GameBeginMessage> initializeGame() = 0;
     virtual void initializeGameWithData(const GameBeginMessage& message) = 0;
     virtual bool isGameOver() const = 0;
     virtual void flashWrongAnswer(const std::string& tileText, std::int64_t tileTag, int mode) = 0;

@@ -87,6 +87,12 @@ public:
     // New text, tag (widget, label, icon) and visibility (label, icon).
     void update(const std::string& text, int tag, bool visible);
     using Node::update;
+    // The same with the text an object describes (a candy's equation).
+    template <class Described>
+    void updateWithEquation(const Described& equation, int tag, bool visible)
+    {
+        update(equation.description(), tag, visible);
+    }
     // Hook for subclasses: the visibility set by update().
     virtual void onVisibilityChanged(bool visible);
     // The icon's bounding box.

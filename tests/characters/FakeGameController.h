@@ -97,7 +97,7 @@ public:
         calls.push_back("moved " + std::to_string(event->type()));
     }
     void addCharactersAndBeginGame(bool) override {}
-    GameBeginMessage initializeGame() override { return {}; }
+    std::optional<GameBeginMessage> initializeGame() override { return std::nullopt; }
     void initializeGameWithData(const GameBeginMessage&) override {}
     bool isGameOver() const override { return false; }
     void flashWrongAnswer(const std::string&, std::int64_t, int) override {}

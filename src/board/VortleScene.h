@@ -1,0 +1,308 @@
+#pragma once
+// The board scene: the layer on which a round of the candy game is played.
+// It lays the land, the header (prompt, timer, counters), the props and the
+// settings button, builds the candy tiles from a pattern and generated
+// equations (or from the other player's begin message), and answers the
+// powers and the play strategy through GameController. Who plays and how the
+// round starts is its play strategy's business; the layer owns the strategy,
+// the strategy holds the layer weakly. Its engine scene owns the layer.
+//
+// Work of higher folders (tips, the story controller, the speech bubble,
+// the skill filter) reaches the board through the hooks below, installed at
+// start-up by those folders.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "characters/GameController.h"
+#include "data/twoplayer/GridCellInfo.h"
+#include "shell/QuorvaneActLayerBase.h"
+
+namespace quorvane {
+
+class CandyCounter;
+class Equation;
+class EquationGeneratorResponse;
+class GameBoardDetail;
+class Label;
+class PlayStrategy;
+class ProgressHUD;
+class SceneNode;
+class SceneStrategy;
+
+class VortleScene : public QuorvaneActLayerBase, public GameController {
+public:
+    using GameParameters = std::map<std::string, std::string>;
+    using Grid = GridCellInfoGrid;
+
+    // What higher folders lend the board; each may be empty.
+    struct Hooks {
+        // The speech bubble (text, font, font size, position, tag, final
+        // width); without one the board shows a plain bubble picture.
+        std::function<std::shared_ptr<IconWithText>(const std::string& text, const std::string& font, int fontSize,
+                                                    const Point& position, int tag, double finalWidth)>
+            makeSpeechBubble;
+        // Runs the tips of an event on the board ("BeforeStart").
+        std::function<void(VortleScene& board, const std::string& tipEvent)> runTips;
+        // The story controller's end of a scene, by the scene's name.
+        std::function<void(const std::string& sceneName)> endScene;
+        // The story controller's restart (name, mode, instructions); without
+        // one the board replaces itself by a new board of the same name.
+        std::function<void(const std::string& sceneName, int mode, bool instructions)> restartScene;
+        // The skill summary view (learner id, login, position, size).
+        std::function<std::shared_ptr<Node>(std::int32_t studentId, const std::string& login, const Point& position,
+                                            const Size& size)>
+            makeSkillFilter;
+    };
+
+    static constexpr const char* ScreenName = "VortleScene";
+    // Who plays the registered screen when nobody is logged in.
+    static constexpr const char* GuestLogin = "Guest";
+    static constexpr std::int32_t GuestGrade = 1;
+    static constexpr std::array<const char*, 7> CandyPictures{"blue_oval",    "blue_round", "green_round",
+                                                             "pink_rectangle", "purple_oval", "red_round",
+                                                             "yellow_rectangle"};
+    static constexpr const char* CandyPathFormat = "Assets/image/activities/math/vortlemenu/candies/%@.webp";
+    static constexpr const char* ImpactMaskImage = "Assets/image/activities/math/vortlemenu/impact-mask.webp";
+    static constexpr const char* SettingsButtonIcon = "setting_btns";
+    static constexpr const char* SettingsButtonPath = "Assets/image/quorvane/login/controls/%@.png";
+    static constexpr const char* MonsterWorld = "monster";
+    static constexpr const char* MagicWorld = "magic";
+    static constexpr const char* MonsterLoadingMessage = "Loading Zuru zu Vazo";
+    static constexpr const char* OtherLoadingMessage = "Loading Vezozor or Aduv";
+    static constexpr const char* DiamondFireClass = "DiamondFire";
+    static constexpr const char* BeforeStartTipEvent = "BeforeStart";
+    static constexpr const char* AnswerParameter = "#answer#";
+    static constexpr const char* ResultTypeParameter = "#resultType#";
+    static constexpr const char* SpeechBubbleText = "Dummy Content";
+    static constexpr const char* SpeechBubbleIcon = "speech-without-pointer";
+    static constexpr const char* SpeechBubblePath = "Assets/image/activities/math/vortlemenu/speech/%@.webp";
+    static constexpr const char* PromptFormat = "{} {}";
+    static constexpr const char* TimerFormat = "{}:{:02}";
+    static constexpr const char* AnalyticsGameCategory = "Game";
+    static constexpr const char* AnalyticsStartAction = "Start";
+    static constexpr const char* FailureCategory = "RefreshDB";
+    static constexpr const char* FailureAction = "GameLoadNoRefresh";
+    static constexpr const char* FailureLog =
+        "Ok, looks like we messed up and cannot move ahead.  Call the cops now! Exception: {}";
+    static constexpr const char* AlreadyWonLog =
+        "Looks like we should not be here, its bets to just go back to the story controller";
+
+    static constexpr int BoardColumns = 6;
+    static constexpr int PlayerLayerAngle = 90;
+    static constexpr int SecondLayerAngle = -90;
+    static constexpr double GameStartDelay = 0.2;
+    static constexpr double SkillFilterDelay = 0.01;
+    static constexpr int MagicLandEndIndex = 0;
+    static constexpr int HighestLandEndIndex = 5;
+    static constexpr double DiamondFireHeightDivisor = 15.0;
+    static constexpr double SecondDiamondFireRotation = 20.0;
+    static constexpr double PromptOpacity = 0.3;
+    static constexpr double TimerOpacity = 0.6;
+    static constexpr double TimerXShare = 0.95;
+    static constexpr std::array<int, 3> TimerColorBytes{118, 255, 244};
+    static constexpr double SettingsButtonSpacing = 1.4;
+    static constexpr double TabletSettingsDivisor = 15.0;
+    static constexpr double PhoneSettingsDivisor = 12.0;
+    static constexpr double HudMargin = 10.0;
+    static constexpr double HudYOffsetShare = 0.25;
+    static constexpr double SpeechFontUnits = 0.25;
+    static constexpr double SpeechYDivisor = 1.5;
+    static constexpr double SpeechWidthDivisor = 1.5;
+    static constexpr double CandyTextScale = 1.5;
+    static constexpr double TabletDeviceScale = 0.5;
+    static constexpr double PhoneDeviceScale = 0.65;
+    static constexpr double TabletLabelScale = 1.2;
+    static constexpr double PhoneLabelScale = 2.0;
+    static constexpr double CandyLabelOpacity = 0.75;
+    // The text box measured for a candy is narrower than its icon by a
+    // fiftieth of the view.
+    static constexpr double CandyTextInsetDivisor = 50.0;
+    static constexpr double RevealSeconds = 1.0;
+    static constexpr int LastCandyPicture = 6;
+    static constexpr int MaxOpacityByte = 255;
+
+    // --- engine scenes ---
+    static std::shared_ptr<SceneNode> scene(const std::string& name);
+    static std::shared_ptr<SceneNode> scene(const std::string& name, int mode);
+    static std::shared_ptr<SceneNode> scene(const std::string& name, int mode, bool instructions);
+    static std::shared_ptr<SceneNode> scene(const std::string& name, std::shared_ptr<GameBoardDetail> detail);
+    static std::shared_ptr<SceneNode> scene(const std::string& name, std::shared_ptr<GameBoardDetail> detail,
+                                            bool instructions);
+    static std::shared_ptr<VortleScene> createLayer(const std::string& name, SceneNode& parent, int angle,
+                                                    std::shared_ptr<GameBoardDetail> detail, std::int64_t tag);
+    static void shrinkAndRotate(VortleScene& layer, int angle);
+    // The registered screen: practice for the logged-in learner (a guest
+    // when nobody is).
+    static std::shared_ptr<SceneNode> practiceScreen();
+    static Hooks& hooks();
+
+    VortleScene();
+
+    // --- stage ---
+    void onEnter() override;
+    void onExit() override;
+    void initGame(bool firstTime, const std::any& sender) override;
+    void onRestartClicked(Node* sender) override;
+    void restartGame();
+    void restartGameWithInstructions(bool instructions);
+    void removeUIViewControls() override;
+    void setShowSkillFilterOnStart(bool value) { showSkillFilterOnStart = value; }
+    bool getShowSkillFilterOnStart() const { return showSkillFilterOnStart; }
+    // Opens the skill filter when the strategy allows the settings button.
+    bool showSkillFilter();
+    void showSummarySkillFilter(int touchState);
+
+    // --- building ---
+    GameBeginMessage buildBeginMessage(const std::string& answerText) const;
+    int getCandyIndexFor(int x, int y) const;
+    // A picture for cell (x, y) that differs from those of its left,
+    // upper-left, upper and upper-right neighbours in `cells`.
+    static int getCandyIndexFor(const Grid& cells, int x, int y);
+    double computeCandyScale(const IconWithText& tile) const;
+    double computeLabelScale() const;
+    double getDeviceScale() const;
+    std::shared_ptr<Equation> generateNewEquation();
+    void logEventAndQuitGame(const std::string& failure);
+
+    // --- GameController ---
+    std::shared_ptr<SoundSource> playSound(const std::string& file) override;
+    void playBackgroundMusic(const std::string& track) override;
+    // Eating and scoring come with the round's touches; nothing yet.
+    void onEatCorrectAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&, bool) override {}
+    void onEatNeutralAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
+    void onEatWrongAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
+    void onChangeAnswer(const std::shared_ptr<Character>& character, const std::shared_ptr<IconWithText>& tile) override;
+    std::shared_ptr<IconWithText> canProcessTile(const std::shared_ptr<Character>& character) override;
+    std::shared_ptr<IconWithText> findTileForLocation(int column, int row) override;
+    std::vector<Point> getAnswersPositions() override;
+    int getTotalCorrectAnswers() override;
+    std::vector<Point> getInCorrectAnswersPositions() override;
+    std::shared_ptr<LandGrid> getLand() override { return landGrid; }
+    std::shared_ptr<Node> getChildByTag(std::int64_t tag) const override { return Node::getChildByTag(tag); }
+    void onAfterMovePlayer(const std::shared_ptr<Event>&) override {}
+    void addCharactersAndBeginGame(bool begin) override;
+    std::optional<GameBeginMessage> initializeGame() override;
+    void initializeGameWithData(const GameBeginMessage& message) override;
+    bool isGameOver() const override { return gameOver; }
+    void flashWrongAnswer(const std::string&, std::int64_t, int) override {}
+    // The end of the round comes with the round's clock; nothing yet.
+    void onBeforeGameOver() override {}
+    void onAfterGameOver() override {}
+    void showResultWith(const std::string&) override {}
+    void stopTouchesAndWait() override { setUserInteractionEnabled(false); }
+    void startTouchesAndCancelWait() override {}
+    void refreshBoard() override {}
+    void prepareToRevealBoard() override;
+    Node* getParent() const override { return Node::getParent(); }
+    double getRotation() const override { return Node::getRotation(); }
+    void onBeforeActualStart() override {}
+    void onCollectCandyBy(const std::shared_ptr<Character>& character, const Point& cell) override;
+    void setupHudWithMessage(const std::string& message) override;
+    void hideHud() override;
+    void refreshPlayerScoreOnBoard() override {}
+    void refreshOpponentScoreOnBoard() override {}
+    void stopTouchesAndCounter() override { setUserInteractionEnabled(false); }
+    std::shared_ptr<IconWithText> findCurrentTileForPlayer(const std::shared_ptr<Character>& character) override;
+    void endGameIfRequired() override {}
+    const Point& getAnchorPoint() const override { return Node::getAnchorPoint(); }
+    const Point& getPosition() const override { return Node::getPosition(); }
+
+    // --- state ---
+    std::shared_ptr<Character> getBadCharacter() const;
+    std::shared_ptr<Node> getOverlay() const;
+    const std::shared_ptr<PlayStrategy>& playStrategy() const { return strategy; }
+    void setPlayStrategy(std::shared_ptr<PlayStrategy> value) { strategy = std::move(value); }
+    const std::shared_ptr<IconWithText>& speechBubble() const { return bubble; }
+    const std::shared_ptr<CandyCounter>& candiesEatenLabel() const { return playerCounter; }
+    const std::shared_ptr<CandyCounter>& opponentCandiesEatenLabel() const { return opponentCounter; }
+    const std::shared_ptr<Label>& promptLabel() const { return prompt; }
+    const std::shared_ptr<Label>& timerLabel() const { return timer; }
+    const GameParameters& gameParameters() const { return parameters; }
+    const Grid& grid() const { return cells; }
+    const std::shared_ptr<EquationGeneratorResponse>& response() const { return equations; }
+    bool getInstructions() const { return instructions; }
+    void setInstructions(bool value) { instructions = value; }
+    bool getIsInitialized() const { return isInitialized; }
+    std::size_t getInitialTotalCorrectAnswers() const { return initialTotalCorrectAnswers; }
+    const std::shared_ptr<ProgressHUD>& getHud() const { return *hudHolder; }
+    // The equation index of a tile (its place in the response), if it is one.
+    std::optional<std::size_t> equationIndexOf(const IconWithText& tile) const;
+
+protected:
+    // The equations of a new board (the shared generators); throws when the
+    // learner's play cannot be decided.
+    virtual std::shared_ptr<EquationGeneratorResponse> generateEquations(std::int32_t studentId, int count);
+    // The game-over sequence sets it (it comes with the round's clock).
+    void setGameOver(bool value) { gameOver = value; }
+
+private:
+    // A candy tile with the equation it shows and the cell it stands on.
+    struct BoardTile {
+        std::shared_ptr<IconWithText> tile;
+        std::size_t equationIndex = 0;
+        int column = 0;
+        int row = 0;
+    };
+
+    void resetRoundState();
+    void initializeVariables(const SceneStrategy& level);
+    void addImpactIcon();
+    void addSettingsButton(int attempt);
+    int attemptCount() const;
+    void initializeGridAndCharacters();
+    void createGrid(const SceneStrategy& level);
+    void addDiamondFireIfRequired(const SceneStrategy& level);
+    void addHeaderLabels();
+    void addToGrid(int x, int y, std::int64_t tag, const std::shared_ptr<Equation>& equation);
+    void addEquation(int x, int y, std::int64_t tag, const std::shared_ptr<Equation>& equation,
+                     std::size_t equationIndex);
+    void addEquationAt(int x, int y, std::int64_t tag, const std::string& text, const GridCellInfo& cell,
+                       std::size_t equationIndex);
+    void setCorrectAnswer(IconWithText& tile, const Equation& equation);
+    void setWrongAnswer(IconWithText& tile, const Equation& equation);
+    void showPrompt(const std::string& promptPrefix, const std::string& answerText);
+    void finishBuilding(const std::string& promptPrefix, const std::string& answerText);
+    void addSpeechBubble();
+    // The counters without counting; scoring comes with the round.
+    void updateScores();
+    void showTime();
+    void runTips(const std::string& tipEvent);
+    std::string promptPrefixOfResponse() const;
+    std::shared_ptr<const SceneStrategy> currentLevel() const;
+    const BoardTile* tileRecordOf(const IconWithText& tile) const;
+
+    bool instructions = true;
+    // The message box, shared with the queued jobs that show and hide it.
+    std::shared_ptr<std::shared_ptr<ProgressHUD>> hudHolder = std::make_shared<std::shared_ptr<ProgressHUD>>();
+    std::int64_t startTime = 0;
+    int scaffoldTime = 0;
+    std::array<int, 5> lastNResults{};
+    int currentResultIndex = 0;
+    int lastFewSeconds = 0;
+    bool gameOver = false;
+    std::uint64_t currentMistakeSoundIndex = 0;
+    std::weak_ptr<IconWithText> highlightedCandyWithText;
+    bool isInitialized = false;
+    int scoreMultiplier = 0;
+    std::shared_ptr<LandGrid> landGrid;
+    GameParameters parameters;
+    std::shared_ptr<EquationGeneratorResponse> equations;
+    Grid cells{};
+    std::size_t initialTotalCorrectAnswers = 0;
+    bool showSkillFilterOnStart = false;
+    std::shared_ptr<IconWithText> bubble;
+    std::shared_ptr<CandyCounter> playerCounter;
+    std::shared_ptr<CandyCounter> opponentCounter;
+    std::shared_ptr<Label> prompt;
+    std::shared_ptr<Label> timer;
+    std::shared_ptr<PlayStrategy> strategy;
+    std::vector<BoardTile> tiles;
+};
+
+} // namespace quorvane

@@ -1,0 +1,149 @@
+#pragma once
+// The fixture of the board scene tests: a store seeded with the shipped
+// curriculum and one logged-in learner of grade 1, the build's bundle (art,
+// patterns), a fresh director with a running scene, seeded random sources,
+// the characters' powers, and stand-ins for the roster characters the board
+// makes by class name ("Dovu", "TikTok", "DiamondFire", ...). The board's
+// hooks and the registries are emptied afterwards.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/GameBoardDetail.h"
+#include "board/PlayStrategyFactory.h"
+#include "board/SceneStrategyLevelTable.h"
+#include "board/VortleScene.h"
+#include "characters/AnimationType.h"
+#include "characters/CharacterFactory.h"
+#include "characters/CharacterRegistrations.h"
+#include "characters/LifeStatus.h"
+#include "characters/PowerFactory.h"
+#include "characters/SkeletonCharacter.h"
+#include "data/LevelTable.h"
+#include "data/QuorvaneRandom.h"
+#include "data/SeedStoreBuilder.h"
+#include "data/Session.h"
+#include "data/SkillSummaryBootstrapper.h"
+#include "data/StoreTestFixture.h"
+#include "data/Student.h"
+#include "data/StudentFacade.h"
+#include "equations/StudentSkillSummaries.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/EngineRandom.h"
+#include "platform/engine/FontCache.h"
+#include "platform/engine/RunLoop.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/engine/SpriteFrameCache.h"
+#include "platform/engine/TextureCache.h"
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/FileLocations.h"
+
+namespace quorvane {
+
+class BoardSceneTest : public StoreTestFixture {
+protected:
+    static constexpr double kFrame = Director::kDefaultAnimationInterval;
+    // Stand-ins: class name and skeleton name.
+    inline static const std::vector<std::pair<std::string, std::string>> StandIns{
+        {"Dovu", "dovu"}, {"TikTok", "tiktok"}, {"DiamondFire", "diamond_fire"}, {"Vododuz", "vododuz"},
+        {"Treevil", "treevil"}};
+
+    void SetUp() override { setUpFor(DeviceProfile::tablet()); }
+
+    void setUpFor(const DeviceProfile& device)
+    {
+        StoreTestFixture::SetUp();
+        DeviceProfile::setCurrent(device);
+        resetEngine();
+        EngineRandom::getSharedInstance().seed(1234);
+        std::vector<std::string> problems;
+        ASSERT_TRUE(SeedStoreBuilder::build(QUORVANE_TEST_BUNDLE, seedPath(), &problems))
+            << testing::PrintToString(problems);
+        context = startStore();
+        StudentSkillSummaries::install();
+        // The seed is copied; art and patterns come from the build's bundle.
+        FileLocations::setBundleRoot(QUORVANE_TEST_BUNDLE);
+        QuorvaneRandom::getSharedInstance().seed(77);
+        learner = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("Nia", 1);
+        ASSERT_TRUE(learner);
+        Session::getSharedInstance().beginSessionFor(*learner);
+        PowerFactory::getSharedInstance().removeAllPowers();
+        registerCharacterPowers();
+        for (const auto& [className, skeleton] : StandIns) {
+            const std::string name = skeleton;
+            CharacterFactory::getSharedInstance().registerCharacter(className, [name] {
+                auto character = std::make_shared<SkeletonCharacter>();
+                character->setName(name);
+                character->addAnimation("idle", false, AnimationTypeIdle, LifeStatusAny);
+                character->onAfterInit();
+                return character;
+            });
+        }
+        LevelTable::install(std::make_shared<SceneStrategyLevelTable>());
+        VortleScene::hooks() = {};
+        stage = SceneNode::create();
+        director().runWithScene(stage);
+    }
+
+    void TearDown() override
+    {
+        stage.reset();
+        VortleScene::hooks() = {};
+        LevelTable::install(nullptr);
+        PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(2, nullptr);
+        PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(3, nullptr);
+        CharacterFactory::getSharedInstance().removeAllCharacters();
+        PowerFactory::getSharedInstance().removeAllPowers();
+        SkillSummaryBootstrapper::install(nullptr);
+        resetEngine();
+        context.reset();
+        StoreTestFixture::TearDown();
+    }
+
+    Director& director() { return Director::getSharedInstance(); }
+    void step(double seconds) { director().advance(seconds); }
+
+    std::int32_t studentId() const { return learner->entityId().value_or(0); }
+
+    // Puts the engine scene on the stage and lets the board build (0.2 s).
+    static constexpr double BuildSeconds = 0.3;
+    std::shared_ptr<VortleScene> show(const std::shared_ptr<SceneNode>& engineScene)
+    {
+        director().replaceScene(engineScene);
+        step(kFrame);
+        step(BuildSeconds);
+        return std::dynamic_pointer_cast<VortleScene>(engineScene->getChildByTag(GameController::BoardLayerTag));
+    }
+
+    // A layer of the given class with the mode's strategy, in a new engine scene.
+    template <class Layer = VortleScene>
+    std::pair<std::shared_ptr<SceneNode>, std::shared_ptr<Layer>> makeBoard(const std::string& name, int mode)
+    {
+        auto engineScene = SceneNode::create();
+        auto layer = std::make_shared<Layer>();
+        layer->setName(name);
+        auto detail = GameBoardDetail::create();
+        detail->setMode(mode);
+        layer->setPlayStrategy(PlayStrategyFactory::sharedInstance().getPlayStrategyBy(detail));
+        engineScene->addChild(layer, GameController::BoardLayerZ, GameController::BoardLayerTag);
+        return {engineScene, layer};
+    }
+
+    std::shared_ptr<ManagedObjectContext> context;
+    std::shared_ptr<Student> learner;
+    std::shared_ptr<SceneNode> stage;
+
+private:
+    static void resetEngine()
+    {
+        Director::resetSharedInstance();
+        RunLoop::getSharedInstance().cancelAll();
+        TextureCache::resetSharedInstance();
+        SpriteFrameCache::resetSharedInstance();
+        FontCache::resetSharedInstance();
+    }
+};
+
+} // namespace quorvane
