@@ -5,6 +5,8 @@
 // stand-in screen classes that record what they were asked for, stand-in
 // characters on plain nodes, and the story executors registered. Every
 // registry entry is removed after the test.
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +33,7 @@
 #include "story/StoryCharacterFactory.h"
 #include "story/StoryController.h"
 #include "story/StoryRegistrations.h"
+#include "story/StoryScene.h"
 #include "story/executors/SceneFrameExecutorBuilder.h"
 
 namespace quorvane {
@@ -161,6 +164,20 @@ protected:
     {
         SceneClassRegistry::getSharedInstance().registerSceneClass(
             type, [type](const std::string& name) { return standInScene(type, name); });
+    }
+
+    // Writes the frames of a story scene and shows it over a home screen;
+    // answers the story scene layer.
+    std::shared_ptr<StoryScene> showStory(const std::string& name, const std::string& frames)
+    {
+        const auto path = bundle / "Assets/json/storyScenes" / (name + ".json");
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << frames;
+        director().runWithScene(standInScene("Home", "Home"));
+        auto scene = StoryScene::scene(name);
+        director().pushScene(scene);
+        director().applyPendingSceneChange();
+        return std::dynamic_pointer_cast<StoryScene>(scene->getChildren().front());
     }
 
     // The learner, logged in, with a row for each given scene and status.

@@ -77,18 +77,7 @@ protected:
         return executor;
     }
 
-    // Writes the frames and shows the scene over a home screen.
-    std::shared_ptr<StoryScene> play(const std::string& frames)
-    {
-        const auto path = bundle / "Assets/json/storyScenes" / (std::string(kSceneName) + ".json");
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << frames;
-        director().runWithScene(standInScene("Home", "Home"));
-        auto scene = StoryScene::scene(kSceneName);
-        director().pushScene(scene);
-        director().applyPendingSceneChange();
-        return std::dynamic_pointer_cast<StoryScene>(scene->getChildren().front());
-    }
+    std::shared_ptr<StoryScene> play(const std::string& frames) { return showStory(kSceneName, frames); }
 
     FakeExecutor& executor(const std::string& name)
     {
