@@ -83,6 +83,8 @@ void StoryScene::addLand(const SceneStrategy& strategy)
 
 void StoryScene::continueFrameExecution()
 {
+    // Ending the scene may pop it while the loop still runs.
+    const auto keepAlive = sharedAs<StoryScene>();
     while (!frames.empty() && !pauseAfterCurrentFrameFinishesExecution) {
         const FrameData frame = frames.front();
         currentExecutor = SceneFrameExecutorBuilder::getSharedInstance().buildFor(this, frame);

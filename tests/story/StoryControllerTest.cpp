@@ -5,6 +5,7 @@
 #include "StoryPlayerTest.h"
 #include "platform/engine/Director.h"
 #include "platform/foundation/UserDefaults.h"
+#include "shell/ScreenRegistry.h"
 #include "story/PromptForReplayingStory.h"
 
 namespace quorvane {
@@ -170,6 +171,22 @@ TEST_F(StoryControllerTest, PracticeSplitScreenAndBoardRestartsAskTheBoardForIts
         EXPECT_EQ(request.name, StoryController::BoardSceneName);
     }
     EXPECT_EQ(director().getSceneStackDepth(), 2u);
+}
+
+TEST_F(StoryControllerTest, EveryRowOfTheSceneListIsAScreenOfItsName)
+{
+    std::filesystem::create_directories(bundle / "Assets/json");
+    std::ofstream(bundle / "Assets/json/sceneList.json")
+        << R"([{"id": 1, "name": "DextraCaptureScene", "type": "StoryScene", "sequence": 10},
+               {"id": 2, "name": "ShowWorldsToChooseScene", "type": "MainMenuLayer", "sequence": 20},
+               {"id": 3, "type": "StoryScene"}, 7])";
+    registerStoryRowScreens();
+    auto& screens = ScreenRegistry::getSharedInstance();
+    EXPECT_EQ(screens.getScreenNames(), (std::vector<std::string>{"DextraCaptureScene", "ShowWorldsToChooseScene"}));
+    const auto worlds = screens.createScreen("ShowWorldsToChooseScene");
+    ASSERT_TRUE(worlds);
+    EXPECT_EQ(worlds->getName(), "MainMenuLayer");
+    EXPECT_EQ(layerName(worlds), "ShowWorldsToChooseScene");
 }
 
 } // namespace
