@@ -1,11 +1,23 @@
 #pragma once
 // What the story folder puts in place at start-up: its screens in the
-// screen registry and the coach tips' executors by their type names. Called
-// once from the start-up file, after the shell's.
+// screen registry (one per story row, the replay prompt, the demos),
+// "StoryScene" among the scene classes, the frame executors, the coach tips'
+// executors by their type names, and the story controller as the pause
+// panel's restarter. Called once from the start-up file, after the shell's.
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace quorvane {
 
 void registerStory();
 // The eleven tip executors only (registerStory does this too); tests call it.
 void registerTipExecutors();
+// The story executors by class name ("TimeDelayExecutor", ...).
+void registerStoryExecutors();
+// One screen per row of the scene list, each shown by its row's scene class.
+void registerStoryRowScreens();
+// The (name, type) rows of "Assets/json/sceneList.json"; empty (logged) when unreadable.
+std::vector<std::pair<std::string, std::string>> readSceneListRows();
 
 } // namespace quorvane

@@ -1,0 +1,35 @@
+#include "story/StoryCharacterFactory.h"
+
+#include <spdlog/spdlog.h>
+
+#include "characters/Character.h"
+#include "characters/CharacterFactory.h"
+
+namespace quorvane {
+
+StoryCharacterFactory& StoryCharacterFactory::getSharedInstance()
+{
+    static StoryCharacterFactory instance;
+    return instance;
+}
+
+void StoryCharacterFactory::registerCharacter(const std::string& characterClass, Factory factory)
+{
+    factories[characterClass] = std::move(factory);
+}
+
+void StoryCharacterFactory::removeCharacter(const std::string& characterClass)
+{
+    factories.erase(characterClass);
+}
+
+std::shared_ptr<Character> StoryCharacterFactory::create(const std::string& characterClass, int state) const
+{
+    if (const auto found = factories.find(characterClass); found != factories.end() && found->second) {
+        return found->second(state);
+    }
+    spdlog::warn("{} has no story state; made in its default state instead of {}", characterClass, state);
+    return CharacterFactory::getSharedInstance().create(characterClass);
+}
+
+} // namespace quorvane

@@ -1,0 +1,45 @@
+#pragma once
+// The base of every story executor: the view size when it was made, and the
+// scene, frame and scene data of its frame. It holds the scene weakly and
+// forgets it when its frame ends, so a late end report (an animation that
+// finishes after its frame) reaches no scene. Owned by the story scene
+// while its frame is current; actions hold it weakly.
+#include <memory>
+
+#include "platform/engine/Size.h"
+#include "story/executors/SceneFrameExecutor.h"
+#include "story/frames/FrameData.h"
+
+namespace quorvane {
+
+class BaseExecutor : public SceneFrameExecutor, public std::enable_shared_from_this<BaseExecutor> {
+public:
+    BaseExecutor();
+
+    // Stores the arguments and returns the scene data unchanged.
+    std::shared_ptr<SceneData> executeFor(const std::shared_ptr<StoryScene>& scene, const FrameData& frameData,
+                                          std::shared_ptr<SceneData> sceneData) override;
+    // Drops the scene.
+    void onBeforeEndExecution() override;
+    void finishNow() override {}
+    void onGesture(int) override {}
+
+    void initProperties(const std::shared_ptr<StoryScene>& scene, const FrameData& frameData,
+                        std::shared_ptr<SceneData> sceneData);
+    const Size& getWinSize() const { return szWin; }
+    std::shared_ptr<StoryScene> getScene() const { return scene.lock(); }
+    const FrameData& getFrameData() const { return frameData; }
+    const std::shared_ptr<SceneData>& getSceneData() const { return sceneData; }
+
+protected:
+    // Tells the scene (if still held) that this frame is done.
+    void reportEnd();
+
+private:
+    Size szWin;
+    std::weak_ptr<StoryScene> scene;
+    FrameData frameData;
+    std::shared_ptr<SceneData> sceneData;
+};
+
+} // namespace quorvane

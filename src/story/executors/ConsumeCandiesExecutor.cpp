@@ -1,0 +1,19 @@
+#include "story/executors/ConsumeCandiesExecutor.h"
+
+#include "data/Session.h"
+#include "data/Student.h"
+
+namespace quorvane {
+
+std::shared_ptr<SceneData> ConsumeCandiesExecutor::executeFor(const std::shared_ptr<StoryScene>& scene,
+                                                              const FrameData& frameData,
+                                                              std::shared_ptr<SceneData> sceneData)
+{
+    initProperties(scene, frameData, std::move(sceneData));
+    if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
+        Student::updateCandiesCountFor(static_cast<std::int32_t>(*studentId), 0);
+    }
+    return getSceneData();
+}
+
+} // namespace quorvane

@@ -1,0 +1,20 @@
+#include "story/executors/PlaySoundExecutor.h"
+
+#include "story/StoryScene.h"
+#include "story/frames/SoundFrameData.h"
+
+namespace quorvane {
+
+std::shared_ptr<SceneData> PlaySoundExecutor::executeFor(const std::shared_ptr<StoryScene>& scene,
+                                                         const FrameData& frameData,
+                                                         std::shared_ptr<SceneData> sceneData)
+{
+    initProperties(scene, frameData, std::move(sceneData));
+    const SoundFrameData sound(frameData);
+    if (const auto file = sound.absoluteSoundFileName(); file && scene) {
+        scene->playSound(*file);
+    }
+    return getSceneData();
+}
+
+} // namespace quorvane

@@ -1,0 +1,10 @@
+#include "story/executors/WaitForTouchExecutor.h"
+
+namespace quorvane {
+
+void WaitForTouchExecutor::onGesture(int)
+{
+    reportEnd();
+}
+
+} // namespace quorvane

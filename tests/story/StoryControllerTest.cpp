@@ -1,0 +1,193 @@
+#include "story/StoryController.h"
+
+#include <gtest/gtest.h>
+
+#include "StoryPlayerTest.h"
+#include "platform/engine/Director.h"
+#include "platform/foundation/UserDefaults.h"
+#include "shell/ScreenRegistry.h"
+#include "story/PromptForReplayingStory.h"
+
+namespace quorvane {
+namespace {
+
+class StoryControllerTest : public StoryPlayerTest {
+protected:
+    static bool isPrompt(const std::shared_ptr<SceneNode>& scene)
+    {
+        return scene && scene->getChildrenCount() > 0 &&
+               std::dynamic_pointer_cast<PromptForReplayingStory>(scene->getChildren().front()) != nullptr;
+    }
+
+    // The home screen below a running scene, as the game has it.
+    std::shared_ptr<SceneNode> runBelowHome(std::shared_ptr<SceneNode> running)
+    {
+        director().runWithScene(standInScene("Home", "Home"));
+        director().pushScene(running);
+        director().applyPendingSceneChange();
+        return running;
+    }
+
+    StoryController& controller() { return StoryController::getSharedInstance(); }
+};
+
+TEST_F(StoryControllerTest, NextSceneFollowsTheLearnersRows)
+{
+    const char* NS = RecordStatus::NOT_STARTED;
+    const char* IP = RecordStatus::IN_PROGRESS;
+    const char* C = RecordStatus::COMPLETED;
+    struct Case {
+        const char* label;
+        std::vector<std::pair<int, const char*>> rows;
+        // Empty: the replay prompt.
+        std::string type;
+        std::string name;
+        // Index and status expected afterwards.
+        int checked;
+        const char* status;
+    };
+    const std::vector<Case> cases = {
+        {"no rows", {}, "", "", kCapture, "(no row)"},
+        {"end marker not started", {{kCapture, C}, {kEnd, NS}}, "", "", kEnd, NS},
+        {"end marker in progress", {{kCapture, C}, {kEnd, IP}}, "", "", kEnd, IP},
+        {"all completed: the highest sequence", {{kEnd, C}, {kCapture, C}, {kBoard, C}}, "", "", kEnd, C},
+        {"a story row", {{kCapture, C}, {kEncounter, NS}, {kBoard, NS}}, "StoryScene", "DovuEncountersTikTokScene",
+         kEncounter, IP},
+        {"a board row", {{kCapture, C}, {kBoard, IP}}, "VortleScene", "DovuCollectingCandiesToDefeatTikTokScene",
+         kBoard, IP},
+        {"a row no class shows", {{kCapture, C}, {kMystery, NS}, {kEnd, NS}}, "", "", kMystery, NS},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.label);
+        Session::getSharedInstance().terminateSession();
+        for (const auto& row : StudentScene::fetchWithPredicate(std::nullopt, std::nullopt, context, 0)) {
+            context->deleteObject(row);
+        }
+        for (const auto& student : Student::fetchWithPredicate(std::nullopt, std::nullopt, context, 0)) {
+            context->deleteObject(student);
+        }
+        ASSERT_TRUE(context->save());
+        addLearner(entry.rows);
+
+        const auto scene = controller().nextScene();
+        ASSERT_TRUE(scene);
+        if (entry.type.empty()) {
+            EXPECT_TRUE(isPrompt(scene));
+        } else {
+            EXPECT_EQ(scene->getName(), entry.type);
+            EXPECT_EQ(layerName(scene), entry.name);
+        }
+        EXPECT_EQ(statusOf(entry.checked), entry.status);
+        EXPECT_FALSE(controller().isTestMode());
+    }
+}
+
+TEST_F(StoryControllerTest, EndingASceneCompletesItPopsOnceAndPushesTheNext)
+{
+    addLearner({{kCapture, RecordStatus::IN_PROGRESS}, {kEncounter, RecordStatus::NOT_STARTED}});
+    runBelowHome(controller().nextScene());
+
+    controller().onEndScene("DextraCaptureScene");
+    director().applyPendingSceneChange();
+
+    EXPECT_EQ(statusOf(kCapture), RecordStatus::COMPLETED);
+    EXPECT_EQ(statusOf(kEncounter), RecordStatus::IN_PROGRESS);
+    EXPECT_EQ(director().getSceneStackDepth(), 2u);
+    EXPECT_EQ(layerName(director().getRunningScene()), "DovuEncountersTikTokScene");
+}
+
+TEST_F(StoryControllerTest, EndingAnUnknownNameChangesNothingAndStillMovesOn)
+{
+    addLearner({{kCapture, RecordStatus::IN_PROGRESS}, {kEncounter, RecordStatus::NOT_STARTED}});
+    runBelowHome(controller().nextScene());
+
+    controller().onEndScene("NoSuchScene");
+    director().applyPendingSceneChange();
+
+    EXPECT_EQ(statusOf(kCapture), RecordStatus::IN_PROGRESS);
+    EXPECT_EQ(director().getSceneStackDepth(), 2u);
+    EXPECT_EQ(layerName(director().getRunningScene()), "DextraCaptureScene");
+}
+
+TEST_F(StoryControllerTest, TheTestWalkGoesThroughTheStoryAndStartsOver)
+{
+    auto& defaults = UserDefaults::standardUserDefaults();
+    auto first = controller().nextSceneTest(std::nullopt);
+    EXPECT_EQ(layerName(first), "DextraCaptureScene");
+    EXPECT_TRUE(controller().isTestMode());
+    EXPECT_FALSE(defaults.hasKey(StoryController::LastStorySceneKey));
+
+    auto worlds = controller().nextSceneTest(std::string("MerlinTeleportsDovuScene"));
+    EXPECT_EQ(worlds->getName(), "MainMenuLayer");
+    EXPECT_EQ(layerName(worlds), "ShowWorldsToChooseScene");
+    EXPECT_EQ(defaults.stringForKey(StoryController::LastStorySceneKey), "MerlinTeleportsDovuScene");
+    EXPECT_EQ(layerName(controller().nextSceneTest(std::string("ShowWorldsToChooseScene"))),
+              "DovuExploresWorldOfMagicScene");
+
+    for (const char* restart : {"DovuSavesDextraScene", "NotInTheWalk"}) {
+        SCOPED_TRACE(restart);
+        EXPECT_EQ(layerName(controller().nextSceneTest(std::string(restart))), "DextraCaptureScene");
+        EXPECT_FALSE(defaults.hasKey(StoryController::LastStorySceneKey));
+    }
+}
+
+TEST_F(StoryControllerTest, TheTestWalkEndsAndRestartsWithoutTheStoreUntilNextSceneIsCalled)
+{
+    addLearner({{kCapture, RecordStatus::IN_PROGRESS}, {kEncounter, RecordStatus::NOT_STARTED}});
+    runBelowHome(controller().nextSceneTest(std::string("DextraCaptureScene")));
+
+    controller().onEndScene("DovuEncountersTikTokScene");
+    director().applyPendingSceneChange();
+    EXPECT_EQ(layerName(director().getRunningScene()), "DovuDefeatingTikTokScene");
+    EXPECT_EQ(statusOf(kEncounter), RecordStatus::NOT_STARTED);
+
+    controller().onRestartScene("DovuDefeatingTikTokScene");
+    director().applyPendingSceneChange();
+    EXPECT_EQ(layerName(director().getRunningScene()), StoryController::TestRestartSceneName);
+    EXPECT_EQ(director().getSceneStackDepth(), 2u);
+
+    // Out of the walk, ends write the store again.
+    controller().nextScene();
+    controller().onEndScene("DextraCaptureScene");
+    director().applyPendingSceneChange();
+    EXPECT_EQ(statusOf(kCapture), RecordStatus::COMPLETED);
+    EXPECT_EQ(layerName(director().getRunningScene()), "DovuEncountersTikTokScene");
+}
+
+TEST_F(StoryControllerTest, PracticeSplitScreenAndBoardRestartsAskTheBoardForItsMode)
+{
+    EXPECT_EQ(controller().nextSceneSoloPlayerWithoutStory()->getName(), "VortleScene");
+    EXPECT_TRUE(controller().nextSceneMultiplayerSingleDevice());
+    runBelowHome(standInScene("VortleScene", "VortleScene"));
+    controller().onRestartScene("VortleScene", 0, true);
+    director().applyPendingSceneChange();
+
+    ASSERT_EQ(boardRequests.size(), 3u);
+    EXPECT_EQ(boardRequests[0].mode, StoryController::PracticeMode);
+    EXPECT_EQ(boardRequests[1].mode, StoryController::SplitScreenMode);
+    EXPECT_EQ(boardRequests[2].mode, 0);
+    EXPECT_TRUE(boardRequests[2].instructions);
+    for (const auto& request : boardRequests) {
+        EXPECT_EQ(request.name, StoryController::BoardSceneName);
+    }
+    EXPECT_EQ(director().getSceneStackDepth(), 2u);
+}
+
+TEST_F(StoryControllerTest, EveryRowOfTheSceneListIsAScreenOfItsName)
+{
+    std::filesystem::create_directories(bundle / "Assets/json");
+    std::ofstream(bundle / "Assets/json/sceneList.json")
+        << R"([{"id": 1, "name": "DextraCaptureScene", "type": "StoryScene", "sequence": 10},
+               {"id": 2, "name": "ShowWorldsToChooseScene", "type": "MainMenuLayer", "sequence": 20},
+               {"id": 3, "type": "StoryScene"}, 7])";
+    registerStoryRowScreens();
+    auto& screens = ScreenRegistry::getSharedInstance();
+    EXPECT_EQ(screens.getScreenNames(), (std::vector<std::string>{"DextraCaptureScene", "ShowWorldsToChooseScene"}));
+    const auto worlds = screens.createScreen("ShowWorldsToChooseScene");
+    ASSERT_TRUE(worlds);
+    EXPECT_EQ(worlds->getName(), "MainMenuLayer");
+    EXPECT_EQ(layerName(worlds), "ShowWorldsToChooseScene");
+}
+
+} // namespace
+} // namespace quorvane
