@@ -7,6 +7,7 @@
 // the current executor. When the frames run out the story controller moves
 // on. A scene (tag 8888, named after the story scene) owns the layer; the
 // layer owns its frames, scene data and current executor. Main thread only.
+#include <optional>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -99,7 +100,7 @@ public:
     std::shared_ptr<Node> getChildByTag(std::int64_t tag) const override { return Node::getChildByTag(tag); }
     void onAfterMovePlayer(const std::shared_ptr<Event>&) override {}
     void addCharactersAndBeginGame(bool) override {}
-    GameBeginMessage initializeGame() override { return {}; }
+    std::optional<GameBeginMessage> initializeGame() override { return std::nullopt; }
     void initializeGameWithData(const GameBeginMessage&) override {}
     bool isGameOver() const override { return false; }
     void flashWrongAnswer(const std::string&, std::int64_t, int) override {}
