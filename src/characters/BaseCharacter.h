@@ -49,6 +49,7 @@ public:
     // --- powers and events ---
     void addPower(const std::string& powerClass) override;
     EventHandlerCollection& powers() override { return powerList; }
+    const EventHandlerCollection& powers() const { return powerList; }
     void setPowers(EventHandlerCollection value) override { powerList = std::move(value); }
     void performActionsOnEvent(const std::shared_ptr<Event>& event,
                                const std::shared_ptr<EventContext>& context) override;

@@ -12,9 +12,9 @@ CharacterFactory& CharacterFactory::getSharedInstance()
     return instance;
 }
 
-void CharacterFactory::registerCharacter(const std::string& characterClass, Factory factory)
+void CharacterFactory::registerCharacter(const std::string& characterClass, Factory factory, StateFactory withState)
 {
-    factories[characterClass] = std::move(factory);
+    factories[characterClass] = Entry{std::move(factory), std::move(withState)};
 }
 
 bool CharacterFactory::hasCharacter(const std::string& characterClass) const
@@ -25,11 +25,20 @@ bool CharacterFactory::hasCharacter(const std::string& characterClass) const
 std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass) const
 {
     const auto found = factories.find(characterClass);
-    if (found == factories.end() || !found->second) {
+    if (found == factories.end() || !found->second.factory) {
         spdlog::error("No character class named {}", characterClass);
         return nullptr;
     }
-    return found->second();
+    return found->second.factory();
+}
+
+std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass, int state) const
+{
+    const auto found = factories.find(characterClass);
+    if (found != factories.end() && found->second.withState) {
+        return found->second.withState(state);
+    }
+    return create(characterClass);
 }
 
 std::vector<std::string> CharacterFactory::getCharacterNames() const

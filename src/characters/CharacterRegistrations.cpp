@@ -4,6 +4,31 @@
 #include "characters/CharacterDemoLayer.h"
 #include "characters/ChooseCandyTargetEventHandler.h"
 #include "characters/CollectCandyEventHandler.h"
+#include "characters/CharacterFactory.h"
+#include "characters/DarkFly.h"
+#include "characters/DarkMagician.h"
+#include "characters/Darkagon.h"
+#include "characters/Dextra.h"
+#include "characters/DiamondFire.h"
+#include "characters/Dovu.h"
+#include "characters/DovuEatingCandies.h"
+#include "characters/HealthChangeEventHandler.h"
+#include "characters/Hypno.h"
+#include "characters/InertEventHandler.h"
+#include "characters/Lock.h"
+#include "characters/Platos.h"
+#include "characters/Portal.h"
+#include "characters/RosterDemoLayer.h"
+#include "characters/Shield.h"
+#include "characters/ShockEventHandler.h"
+#include "characters/StungByOpponentEventHandler.h"
+#include "characters/TeleportLight.h"
+#include "characters/Tentacly.h"
+#include "characters/TikTok.h"
+#include "characters/Treevil.h"
+#include "characters/Vododuz.h"
+#include "characters/WhiteMagician.h"
+#include "characters/Zazorare.h"
 #include "characters/MoveOneStepRandomlyEventHandler.h"
 #include "characters/MovementDemoLayer.h"
 #include "characters/MoveOneStepTowardsOpponentEventHandler.h"
@@ -21,6 +46,41 @@ void registerPower()
 {
     PowerFactory::getSharedInstance().registerPower(Power::ClassName, [] { return std::make_shared<Power>(); });
 }
+
+// Powers named in the roster's lists that do not act yet.
+constexpr const char* InertPowers[] = {
+    "BeatWithWeaponEventHandler",        "ThrowWarHammerEventHandler",      "ThrowSingleWarHammerEventHandler",
+    "PushedByOpponentEventHandler",      "ThrowBranchesByOpponentEventHandler", "SuperJumpEventHandler",
+    "EarthquakeByOpponentEventHandler",  "HypnotisedByOpponentEventHandler", "GoThroughPortalEventHandler",
+    "StingEventHandler",                 "PushEventHandler",                "EarthquakeEventHandler",
+    "ThrowBranchesEventHandler",         "HypnotiseEventHandler",           "FlyRandomlyEventHandler",
+    "FlyPushEventHandler",               "CreatePortalEventHandler",        "TongueAttackEventHandler",
+    "AppearFromAnywhereEventHandler",    "ChangeBadCharacterEventHandler",
+};
+
+template <class Figure>
+std::shared_ptr<Character> makeCharacter()
+{
+    auto character = std::make_shared<Figure>();
+    character->initCharacter();
+    return character;
+}
+
+template <class Figure>
+void registerCharacter()
+{
+    CharacterFactory::getSharedInstance().registerCharacter(Figure::ClassName, &makeCharacter<Figure>);
+}
+
+template <class Figure, void (Figure::*Initialiser)(int)>
+void registerCharacterWithState()
+{
+    CharacterFactory::getSharedInstance().registerCharacter(Figure::ClassName, &makeCharacter<Figure>, [](int state) {
+        auto character = std::make_shared<Figure>();
+        (character.get()->*Initialiser)(state);
+        return std::shared_ptr<Character>(character);
+    });
+}
 } // namespace
 
 void registerCharacterPowers()
@@ -33,14 +93,51 @@ void registerCharacterPowers()
     registerPower<ChangeEquationEventHandler>();
     registerPower<ChooseCandyTargetEventHandler>();
     registerPower<NotifySceneOnMoveEventHandler>();
+    registerPower<HealthChangeEventHandler>();
+    registerPower<ShockEventHandler>();
+    registerPower<StungByOpponentEventHandler>();
+    for (const char* name : InertPowers) {
+        const std::string powerClass = name;
+        PowerFactory::getSharedInstance().registerPower(
+            powerClass, [powerClass] { return std::make_shared<InertEventHandler>(powerClass); });
+    }
+}
+
+void registerCharacterClasses()
+{
+    registerCharacterWithState<Dovu, static_cast<void (Dovu::*)(int)>(&Dovu::initCharacter)>();
+    registerCharacterWithState<Dextra, static_cast<void (Dextra::*)(int)>(&Dextra::initCharacter)>();
+    registerCharacterWithState<WhiteMagician, &WhiteMagician::initCharacterWithState>();
+    registerCharacter<TeleportLight>();
+    registerCharacter<DovuEatingCandies>();
+    registerCharacter<Tentacly>();
+    registerCharacter<TikTok>();
+    registerCharacter<Zazorare>();
+    registerCharacter<Vododuz>();
+    registerCharacter<Treevil>();
+    registerCharacter<Hypno>();
+    registerCharacterWithState<DarkFly, &DarkFly::initCharacterWithState>();
+    registerCharacter<Platos>();
+    registerCharacter<Darkagon>();
+    registerCharacterWithState<DarkMagician, &DarkMagician::initCharacterWithState>();
+    registerCharacter<Shield>();
+    registerCharacter<Lock>();
+    CharacterFactory::getSharedInstance().registerCharacter(Portal::ClassName, &makeCharacter<Portal>, [](int state) {
+        auto portal = std::make_shared<Portal>();
+        portal->initPortal(state != 0);
+        return std::shared_ptr<Character>(portal);
+    });
+    registerCharacter<DiamondFire>();
 }
 
 void registerCharacters()
 {
     registerCharacterPowers();
+    registerCharacterClasses();
     ScreenRegistry& screens = ScreenRegistry::getSharedInstance();
     screens.registerScreen(CharacterDemoLayer::ScreenName, &CharacterDemoLayer::scene);
     screens.registerScreen(MovementDemoLayer::ScreenName, &MovementDemoLayer::scene);
+    screens.registerScreen(RosterDemoLayer::ScreenName, &RosterDemoLayer::scene);
 }
 
 } // namespace quorvane
