@@ -8,6 +8,7 @@
 #include "characters/CharacterRegistrations.h"
 #include "characters/LandGrid.h"
 #include "characters/MovementDemoLayer.h"
+#include "characters/RosterDemoLayer.h"
 #include "characters/SkeletonCharacter.h"
 #include "data/QuorvaneRandom.h"
 #include "platform/skeleton/SkeletonNode.h"
@@ -60,6 +61,23 @@ TEST_F(DemoScreensTest, TheCharacterDemoShowsBothWorldsAndIdlingSkeletons)
         EXPECT_NE(character->skeletonNode()->getState().getCurrent(0), nullptr) << character->getName();
         EXPECT_NEAR(character->skeletonNode()->boundingBox().size.height,
                     character->getSizeByContext(CharacterContextBoard), 15.0);
+    }
+}
+
+TEST_F(DemoScreensTest, TheRosterDemoShowsAllNineteenByName)
+{
+    auto layer = show<RosterDemoLayer>(RosterDemoLayer::ScreenName);
+    ASSERT_TRUE(layer);
+    step(1.0);
+    ASSERT_EQ(layer->getCharacters().size(), 19u);
+    const Size view = director().getWinSize();
+    for (const auto& character : layer->getCharacters()) {
+        SCOPED_TRACE(character->getName());
+        EXPECT_FALSE(character->skeletonNode()->isEmpty());
+        const Rect box = character->skeletonNode()->boundingBox();
+        EXPECT_GT(box.size.height, 10.0);
+        EXPECT_GE(box.origin.x, -1.0);
+        EXPECT_LE(box.origin.x + box.size.width, view.width + 1.0);
     }
 }
 
