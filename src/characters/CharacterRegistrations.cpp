@@ -1,10 +1,12 @@
 #include "characters/CharacterRegistrations.h"
 
+#include "characters/AttackDemoLayer.h"
+#include "characters/BeatWithWeaponEventHandler.h"
 #include "characters/ChangeEquationEventHandler.h"
 #include "characters/CharacterDemoLayer.h"
+#include "characters/CharacterFactory.h"
 #include "characters/ChooseCandyTargetEventHandler.h"
 #include "characters/CollectCandyEventHandler.h"
-#include "characters/CharacterFactory.h"
 #include "characters/DarkFly.h"
 #include "characters/DarkMagician.h"
 #include "characters/Darkagon.h"
@@ -12,30 +14,38 @@
 #include "characters/DiamondFire.h"
 #include "characters/Dovu.h"
 #include "characters/DovuEatingCandies.h"
+#include "characters/FlyPushEventHandler.h"
+#include "characters/FlyRandomlyEventHandler.h"
 #include "characters/HealthChangeEventHandler.h"
 #include "characters/Hypno.h"
 #include "characters/InertEventHandler.h"
 #include "characters/Lock.h"
+#include "characters/MoveOneStepRandomlyEventHandler.h"
+#include "characters/MoveOneStepTowardsOpponentEventHandler.h"
+#include "characters/MoveTowardsTargetEventHandler.h"
+#include "characters/MovementDemoLayer.h"
+#include "characters/NotifySceneOnMoveEventHandler.h"
 #include "characters/Platos.h"
 #include "characters/Portal.h"
+#include "characters/PowerFactory.h"
+#include "characters/PushEventHandler.h"
+#include "characters/PushedByOpponentEventHandler.h"
+#include "characters/ReincernationEventHandler.h"
 #include "characters/RosterDemoLayer.h"
 #include "characters/Shield.h"
 #include "characters/ShockEventHandler.h"
+#include "characters/StingEventHandler.h"
 #include "characters/StungByOpponentEventHandler.h"
 #include "characters/TeleportLight.h"
 #include "characters/Tentacly.h"
+#include "characters/ThrowSingleWarHammerEventHandler.h"
+#include "characters/ThrowWarHammerEventHandler.h"
 #include "characters/TikTok.h"
+#include "characters/TongueAttackEventHandler.h"
 #include "characters/Treevil.h"
 #include "characters/Vododuz.h"
 #include "characters/WhiteMagician.h"
 #include "characters/Zazorare.h"
-#include "characters/MoveOneStepRandomlyEventHandler.h"
-#include "characters/MovementDemoLayer.h"
-#include "characters/MoveOneStepTowardsOpponentEventHandler.h"
-#include "characters/MoveTowardsTargetEventHandler.h"
-#include "characters/NotifySceneOnMoveEventHandler.h"
-#include "characters/PowerFactory.h"
-#include "characters/ReincernationEventHandler.h"
 #include "shell/ScreenRegistry.h"
 
 namespace quorvane {
@@ -49,13 +59,10 @@ void registerPower()
 
 // Powers named in the roster's lists that do not act yet.
 constexpr const char* InertPowers[] = {
-    "BeatWithWeaponEventHandler",        "ThrowWarHammerEventHandler",      "ThrowSingleWarHammerEventHandler",
-    "PushedByOpponentEventHandler",      "ThrowBranchesByOpponentEventHandler", "SuperJumpEventHandler",
-    "EarthquakeByOpponentEventHandler",  "HypnotisedByOpponentEventHandler", "GoThroughPortalEventHandler",
-    "StingEventHandler",                 "PushEventHandler",                "EarthquakeEventHandler",
-    "ThrowBranchesEventHandler",         "HypnotiseEventHandler",           "FlyRandomlyEventHandler",
-    "FlyPushEventHandler",               "CreatePortalEventHandler",        "TongueAttackEventHandler",
-    "AppearFromAnywhereEventHandler",    "ChangeBadCharacterEventHandler",
+    "ThrowBranchesByOpponentEventHandler", "SuperJumpEventHandler",          "EarthquakeByOpponentEventHandler",
+    "HypnotisedByOpponentEventHandler",    "GoThroughPortalEventHandler",    "EarthquakeEventHandler",
+    "ThrowBranchesEventHandler",           "HypnotiseEventHandler",          "CreatePortalEventHandler",
+    "AppearFromAnywhereEventHandler",      "ChangeBadCharacterEventHandler",
 };
 
 template <class Figure>
@@ -96,6 +103,15 @@ void registerCharacterPowers()
     registerPower<HealthChangeEventHandler>();
     registerPower<ShockEventHandler>();
     registerPower<StungByOpponentEventHandler>();
+    registerPower<BeatWithWeaponEventHandler>();
+    registerPower<ThrowWarHammerEventHandler>();
+    registerPower<ThrowSingleWarHammerEventHandler>();
+    registerPower<PushedByOpponentEventHandler>();
+    registerPower<StingEventHandler>();
+    registerPower<PushEventHandler>();
+    registerPower<FlyRandomlyEventHandler>();
+    registerPower<FlyPushEventHandler>();
+    registerPower<TongueAttackEventHandler>();
     for (const char* name : InertPowers) {
         const std::string powerClass = name;
         PowerFactory::getSharedInstance().registerPower(
@@ -138,6 +154,7 @@ void registerCharacters()
     screens.registerScreen(CharacterDemoLayer::ScreenName, &CharacterDemoLayer::scene);
     screens.registerScreen(MovementDemoLayer::ScreenName, &MovementDemoLayer::scene);
     screens.registerScreen(RosterDemoLayer::ScreenName, &RosterDemoLayer::scene);
+    screens.registerScreen(AttackDemoLayer::ScreenName, &AttackDemoLayer::scene);
 }
 
 } // namespace quorvane

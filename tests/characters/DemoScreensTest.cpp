@@ -4,6 +4,7 @@
 
 #include "CharacterTest.h"
 #include "characters/CharacterContext.h"
+#include "characters/AttackDemoLayer.h"
 #include "characters/CharacterDemoLayer.h"
 #include "characters/CharacterRegistrations.h"
 #include "characters/LandGrid.h"
@@ -79,6 +80,24 @@ TEST_F(DemoScreensTest, TheRosterDemoShowsAllNineteenByName)
         EXPECT_GE(box.origin.x, -1.0);
         EXPECT_LE(box.origin.x + box.size.width, view.width + 1.0);
     }
+}
+
+TEST_F(DemoScreensTest, TheAttackDemoPlaysItsThreeActsInTurn)
+{
+    auto layer = show<AttackDemoLayer>(AttackDemoLayer::ScreenName);
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(layer->getDovu() && layer->getVillain());
+    EXPECT_EQ(layer->getVillain()->getName(), "tiktok");
+    for (int i = 0; i < 700; ++i) {
+        step(0.01);
+    }
+    EXPECT_EQ(layer->getVillain()->getName(), "zazorare");
+    // Pushed away to the right of Zazorare.
+    EXPECT_GT(layer->getDovu()->getPosition().x, layer->getVillain()->getPosition().x + 100);
+    for (int i = 0; i < 400; ++i) {
+        step(0.01);
+    }
+    EXPECT_EQ(layer->getVillain()->getName(), "fly_minion");
 }
 
 TEST_F(DemoScreensTest, TheMovementDemoWalksDovuRoundItsRouteAndSendsTikTokToCandies)
