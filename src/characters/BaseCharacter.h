@@ -45,6 +45,9 @@ public:
     // The skeleton's base name, set before the skeleton loads.
     const std::string& getName() const { return characterName; }
     void setName(const std::string& value) { characterName = value; }
+    // The class name it was made from by CharacterFactory; empty otherwise.
+    const std::string& getClassName() const { return className; }
+    void setClassName(const std::string& value) { className = value; }
 
     // --- powers and events ---
     void addPower(const std::string& powerClass) override;
@@ -132,6 +135,7 @@ public:
 private:
     EventHandlerCollection powerList;
     std::string characterName;
+    std::string className;
     Point origin;
     float scale = 1.0f;
     int currentContext = 0;

@@ -2,9 +2,20 @@
 
 #include <spdlog/spdlog.h>
 
+#include "characters/BaseCharacter.h"
 #include "characters/Character.h"
 
 namespace quorvane {
+
+namespace {
+std::shared_ptr<Character> named(std::shared_ptr<Character> character, const std::string& characterClass)
+{
+    if (auto figure = std::dynamic_pointer_cast<BaseCharacter>(character)) {
+        figure->setClassName(characterClass);
+    }
+    return character;
+}
+} // namespace
 
 CharacterFactory& CharacterFactory::getSharedInstance()
 {
@@ -29,14 +40,14 @@ std::shared_ptr<Character> CharacterFactory::create(const std::string& character
         spdlog::error("No character class named {}", characterClass);
         return nullptr;
     }
-    return found->second.factory();
+    return named(found->second.factory(), characterClass);
 }
 
 std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass, int state) const
 {
     const auto found = factories.find(characterClass);
     if (found != factories.end() && found->second.withState) {
-        return found->second.withState(state);
+        return named(found->second.withState(state), characterClass);
     }
     return create(characterClass);
 }

@@ -1,12 +1,15 @@
 #include "characters/CharacterRegistrations.h"
 
+#include "characters/AppearFromAnywhereEventHandler.h"
 #include "characters/AttackDemoLayer.h"
 #include "characters/BeatWithWeaponEventHandler.h"
+#include "characters/ChangeBadCharacterEventHandler.h"
 #include "characters/ChangeEquationEventHandler.h"
 #include "characters/CharacterDemoLayer.h"
 #include "characters/CharacterFactory.h"
 #include "characters/ChooseCandyTargetEventHandler.h"
 #include "characters/CollectCandyEventHandler.h"
+#include "characters/CreatePortalEventHandler.h"
 #include "characters/DarkFly.h"
 #include "characters/DarkMagician.h"
 #include "characters/Darkagon.h"
@@ -14,12 +17,17 @@
 #include "characters/DiamondFire.h"
 #include "characters/Dovu.h"
 #include "characters/DovuEatingCandies.h"
+#include "characters/EarthquakeByOpponentEventHandler.h"
+#include "characters/EarthquakeEventHandler.h"
 #include "characters/FlyPushEventHandler.h"
 #include "characters/FlyRandomlyEventHandler.h"
+#include "characters/GoThroughPortalEventHandler.h"
 #include "characters/HealthChangeEventHandler.h"
 #include "characters/Hypno.h"
-#include "characters/InertEventHandler.h"
+#include "characters/HypnotiseEventHandler.h"
+#include "characters/HypnotisedByOpponentEventHandler.h"
 #include "characters/Lock.h"
+#include "characters/MagicPowersDemoLayer.h"
 #include "characters/MoveOneStepRandomlyEventHandler.h"
 #include "characters/MoveOneStepTowardsOpponentEventHandler.h"
 #include "characters/MoveTowardsTargetEventHandler.h"
@@ -36,8 +44,11 @@
 #include "characters/ShockEventHandler.h"
 #include "characters/StingEventHandler.h"
 #include "characters/StungByOpponentEventHandler.h"
+#include "characters/SuperJumpEventHandler.h"
 #include "characters/TeleportLight.h"
 #include "characters/Tentacly.h"
+#include "characters/ThrowBranchesByOpponentEventHandler.h"
+#include "characters/ThrowBranchesEventHandler.h"
 #include "characters/ThrowSingleWarHammerEventHandler.h"
 #include "characters/ThrowWarHammerEventHandler.h"
 #include "characters/TikTok.h"
@@ -56,14 +67,6 @@ void registerPower()
 {
     PowerFactory::getSharedInstance().registerPower(Power::ClassName, [] { return std::make_shared<Power>(); });
 }
-
-// Powers named in the roster's lists that do not act yet.
-constexpr const char* InertPowers[] = {
-    "ThrowBranchesByOpponentEventHandler", "SuperJumpEventHandler",          "EarthquakeByOpponentEventHandler",
-    "HypnotisedByOpponentEventHandler",    "GoThroughPortalEventHandler",    "EarthquakeEventHandler",
-    "ThrowBranchesEventHandler",           "HypnotiseEventHandler",          "CreatePortalEventHandler",
-    "AppearFromAnywhereEventHandler",      "ChangeBadCharacterEventHandler",
-};
 
 template <class Figure>
 std::shared_ptr<Character> makeCharacter()
@@ -112,11 +115,17 @@ void registerCharacterPowers()
     registerPower<FlyRandomlyEventHandler>();
     registerPower<FlyPushEventHandler>();
     registerPower<TongueAttackEventHandler>();
-    for (const char* name : InertPowers) {
-        const std::string powerClass = name;
-        PowerFactory::getSharedInstance().registerPower(
-            powerClass, [powerClass] { return std::make_shared<InertEventHandler>(powerClass); });
-    }
+    registerPower<SuperJumpEventHandler>();
+    registerPower<EarthquakeEventHandler>();
+    registerPower<EarthquakeByOpponentEventHandler>();
+    registerPower<ThrowBranchesEventHandler>();
+    registerPower<ThrowBranchesByOpponentEventHandler>();
+    registerPower<HypnotiseEventHandler>();
+    registerPower<HypnotisedByOpponentEventHandler>();
+    registerPower<CreatePortalEventHandler>();
+    registerPower<GoThroughPortalEventHandler>();
+    registerPower<AppearFromAnywhereEventHandler>();
+    registerPower<ChangeBadCharacterEventHandler>();
 }
 
 void registerCharacterClasses()
@@ -155,6 +164,7 @@ void registerCharacters()
     screens.registerScreen(MovementDemoLayer::ScreenName, &MovementDemoLayer::scene);
     screens.registerScreen(RosterDemoLayer::ScreenName, &RosterDemoLayer::scene);
     screens.registerScreen(AttackDemoLayer::ScreenName, &AttackDemoLayer::scene);
+    screens.registerScreen(MagicPowersDemoLayer::ScreenName, &MagicPowersDemoLayer::scene);
 }
 
 } // namespace quorvane

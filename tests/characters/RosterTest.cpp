@@ -15,7 +15,6 @@
 #include "characters/DarkMagician.h"
 #include "characters/Dovu.h"
 #include "characters/GoodCharacter.h"
-#include "characters/InertEventHandler.h"
 #include "characters/Portal.h"
 #include "characters/SkeletonCharacter.h"
 #include "data/QuorvaneUtil.h"
@@ -67,18 +66,14 @@ protected:
     {
         std::map<std::type_index, std::string> byType;
         for (const auto& name : known) {
-            if (auto power = PowerFactory::getSharedInstance().create(name);
-                power && !std::dynamic_pointer_cast<InertEventHandler>(power)) {
+            if (auto power = PowerFactory::getSharedInstance().create(name)) {
                 byType.emplace(std::type_index(typeid(*power)), name);
             }
         }
         std::vector<std::string> names;
         for (const auto& power : const_cast<Character&>(character).powers().getAll()) {
-            if (auto inert = std::dynamic_pointer_cast<InertEventHandler>(power)) {
-                names.push_back(inert->powerClassName());
-            } else {
-                names.push_back(byType.count(typeid(*power)) ? byType.at(typeid(*power)) : "?");
-            }
+            const auto& figure = *power;
+            names.push_back(byType.count(typeid(figure)) ? byType.at(typeid(figure)) : "?");
         }
         return names;
     }
