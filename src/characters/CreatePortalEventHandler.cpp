@@ -126,12 +126,14 @@ std::shared_ptr<Portal> CreatePortalEventHandler::addPortal(const Point& cell, b
 {
     auto portal = std::make_shared<Portal>();
     portal->initPortal(isOutput);
-    const auto scene = storedContext ? storedContext->scene() : nullptr;
-    const auto land = scene && scene->getLand() ? scene->getLand() : (storedContext ? storedContext->land() : nullptr);
+    const auto context = storedContext.lock();
+    const auto event = storedEvent.lock();
+    const auto scene = context ? context->scene() : nullptr;
+    const auto land = scene && scene->getLand() ? scene->getLand() : (context ? context->land() : nullptr);
     if (land) {
         portal->setPosition(land->grid2ContentCoord(static_cast<float>(cell.x), static_cast<float>(cell.y)));
     }
-    const bool story = storedEvent && storedEvent->type() == EventTypeCreatePortal;
+    const bool story = event && event->type() == EventTypeCreatePortal;
     const double height = szWin().height / (story ? StoryHeightDivisor : BoardHeightDivisor);
     if (const auto& node = portal->skeletonNode()) {
         const double current = node->boundingBox().size.height;

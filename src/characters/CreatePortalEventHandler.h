@@ -39,8 +39,9 @@ public:
     std::shared_ptr<Portal> addPortal(const Point& cell, bool isOutput);
 
 private:
-    std::shared_ptr<EventContext> storedContext;
-    std::shared_ptr<Event> storedEvent;
+    // Weak: the context holds this power's character.
+    std::weak_ptr<EventContext> storedContext;
+    std::weak_ptr<Event> storedEvent;
 };
 
 } // namespace quorvane

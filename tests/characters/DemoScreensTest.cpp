@@ -8,6 +8,7 @@
 #include "characters/CharacterDemoLayer.h"
 #include "characters/CharacterRegistrations.h"
 #include "characters/LandGrid.h"
+#include "characters/MagicPowersDemoLayer.h"
 #include "characters/MovementDemoLayer.h"
 #include "characters/RosterDemoLayer.h"
 #include "characters/SkeletonCharacter.h"
@@ -98,6 +99,27 @@ TEST_F(DemoScreensTest, TheAttackDemoPlaysItsThreeActsInTurn)
         step(0.01);
     }
     EXPECT_EQ(layer->getVillain()->getName(), "fly_minion");
+}
+
+TEST_F(DemoScreensTest, TheMagicPowersDemoEndsWithTheMagicianInACorner)
+{
+    auto layer = show<MagicPowersDemoLayer>(MagicPowersDemoLayer::ScreenName);
+    ASSERT_TRUE(layer);
+    for (int i = 0; i < 800; ++i) {
+        step(0.01);
+    }
+    EXPECT_EQ(layer->getVillain()->getName(), "hypno");
+    EXPECT_TRUE(layer->getDovu()->isVictimOfOpponentsPower());
+    for (int i = 0; i < 1200; ++i) {
+        step(0.01);
+    }
+    ASSERT_TRUE(layer->getMagician());
+    // Inside the screen, seen through.
+    const Point at = layer->getMagician()->getPosition();
+    const Size view = director().getWinSize();
+    EXPECT_GT(at.x, 0.0);
+    EXPECT_LT(at.x, view.width);
+    EXPECT_GT(layer->getMagician()->getOpacity(), 0.5);
 }
 
 TEST_F(DemoScreensTest, TheMovementDemoWalksDovuRoundItsRouteAndSendsTikTokToCandies)
