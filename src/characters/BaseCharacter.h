@@ -45,10 +45,14 @@ public:
     // The skeleton's base name, set before the skeleton loads.
     const std::string& getName() const { return characterName; }
     void setName(const std::string& value) { characterName = value; }
+    // The class name it was made from by CharacterFactory; empty otherwise.
+    const std::string& getClassName() const { return className; }
+    void setClassName(const std::string& value) { className = value; }
 
     // --- powers and events ---
     void addPower(const std::string& powerClass) override;
     EventHandlerCollection& powers() override { return powerList; }
+    const EventHandlerCollection& powers() const { return powerList; }
     void setPowers(EventHandlerCollection value) override { powerList = std::move(value); }
     void performActionsOnEvent(const std::shared_ptr<Event>& event,
                                const std::shared_ptr<EventContext>& context) override;
@@ -131,6 +135,7 @@ public:
 private:
     EventHandlerCollection powerList;
     std::string characterName;
+    std::string className;
     Point origin;
     float scale = 1.0f;
     int currentContext = 0;

@@ -2,9 +2,20 @@
 
 #include <spdlog/spdlog.h>
 
+#include "characters/BaseCharacter.h"
 #include "characters/Character.h"
 
 namespace quorvane {
+
+namespace {
+std::shared_ptr<Character> named(std::shared_ptr<Character> character, const std::string& characterClass)
+{
+    if (auto figure = std::dynamic_pointer_cast<BaseCharacter>(character)) {
+        figure->setClassName(characterClass);
+    }
+    return character;
+}
+} // namespace
 
 CharacterFactory& CharacterFactory::getSharedInstance()
 {
@@ -12,9 +23,9 @@ CharacterFactory& CharacterFactory::getSharedInstance()
     return instance;
 }
 
-void CharacterFactory::registerCharacter(const std::string& characterClass, Factory factory)
+void CharacterFactory::registerCharacter(const std::string& characterClass, Factory factory, StateFactory withState)
 {
-    factories[characterClass] = std::move(factory);
+    factories[characterClass] = Entry{std::move(factory), std::move(withState)};
 }
 
 bool CharacterFactory::hasCharacter(const std::string& characterClass) const
@@ -25,11 +36,20 @@ bool CharacterFactory::hasCharacter(const std::string& characterClass) const
 std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass) const
 {
     const auto found = factories.find(characterClass);
-    if (found == factories.end() || !found->second) {
+    if (found == factories.end() || !found->second.factory) {
         spdlog::error("No character class named {}", characterClass);
         return nullptr;
     }
-    return found->second();
+    return named(found->second.factory(), characterClass);
+}
+
+std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass, int state) const
+{
+    const auto found = factories.find(characterClass);
+    if (found != factories.end() && found->second.withState) {
+        return named(found->second.withState(state), characterClass);
+    }
+    return create(characterClass);
 }
 
 std::vector<std::string> CharacterFactory::getCharacterNames() const

@@ -83,6 +83,17 @@ std::shared_ptr<Action> MoveEventHandler::jumpTarget(Character& character, const
                                      })});
     const double height = szWin().height * JumpHeight768 / ReferenceHeight;
     auto hop = JumpBy::create(JumpSeconds, destination - character.getPosition(), height, 1);
+    std::vector<std::shared_ptr<FiniteTimeAction>> steps{Spawn::create({midJump, hop})};
+    for (auto& closing : closingActions(event, context, step)) {
+        steps.push_back(std::move(closing));
+    }
+    return character.runAction(Sequence::create(std::move(steps)));
+}
+
+std::vector<std::shared_ptr<FiniteTimeAction>> MoveEventHandler::closingActions(
+    const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context, std::uint64_t step)
+{
+    const std::weak_ptr<MoveEventHandler> weak = weakSelf<MoveEventHandler>();
     auto release = CallFunc::create([weak, step] {
         auto self = weak.lock();
         if (self && self->currentStep == step) {
@@ -94,7 +105,7 @@ std::shared_ptr<Action> MoveEventHandler::jumpTarget(Character& character, const
             self->raiseAfterMoveEvent(event, context, EventTypeAfterMove, step);
         }
     });
-    return character.runAction(Sequence::create({Spawn::create({midJump, hop}), release, land}));
+    return {release, land};
 }
 
 void MoveEventHandler::raiseAfterMoveEvent(const std::shared_ptr<Event>& event,

@@ -10,6 +10,7 @@
 // isMoving of a stopped step never touch a newer one.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "characters/BaseEventHandler.h"
 #include "platform/engine/Point.h"
@@ -17,6 +18,7 @@
 namespace quorvane {
 
 class Action;
+class FiniteTimeAction;
 
 class MoveEventHandler : public BaseEventHandler {
 public:
@@ -47,10 +49,17 @@ protected:
     void raiseAfterMoveEvent(const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context,
                              int type, std::uint64_t step);
 
+    // The step itself: a hop to the point; flying powers replace it. It
+    // must end with closingActions.
+    virtual std::shared_ptr<Action> jumpTarget(Character& character, const Point& destination,
+                                               const std::shared_ptr<Event>& event,
+                                               const std::shared_ptr<EventContext>& context, std::uint64_t step);
+    // The end of every step: the step is released and 9 raised.
+    std::vector<std::shared_ptr<FiniteTimeAction>> closingActions(const std::shared_ptr<Event>& event,
+                                                                  const std::shared_ptr<EventContext>& context,
+                                                                  std::uint64_t step);
+
 private:
-    std::shared_ptr<Action> jumpTarget(Character& character, const Point& destination,
-                                       const std::shared_ptr<Event>& event,
-                                       const std::shared_ptr<EventContext>& context, std::uint64_t step);
 
     // Weak: the engine owns running actions, and a jump holds its event,
     // which holds the character owning this power.

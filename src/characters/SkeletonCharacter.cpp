@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <spdlog/spdlog.h>
+
 #include "characters/AnimationType.h"
 #include "characters/LifeStatus.h"
+#include "platform/skeleton/Skeleton.h"
+#include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonEvent.h"
 #include "platform/skeleton/SkeletonNode.h"
 
@@ -173,7 +177,7 @@ void SkeletonCharacter::enqueueAnimationForEvent(int animationType, int lifeStat
                                                  CallbackSelector selector, std::any data)
 {
     const auto animation = registry.getBy(animationType, lifeStatus);
-    if (!animation) {
+    if (!animation || !skeletonHasAnimation(animation->name())) {
         performCallback(target, selector, data);
         return;
     }
@@ -190,6 +194,21 @@ void SkeletonCharacter::enqueueAnimationForEvent(int animationType, int lifeStat
     if (wasEmpty && (idleAnimationCount == 0 || idlePaused)) {
         playEnqueuedAnimation();
     }
+}
+
+bool SkeletonCharacter::skeletonHasAnimation(const std::string& name)
+{
+    // No node (not loaded yet, or a test double) plays nothing anyway; the
+    // queue keeps its order then.
+    if (!node || node->getSkeleton().getData().findAnimation(name) != nullptr) {
+        return true;
+    }
+    // A stage the art lacks is skipped: its callback runs at once, so the
+    // health chain goes on. Said once per character and name.
+    if (missingAnimationsLogged.insert(name).second) {
+        spdlog::warn("{} has no animation \"{}\"; its stage is skipped", getName(), name);
+    }
+    return false;
 }
 
 bool SkeletonCharacter::playEnqueuedAnimation()

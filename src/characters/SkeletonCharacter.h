@@ -11,6 +11,7 @@
 // they hold (events, contexts, powers) keeps the character alive.
 #include <deque>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,6 +100,9 @@ private:
     std::string formatPath(const char* format) const;
     void installNodeListeners();
     void dropListenersAndQueue();
+    // Whether the loaded skeleton holds the animation (logs a missing one
+    // once).
+    bool skeletonHasAnimation(const std::string& name);
     // Calls the head's callback, removes it and goes on unless it was death.
     void finishHead();
 
@@ -107,6 +111,7 @@ private:
     std::vector<AnimationEventCallbackData> eventListeners;
     std::deque<std::shared_ptr<AnimationCallbackData>> queue;
     std::map<std::string, int> trackOfName;
+    std::set<std::string> missingAnimationsLogged;
     int nextTrack = 0;
     int idleAnimationCount = 0;
     bool idlePaused = false;

@@ -25,7 +25,7 @@ constexpr const char* DejaVuSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSeri
 
 // Rounded Quicksand for headings and numbers, the hand-written Comic Neue
 // for story, button and playful display text, DejaVu for the rest.
-constexpr std::array<std::pair<std::string_view, const char*>, 19> FontTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 23> FontTable{{
     {FontUtil::HeaderFont, QuicksandBold},
     {FontUtil::HeaderFontMedium, QuicksandMedium},
     {FontUtil::NumberFont, QuicksandBold},
@@ -45,6 +45,11 @@ constexpr std::array<std::pair<std::string_view, const char*>, 19> FontTable{{
     {FontUtil::UbuntuBoldItalic, DejaVuSansBoldOblique},
     {FontUtil::EbgAramondRegular, DejaVuSerif},
     {"Orbitron-Bold", QuicksandBold},
+    // The characters' speech (Dovu's "Chalkboard-Bold" is the button font).
+    {"MarkerFelt-Wide", ComicNeueBold},
+    {"Creepster-Regular", DejaVuSansBoldOblique},
+    {"EquinoxLetPlain", DejaVuSerif},
+    {"Akron-Sans-NBP", QuicksandBold},
 }};
 } // namespace
 

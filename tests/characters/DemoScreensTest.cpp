@@ -4,10 +4,13 @@
 
 #include "CharacterTest.h"
 #include "characters/CharacterContext.h"
+#include "characters/AttackDemoLayer.h"
 #include "characters/CharacterDemoLayer.h"
 #include "characters/CharacterRegistrations.h"
 #include "characters/LandGrid.h"
+#include "characters/MagicPowersDemoLayer.h"
 #include "characters/MovementDemoLayer.h"
+#include "characters/RosterDemoLayer.h"
 #include "characters/SkeletonCharacter.h"
 #include "data/QuorvaneRandom.h"
 #include "platform/skeleton/SkeletonNode.h"
@@ -61,6 +64,62 @@ TEST_F(DemoScreensTest, TheCharacterDemoShowsBothWorldsAndIdlingSkeletons)
         EXPECT_NEAR(character->skeletonNode()->boundingBox().size.height,
                     character->getSizeByContext(CharacterContextBoard), 15.0);
     }
+}
+
+TEST_F(DemoScreensTest, TheRosterDemoShowsAllNineteenByName)
+{
+    auto layer = show<RosterDemoLayer>(RosterDemoLayer::ScreenName);
+    ASSERT_TRUE(layer);
+    step(1.0);
+    ASSERT_EQ(layer->getCharacters().size(), 19u);
+    const Size view = director().getWinSize();
+    for (const auto& character : layer->getCharacters()) {
+        SCOPED_TRACE(character->getName());
+        EXPECT_FALSE(character->skeletonNode()->isEmpty());
+        const Rect box = character->skeletonNode()->boundingBox();
+        EXPECT_GT(box.size.height, 10.0);
+        EXPECT_GE(box.origin.x, -1.0);
+        EXPECT_LE(box.origin.x + box.size.width, view.width + 1.0);
+    }
+}
+
+TEST_F(DemoScreensTest, TheAttackDemoPlaysItsThreeActsInTurn)
+{
+    auto layer = show<AttackDemoLayer>(AttackDemoLayer::ScreenName);
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(layer->getDovu() && layer->getVillain());
+    EXPECT_EQ(layer->getVillain()->getName(), "tiktok");
+    for (int i = 0; i < 700; ++i) {
+        step(0.01);
+    }
+    EXPECT_EQ(layer->getVillain()->getName(), "zazorare");
+    // Pushed away to the right of Zazorare.
+    EXPECT_GT(layer->getDovu()->getPosition().x, layer->getVillain()->getPosition().x + 100);
+    for (int i = 0; i < 400; ++i) {
+        step(0.01);
+    }
+    EXPECT_EQ(layer->getVillain()->getName(), "fly_minion");
+}
+
+TEST_F(DemoScreensTest, TheMagicPowersDemoEndsWithTheMagicianInACorner)
+{
+    auto layer = show<MagicPowersDemoLayer>(MagicPowersDemoLayer::ScreenName);
+    ASSERT_TRUE(layer);
+    for (int i = 0; i < 800; ++i) {
+        step(0.01);
+    }
+    EXPECT_EQ(layer->getVillain()->getName(), "hypno");
+    EXPECT_TRUE(layer->getDovu()->isVictimOfOpponentsPower());
+    for (int i = 0; i < 1200; ++i) {
+        step(0.01);
+    }
+    ASSERT_TRUE(layer->getMagician());
+    // Inside the screen, seen through.
+    const Point at = layer->getMagician()->getPosition();
+    const Size view = director().getWinSize();
+    EXPECT_GT(at.x, 0.0);
+    EXPECT_LT(at.x, view.width);
+    EXPECT_GT(layer->getMagician()->getOpacity(), 0.5);
 }
 
 TEST_F(DemoScreensTest, TheMovementDemoWalksDovuRoundItsRouteAndSendsTikTokToCandies)

@@ -1,0 +1,18 @@
+#pragma once
+// Darkagon, the ruveduz whose tongue reaches the next column.
+// Created by name through CharacterFactory; owned by its scene or strategy.
+#include "characters/SkeletonCharacter.h"
+#include "characters/BadCharacter.h"
+
+namespace quorvane {
+
+class Darkagon : public SkeletonCharacter, public BadCharacter {
+public:
+    static constexpr const char* ClassName = "Darkagon";
+    static constexpr const char* SkeletonName = "darkagon";
+
+    void initCharacter() override;
+    int computeIconSizeFromContext(int characterContext) const override;
+};
+
+} // namespace quorvane
