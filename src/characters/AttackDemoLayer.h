@@ -5,6 +5,7 @@
 // GameController operations the powers use, holds the impact icon (tag 301)
 // and the war hammer (tag 302); it owns its grid and characters and takes
 // them off the stage on exit.
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -59,7 +60,7 @@ public:
     std::shared_ptr<Node> getChildByTag(std::int64_t tag) const override { return Node::getChildByTag(tag); }
     void onAfterMovePlayer(const std::shared_ptr<Event>&) override {}
     void addCharactersAndBeginGame(bool) override {}
-    GameBeginMessage initializeGame() override { return {}; }
+    std::optional<GameBeginMessage> initializeGame() override { return std::nullopt; }
     void initializeGameWithData(const GameBeginMessage&) override {}
     bool isGameOver() const override { return false; }
     void flashWrongAnswer(const std::string&, std::int64_t, int) override {}
