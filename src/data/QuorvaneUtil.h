@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/GridCellInfo.h"
+#include "data/twoplayer/GridCellInfo.h"
 #include "data/ActionDescription.h"
 
 namespace quorvane {

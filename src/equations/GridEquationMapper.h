@@ -5,7 +5,7 @@
 // play recorder with one so that received cells find their skill types.
 #include <memory>
 
-#include "board/GridCellInfo.h"
+#include "data/twoplayer/GridCellInfo.h"
 #include "platform/store/ManagedObjectContext.h"
 
 namespace quorvane {

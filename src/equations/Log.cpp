@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "board/GameBeginMessage.h"
+#include "data/twoplayer/GameBeginMessage.h"
 #include "data/AnalyticsSink.h"
 #include "data/CoreDataStore.h"
 #include "data/GameLog.h"

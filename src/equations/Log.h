@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/GridCellInfo.h"
+#include "data/twoplayer/GridCellInfo.h"
 
 namespace quorvane {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/GameBeginMessage.h"
+#include "data/twoplayer/GameBeginMessage.h"
 #include "data/SkillTypeAddition.h"
 #include "equations/Equation.h"
 #include "equations/EquationStoreFixture.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/GameBeginMessage.h"
+#include "data/twoplayer/GameBeginMessage.h"
 #include "equations/GridEquationMapper.h"
 #include "equations/GridEquationMappingError.h"
 #include "equations/LogFixture.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "board/GridCellInfo.h"
+#include "data/twoplayer/GridCellInfo.h"
 
 namespace quorvane {
 
