@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "parents/EmailSubscription.h"
-#include "parents/EmailSubscriptions.h"
+#include "data/subscriptions/EmailSubscription.h"
+#include "data/subscriptions/EmailSubscriptions.h"
 
 namespace quorvane {
 

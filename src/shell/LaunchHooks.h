@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "parents/EmailSubscriptions.h"
+#include "data/subscriptions/EmailSubscriptions.h"
 
 namespace quorvane {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "parents/EmailSubscription.h"
+#include "data/subscriptions/EmailSubscription.h"
 
 namespace quorvane {
 
