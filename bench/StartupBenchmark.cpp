@@ -12,9 +12,9 @@
 
 #include "BenchFolder.h"
 #include "analytics/GoogleServerSettings.h"
-#include "data/AppMigrationManager.h"
-#include "data/CoreDataStore.h"
-#include "data/ServerSettings.h"
+#include "data/migrations/AppMigrationManager.h"
+#include "data/model/CoreDataStore.h"
+#include "data/settings/ServerSettings.h"
 #include "equations/SkillProgress.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Director.h"

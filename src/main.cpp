@@ -3,7 +3,7 @@
 // and hands over to the application controller, which launches the game and
 // runs it until it ends.
 #include "analytics/GoogleServerSettings.h"
-#include "data/AppMigrationManager.h"
+#include "data/migrations/AppMigrationManager.h"
 #include "equations/SkillProgress.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/EngineRunner.h"

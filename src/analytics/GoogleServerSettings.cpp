@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "data/ServerSettingsFactory.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/net/TagContainer.h"
 #include "platform/net/TagManager.h"

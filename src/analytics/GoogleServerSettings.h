@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ServerSettings.h"
+#include "data/settings/ServerSettings.h"
 #include "platform/net/TagContainerReceiver.h"
 
 namespace quorvane::analytics {

@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneUtil.h"
-#include "data/ServerSettings.h"
+#include "data/util/QuorvaneUtil.h"
+#include "data/settings/ServerSettings.h"
 #include "platform/app/StoreReview.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"

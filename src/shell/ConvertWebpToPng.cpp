@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/ProgressBar.h"
 #include "platform/engine/RunLoop.h"

@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "configuration/AppConfiguration.h"
-#include "data/CoreDataStore.h"
-#include "data/ServerSettings.h"
+#include "data/model/CoreDataStore.h"
+#include "data/settings/ServerSettings.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TextureCache.h"

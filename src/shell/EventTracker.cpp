@@ -6,9 +6,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneRandom.h"
-#include "data/ServerSettings.h"
-#include "data/Session.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/Session.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/AdConversionPing.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/AnalyticsSink.h"
+#include "data/services/AnalyticsSink.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace spdlog::sinks {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FontCache.h"
 

@@ -4,7 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"

@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneRandom.h"
-#include "data/QuorvaneUtil.h"
-#include "data/ServerSettings.h"
-#include "data/SysHelper.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/util/QuorvaneUtil.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/SysHelper.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "data/ActionDescription.h"
+#include "data/util/ActionDescription.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Point.h"

@@ -8,8 +8,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneLocaleConfiguration.h"
-#include "data/QuorvaneUtil.h"
+#include "data/settings/QuorvaneLocaleConfiguration.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/actions/FadeTo.h"

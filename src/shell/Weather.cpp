@@ -1,6 +1,6 @@
 #include "shell/Weather.h"
 
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 #include "shell/CCRainFall.h"
 #include "shell/CCSnowFall.h"
 

@@ -9,7 +9,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/FileLocations.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "analytics/AnalyticsConstants.h"
-#include "data/Session.h"
-#include "data/StudentFacade.h"
+#include "data/settings/Session.h"
+#include "data/accounts/StudentFacade.h"
 #include "shell/AppController.h"
 
 namespace quorvane::analytics {

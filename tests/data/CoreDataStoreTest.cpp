@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/GamePlayEquation.h"
-#include "data/Scene.h"
-#include "data/Student.h"
+#include "data/model/GamePlayEquation.h"
+#include "data/model/Scene.h"
+#include "data/model/Student.h"
 #include "StoreTestFixture.h"
 
 namespace quorvane {

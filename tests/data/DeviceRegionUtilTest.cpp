@@ -1,4 +1,4 @@
-#include "data/DeviceRegionUtil.h"
+#include "data/util/DeviceRegionUtil.h"
 
 #include <gtest/gtest.h>
 

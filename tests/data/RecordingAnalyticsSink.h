@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/AnalyticsSink.h"
+#include "data/services/AnalyticsSink.h"
 
 namespace quorvane {
 

@@ -1,4 +1,4 @@
-#include "data/Session.h"
+#include "data/settings/Session.h"
 
 #include <gtest/gtest.h>
 

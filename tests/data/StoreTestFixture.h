@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/CoreDataStore.h"
-#include "data/QuorvaneModel.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/QuorvaneModel.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/ManagedObjectContext.h"

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/LevelTable.h"
-#include "data/RecordStatus.h"
-#include "data/Scene.h"
-#include "data/Student.h"
-#include "data/StudentScene.h"
+#include "data/services/LevelTable.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
+#include "data/model/Student.h"
+#include "data/model/StudentScene.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
 #include "StoreTestFixture.h"

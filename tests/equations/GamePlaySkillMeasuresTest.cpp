@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/GamePlay.h"
-#include "data/GamePlaySkill.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlaySkill.h"
 #include "data/StoreTestFixture.h"
 #include "equations/GamePlaySkillMeasures.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "data/twoplayer/GameBeginMessage.h"
-#include "data/SkillTypeAddition.h"
+#include "data/model/SkillTypeAddition.h"
 #include "equations/Equation.h"
 #include "equations/EquationStoreFixture.h"
 #include "equations/GridEquationMapper.h"

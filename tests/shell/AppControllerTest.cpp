@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "FakeAppServices.h"
 #include "platform/engine/EngineTest.h"
 #include "platform/engine/RunLoop.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "configuration/ConfigurationKeys.h"
-#include "data/CoreDataStore.h"
+#include "data/model/CoreDataStore.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Image.h"
 #include "platform/foundation/NotificationCenter.h"

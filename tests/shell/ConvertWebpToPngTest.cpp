@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "platform/engine/ProgressBar.h"
 #include "platform/engine/SceneNode.h"
 #include "RecordingServerSettings.h"

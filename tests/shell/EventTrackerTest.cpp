@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/AnalyticsSink.h"
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
-#include "data/Session.h"
+#include "data/services/AnalyticsSink.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
+#include "data/settings/Session.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/AdConversionPing.h"
 #include "platform/net/CrashReporter.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/engine/EngineTest.h"
 #include "platform/engine/ParticleSystem.h"
 #include "shell/CCExplosion.h"

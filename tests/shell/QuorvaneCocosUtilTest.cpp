@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "data/ServerSettingsFactory.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextureCache.h"

@@ -15,9 +15,9 @@
 
 #include <webp/encode.h>
 
-#include "data/QuorvaneRandom.h"
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/audio/SoundFiles.h"

@@ -1,0 +1,58 @@
+#pragma once
+// A learner: the name typed at creation (login stored lower-cased), the
+// candies collected in story play, the grade and the parent account.
+// A record of the object store, living in the store's main-queue context.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/model/ManagedRecord.h"
+#include <string_view>
+
+namespace quorvane {
+
+class Grade;
+class User;
+
+class Student : public ManagedRecord<Student> {
+public:
+    static constexpr const char* kEntityName = "Student";
+    // The entity as the model of the given version describes it.
+    static EntityDescription describe(int modelVersion);
+
+    std::optional<std::string> login() const { return textForKey("login"); }
+    void setLogin(std::optional<std::string> value) { setTextForKey("login", std::move(value)); }
+    std::optional<std::string> firstname() const { return textForKey("firstname"); }
+    void setFirstname(std::optional<std::string> value) { setTextForKey("firstname", std::move(value)); }
+    std::optional<std::string> lastname() const { return textForKey("lastname"); }
+    void setLastname(std::optional<std::string> value) { setTextForKey("lastname", std::move(value)); }
+    std::optional<std::string> gender() const { return textForKey("gender"); }
+    void setGender(std::optional<std::string> value) { setTextForKey("gender", std::move(value)); }
+    std::optional<std::int32_t> totalCandies() const { return integerForKey("totalCandies"); }
+    void setTotalCandies(std::optional<std::int32_t> value) { setIntegerForKey("totalCandies", value); }
+    std::optional<std::string> remoteId() const { return textForKey("remoteId"); }
+    void setRemoteId(std::optional<std::string> value) { setTextForKey("remoteId", std::move(value)); }
+    std::optional<bool> isSynced() const { return flagForKey("isSynced"); }
+    void setIsSynced(std::optional<bool> value) { setFlagForKey("isSynced", value); }
+    std::shared_ptr<Grade> grade() const;
+    void setGrade(const std::shared_ptr<Grade>& value);
+    std::shared_ptr<User> primaryCoach() const;
+    void setPrimaryCoach(const std::shared_ptr<User>& value);
+
+    // The login as stored: lower-cased letter by letter (not only ASCII), so
+    // names that differ only in case name one learner.
+    static std::string lowercaseLogin(std::string_view login);
+    // The learner whose stored login equals `login` lower-cased ("login = %@").
+    static std::shared_ptr<Student> findByLogin(std::string_view login, const Context& context);
+    static std::shared_ptr<Student> findByLogin(std::string_view login);
+    // Sets the learner's candy total and saves, in a block queued on the
+    // main-queue context: a read in the same turn still sees the old total.
+    static void updateCandiesCountFor(std::int32_t studentId, std::int32_t candies);
+    // Sets the learner's grade (none when no grade has that id) and saves, at
+    // once on the main-queue context; the learner, or null.
+    static std::shared_ptr<Student> updateGradeForStudent(std::int32_t studentId, std::int32_t gradeId);
+};
+
+} // namespace quorvane

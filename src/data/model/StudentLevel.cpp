@@ -1,0 +1,54 @@
+#include "data/model/StudentLevel.h"
+
+#include "data/model/Student.h"
+
+namespace quorvane {
+
+EntityDescription StudentLevel::describe([[maybe_unused]] int modelVersion)
+{
+    EntityDescription entity(kEntityName, [] { return std::make_shared<StudentLevel>(); });
+    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
+    entity.addAttribute("currentLevel", EntityDescription::AttributeType::Integer);
+    entity.addAttribute("pointsInCurrentLevel", EntityDescription::AttributeType::Integer);
+    entity.addAttribute("totalPoints", EntityDescription::AttributeType::Integer);
+    entity.addToOne("student", "Student");
+    return entity;
+}
+
+std::shared_ptr<Student> StudentLevel::student() const
+{
+    return relatedObject<Student>("student");
+}
+
+void StudentLevel::setStudent(const std::shared_ptr<Student>& value)
+{
+    setObjectForKey("student", value);
+}
+
+
+void StudentLevel::bootstrapForStudent(std::int32_t studentId)
+{
+    const Context context = defaultContext();
+    context->performBlockAndWait([&] {
+        auto level = createManagedObjectInContext(context);
+        if (!level)
+            return;
+        level->setEntityId(nextEntityIdInManagedObjectContext(context));
+        level->setStudent(Student::findByEntityId(studentId, context));
+        level->setCurrentLevel(1);
+        level->setPointsInCurrentLevel(0);
+        level->setTotalPoints(0);
+    });
+}
+
+std::shared_ptr<StudentLevel> StudentLevel::getLevelFor(std::int32_t studentId, const Context& context)
+{
+    return fetchUniqueWithPredicate(key("student.entityId") == studentId, context);
+}
+
+std::shared_ptr<StudentLevel> StudentLevel::getLevelFor(std::int32_t studentId)
+{
+    return getLevelFor(studentId, defaultContext());
+}
+
+} // namespace quorvane

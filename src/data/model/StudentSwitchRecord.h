@@ -1,0 +1,75 @@
+#pragma once
+// The shape shared by a learner's on/off rows over a reference entity
+// (StudentDomain over Domain, StudentResultType over ResultType): the switch,
+// the learner, one row per reference row at creation, the learner's rows and
+// the switch's update. A row class derives from StudentSwitchRecord<Itself, Target>
+// and names its link to the target in kTargetKey.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/model/ManagedRecord.h"
+#include "data/model/Student.h"
+
+namespace quorvane {
+
+template <class T, class Target>
+class StudentSwitchRecord : public ManagedRecord<T> {
+public:
+    using Context = typename ManagedRecord<T>::Context;
+
+    std::optional<bool> isEnabled() const { return this->flagForKey("isEnabled"); }
+    void setIsEnabled(std::optional<bool> value) { this->setFlagForKey("isEnabled", value); }
+    std::shared_ptr<Student> student() const { return this->template relatedObject<Student>("student"); }
+    void setStudent(const std::shared_ptr<Student>& value) { this->setObjectForKey("student", value); }
+
+    // The learner's rows ("student.entityId = %@") sorted by the target's
+    // entityId ascending, in the default context.
+    static std::vector<std::shared_ptr<T>> findByStudentId(std::int32_t studentId)
+    {
+        return T::fetchWithPredicate(key("student.entityId") == studentId,
+                                     SortDescriptor(std::string(T::kTargetKey) + ".entityId"), T::defaultContext(),
+                                     0);
+    }
+    // Switches the row with that entityId on or off and saves, at once on the
+    // main-queue context; an unknown id changes nothing (the save still runs).
+    static void updateIsEnabledFor(std::int32_t entityId, bool isEnabled)
+    {
+        const Context context = CoreDataStore::mainQueueContext();
+        context->performBlockAndWait([&] {
+            if (auto row = T::findByEntityId(entityId, context))
+                row->setIsEnabled(isEnabled);
+            context->save();
+        });
+    }
+
+protected:
+    // Creates the learner's rows, one per target by ascending entityId, each
+    // switched as `enabledAtCreation` says, numbered from one nextEntityId
+    // answer; does not save.
+    template <class EnabledAtCreation>
+    static void bootstrapRowsForStudent(std::int32_t studentId, EnabledAtCreation enabledAtCreation)
+    {
+        const Context context = T::defaultContext();
+        const auto student = Student::findByEntityId(studentId, context);
+        const auto targets = Target::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+        context->performBlockAndWait([&] {
+            const std::int32_t first = T::nextEntityIdInManagedObjectContext(context);
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                const auto& target = targets[i];
+                auto row = T::createManagedObjectInContext(context);
+                if (!row)
+                    return;
+                row->setStudent(student);
+                row->setObjectForKey(T::kTargetKey, target);
+                row->setEntityId(first + static_cast<std::int32_t>(i));
+                row->setIsEnabled(enabledAtCreation(*target));
+            }
+        });
+    }
+};
+
+} // namespace quorvane

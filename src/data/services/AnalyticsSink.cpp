@@ -1,0 +1,40 @@
+#include "data/services/AnalyticsSink.h"
+
+#include <spdlog/spdlog.h>
+
+namespace quorvane {
+
+namespace {
+
+// Stands in until the shell installs the analytics facade.
+class LoggingAnalyticsSink : public AnalyticsSink {
+public:
+    void logAnalyticsEventWithCategory(const std::string& category,
+                                       const std::optional<std::string>& action,
+                                       const std::optional<std::string>& label) override
+    {
+        spdlog::debug("Analytics event (no tracker installed): {} / {} / {}", category,
+                      action.value_or("-"), label.value_or("-"));
+    }
+    bool isReachable() const override { return false; }
+};
+
+std::shared_ptr<AnalyticsSink>& installedSink()
+{
+    static std::shared_ptr<AnalyticsSink> sink = std::make_shared<LoggingAnalyticsSink>();
+    return sink;
+}
+
+} // namespace
+
+AnalyticsSink& AnalyticsSink::current()
+{
+    return *installedSink();
+}
+
+void AnalyticsSink::install(std::shared_ptr<AnalyticsSink> sink)
+{
+    installedSink() = sink ? std::move(sink) : std::make_shared<LoggingAnalyticsSink>();
+}
+
+} // namespace quorvane
