@@ -27,14 +27,14 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
-#include "shell/AppController.h"
-#include "shell/DefaultAppServices.h"
-#include "shell/EventTracker.h"
-#include "shell/HomePlaceholderLayer.h"
-#include "shell/LaunchHooks.h"
-#include "shell/ScreenRegistry.h"
-#include "shell/ShellServices.h"
-#include "shell/WebpTextureLoader.h"
+#include "shell/startup/AppController.h"
+#include "shell/startup/DefaultAppServices.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/screens/HomePlaceholderLayer.h"
+#include "shell/startup/LaunchHooks.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/ShellServices.h"
+#include "shell/media/WebpTextureLoader.h"
 
 namespace quorvane {
 namespace {

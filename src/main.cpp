@@ -11,12 +11,12 @@
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Logging.h"
-#include "shell/AppController.h"
-#include "shell/DefaultAppServices.h"
-#include "shell/LaunchHooks.h"
-#include "shell/ScreenRegistry.h"
-#include "shell/ShellServices.h"
-#include "shell/WebpTextureLoader.h"
+#include "shell/startup/AppController.h"
+#include "shell/startup/DefaultAppServices.h"
+#include "shell/startup/LaunchHooks.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/ShellServices.h"
+#include "shell/media/WebpTextureLoader.h"
 
 #include <filesystem>
 #include <iostream>

@@ -8,7 +8,7 @@
 #include "analytics/AnalyticsConstants.h"
 #include "data/settings/Session.h"
 #include "data/accounts/StudentFacade.h"
-#include "shell/AppController.h"
+#include "shell/startup/AppController.h"
 
 namespace quorvane::analytics {
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/engine/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "RecordingServerSettings.h"
-#include "shell/AppController.h"
-#include "shell/EventTracker.h"
+#include "shell/startup/AppController.h"
+#include "shell/startup/EventTracker.h"
 
 namespace quorvane {
 namespace {

@@ -17,11 +17,11 @@
 #include "platform/net/ServiceLog.h"
 #include "platform/net/WebAnalyticsService.h"
 #include "ShellTest.h"
-#include "shell/AppController.h"
-#include "shell/DefaultAppServices.h"
-#include "shell/EventTracker.h"
-#include "shell/HomePlaceholderLayer.h"
-#include "shell/LaunchHooks.h"
+#include "shell/startup/AppController.h"
+#include "shell/startup/DefaultAppServices.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/screens/HomePlaceholderLayer.h"
+#include "shell/startup/LaunchHooks.h"
 
 namespace quorvane {
 namespace {

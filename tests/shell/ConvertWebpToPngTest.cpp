@@ -11,9 +11,9 @@
 #include "platform/engine/SceneNode.h"
 #include "RecordingServerSettings.h"
 #include "ShellTest.h"
-#include "shell/ConvertWebpToPng.h"
-#include "shell/EventTracker.h"
-#include "shell/ScreenRegistry.h"
+#include "shell/screens/ConvertWebpToPng.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/screens/ScreenRegistry.h"
 
 namespace quorvane {
 namespace {

@@ -23,8 +23,8 @@
 #include "platform/net/WebAnalyticsService.h"
 #include "platform/net/WebAnalyticsTracker.h"
 #include "RecordingServerSettings.h"
-#include "shell/EventTracker.h"
-#include "shell/LaunchHooks.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/startup/LaunchHooks.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {

@@ -1,4 +1,4 @@
-#include "shell/FontUtil.h"
+#include "shell/media/FontUtil.h"
 
 #include <filesystem>
 #include <string>

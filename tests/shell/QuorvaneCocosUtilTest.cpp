@@ -1,4 +1,4 @@
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 
 #include <cmath>
 #include <deque>
@@ -17,7 +17,7 @@
 #include "platform/engine/actions/RepeatForever.h"
 #include "platform/engine/actions/RotateBy.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
-#include "shell/VoiceQueue.h"
+#include "shell/media/VoiceQueue.h"
 
 namespace quorvane {
 namespace {

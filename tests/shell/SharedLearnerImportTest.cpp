@@ -21,8 +21,8 @@
 #include "data/StoreTestFixture.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/UserDefaults.h"
-#include "shell/LaunchHooks.h"
-#include "shell/SharedLearnerImport.h"
+#include "shell/startup/LaunchHooks.h"
+#include "shell/startup/SharedLearnerImport.h"
 
 namespace quorvane {
 namespace {

@@ -24,11 +24,11 @@
 #include "platform/engine/EngineTest.h"
 #include "platform/engine/Image.h"
 #include "platform/foundation/FileLocations.h"
-#include "shell/FontUtil.h"
-#include "shell/PausePanelFactory.h"
-#include "shell/QuorvaneCocosUtil.h"
-#include "shell/QuorvaneLayerBase.h"
-#include "shell/ScreenRegistry.h"
+#include "shell/media/FontUtil.h"
+#include "shell/screens/PausePanelFactory.h"
+#include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/screens/QuorvaneLayerBase.h"
+#include "shell/screens/ScreenRegistry.h"
 
 namespace quorvane {
 
