@@ -5,8 +5,8 @@
 
 #include "data/settings/ServerSettingsFactory.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/net/TagContainer.h"
-#include "platform/net/TagManager.h"
+#include "platform/services/TagContainer.h"
+#include "platform/services/TagManager.h"
 
 namespace quorvane::analytics {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/settings/ServerSettings.h"
-#include "platform/net/TagContainerReceiver.h"
+#include "platform/services/TagContainerReceiver.h"
 
 namespace quorvane::analytics {
 

@@ -9,8 +9,8 @@
 #include "analytics/GoogleServerSettings.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
-#include "platform/net/TagContainer.h"
-#include "platform/net/TagManager.h"
+#include "platform/services/TagContainer.h"
+#include "platform/services/TagManager.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane::analytics {
