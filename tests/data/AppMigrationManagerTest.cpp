@@ -38,8 +38,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
-#include "RecordingAnalyticsSink.h"
-#include "StoreTestFixture.h"
+#include "support/RecordingAnalyticsSink.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

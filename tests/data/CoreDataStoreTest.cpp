@@ -5,7 +5,7 @@
 #include "data/model/GamePlayEquation.h"
 #include "data/model/Scene.h"
 #include "data/model/Student.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/RecordingAnalyticsSink.h"
+#include "support/RecordingAnalyticsSink.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Pasteboard.h"

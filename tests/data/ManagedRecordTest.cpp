@@ -9,7 +9,7 @@
 #include "data/model/SkillTypePrime.h"
 #include "data/model/Student.h"
 #include "data/model/User.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/RecordingAnalyticsSink.h"
+#include "support/RecordingAnalyticsSink.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "data/settings/Session.h"

@@ -26,8 +26,8 @@
 #include "data/model/TopicResultSubType.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
-#include "RecordingAnalyticsSink.h"
-#include "StoreTestFixture.h"
+#include "support/RecordingAnalyticsSink.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

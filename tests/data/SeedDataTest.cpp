@@ -31,7 +31,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/PersistentStore.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

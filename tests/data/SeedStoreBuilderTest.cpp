@@ -26,7 +26,7 @@
 #include "data/model/TopicResultSubType.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/KeyPath.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

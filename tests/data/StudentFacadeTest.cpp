@@ -33,7 +33,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

@@ -10,7 +10,7 @@
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentResultType.h"
 #include "data/model/StudentScene.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

@@ -15,7 +15,7 @@
 #include "data/model/StudentScene.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

@@ -20,7 +20,7 @@
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
 #include "platform/store/KeyPath.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

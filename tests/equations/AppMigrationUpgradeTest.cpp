@@ -35,7 +35,7 @@
 #include "data/model/Skill.h"
 #include "data/services/SkillSummaryBootstrapper.h"
 #include "data/model/SkillType.h"
-#include "data/StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
 #include "data/model/StudentLevel.h"

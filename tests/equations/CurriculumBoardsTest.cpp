@@ -14,7 +14,7 @@
 #include "data/model/RecordStatus.h"
 #include "data/reference/SeedStoreBuilder.h"
 #include "data/model/SkillType.h"
-#include "data/StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 #include "data/model/Student.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/StudentLevel.h"

@@ -14,7 +14,7 @@
 #include "data/model/ResultType.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillType.h"
-#include "data/StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
 #include "data/model/StudentResultType.h"

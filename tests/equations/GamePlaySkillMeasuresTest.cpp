@@ -7,7 +7,7 @@
 
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlaySkill.h"
-#include "data/StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 #include "equations/GamePlaySkillMeasures.h"
 
 namespace quorvane {

@@ -17,7 +17,7 @@
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/services/LevelTable.h"
-#include "data/RecordingAnalyticsSink.h"
+#include "support/RecordingAnalyticsSink.h"
 #include "data/model/Scene.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeSubtraction.h"

@@ -12,7 +12,7 @@
 #include "data/model/RecordStatus.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillTypeAddition.h"
-#include "data/StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 #include "data/model/Student.h"
 #include "data/model/StudentSkillSummary.h"
 #include "equations/Log.h"

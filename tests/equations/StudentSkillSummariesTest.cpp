@@ -16,7 +16,7 @@
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeMultiplication.h"
 #include "data/model/SkillTypeSubtraction.h"
-#include "data/StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 #include "data/model/Student.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/StudentSkillSummary.h"

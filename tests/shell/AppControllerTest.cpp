@@ -10,7 +10,7 @@
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "FakeAppServices.h"
-#include "platform/engine/EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "RecordingServerSettings.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "data/util/QuorvaneRandom.h"
-#include "platform/engine/EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/ParticleSystem.h"
 #include "shell/effects/CCExplosion.h"
 #include "shell/effects/CCFire.h"

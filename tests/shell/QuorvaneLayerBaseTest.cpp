@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "platform/audio/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/engine/RunLoop.h"
 #include "shell/widgets/IconWithText.h"
 #include "shell/screens/PausePanelStandIn.h"

@@ -18,7 +18,7 @@
 #include "data/services/SkillSummaryBootstrapper.h"
 #include "data/model/Student.h"
 #include "data/accounts/StudentFacade.h"
-#include "data/StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/startup/LaunchHooks.h"
