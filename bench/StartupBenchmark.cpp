@@ -11,11 +11,9 @@
 #include <spdlog/spdlog.h>
 
 #include "BenchFolder.h"
-#include "analytics/GoogleServerSettings.h"
-#include "data/migrations/AppMigrationManager.h"
 #include "data/model/CoreDataStore.h"
+#include "game/GameStartup.h"
 #include "data/settings/ServerSettings.h"
-#include "equations/SkillProgress.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FontCache.h"
@@ -31,7 +29,6 @@
 #include "shell/startup/DefaultAppServices.h"
 #include "shell/startup/EventTracker.h"
 #include "shell/screens/HomePlaceholderLayer.h"
-#include "shell/startup/LaunchHooks.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/ShellServices.h"
 #include "shell/media/WebpTextureLoader.h"
@@ -44,19 +41,16 @@ namespace fs = std::filesystem;
 // Frames tried before a launch counts as failed.
 constexpr int kMaxFrames = 300;
 
-// The game's process-wide set-up, as main() makes it, once.
+// The game's process-wide set-up, as the game's start-up makes it, once.
 void installGameServices()
 {
     static const bool installed = [] {
         spdlog::set_level(spdlog::level::err);
         // The bench programs sit in bench/ of the build tree, the bundle beside it.
         FileLocations::setBundleRoot(fs::canonical("/proc/self/exe").parent_path().parent_path() / "bundle");
-        ShellServices::install();
+        GameStartup::registerAll();
         // Measured on the placeholder home screen, whatever else is registered.
         ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
-        SkillProgress::install();
-        LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
-        analytics::GoogleServerSettings::install();
         return true;
     }();
     (void)installed;

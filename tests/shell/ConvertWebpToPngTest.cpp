@@ -114,6 +114,23 @@ TEST_F(ConvertWebpToPngTest, WithoutAFirstRunFlowHomeFollowsTheConversionPhase)
     EXPECT_TRUE(atHome());
 }
 
+TEST_F(ConvertWebpToPngTest, AFactoryGivingNoFlowCountsAsAnEndedFlow)
+{
+    int asked = 0;
+    ConvertWebpToPng::setFirstRunFlowFactory([&asked](std::function<void()>) {
+        ++asked;
+        return std::shared_ptr<Node>();
+    });
+    auto screen = enter();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(screen->hasGuideEnded());
+    step(0.4);
+    EXPECT_FALSE(atHome());
+    step(0.2);
+    EXPECT_TRUE(atHome()) << "nothing is left to wait for";
+    EXPECT_EQ(homesMade, 1);
+}
+
 TEST_F(ConvertWebpToPngTest, TheBarStaysAtItsStart)
 {
     installFlow();

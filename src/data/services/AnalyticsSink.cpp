@@ -19,22 +19,17 @@ public:
     bool isReachable() const override { return false; }
 };
 
-std::shared_ptr<AnalyticsSink>& installedSink()
-{
-    static std::shared_ptr<AnalyticsSink> sink = std::make_shared<LoggingAnalyticsSink>();
-    return sink;
-}
-
 } // namespace
 
 AnalyticsSink& AnalyticsSink::current()
 {
-    return *installedSink();
+    static LoggingAnalyticsSink standIn;
+    return slot ? *slot.get() : standIn;
 }
 
 void AnalyticsSink::install(std::shared_ptr<AnalyticsSink> sink)
 {
-    installedSink() = sink ? std::move(sink) : std::make_shared<LoggingAnalyticsSink>();
+    slot.install(std::move(sink));
 }
 
 } // namespace quorvane

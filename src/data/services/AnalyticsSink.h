@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Slot.h"
+
 namespace quorvane {
 
 class AnalyticsSink {
@@ -24,6 +26,9 @@ public:
     static AnalyticsSink& current();
     // nullptr restores the logging sink.
     static void install(std::shared_ptr<AnalyticsSink> sink);
+
+private:
+    static inline Slot<std::shared_ptr<AnalyticsSink>> slot;
 };
 
 } // namespace quorvane

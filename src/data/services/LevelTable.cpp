@@ -4,22 +4,14 @@
 
 namespace quorvane {
 
-namespace {
-std::shared_ptr<const LevelTable>& slot()
-{
-    static std::shared_ptr<const LevelTable> table;
-    return table;
-}
-} // namespace
-
 std::shared_ptr<const LevelTable> LevelTable::installed()
 {
-    return slot();
+    return slot.get();
 }
 
 void LevelTable::install(std::shared_ptr<const LevelTable> table)
 {
-    slot() = std::move(table);
+    slot.install(std::move(table));
 }
 
 } // namespace quorvane

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Slot.h"
+
 namespace quorvane {
 
 class StudentScene;
@@ -30,6 +32,9 @@ public:
     static std::shared_ptr<const LevelTable> installed();
     // nullptr uninstalls (tests).
     static void install(std::shared_ptr<const LevelTable> table);
+
+private:
+    static inline Slot<std::shared_ptr<const LevelTable>> slot;
 };
 
 } // namespace quorvane

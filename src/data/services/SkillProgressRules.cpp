@@ -4,22 +4,14 @@
 
 namespace quorvane {
 
-namespace {
-std::shared_ptr<SkillProgressRules>& slot()
-{
-    static std::shared_ptr<SkillProgressRules> rules;
-    return rules;
-}
-} // namespace
-
 std::shared_ptr<SkillProgressRules> SkillProgressRules::installed()
 {
-    return slot();
+    return slot.get();
 }
 
 void SkillProgressRules::install(std::shared_ptr<SkillProgressRules> rules)
 {
-    slot() = std::move(rules);
+    slot.install(std::move(rules));
 }
 
 } // namespace quorvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Slot.h"
+
 #include "data/reference/GradeVsSkills.h"
 
 namespace quorvane {
@@ -52,6 +54,9 @@ public:
     static std::shared_ptr<SkillProgressRules> installed();
     // nullptr uninstalls (tests).
     static void install(std::shared_ptr<SkillProgressRules> rules);
+
+private:
+    static inline Slot<std::shared_ptr<SkillProgressRules>> slot;
 };
 
 } // namespace quorvane

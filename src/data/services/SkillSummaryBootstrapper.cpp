@@ -4,22 +4,14 @@
 
 namespace quorvane {
 
-namespace {
-std::shared_ptr<SkillSummaryBootstrapper>& slot()
-{
-    static std::shared_ptr<SkillSummaryBootstrapper> bootstrapper;
-    return bootstrapper;
-}
-} // namespace
-
 std::shared_ptr<SkillSummaryBootstrapper> SkillSummaryBootstrapper::installed()
 {
-    return slot();
+    return slot.get();
 }
 
 void SkillSummaryBootstrapper::install(std::shared_ptr<SkillSummaryBootstrapper> bootstrapper)
 {
-    slot() = std::move(bootstrapper);
+    slot.install(std::move(bootstrapper));
 }
 
 } // namespace quorvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Slot.h"
+
 namespace quorvane {
 
 class ManagedObjectContext;
@@ -26,6 +28,9 @@ public:
     static std::shared_ptr<SkillSummaryBootstrapper> installed();
     // nullptr uninstalls (tests).
     static void install(std::shared_ptr<SkillSummaryBootstrapper> bootstrapper);
+
+private:
+    static inline Slot<std::shared_ptr<SkillSummaryBootstrapper>> slot;
 };
 
 } // namespace quorvane

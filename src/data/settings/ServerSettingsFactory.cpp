@@ -2,26 +2,19 @@
 
 namespace quorvane {
 
-namespace {
-ServerSettingsFactory::Creator& registeredCreator()
-{
-    static ServerSettingsFactory::Creator creator;
-    return creator;
-}
-} // namespace
-
 std::unique_ptr<ServerSettings> ServerSettingsFactory::createServerSettingsInstance()
 {
-    if (registeredCreator()) {
-        if (auto settings = registeredCreator()())
+    if (slot) {
+        if (auto settings = slot()) {
             return settings;
+        }
     }
     return std::make_unique<ServerSettings>();
 }
 
 void ServerSettingsFactory::registerCreator(Creator creator)
 {
-    registeredCreator() = std::move(creator);
+    slot.install(std::move(creator));
 }
 
 } // namespace quorvane

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/settings/ServerSettings.h"
+#include "platform/foundation/Slot.h"
 
 namespace quorvane {
 
@@ -16,6 +17,9 @@ public:
     static std::unique_ptr<ServerSettings> createServerSettingsInstance();
     // An empty creator restores the offline class.
     static void registerCreator(Creator creator);
+
+private:
+    static inline Slot<Creator> slot;
 };
 
 } // namespace quorvane

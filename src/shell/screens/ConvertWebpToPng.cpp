@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/names/EventNames.h"
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/ProgressBar.h"
@@ -12,14 +13,6 @@
 #include "shell/screens/ScreenRegistry.h"
 
 namespace quorvane {
-
-namespace {
-ConvertWebpToPng::FirstRunFlowFactory& firstRunFlowFactory()
-{
-    static ConvertWebpToPng::FirstRunFlowFactory factory;
-    return factory;
-}
-} // namespace
 
 const std::vector<std::string>& ConvertWebpToPng::resourceSearchOrder()
 {
@@ -38,13 +31,13 @@ std::shared_ptr<SceneNode> ConvertWebpToPng::scene()
 
 void ConvertWebpToPng::setFirstRunFlowFactory(FirstRunFlowFactory factory)
 {
-    firstRunFlowFactory() = std::move(factory);
+    firstRunFlowFactory.install(std::move(factory));
 }
 
 void ConvertWebpToPng::onEnter()
 {
     QuorvaneActLayerBase::onEnter();
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory(SetupCategory, InstallAction, std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kSetupCategory, InstallAction, std::nullopt);
     totalProgress = 0;
     setupBackground(BackgroundImage, BackgroundModeStretch);
     playBackgroundMusic(IntroMusic);
@@ -104,18 +97,21 @@ void ConvertWebpToPng::updateProgressBar()
 
 void ConvertWebpToPng::addFirstRunFlow()
 {
-    const auto& factory = firstRunFlowFactory();
-    if (!factory) {
+    const std::weak_ptr<ConvertWebpToPng> weak = weakSelf<ConvertWebpToPng>();
+    std::shared_ptr<Node> flow;
+    if (firstRunFlowFactory) {
+        flow = firstRunFlowFactory([weak] {
+            if (auto self = weak.lock()) {
+                self->onHelpLayerExit();
+            }
+        });
+    }
+    // Without a flow there is nothing to wait for: the guide counts as ended.
+    if (!flow) {
         onHelpLayerExit();
         return;
     }
-    const std::weak_ptr<ConvertWebpToPng> weak = weakSelf<ConvertWebpToPng>();
-    if (auto flow = factory([weak] {
-            if (auto self = weak.lock())
-                self->onHelpLayerExit();
-        })) {
-        addChild(flow, FirstRunFlowZ);
-    }
+    addChild(flow, FirstRunFlowZ);
 }
 
 void ConvertWebpToPng::conversionsEnded()
@@ -136,7 +132,7 @@ void ConvertWebpToPng::moveToHome()
     if (!conversionsHaveEnded || !guideEnded || movedHome)
         return;
     movedHome = true;
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory(SetupCategory, ConversionEndedAction, std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kSetupCategory, ConversionEndedAction, std::nullopt);
     if (auto home = ScreenRegistry::getSharedInstance().createScreen(HomeScreenName))
         Director::getSharedInstance().replaceScene(std::move(home));
     else

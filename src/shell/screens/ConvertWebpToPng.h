@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Slot.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
@@ -28,7 +29,6 @@ public:
     static constexpr const char* BackgroundImage = "Assets/image/quorvane/login/backgrounds/background.webp";
     static constexpr const char* BarBackgroundImage = "Assets/image/quorvane/progress/long_background.webp";
     static constexpr const char* BarImage = "Assets/image/quorvane/progress/long.webp";
-    static constexpr const char* SetupCategory = "Setup";
     static constexpr const char* InstallAction = "Install";
     static constexpr const char* ConversionEndedAction = "ConversionEnded";
     static constexpr double ConversionSeconds = 0.5;
@@ -71,6 +71,8 @@ private:
     std::uint64_t kTotalItensToConvert = 0;
     std::shared_ptr<Node> progressBarContainer;
     std::shared_ptr<ProgressBar> progressBar;
+
+    static inline Slot<FirstRunFlowFactory> firstRunFlowFactory;
 };
 
 } // namespace quorvane

@@ -4,23 +4,15 @@
 
 namespace quorvane {
 
-namespace {
-PausePanelFactory::Factory& installedFactory()
-{
-    static PausePanelFactory::Factory factory;
-    return factory;
-}
-} // namespace
-
 void PausePanelFactory::install(Factory factory)
 {
-    installedFactory() = std::move(factory);
+    slot.install(std::move(factory));
 }
 
 std::shared_ptr<Node> PausePanelFactory::create(const PausePanelCallbacks& callbacks)
 {
-    if (const auto& factory = installedFactory()) {
-        if (auto panel = factory(callbacks)) {
+    if (slot) {
+        if (auto panel = slot(callbacks)) {
             return panel;
         }
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/foundation/Slot.h"
 #include "shell/screens/PausePanelCallbacks.h"
 
 namespace quorvane {
@@ -19,6 +20,9 @@ public:
     static void install(Factory factory);
     // A new panel wired to the callbacks.
     static std::shared_ptr<Node> create(const PausePanelCallbacks& callbacks);
+
+private:
+    static inline Slot<Factory> slot;
 };
 
 } // namespace quorvane

@@ -27,12 +27,6 @@ bool& introMusicFlag()
     return playing;
 }
 
-QuorvaneLayerBase::SceneRestarter& installedRestarter()
-{
-    static QuorvaneLayerBase::SceneRestarter restarter;
-    return restarter;
-}
-
 bool isTablet()
 {
     return QuorvaneUtil::getSharedInstance().isIpad();
@@ -398,8 +392,8 @@ void QuorvaneLayerBase::onRestartClicked(Node*)
 {
     QuorvaneCocosUtil::getSharedInstance().playBleep();
     Director::getSharedInstance().resume();
-    if (const auto& restarter = installedRestarter()) {
-        restarter(getName());
+    if (sceneRestarter) {
+        sceneRestarter(getName());
     } else {
         spdlog::warn("No scene restarter is installed; cannot restart the scene {}", getName());
     }
@@ -425,7 +419,7 @@ void QuorvaneLayerBase::onHintsClicked(Node*)
 
 void QuorvaneLayerBase::setSceneRestarter(SceneRestarter restarter)
 {
-    installedRestarter() = std::move(restarter);
+    sceneRestarter.install(std::move(restarter));
 }
 
 // --- touches ---

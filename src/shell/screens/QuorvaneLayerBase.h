@@ -19,6 +19,7 @@
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Size.h"
 #include "platform/engine/Sprite.h"
+#include "platform/foundation/Slot.h"
 
 namespace quorvane {
 
@@ -170,6 +171,8 @@ private:
     std::shared_ptr<Sprite> background;
     // The touch switch before the pause panel opened, restored on resume.
     std::optional<bool> touchesBeforePause;
+
+    static inline Slot<SceneRestarter> sceneRestarter;
 };
 
 } // namespace quorvane

@@ -12,31 +12,23 @@ ScreenRegistry& ScreenRegistry::getSharedInstance()
 
 void ScreenRegistry::registerScreen(const std::string& name, Factory factory)
 {
-    factories[name] = std::move(factory);
+    factories.add(name, std::move(factory));
 }
 
 bool ScreenRegistry::hasScreen(const std::string& name) const
 {
-    return factories.count(name) != 0;
+    return factories.contains(name);
 }
 
 std::shared_ptr<SceneNode> ScreenRegistry::createScreen(const std::string& name) const
 {
-    const auto found = factories.find(name);
-    if (found == factories.end() || !found->second) {
-        return nullptr;
-    }
-    return found->second();
+    const Factory* factory = factories.find(name);
+    return factory != nullptr ? (*factory)() : nullptr;
 }
 
 std::vector<std::string> ScreenRegistry::getScreenNames() const
 {
-    std::vector<std::string> names;
-    names.reserve(factories.size());
-    for (const auto& [name, factory] : factories) {
-        names.push_back(name);
-    }
-    return names;
+    return factories.names();
 }
 
 } // namespace quorvane

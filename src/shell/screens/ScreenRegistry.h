@@ -1,13 +1,14 @@
 #pragma once
 // Screens by name, so the game can be started on one screen
 // (`quorvane --screen NAME`) and lower folders can show screens of upper
-// ones. Each folder registers its screens at start-up. One shared instance;
-// main thread only.
+// ones. Each folder registers its screens at start-up, in its registerAll()
+// (see src/game/GameStartup.cpp). One shared instance; main thread only.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/foundation/Registry.h"
 
 namespace quorvane {
 
@@ -30,7 +31,7 @@ public:
     void removeAllScreens() { factories.clear(); }
 
 private:
-    std::map<std::string, Factory> factories;
+    Registry<Factory> factories{"screen"};
 };
 
 } // namespace quorvane

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/names/EventNames.h"
 #include "data/util/QuorvaneRandom.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/Session.h"
@@ -143,7 +144,7 @@ void EventTracker::startWebAnalytics()
 
     std::weak_ptr<EventTracker> weak = weak_from_this();
     userIdentifiedObserver = NotificationCenter::defaultCenter().addObserver(
-        Session::UserIdentifiedByEmailNotification, [weak](const Notification& notification) {
+        kUserIdentifiedByEmailNotification, [weak](const Notification& notification) {
             if (auto self = weak.lock())
                 self->onUserIdentifiedByEmail(notification);
         });
@@ -218,7 +219,7 @@ void EventTracker::incrementRatingRunCount()
 void EventTracker::startRealtimeDatabase()
 {
     realtimeDatabase = std::make_shared<RealtimeDatabaseClient>(recorderFor(RealtimeDatabaseClient::kServiceName));
-    LaunchHooks::Action hook = LaunchHooks::shared().startRealtimeDatabase;
+    LaunchHooks::Action hook = LaunchHooks::shared().startRealtimeDatabase.get();
     std::shared_ptr<RealtimeDatabaseClient> client = realtimeDatabase;
     backgroundStart = std::thread([hook = std::move(hook), client] {
         if (hook) {

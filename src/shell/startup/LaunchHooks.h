@@ -2,16 +2,17 @@
 // The parts of upper folders that the start-up and the analytics facade
 // call: the analytics pipeline, the rating run counter, the realtime
 // database's start, the one-time data migrations, the e-mail subscriptions
-// and the weekly report run. Each folder fills its hooks at start-up,
-// before the launch; a hook left empty is skipped (logged). One shared
-// instance; main thread, except startRealtimeDatabase, which runs on a
-// background thread.
+// and the weekly report run. Each hook is a Slot that the folders fill at
+// start-up (src/game/GameStartup.cpp), before the launch; a hook left empty
+// is skipped (logged). One shared instance; main thread, except
+// startRealtimeDatabase, which runs on a background thread.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "data/subscriptions/EmailSubscriptions.h"
+#include "platform/foundation/Slot.h"
 
 namespace quorvane {
 
@@ -24,22 +25,22 @@ public:
     static void resetForTesting();
 
     // Starts the analytics pipeline (its listener, services, "App Launched").
-    Action startAnalyticsCore;
+    Slot<Action> startAnalyticsCore;
     // Counts one run of this version for the rating prompt.
-    Action incrementRatingRunCount;
+    Slot<Action> incrementRatingRunCount;
     // Starts the realtime-database client; when empty, the facade signs in
     // anonymously itself. Runs on a background thread.
-    Action startRealtimeDatabase;
+    Slot<Action> startRealtimeDatabase;
     // Hands the push token to the engagement analytics.
-    std::function<void(const std::vector<std::uint8_t>& token)> setPushToken;
+    Slot<std::function<void(const std::vector<std::uint8_t>& token)>> setPushToken;
     // Runs the one-time data migrations of the app versions not yet run.
-    Action runVersionMigrations;
+    Slot<Action> runVersionMigrations;
     // Signs up the addresses that could not be signed up offline.
-    Action subscribePendingUsers;
-    std::function<void(const std::string& email, bool offers)> subscribeUser;
-    std::function<void(const EmailSubscriptions& subscriptions)> unSubscribeUser;
+    Slot<Action> subscribePendingUsers;
+    Slot<std::function<void(const std::string& email, bool offers)>> subscribeUser;
+    Slot<std::function<void(const EmailSubscriptions& subscriptions)>> unSubscribeUser;
     // The automatic weekly run of the progress reports (not forced).
-    Action sendProgressReports;
+    Slot<Action> sendProgressReports;
 };
 
 } // namespace quorvane
