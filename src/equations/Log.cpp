@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "data/names/EventNames.h"
 #include "data/twoplayer/GameBeginMessage.h"
 #include "data/services/AnalyticsSink.h"
 #include "data/model/CoreDataStore.h"
@@ -529,10 +530,10 @@ void Log::reportSkillCompleted(const GamePlaySkill& row, const std::shared_ptr<S
     // this reaches EventTracker (and a test can stand in for it).
     AnalyticsSink::current().logAnalyticsEventWithCategory(skill ? skill->code().value_or("") : "",
                                                            SkillCompletedAction, scene ? scene->name() : std::nullopt);
-    NotificationObject event{{EventNameKey, SkillCompletedEvent},
-                             {SpeedKey, measureText(row.speed())},
-                             {AccuracyKey, measureText(row.accuracy())}};
-    NotificationCenter::defaultCenter().postNotification(RaiseEventNotification, std::move(event));
+    NotificationObject event{{kEventNameKey, kSkillCompletedEvent},
+                             {kSpeedProperty, measureText(row.speed())},
+                             {kAccuracyProperty, measureText(row.accuracy())}};
+    NotificationCenter::defaultCenter().postNotification(kRaiseEventNotification, std::move(event));
 }
 
 void Log::updateStudentCandiesCountForGameEnded(const Context& context, bool shouldUpdateStoryProgress,

@@ -18,6 +18,7 @@
 #include "data/model/RecordStatus.h"
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
+#include "data/names/EventNames.h"
 #include "data/services/SkillSummaryBootstrapper.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
@@ -99,7 +100,7 @@ protected:
         SkillSummaryBootstrapper::install(bootstrapper);
         facade().setDelegate(delegate);
         events = NotificationCenter::defaultCenter().addObserver(
-            StudentFacade::kRaiseEventNotification, [this](const Notification& note) { posted.push_back(*note.object); });
+            kRaiseEventNotification, [this](const Notification& note) { posted.push_back(*note.object); });
     }
 
     void TearDown() override

@@ -16,6 +16,7 @@
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
+#include "data/names/EventNames.h"
 #include "data/services/LevelTable.h"
 #include "support/RecordingAnalyticsSink.h"
 #include "data/model/Scene.h"
@@ -55,7 +56,7 @@ protected:
         EquationStoreFixture::SetUp();
         AnalyticsSink::install(analytics);
         LevelTable::install(std::make_shared<FixedLevelTable>(&levelTarget));
-        NotificationCenter::defaultCenter().addObserver(Log::RaiseEventNotification, [this](const Notification& n) {
+        NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification, [this](const Notification& n) {
             notifications.push_back(n.object.value_or(NotificationObject{}));
         });
 

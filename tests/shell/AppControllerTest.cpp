@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/names/EventNames.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "FakeAppServices.h"
@@ -34,7 +35,7 @@ protected:
         ServerSettings::sharedInstance();
         services = std::make_shared<FakeAppServices>();
         // Posts join the same trace, so their place in the order shows.
-        NotificationCenter::defaultCenter().addObserver(AppController::kRaiseEventNotification,
+        NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification,
                                                         [this](const Notification& notification) {
                                                             services->trace.push_back(
                                                                 "post " + notification.object->at("EventName"));

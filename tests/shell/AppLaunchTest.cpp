@@ -9,6 +9,7 @@
 
 #include "configuration/ConfigurationKeys.h"
 #include "data/model/CoreDataStore.h"
+#include "data/names/EventNames.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Image.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -91,7 +92,7 @@ protected:
 TEST_F(AppLaunchTest, AFreshRunShowsHomeAndEndsWithTheStoreSavedAndTheRunCounted)
 {
     std::vector<std::string> events;
-    NotificationCenter::defaultCenter().addObserver(AppController::kRaiseEventNotification,
+    NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification,
                                                     [&](const Notification& note) { events.push_back(note.object->at("EventName")); });
 
     ASSERT_EQ(runGame(1.0), 0);
@@ -100,7 +101,7 @@ TEST_F(AppLaunchTest, AFreshRunShowsHomeAndEndsWithTheStoreSavedAndTheRunCounted
     EXPECT_NE(running->getChildByName(HomePlaceholderLayer::ScreenName), nullptr);
     EXPECT_EQ(director().getAnimationInterval(), Director::kDefaultAnimationInterval);
     EXPECT_TRUE(fs::exists(documentsDirectory() / CoreDataStore::kStoreFileName));
-    EXPECT_EQ(events, std::vector<std::string>{AppController::kFirstLaunchEvent});
+    EXPECT_EQ(events, std::vector<std::string>{kFirstLaunchEvent});
     EXPECT_EQ(stagesSent(), (std::vector<std::string>{AppController::kActiveStage, AppController::kTerminateStage}));
     auto shot = Image::loadFile(temporaryDirectory() / "home.png");
     ASSERT_TRUE(shot);

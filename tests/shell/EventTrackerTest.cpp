@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/names/EventNames.h"
 #include "data/services/AnalyticsSink.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
@@ -221,7 +222,7 @@ TEST_F(EventTrackerTest, IdentifiedParentsAddressIsSentOnlyAsItsDigest)
 {
     EventTracker& tracker = startedTracker();
     Session::getSharedInstance().removeEmailSubscriptions();
-    NotificationCenter::defaultCenter().postNotification(Session::UserIdentifiedByEmailNotification);
+    NotificationCenter::defaultCenter().postNotification(kUserIdentifiedByEmailNotification);
     const std::string dimension = WebAnalyticsTracker::customDimensionField(EventTracker::kEmailDigestDimension);
     EXPECT_FALSE(tracker.getAppTracker()->get(dimension)) << "no subscription, no change";
 

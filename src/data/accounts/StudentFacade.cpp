@@ -11,6 +11,7 @@
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/model/Grade.h"
+#include "data/names/EventNames.h"
 #include "data/services/SkillSummaryBootstrapper.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
@@ -29,7 +30,7 @@ namespace quorvane {
 namespace {
 std::string orUnknown(const std::optional<std::string>& value)
 {
-    return value ? *value : std::string(StudentFacade::kUnknown);
+    return value ? *value : std::string(kUnknownValue);
 }
 
 std::optional<std::string> gradeCodeOf(const std::shared_ptr<Student>& student)
@@ -157,8 +158,8 @@ void StudentFacade::postStudentCreated(const std::shared_ptr<Student>& student)
 {
     NotificationCenter::defaultCenter().postNotification(
         kRaiseEventNotification, NotificationObject{{kEventNameKey, kStudentCreatedEvent},
-                                                    {kLoginKey, orUnknown(student ? student->login() : std::nullopt)},
-                                                    {kGradeKey, orUnknown(gradeCodeOf(student))}});
+                                                    {kLoginProperty, orUnknown(student ? student->login() : std::nullopt)},
+                                                    {kGradeProperty, orUnknown(gradeCodeOf(student))}});
 }
 
 void StudentFacade::updateSharedLearnerList(const std::shared_ptr<Student>& student, std::int32_t gradeId)

@@ -18,15 +18,6 @@ class StudentInformationDelegate;
 
 class StudentFacade {
 public:
-    static constexpr const char* kRaiseEventNotification = "RaiseEvent";
-    static constexpr const char* kEventNameKey = "EventName";
-    static constexpr const char* kStudentCreatedEvent = "StudentCreated";
-    static constexpr const char* kLoginKey = "Login";
-    static constexpr const char* kGradeKey = "Grade";
-    // Stands for a missing login, name or grade code in events and the
-    // shared learner list.
-    static constexpr const char* kUnknown = "Unknown";
-
     static StudentFacade& getSharedInstance();
 
     std::shared_ptr<StudentInformationDelegate> delegate() const { return informationDelegate.lock(); }

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/model/Student.h"
+#include "data/names/EventNames.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -100,7 +101,7 @@ void Session::subscribeUser(const std::string& email, bool offers)
     subscriptions.removeSubscriptions();
     subscriptions.addSubscription(EmailSubscription(email, offers));
     saveSubscriptions(subscriptions);
-    NotificationCenter::defaultCenter().postNotification(UserIdentifiedByEmailNotification);
+    NotificationCenter::defaultCenter().postNotification(kUserIdentifiedByEmailNotification);
 }
 
 void Session::successfullySubscribed(const EmailSubscription& subscription)

@@ -25,7 +25,6 @@ public:
     static constexpr const char* EmailSubscriptionsKey = "EmailSubscriptions";
     static constexpr const char* HintsEnabledKey = "hintsEnabled";
     static constexpr const char* CompetitionConsentGivenKey = "competitionConsentGiven";
-    static constexpr const char* UserIdentifiedByEmailNotification = "UserIdentifiedByEmail";
     // Test learners that walk the story: the first resumes from the last
     // stored scene, the second starts it from the beginning.
     static constexpr const char* FirstTestLogin = "lumbered";

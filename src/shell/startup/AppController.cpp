@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/names/EventNames.h"
 #include "data/util/QuorvaneUtil.h"
 #include "data/settings/ServerSettings.h"
 #include "platform/app/StoreReview.h"

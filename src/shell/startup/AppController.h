@@ -22,15 +22,11 @@ class AppController : public DirectorDelegate,
                       public std::enable_shared_from_this<AppController> {
 public:
     static constexpr const char* kHomeScreen = "Home";
-    // Analytics names this class posts and sends.
-    static constexpr const char* kRaiseEventNotification = "RaiseEvent";
-    static constexpr const char* kEventNameKey = "EventName";
-    static constexpr const char* kFirstLaunchEvent = "First Launch";
-    static constexpr const char* kStoreOpenedForRatingEvent = "Store Opened For Rating";
+    // Analytics names this class alone sends; the shared ones (its events,
+    // kSetupCategory) are in data/names/EventNames.h.
     static constexpr const char* kActiveStage = "Active";
     static constexpr const char* kBackgroundStage = "Background";
     static constexpr const char* kTerminateStage = "AppTerminate";
-    static constexpr const char* kSetupCategory = "Setup";
     static constexpr const char* kStorePageOpenedAction = "AppStoreOpenedForRating";
     static constexpr const char* kStoreAppOpenedAction = "AppStoreAppOpenedForRating";
     static constexpr const char* kStorePageClosedAction = "AppStoreClosedForRating";
