@@ -5,11 +5,11 @@ namespace quorvane {
 EntityDescription Activity::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<Activity>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("name", EntityDescription::AttributeType::Text);
-    entity.addAttribute("desc", EntityDescription::AttributeType::Text);
-    entity.addAttribute("status", EntityDescription::AttributeType::Text);
-    entity.addAttribute("isCompleted", EntityDescription::AttributeType::Flag);
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::name);
+    entity.addAttribute(Attributes::desc);
+    entity.addAttribute(Attributes::status);
+    entity.addAttribute(Attributes::isCompleted);
     return entity;
 }
 

@@ -5,9 +5,9 @@ namespace quorvane {
 EntityDescription Domain::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<Domain>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("code", EntityDescription::AttributeType::Text);
-    entity.addAttribute("name", EntityDescription::AttributeType::Text);
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::code);
+    entity.addAttribute(Attributes::name);
     return entity;
 }
 

@@ -7,24 +7,24 @@ namespace quorvane {
 EntityDescription GameLog::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<GameLog>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("equation", EntityDescription::AttributeType::Text);
-    entity.addAttribute("desiredAnswer", EntityDescription::AttributeType::Text);
-    entity.addAttribute("result", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("duration", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("isSynced", EntityDescription::AttributeType::Flag);
-    entity.addToOne("gamePlaySkill", "GamePlaySkill");
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::equation);
+    entity.addAttribute(Attributes::desiredAnswer);
+    entity.addAttribute(Attributes::result);
+    entity.addAttribute(Attributes::duration);
+    entity.addAttribute(Attributes::isSynced);
+    entity.addToOne(Relationships::gamePlaySkill, "GamePlaySkill");
     return entity;
 }
 
 std::shared_ptr<GamePlaySkill> GameLog::gamePlaySkill() const
 {
-    return relatedObject<GamePlaySkill>("gamePlaySkill");
+    return relatedObject<GamePlaySkill>(Relationships::gamePlaySkill);
 }
 
 void GameLog::setGamePlaySkill(const std::shared_ptr<GamePlaySkill>& value)
 {
-    setObjectForKey("gamePlaySkill", value);
+    setObjectForKey(Relationships::gamePlaySkill, value);
 }
 
 

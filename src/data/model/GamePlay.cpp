@@ -9,43 +9,43 @@ namespace quorvane {
 EntityDescription GamePlay::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<GamePlay>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("startDate", EntityDescription::AttributeType::Date);
-    entity.addAttribute("endDate", EntityDescription::AttributeType::Date);
-    entity.addAttribute("duration", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("status", EntityDescription::AttributeType::Text);
-    entity.addAttribute("totalCandiesCollected", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("isSynced", EntityDescription::AttributeType::Flag);
-    entity.addToOne("student", "Student");
-    entity.addToOne("resultSubType", "ResultSubType");
-    entity.addToMany("gamePlaySkills", "GamePlaySkill", "gamePlay");
-    entity.addIndex({"student", "status"});
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::startDate);
+    entity.addAttribute(Attributes::endDate);
+    entity.addAttribute(Attributes::duration);
+    entity.addAttribute(Attributes::status);
+    entity.addAttribute(Attributes::totalCandiesCollected);
+    entity.addAttribute(Attributes::isSynced);
+    entity.addToOne(Relationships::student, "Student");
+    entity.addToOne(Relationships::resultSubType, "ResultSubType");
+    entity.addToMany(Relationships::gamePlaySkills, "GamePlaySkill", "gamePlay");
+    entity.addIndex({Relationships::student, Attributes::status.name});
     return entity;
 }
 
 std::shared_ptr<Student> GamePlay::student() const
 {
-    return relatedObject<Student>("student");
+    return relatedObject<Student>(Relationships::student);
 }
 
 void GamePlay::setStudent(const std::shared_ptr<Student>& value)
 {
-    setObjectForKey("student", value);
+    setObjectForKey(Relationships::student, value);
 }
 
 std::shared_ptr<ResultSubType> GamePlay::resultSubType() const
 {
-    return relatedObject<ResultSubType>("resultSubType");
+    return relatedObject<ResultSubType>(Relationships::resultSubType);
 }
 
 void GamePlay::setResultSubType(const std::shared_ptr<ResultSubType>& value)
 {
-    setObjectForKey("resultSubType", value);
+    setObjectForKey(Relationships::resultSubType, value);
 }
 
 std::vector<std::shared_ptr<GamePlaySkill>> GamePlay::gamePlaySkills() const
 {
-    return relatedObjects<GamePlaySkill>("gamePlaySkills");
+    return relatedObjects<GamePlaySkill>(Relationships::gamePlaySkills);
 }
 
 } // namespace quorvane

@@ -19,21 +19,36 @@ class Student;
 class GamePlay : public ManagedRecord<GamePlay> {
 public:
     static constexpr const char* kEntityName = "GamePlay";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<StoreDate> startDate{"startDate"};
+        static constexpr AttributeKey<StoreDate> endDate{"endDate"};
+        static constexpr AttributeKey<std::int32_t> duration{"duration"};
+        static constexpr AttributeKey<std::string> status{"status"};
+        static constexpr AttributeKey<std::int32_t> totalCandiesCollected{"totalCandiesCollected"};
+        static constexpr AttributeKey<bool> isSynced{"isSynced"};
+    };
+    // Each relationship's name, written once: accessors and describe() use them.
+    struct Relationships {
+        static constexpr const char* student = "student";
+        static constexpr const char* resultSubType = "resultSubType";
+        static constexpr const char* gamePlaySkills = "gamePlaySkills";
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<StoreDate> startDate() const { return dateForKey("startDate"); }
-    void setStartDate(std::optional<StoreDate> value) { setDateForKey("startDate", value); }
-    std::optional<StoreDate> endDate() const { return dateForKey("endDate"); }
-    void setEndDate(std::optional<StoreDate> value) { setDateForKey("endDate", value); }
-    std::optional<std::int32_t> duration() const { return integerForKey("duration"); }
-    void setDuration(std::optional<std::int32_t> value) { setIntegerForKey("duration", value); }
-    std::optional<std::string> status() const { return textForKey("status"); }
-    void setStatus(std::optional<std::string> value) { setTextForKey("status", std::move(value)); }
-    std::optional<std::int32_t> totalCandiesCollected() const { return integerForKey("totalCandiesCollected"); }
-    void setTotalCandiesCollected(std::optional<std::int32_t> value) { setIntegerForKey("totalCandiesCollected", value); }
-    std::optional<bool> isSynced() const { return flagForKey("isSynced"); }
-    void setIsSynced(std::optional<bool> value) { setFlagForKey("isSynced", value); }
+    std::optional<StoreDate> startDate() const { return valueOf(Attributes::startDate); }
+    void setStartDate(std::optional<StoreDate> value) { setValueOf(Attributes::startDate, std::move(value)); }
+    std::optional<StoreDate> endDate() const { return valueOf(Attributes::endDate); }
+    void setEndDate(std::optional<StoreDate> value) { setValueOf(Attributes::endDate, std::move(value)); }
+    std::optional<std::int32_t> duration() const { return valueOf(Attributes::duration); }
+    void setDuration(std::optional<std::int32_t> value) { setValueOf(Attributes::duration, std::move(value)); }
+    std::optional<std::string> status() const { return valueOf(Attributes::status); }
+    void setStatus(std::optional<std::string> value) { setValueOf(Attributes::status, std::move(value)); }
+    std::optional<std::int32_t> totalCandiesCollected() const { return valueOf(Attributes::totalCandiesCollected); }
+    void setTotalCandiesCollected(std::optional<std::int32_t> value) { setValueOf(Attributes::totalCandiesCollected, std::move(value)); }
+    std::optional<bool> isSynced() const { return valueOf(Attributes::isSynced); }
+    void setIsSynced(std::optional<bool> value) { setValueOf(Attributes::isSynced, std::move(value)); }
     std::shared_ptr<Student> student() const;
     void setStudent(const std::shared_ptr<Student>& value);
     std::shared_ptr<ResultSubType> resultSubType() const;

@@ -8,40 +8,40 @@ namespace quorvane {
 EntityDescription GamePlayEquation::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<GamePlayEquation>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("equation", EntityDescription::AttributeType::Text);
-    entity.addAttribute("answer", EntityDescription::AttributeType::Text);
-    entity.addAttribute("desiredAnswer", EntityDescription::AttributeType::Text);
-    entity.addAttribute("num1", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("num2", EntityDescription::AttributeType::Integer);
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::equation);
+    entity.addAttribute(Attributes::answer);
+    entity.addAttribute(Attributes::desiredAnswer);
+    entity.addAttribute(Attributes::num1);
+    entity.addAttribute(Attributes::num2);
     // Derived for every stored equation by the version-6 migration.
     if (modelVersion >= 6)
-        entity.addAttribute("isCorrect", EntityDescription::AttributeType::Flag);
-    entity.addAttribute("isSynced", EntityDescription::AttributeType::Flag);
-    entity.addToOne("gamePlay", "GamePlay");
-    entity.addToOne("skillType", "SkillType");
-    entity.addIndex({"gamePlay", "skillType"});
+        entity.addAttribute(Attributes::isCorrect);
+    entity.addAttribute(Attributes::isSynced);
+    entity.addToOne(Relationships::gamePlay, "GamePlay");
+    entity.addToOne(Relationships::skillType, "SkillType");
+    entity.addIndex({Relationships::gamePlay, Relationships::skillType});
     return entity;
 }
 
 std::shared_ptr<GamePlay> GamePlayEquation::gamePlay() const
 {
-    return relatedObject<GamePlay>("gamePlay");
+    return relatedObject<GamePlay>(Relationships::gamePlay);
 }
 
 void GamePlayEquation::setGamePlay(const std::shared_ptr<GamePlay>& value)
 {
-    setObjectForKey("gamePlay", value);
+    setObjectForKey(Relationships::gamePlay, value);
 }
 
 std::shared_ptr<SkillType> GamePlayEquation::skillType() const
 {
-    return relatedObject<SkillType>("skillType");
+    return relatedObject<SkillType>(Relationships::skillType);
 }
 
 void GamePlayEquation::setSkillType(const std::shared_ptr<SkillType>& value)
 {
-    setObjectForKey("skillType", value);
+    setObjectForKey(Relationships::skillType, value);
 }
 
 

@@ -8,38 +8,38 @@ namespace quorvane {
 EntityDescription GamePlaySkill::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<GamePlaySkill>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("totalCorrectAnswers", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("totalWrongAnswers", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("correctAnswers", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("wrongAnswers", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("accuracy", EntityDescription::AttributeType::Real);
-    entity.addAttribute("speed", EntityDescription::AttributeType::Real);
-    entity.addAttribute("isSynced", EntityDescription::AttributeType::Flag);
-    entity.addToOne("gamePlay", "GamePlay");
-    entity.addToOne("skillType", "SkillType");
-    entity.addIndex({"gamePlay", "skillType"});
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::totalCorrectAnswers);
+    entity.addAttribute(Attributes::totalWrongAnswers);
+    entity.addAttribute(Attributes::correctAnswers);
+    entity.addAttribute(Attributes::wrongAnswers);
+    entity.addAttribute(Attributes::accuracy);
+    entity.addAttribute(Attributes::speed);
+    entity.addAttribute(Attributes::isSynced);
+    entity.addToOne(Relationships::gamePlay, "GamePlay");
+    entity.addToOne(Relationships::skillType, "SkillType");
+    entity.addIndex({Relationships::gamePlay, Relationships::skillType});
     return entity;
 }
 
 std::shared_ptr<GamePlay> GamePlaySkill::gamePlay() const
 {
-    return relatedObject<GamePlay>("gamePlay");
+    return relatedObject<GamePlay>(Relationships::gamePlay);
 }
 
 void GamePlaySkill::setGamePlay(const std::shared_ptr<GamePlay>& value)
 {
-    setObjectForKey("gamePlay", value);
+    setObjectForKey(Relationships::gamePlay, value);
 }
 
 std::shared_ptr<SkillType> GamePlaySkill::skillType() const
 {
-    return relatedObject<SkillType>("skillType");
+    return relatedObject<SkillType>(Relationships::skillType);
 }
 
 void GamePlaySkill::setSkillType(const std::shared_ptr<SkillType>& value)
 {
-    setObjectForKey("skillType", value);
+    setObjectForKey(Relationships::skillType, value);
 }
 
 } // namespace quorvane

@@ -7,27 +7,27 @@ namespace quorvane {
 EntityDescription Grade::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<Grade>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("code", EntityDescription::AttributeType::Text);
-    entity.addAttribute("name", EntityDescription::AttributeType::Text);
-    entity.addManyToMany("skills", "Skill", "grades", "GradeSkill", "grade", "skill");
-    entity.addIndex({"code"});
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::code);
+    entity.addAttribute(Attributes::name);
+    entity.addManyToMany(Relationships::skills, "Skill", "grades", "GradeSkill", "grade", "skill");
+    entity.addIndex({Attributes::code.name});
     return entity;
 }
 
 std::vector<std::shared_ptr<Skill>> Grade::skills() const
 {
-    return relatedObjects<Skill>("skills");
+    return relatedObjects<Skill>(Relationships::skills);
 }
 
 void Grade::addSkillsObject(const std::shared_ptr<Skill>& value)
 {
-    addObjectForKey("skills", value);
+    addObjectForKey(Relationships::skills, value);
 }
 
 void Grade::removeSkillsObject(const std::shared_ptr<Skill>& value)
 {
-    removeObjectForKey("skills", value);
+    removeObjectForKey(Relationships::skills, value);
 }
 
 } // namespace quorvane

@@ -36,8 +36,11 @@ public:
     static std::string entityName() { return T::kEntityName; }
     static Context defaultContext() { return CoreDataStore::defaultContext(); }
 
-    std::optional<std::int32_t> entityId() const { return this->integerForKey("entityId"); }
-    void setEntityId(std::optional<std::int32_t> value) { this->setIntegerForKey("entityId", value); }
+    // Every entity's key attribute.
+    static constexpr AttributeKey<std::int32_t> kEntityIdAttribute{"entityId"};
+
+    std::optional<std::int32_t> entityId() const { return this->valueOf(kEntityIdAttribute); }
+    void setEntityId(std::optional<std::int32_t> value) { this->setValueOf(kEntityIdAttribute, value); }
 
     // A new record of the entity, inserted into the context, not saved.
     static std::shared_ptr<T> createManagedObjectInContext(const Context& context)
@@ -62,7 +65,7 @@ public:
     // The first row whose entityId is the number ("entityId = %d").
     static std::shared_ptr<T> findByEntityId(std::int32_t entityId, const Context& context)
     {
-        return fetchUniqueWithPredicate(key("entityId") == entityId, context);
+        return fetchUniqueWithPredicate(key(kEntityIdAttribute.name) == entityId, context);
     }
     static std::shared_ptr<T> findByEntityId(std::int32_t entityId)
     {
@@ -147,7 +150,7 @@ public:
     // rows are not seen: a batch numbers its rows itself from one answer.
     static std::int32_t nextEntityIdInManagedObjectContext(const Context& context)
     {
-        const auto largest = fetchAggrigatedValue(Expression::max("entityId"), std::nullopt, context);
+        const auto largest = fetchAggrigatedValue(Expression::max(kEntityIdAttribute.name), std::nullopt, context);
         if (!largest)
             return 1;
         return static_cast<std::int32_t>(largest->integerValue() + 1);
@@ -157,7 +160,7 @@ public:
     // empty entity. For work that adds rows in several batches before saving.
     static std::int32_t nextEntityIdAfterPendingInContext(const Context& context)
     {
-        const Records largest = fetchWithPredicate(std::nullopt, SortDescriptor("entityId", false), context, 1);
+        const Records largest = fetchWithPredicate(std::nullopt, SortDescriptor(kEntityIdAttribute.name, false), context, 1);
         const auto id = largest.empty() ? std::nullopt : largest.front()->entityId();
         return id ? *id + 1 : 1;
     }

@@ -5,9 +5,9 @@ namespace quorvane {
 EntityDescription ReferenceData::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<ReferenceData>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("key", EntityDescription::AttributeType::Text);
-    entity.addAttribute("intValue", EntityDescription::AttributeType::Integer);
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::key);
+    entity.addAttribute(Attributes::intValue);
     return entity;
 }
 

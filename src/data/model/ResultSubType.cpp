@@ -7,22 +7,22 @@ namespace quorvane {
 EntityDescription ResultSubType::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<ResultSubType>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("code", EntityDescription::AttributeType::Text);
-    entity.addAttribute("name", EntityDescription::AttributeType::Text);
-    entity.addAttribute("subTypeEnumValue", EntityDescription::AttributeType::Integer);
-    entity.addToOne("resultType", "ResultType");
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::code);
+    entity.addAttribute(Attributes::name);
+    entity.addAttribute(Attributes::subTypeEnumValue);
+    entity.addToOne(Relationships::resultType, "ResultType");
     return entity;
 }
 
 std::shared_ptr<ResultType> ResultSubType::resultType() const
 {
-    return relatedObject<ResultType>("resultType");
+    return relatedObject<ResultType>(Relationships::resultType);
 }
 
 void ResultSubType::setResultType(const std::shared_ptr<ResultType>& value)
 {
-    setObjectForKey("resultType", value);
+    setObjectForKey(Relationships::resultType, value);
 }
 
 bool ResultSubType::isOneOf(const std::set<std::int32_t>& values) const

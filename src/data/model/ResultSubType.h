@@ -18,15 +18,25 @@ class ResultType;
 class ResultSubType : public ManagedRecord<ResultSubType> {
 public:
     static constexpr const char* kEntityName = "ResultSubType";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::string> code{"code"};
+        static constexpr AttributeKey<std::string> name{"name"};
+        static constexpr AttributeKey<std::int32_t> subTypeEnumValue{"subTypeEnumValue"};
+    };
+    // Each relationship's name, written once: accessors and describe() use them.
+    struct Relationships {
+        static constexpr const char* resultType = "resultType";
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<std::string> code() const { return textForKey("code"); }
-    void setCode(std::optional<std::string> value) { setTextForKey("code", std::move(value)); }
-    std::optional<std::string> name() const { return textForKey("name"); }
-    void setName(std::optional<std::string> value) { setTextForKey("name", std::move(value)); }
-    std::optional<std::int32_t> subTypeEnumValue() const { return integerForKey("subTypeEnumValue"); }
-    void setSubTypeEnumValue(std::optional<std::int32_t> value) { setIntegerForKey("subTypeEnumValue", value); }
+    std::optional<std::string> code() const { return valueOf(Attributes::code); }
+    void setCode(std::optional<std::string> value) { setValueOf(Attributes::code, std::move(value)); }
+    std::optional<std::string> name() const { return valueOf(Attributes::name); }
+    void setName(std::optional<std::string> value) { setValueOf(Attributes::name, std::move(value)); }
+    std::optional<std::int32_t> subTypeEnumValue() const { return valueOf(Attributes::subTypeEnumValue); }
+    void setSubTypeEnumValue(std::optional<std::int32_t> value) { setValueOf(Attributes::subTypeEnumValue, std::move(value)); }
     std::shared_ptr<ResultType> resultType() const;
     void setResultType(const std::shared_ptr<ResultType>& value);
 

@@ -5,13 +5,13 @@ namespace quorvane {
 EntityDescription Scene::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<Scene>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("name", EntityDescription::AttributeType::Text);
-    entity.addAttribute("type", EntityDescription::AttributeType::Text);
-    entity.addAttribute("act", EntityDescription::AttributeType::Text);
-    entity.addAttribute("world", EntityDescription::AttributeType::Text);
-    entity.addAttribute("sequence", EntityDescription::AttributeType::Integer);
-    entity.addIndex({"name"});
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::name);
+    entity.addAttribute(Attributes::type);
+    entity.addAttribute(Attributes::act);
+    entity.addAttribute(Attributes::world);
+    entity.addAttribute(Attributes::sequence);
+    entity.addIndex({Attributes::name.name});
     return entity;
 }
 

@@ -8,43 +8,43 @@ namespace quorvane {
 EntityDescription Skill::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<Skill>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("code", EntityDescription::AttributeType::Text);
-    entity.addAttribute("name", EntityDescription::AttributeType::Text);
-    entity.addAttribute("sequence", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("minAccuracy", EntityDescription::AttributeType::Real);
-    entity.addAttribute("minCorrectAnswers", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("lastNAnswerToConsider", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("percentageCorrectAnswerPerPlay", EntityDescription::AttributeType::Real);
-    entity.addToOne("topic", "Topic");
-    entity.addManyToMany("grades", "Grade", "skills", "GradeSkill", "skill", "grade");
-    entity.addIndex({"code"});
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::code);
+    entity.addAttribute(Attributes::name);
+    entity.addAttribute(Attributes::sequence);
+    entity.addAttribute(Attributes::minAccuracy);
+    entity.addAttribute(Attributes::minCorrectAnswers);
+    entity.addAttribute(Attributes::lastNAnswerToConsider);
+    entity.addAttribute(Attributes::percentageCorrectAnswerPerPlay);
+    entity.addToOne(Relationships::topic, "Topic");
+    entity.addManyToMany(Relationships::grades, "Grade", "skills", "GradeSkill", "skill", "grade");
+    entity.addIndex({Attributes::code.name});
     return entity;
 }
 
 std::shared_ptr<Topic> Skill::topic() const
 {
-    return relatedObject<Topic>("topic");
+    return relatedObject<Topic>(Relationships::topic);
 }
 
 void Skill::setTopic(const std::shared_ptr<Topic>& value)
 {
-    setObjectForKey("topic", value);
+    setObjectForKey(Relationships::topic, value);
 }
 
 std::vector<std::shared_ptr<Grade>> Skill::grades() const
 {
-    return relatedObjects<Grade>("grades");
+    return relatedObjects<Grade>(Relationships::grades);
 }
 
 void Skill::addGradesObject(const std::shared_ptr<Grade>& value)
 {
-    addObjectForKey("grades", value);
+    addObjectForKey(Relationships::grades, value);
 }
 
 void Skill::removeGradesObject(const std::shared_ptr<Grade>& value)
 {
-    removeObjectForKey("grades", value);
+    removeObjectForKey(Relationships::grades, value);
 }
 
 } // namespace quorvane

@@ -19,27 +19,45 @@ class Skill;
 class SkillType : public ManagedRecord<SkillType> {
 public:
     static constexpr const char* kEntityName = "SkillType";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::int32_t> sequence{"sequence"};
+        static constexpr AttributeKey<std::int32_t> minAnswer{"minAnswer"};
+        static constexpr AttributeKey<std::int32_t> maxAnswer{"maxAnswer"};
+        static constexpr AttributeKey<std::int32_t> minNum1{"minNum1"};
+        static constexpr AttributeKey<std::int32_t> maxNum1{"maxNum1"};
+        static constexpr AttributeKey<std::int32_t> minWrongAnswer{"minWrongAnswer"};
+        static constexpr AttributeKey<std::int32_t> maxWrongAnswer{"maxWrongAnswer"};
+        static constexpr AttributeKey<std::int32_t> minAnswersPerPlay{"minAnswersPerPlay"};
+        static constexpr AttributeKey<std::int32_t> maxParallelSkillTypes{"maxParallelSkillTypes"};
+    };
+    // Each relationship's name, written once: accessors and describe() use them.
+    struct Relationships {
+        static constexpr const char* skill = "skill";
+        static constexpr const char* myParallelSkillTypes = "myParallelSkillTypes";
+        static constexpr const char* otherParallelSkillTypes = "otherParallelSkillTypes";
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<std::int32_t> sequence() const { return integerForKey("sequence"); }
-    void setSequence(std::optional<std::int32_t> value) { setIntegerForKey("sequence", value); }
-    std::optional<std::int32_t> minAnswer() const { return integerForKey("minAnswer"); }
-    void setMinAnswer(std::optional<std::int32_t> value) { setIntegerForKey("minAnswer", value); }
-    std::optional<std::int32_t> maxAnswer() const { return integerForKey("maxAnswer"); }
-    void setMaxAnswer(std::optional<std::int32_t> value) { setIntegerForKey("maxAnswer", value); }
-    std::optional<std::int32_t> minNum1() const { return integerForKey("minNum1"); }
-    void setMinNum1(std::optional<std::int32_t> value) { setIntegerForKey("minNum1", value); }
-    std::optional<std::int32_t> maxNum1() const { return integerForKey("maxNum1"); }
-    void setMaxNum1(std::optional<std::int32_t> value) { setIntegerForKey("maxNum1", value); }
-    std::optional<std::int32_t> minWrongAnswer() const { return integerForKey("minWrongAnswer"); }
-    void setMinWrongAnswer(std::optional<std::int32_t> value) { setIntegerForKey("minWrongAnswer", value); }
-    std::optional<std::int32_t> maxWrongAnswer() const { return integerForKey("maxWrongAnswer"); }
-    void setMaxWrongAnswer(std::optional<std::int32_t> value) { setIntegerForKey("maxWrongAnswer", value); }
-    std::optional<std::int32_t> minAnswersPerPlay() const { return integerForKey("minAnswersPerPlay"); }
-    void setMinAnswersPerPlay(std::optional<std::int32_t> value) { setIntegerForKey("minAnswersPerPlay", value); }
-    std::optional<std::int32_t> maxParallelSkillTypes() const { return integerForKey("maxParallelSkillTypes"); }
-    void setMaxParallelSkillTypes(std::optional<std::int32_t> value) { setIntegerForKey("maxParallelSkillTypes", value); }
+    std::optional<std::int32_t> sequence() const { return valueOf(Attributes::sequence); }
+    void setSequence(std::optional<std::int32_t> value) { setValueOf(Attributes::sequence, std::move(value)); }
+    std::optional<std::int32_t> minAnswer() const { return valueOf(Attributes::minAnswer); }
+    void setMinAnswer(std::optional<std::int32_t> value) { setValueOf(Attributes::minAnswer, std::move(value)); }
+    std::optional<std::int32_t> maxAnswer() const { return valueOf(Attributes::maxAnswer); }
+    void setMaxAnswer(std::optional<std::int32_t> value) { setValueOf(Attributes::maxAnswer, std::move(value)); }
+    std::optional<std::int32_t> minNum1() const { return valueOf(Attributes::minNum1); }
+    void setMinNum1(std::optional<std::int32_t> value) { setValueOf(Attributes::minNum1, std::move(value)); }
+    std::optional<std::int32_t> maxNum1() const { return valueOf(Attributes::maxNum1); }
+    void setMaxNum1(std::optional<std::int32_t> value) { setValueOf(Attributes::maxNum1, std::move(value)); }
+    std::optional<std::int32_t> minWrongAnswer() const { return valueOf(Attributes::minWrongAnswer); }
+    void setMinWrongAnswer(std::optional<std::int32_t> value) { setValueOf(Attributes::minWrongAnswer, std::move(value)); }
+    std::optional<std::int32_t> maxWrongAnswer() const { return valueOf(Attributes::maxWrongAnswer); }
+    void setMaxWrongAnswer(std::optional<std::int32_t> value) { setValueOf(Attributes::maxWrongAnswer, std::move(value)); }
+    std::optional<std::int32_t> minAnswersPerPlay() const { return valueOf(Attributes::minAnswersPerPlay); }
+    void setMinAnswersPerPlay(std::optional<std::int32_t> value) { setValueOf(Attributes::minAnswersPerPlay, std::move(value)); }
+    std::optional<std::int32_t> maxParallelSkillTypes() const { return valueOf(Attributes::maxParallelSkillTypes); }
+    void setMaxParallelSkillTypes(std::optional<std::int32_t> value) { setValueOf(Attributes::maxParallelSkillTypes, std::move(value)); }
     std::shared_ptr<Skill> skill() const;
     void setSkill(const std::shared_ptr<Skill>& value);
     std::vector<std::shared_ptr<SkillType>> myParallelSkillTypes() const;

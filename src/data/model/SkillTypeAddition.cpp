@@ -5,7 +5,7 @@ namespace quorvane {
 EntityDescription SkillTypeAddition::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeAddition>(); }, "SkillType");
-    entity.addAttribute("isWithCarry", EntityDescription::AttributeType::Flag);
+    entity.addAttribute(Attributes::isWithCarry);
     return entity;
 }
 

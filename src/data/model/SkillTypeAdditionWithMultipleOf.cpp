@@ -5,10 +5,10 @@ namespace quorvane {
 EntityDescription SkillTypeAdditionWithMultipleOf::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeAdditionWithMultipleOf>(); }, "SkillType");
-    entity.addAttribute("num2MultipleOf", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("minMultiplier", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("maxMultiplier", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("isWithCarry", EntityDescription::AttributeType::Flag);
+    entity.addAttribute(Attributes::num2MultipleOf);
+    entity.addAttribute(Attributes::minMultiplier);
+    entity.addAttribute(Attributes::maxMultiplier);
+    entity.addAttribute(Attributes::isWithCarry);
     return entity;
 }
 

@@ -5,7 +5,7 @@ namespace quorvane {
 EntityDescription SkillTypeDivision::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeDivision>(); }, "SkillType");
-    entity.addAttribute("correctDivisor", EntityDescription::AttributeType::Integer);
+    entity.addAttribute(Attributes::correctDivisor);
     return entity;
 }
 

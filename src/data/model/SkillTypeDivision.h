@@ -15,11 +15,15 @@ namespace quorvane {
 class SkillTypeDivision : public ManagedRecord<SkillTypeDivision, SkillType> {
 public:
     static constexpr const char* kEntityName = "SkillTypeDivision";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::int32_t> correctDivisor{"correctDivisor"};
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<std::int32_t> correctDivisor() const { return integerForKey("correctDivisor"); }
-    void setCorrectDivisor(std::optional<std::int32_t> value) { setIntegerForKey("correctDivisor", value); }
+    std::optional<std::int32_t> correctDivisor() const { return valueOf(Attributes::correctDivisor); }
+    void setCorrectDivisor(std::optional<std::int32_t> value) { setValueOf(Attributes::correctDivisor, std::move(value)); }
 };
 
 } // namespace quorvane

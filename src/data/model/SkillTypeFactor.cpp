@@ -5,7 +5,7 @@ namespace quorvane {
 EntityDescription SkillTypeFactor::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeFactor>(); }, "SkillType");
-    entity.addAttribute("minFactorsRequired", EntityDescription::AttributeType::Integer);
+    entity.addAttribute(Attributes::minFactorsRequired);
     return entity;
 }
 

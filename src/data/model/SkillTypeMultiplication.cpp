@@ -5,7 +5,7 @@ namespace quorvane {
 EntityDescription SkillTypeMultiplication::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeMultiplication>(); }, "SkillType");
-    entity.addAttribute("correctMultiplier", EntityDescription::AttributeType::Integer);
+    entity.addAttribute(Attributes::correctMultiplier);
     return entity;
 }
 

@@ -15,11 +15,15 @@ namespace quorvane {
 class SkillTypeMultiplication : public ManagedRecord<SkillTypeMultiplication, SkillType> {
 public:
     static constexpr const char* kEntityName = "SkillTypeMultiplication";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::int32_t> correctMultiplier{"correctMultiplier"};
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<std::int32_t> correctMultiplier() const { return integerForKey("correctMultiplier"); }
-    void setCorrectMultiplier(std::optional<std::int32_t> value) { setIntegerForKey("correctMultiplier", value); }
+    std::optional<std::int32_t> correctMultiplier() const { return valueOf(Attributes::correctMultiplier); }
+    void setCorrectMultiplier(std::optional<std::int32_t> value) { setValueOf(Attributes::correctMultiplier, std::move(value)); }
 };
 
 } // namespace quorvane

@@ -5,7 +5,7 @@ namespace quorvane {
 EntityDescription SkillTypeSubtraction::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeSubtraction>(); }, "SkillType");
-    entity.addAttribute("isWithBorrow", EntityDescription::AttributeType::Flag);
+    entity.addAttribute(Attributes::isWithBorrow);
     return entity;
 }
 

@@ -15,11 +15,15 @@ namespace quorvane {
 class SkillTypeSubtraction : public ManagedRecord<SkillTypeSubtraction, SkillType> {
 public:
     static constexpr const char* kEntityName = "SkillTypeSubtraction";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<bool> isWithBorrow{"isWithBorrow"};
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<bool> isWithBorrow() const { return flagForKey("isWithBorrow"); }
-    void setIsWithBorrow(std::optional<bool> value) { setFlagForKey("isWithBorrow", value); }
+    std::optional<bool> isWithBorrow() const { return valueOf(Attributes::isWithBorrow); }
+    void setIsWithBorrow(std::optional<bool> value) { setValueOf(Attributes::isWithBorrow, std::move(value)); }
 };
 
 } // namespace quorvane

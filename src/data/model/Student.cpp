@@ -13,38 +13,38 @@ namespace quorvane {
 EntityDescription Student::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<Student>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("login", EntityDescription::AttributeType::Text);
-    entity.addAttribute("firstname", EntityDescription::AttributeType::Text);
-    entity.addAttribute("lastname", EntityDescription::AttributeType::Text);
-    entity.addAttribute("gender", EntityDescription::AttributeType::Text);
-    entity.addAttribute("totalCandies", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("remoteId", EntityDescription::AttributeType::Text);
-    entity.addAttribute("isSynced", EntityDescription::AttributeType::Flag);
-    entity.addToOne("grade", "Grade");
-    entity.addToOne("primaryCoach", "User");
-    entity.addIndex({"login"});
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::login);
+    entity.addAttribute(Attributes::firstname);
+    entity.addAttribute(Attributes::lastname);
+    entity.addAttribute(Attributes::gender);
+    entity.addAttribute(Attributes::totalCandies);
+    entity.addAttribute(Attributes::remoteId);
+    entity.addAttribute(Attributes::isSynced);
+    entity.addToOne(Relationships::grade, "Grade");
+    entity.addToOne(Relationships::primaryCoach, "User");
+    entity.addIndex({Attributes::login.name});
     return entity;
 }
 
 std::shared_ptr<Grade> Student::grade() const
 {
-    return relatedObject<Grade>("grade");
+    return relatedObject<Grade>(Relationships::grade);
 }
 
 void Student::setGrade(const std::shared_ptr<Grade>& value)
 {
-    setObjectForKey("grade", value);
+    setObjectForKey(Relationships::grade, value);
 }
 
 std::shared_ptr<User> Student::primaryCoach() const
 {
-    return relatedObject<User>("primaryCoach");
+    return relatedObject<User>(Relationships::primaryCoach);
 }
 
 void Student::setPrimaryCoach(const std::shared_ptr<User>& value)
 {
-    setObjectForKey("primaryCoach", value);
+    setObjectForKey(Relationships::primaryCoach, value);
 }
 
 

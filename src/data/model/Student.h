@@ -19,23 +19,38 @@ class User;
 class Student : public ManagedRecord<Student> {
 public:
     static constexpr const char* kEntityName = "Student";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::string> login{"login"};
+        static constexpr AttributeKey<std::string> firstname{"firstname"};
+        static constexpr AttributeKey<std::string> lastname{"lastname"};
+        static constexpr AttributeKey<std::string> gender{"gender"};
+        static constexpr AttributeKey<std::int32_t> totalCandies{"totalCandies"};
+        static constexpr AttributeKey<std::string> remoteId{"remoteId"};
+        static constexpr AttributeKey<bool> isSynced{"isSynced"};
+    };
+    // Each relationship's name, written once: accessors and describe() use them.
+    struct Relationships {
+        static constexpr const char* grade = "grade";
+        static constexpr const char* primaryCoach = "primaryCoach";
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<std::string> login() const { return textForKey("login"); }
-    void setLogin(std::optional<std::string> value) { setTextForKey("login", std::move(value)); }
-    std::optional<std::string> firstname() const { return textForKey("firstname"); }
-    void setFirstname(std::optional<std::string> value) { setTextForKey("firstname", std::move(value)); }
-    std::optional<std::string> lastname() const { return textForKey("lastname"); }
-    void setLastname(std::optional<std::string> value) { setTextForKey("lastname", std::move(value)); }
-    std::optional<std::string> gender() const { return textForKey("gender"); }
-    void setGender(std::optional<std::string> value) { setTextForKey("gender", std::move(value)); }
-    std::optional<std::int32_t> totalCandies() const { return integerForKey("totalCandies"); }
-    void setTotalCandies(std::optional<std::int32_t> value) { setIntegerForKey("totalCandies", value); }
-    std::optional<std::string> remoteId() const { return textForKey("remoteId"); }
-    void setRemoteId(std::optional<std::string> value) { setTextForKey("remoteId", std::move(value)); }
-    std::optional<bool> isSynced() const { return flagForKey("isSynced"); }
-    void setIsSynced(std::optional<bool> value) { setFlagForKey("isSynced", value); }
+    std::optional<std::string> login() const { return valueOf(Attributes::login); }
+    void setLogin(std::optional<std::string> value) { setValueOf(Attributes::login, std::move(value)); }
+    std::optional<std::string> firstname() const { return valueOf(Attributes::firstname); }
+    void setFirstname(std::optional<std::string> value) { setValueOf(Attributes::firstname, std::move(value)); }
+    std::optional<std::string> lastname() const { return valueOf(Attributes::lastname); }
+    void setLastname(std::optional<std::string> value) { setValueOf(Attributes::lastname, std::move(value)); }
+    std::optional<std::string> gender() const { return valueOf(Attributes::gender); }
+    void setGender(std::optional<std::string> value) { setValueOf(Attributes::gender, std::move(value)); }
+    std::optional<std::int32_t> totalCandies() const { return valueOf(Attributes::totalCandies); }
+    void setTotalCandies(std::optional<std::int32_t> value) { setValueOf(Attributes::totalCandies, std::move(value)); }
+    std::optional<std::string> remoteId() const { return valueOf(Attributes::remoteId); }
+    void setRemoteId(std::optional<std::string> value) { setValueOf(Attributes::remoteId, std::move(value)); }
+    std::optional<bool> isSynced() const { return valueOf(Attributes::isSynced); }
+    void setIsSynced(std::optional<bool> value) { setValueOf(Attributes::isSynced, std::move(value)); }
     std::shared_ptr<Grade> grade() const;
     void setGrade(const std::shared_ptr<Grade>& value);
     std::shared_ptr<User> primaryCoach() const;

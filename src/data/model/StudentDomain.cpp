@@ -7,21 +7,21 @@ namespace quorvane {
 EntityDescription StudentDomain::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<StudentDomain>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("isEnabled", EntityDescription::AttributeType::Flag);
-    entity.addToOne("domain", "Domain");
-    entity.addToOne("student", "Student");
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::isEnabled);
+    entity.addToOne(Relationships::domain, "Domain");
+    entity.addToOne(Relationships::student, "Student");
     return entity;
 }
 
 std::shared_ptr<Domain> StudentDomain::domain() const
 {
-    return relatedObject<Domain>("domain");
+    return relatedObject<Domain>(Relationships::domain);
 }
 
 void StudentDomain::setDomain(const std::shared_ptr<Domain>& value)
 {
-    setObjectForKey("domain", value);
+    setObjectForKey(Relationships::domain, value);
 }
 
 void StudentDomain::bootstrapForStudent(std::int32_t studentId)

@@ -7,22 +7,22 @@ namespace quorvane {
 EntityDescription StudentLevel::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<StudentLevel>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("currentLevel", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("pointsInCurrentLevel", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("totalPoints", EntityDescription::AttributeType::Integer);
-    entity.addToOne("student", "Student");
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::currentLevel);
+    entity.addAttribute(Attributes::pointsInCurrentLevel);
+    entity.addAttribute(Attributes::totalPoints);
+    entity.addToOne(Relationships::student, "Student");
     return entity;
 }
 
 std::shared_ptr<Student> StudentLevel::student() const
 {
-    return relatedObject<Student>("student");
+    return relatedObject<Student>(Relationships::student);
 }
 
 void StudentLevel::setStudent(const std::shared_ptr<Student>& value)
 {
-    setObjectForKey("student", value);
+    setObjectForKey(Relationships::student, value);
 }
 
 

@@ -16,15 +16,25 @@ class Student;
 class StudentLevel : public ManagedRecord<StudentLevel> {
 public:
     static constexpr const char* kEntityName = "StudentLevel";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::int32_t> currentLevel{"currentLevel"};
+        static constexpr AttributeKey<std::int32_t> pointsInCurrentLevel{"pointsInCurrentLevel"};
+        static constexpr AttributeKey<std::int32_t> totalPoints{"totalPoints"};
+    };
+    // Each relationship's name, written once: accessors and describe() use them.
+    struct Relationships {
+        static constexpr const char* student = "student";
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<std::int32_t> currentLevel() const { return integerForKey("currentLevel"); }
-    void setCurrentLevel(std::optional<std::int32_t> value) { setIntegerForKey("currentLevel", value); }
-    std::optional<std::int32_t> pointsInCurrentLevel() const { return integerForKey("pointsInCurrentLevel"); }
-    void setPointsInCurrentLevel(std::optional<std::int32_t> value) { setIntegerForKey("pointsInCurrentLevel", value); }
-    std::optional<std::int32_t> totalPoints() const { return integerForKey("totalPoints"); }
-    void setTotalPoints(std::optional<std::int32_t> value) { setIntegerForKey("totalPoints", value); }
+    std::optional<std::int32_t> currentLevel() const { return valueOf(Attributes::currentLevel); }
+    void setCurrentLevel(std::optional<std::int32_t> value) { setValueOf(Attributes::currentLevel, std::move(value)); }
+    std::optional<std::int32_t> pointsInCurrentLevel() const { return valueOf(Attributes::pointsInCurrentLevel); }
+    void setPointsInCurrentLevel(std::optional<std::int32_t> value) { setValueOf(Attributes::pointsInCurrentLevel, std::move(value)); }
+    std::optional<std::int32_t> totalPoints() const { return valueOf(Attributes::totalPoints); }
+    void setTotalPoints(std::optional<std::int32_t> value) { setValueOf(Attributes::totalPoints, std::move(value)); }
     std::shared_ptr<Student> student() const;
     void setStudent(const std::shared_ptr<Student>& value);
 

@@ -7,21 +7,21 @@ namespace quorvane {
 EntityDescription StudentResultType::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<StudentResultType>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("isEnabled", EntityDescription::AttributeType::Flag);
-    entity.addToOne("resultType", "ResultType");
-    entity.addToOne("student", "Student");
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::isEnabled);
+    entity.addToOne(Relationships::resultType, "ResultType");
+    entity.addToOne(Relationships::student, "Student");
     return entity;
 }
 
 std::shared_ptr<ResultType> StudentResultType::resultType() const
 {
-    return relatedObject<ResultType>("resultType");
+    return relatedObject<ResultType>(Relationships::resultType);
 }
 
 void StudentResultType::setResultType(const std::shared_ptr<ResultType>& value)
 {
-    setObjectForKey("resultType", value);
+    setObjectForKey(Relationships::resultType, value);
 }
 
 void StudentResultType::bootstrapForStudent(std::int32_t studentId)

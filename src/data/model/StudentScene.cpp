@@ -10,32 +10,32 @@ namespace quorvane {
 EntityDescription StudentScene::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<StudentScene>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("status", EntityDescription::AttributeType::Text);
-    entity.addAttribute("attempts", EntityDescription::AttributeType::Integer);
-    entity.addToOne("scene", "Scene");
-    entity.addToOne("student", "Student");
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::status);
+    entity.addAttribute(Attributes::attempts);
+    entity.addToOne(Relationships::scene, "Scene");
+    entity.addToOne(Relationships::student, "Student");
     return entity;
 }
 
 std::shared_ptr<Scene> StudentScene::scene() const
 {
-    return relatedObject<Scene>("scene");
+    return relatedObject<Scene>(Relationships::scene);
 }
 
 void StudentScene::setScene(const std::shared_ptr<Scene>& value)
 {
-    setObjectForKey("scene", value);
+    setObjectForKey(Relationships::scene, value);
 }
 
 std::shared_ptr<Student> StudentScene::student() const
 {
-    return relatedObject<Student>("student");
+    return relatedObject<Student>(Relationships::student);
 }
 
 void StudentScene::setStudent(const std::shared_ptr<Student>& value)
 {
-    setObjectForKey("student", value);
+    setObjectForKey(Relationships::student, value);
 }
 
 

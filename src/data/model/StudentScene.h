@@ -18,13 +18,23 @@ class Student;
 class StudentScene : public ManagedRecord<StudentScene> {
 public:
     static constexpr const char* kEntityName = "StudentScene";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::string> status{"status"};
+        static constexpr AttributeKey<std::int32_t> attempts{"attempts"};
+    };
+    // Each relationship's name, written once: accessors and describe() use them.
+    struct Relationships {
+        static constexpr const char* scene = "scene";
+        static constexpr const char* student = "student";
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<std::string> status() const { return textForKey("status"); }
-    void setStatus(std::optional<std::string> value) { setTextForKey("status", std::move(value)); }
-    std::optional<std::int32_t> attempts() const { return integerForKey("attempts"); }
-    void setAttempts(std::optional<std::int32_t> value) { setIntegerForKey("attempts", value); }
+    std::optional<std::string> status() const { return valueOf(Attributes::status); }
+    void setStatus(std::optional<std::string> value) { setValueOf(Attributes::status, std::move(value)); }
+    std::optional<std::int32_t> attempts() const { return valueOf(Attributes::attempts); }
+    void setAttempts(std::optional<std::int32_t> value) { setValueOf(Attributes::attempts, std::move(value)); }
     std::shared_ptr<Scene> scene() const;
     void setScene(const std::shared_ptr<Scene>& value);
     std::shared_ptr<Student> student() const;

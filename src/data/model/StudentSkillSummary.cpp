@@ -8,37 +8,37 @@ namespace quorvane {
 EntityDescription StudentSkillSummary::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<StudentSkillSummary>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("status", EntityDescription::AttributeType::Text);
-    entity.addAttribute("accuracy", EntityDescription::AttributeType::Real);
-    entity.addAttribute("speed", EntityDescription::AttributeType::Real);
-    entity.addAttribute("correctAnswers", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("wrongAnswers", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("isEnabled", EntityDescription::AttributeType::Flag);
-    entity.addToOne("skillType", "SkillType");
-    entity.addToOne("student", "Student");
-    entity.addIndex({"student", "skillType"});
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::status);
+    entity.addAttribute(Attributes::accuracy);
+    entity.addAttribute(Attributes::speed);
+    entity.addAttribute(Attributes::correctAnswers);
+    entity.addAttribute(Attributes::wrongAnswers);
+    entity.addAttribute(Attributes::isEnabled);
+    entity.addToOne(Relationships::skillType, "SkillType");
+    entity.addToOne(Relationships::student, "Student");
+    entity.addIndex({Relationships::student, Relationships::skillType});
     return entity;
 }
 
 std::shared_ptr<SkillType> StudentSkillSummary::skillType() const
 {
-    return relatedObject<SkillType>("skillType");
+    return relatedObject<SkillType>(Relationships::skillType);
 }
 
 void StudentSkillSummary::setSkillType(const std::shared_ptr<SkillType>& value)
 {
-    setObjectForKey("skillType", value);
+    setObjectForKey(Relationships::skillType, value);
 }
 
 std::shared_ptr<Student> StudentSkillSummary::student() const
 {
-    return relatedObject<Student>("student");
+    return relatedObject<Student>(Relationships::student);
 }
 
 void StudentSkillSummary::setStudent(const std::shared_ptr<Student>& value)
 {
-    setObjectForKey("student", value);
+    setObjectForKey(Relationships::student, value);
 }
 
 } // namespace quorvane

@@ -20,11 +20,18 @@ template <class T, class Target>
 class StudentSwitchRecord : public ManagedRecord<T> {
 public:
     using Context = typename ManagedRecord<T>::Context;
+    // The switch's name and type, written once for every row class.
+    struct Attributes {
+        static constexpr AttributeKey<bool> isEnabled{"isEnabled"};
+    };
+    struct Relationships {
+        static constexpr const char* student = "student";
+    };
 
-    std::optional<bool> isEnabled() const { return this->flagForKey("isEnabled"); }
-    void setIsEnabled(std::optional<bool> value) { this->setFlagForKey("isEnabled", value); }
-    std::shared_ptr<Student> student() const { return this->template relatedObject<Student>("student"); }
-    void setStudent(const std::shared_ptr<Student>& value) { this->setObjectForKey("student", value); }
+    std::optional<bool> isEnabled() const { return this->valueOf(Attributes::isEnabled); }
+    void setIsEnabled(std::optional<bool> value) { this->setValueOf(Attributes::isEnabled, value); }
+    std::shared_ptr<Student> student() const { return this->template relatedObject<Student>(Relationships::student); }
+    void setStudent(const std::shared_ptr<Student>& value) { this->setObjectForKey(Relationships::student, value); }
 
     // The learner's rows ("student.entityId = %@") sorted by the target's
     // entityId ascending, in the default context.

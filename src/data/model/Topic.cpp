@@ -8,31 +8,31 @@ namespace quorvane {
 EntityDescription Topic::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<Topic>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("code", EntityDescription::AttributeType::Text);
-    entity.addAttribute("name", EntityDescription::AttributeType::Text);
-    entity.addAttribute("category", EntityDescription::AttributeType::Text);
-    entity.addAttribute("subCategory", EntityDescription::AttributeType::Text);
-    entity.addAttribute("sequence", EntityDescription::AttributeType::Integer);
-    entity.addToOne("domain", "Domain");
-    entity.addToMany("skills", "Skill", "topic");
-    entity.addIndex({"code"});
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::code);
+    entity.addAttribute(Attributes::name);
+    entity.addAttribute(Attributes::category);
+    entity.addAttribute(Attributes::subCategory);
+    entity.addAttribute(Attributes::sequence);
+    entity.addToOne(Relationships::domain, "Domain");
+    entity.addToMany(Relationships::skills, "Skill", "topic");
+    entity.addIndex({Attributes::code.name});
     return entity;
 }
 
 std::shared_ptr<Domain> Topic::domain() const
 {
-    return relatedObject<Domain>("domain");
+    return relatedObject<Domain>(Relationships::domain);
 }
 
 void Topic::setDomain(const std::shared_ptr<Domain>& value)
 {
-    setObjectForKey("domain", value);
+    setObjectForKey(Relationships::domain, value);
 }
 
 std::vector<std::shared_ptr<Skill>> Topic::skills() const
 {
-    return relatedObjects<Skill>("skills");
+    return relatedObjects<Skill>(Relationships::skills);
 }
 
 } // namespace quorvane

@@ -14,31 +14,31 @@ namespace quorvane {
 EntityDescription TopicResultSubType::describe([[maybe_unused]] int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<TopicResultSubType>(); });
-    entity.addAttribute("entityId", EntityDescription::AttributeType::Integer);
-    entity.addAttribute("promptPrefix", EntityDescription::AttributeType::Text);
-    entity.addToOne("topic", "Topic");
-    entity.addToOne("resultSubType", "ResultSubType");
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::promptPrefix);
+    entity.addToOne(Relationships::topic, "Topic");
+    entity.addToOne(Relationships::resultSubType, "ResultSubType");
     return entity;
 }
 
 std::shared_ptr<Topic> TopicResultSubType::topic() const
 {
-    return relatedObject<Topic>("topic");
+    return relatedObject<Topic>(Relationships::topic);
 }
 
 void TopicResultSubType::setTopic(const std::shared_ptr<Topic>& value)
 {
-    setObjectForKey("topic", value);
+    setObjectForKey(Relationships::topic, value);
 }
 
 std::shared_ptr<ResultSubType> TopicResultSubType::resultSubType() const
 {
-    return relatedObject<ResultSubType>("resultSubType");
+    return relatedObject<ResultSubType>(Relationships::resultSubType);
 }
 
 void TopicResultSubType::setResultSubType(const std::shared_ptr<ResultSubType>& value)
 {
-    setObjectForKey("resultSubType", value);
+    setObjectForKey(Relationships::resultSubType, value);
 }
 
 namespace {

@@ -18,11 +18,20 @@ class Topic;
 class TopicResultSubType : public ManagedRecord<TopicResultSubType> {
 public:
     static constexpr const char* kEntityName = "TopicResultSubType";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::string> promptPrefix{"promptPrefix"};
+    };
+    // Each relationship's name, written once: accessors and describe() use them.
+    struct Relationships {
+        static constexpr const char* topic = "topic";
+        static constexpr const char* resultSubType = "resultSubType";
+    };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
-    std::optional<std::string> promptPrefix() const { return textForKey("promptPrefix"); }
-    void setPromptPrefix(std::optional<std::string> value) { setTextForKey("promptPrefix", std::move(value)); }
+    std::optional<std::string> promptPrefix() const { return valueOf(Attributes::promptPrefix); }
+    void setPromptPrefix(std::optional<std::string> value) { setValueOf(Attributes::promptPrefix, std::move(value)); }
     std::shared_ptr<Topic> topic() const;
     void setTopic(const std::shared_ptr<Topic>& value);
     std::shared_ptr<ResultSubType> resultSubType() const;
