@@ -4,28 +4,36 @@
 #include <string_view>
 #include <utility>
 
+#include <spdlog/spdlog.h>
+
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FontCache.h"
+#include "platform/engine/SystemFonts.h"
 
 namespace quorvane {
 
 namespace {
-// Debian's free fonts (fonts-quicksand, fonts-comic-neue, fonts-dejavu-core).
-constexpr const char* QuicksandBold = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
-constexpr const char* QuicksandMedium = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
-constexpr const char* ComicNeueRegular = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf";
-constexpr const char* ComicNeueBold = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
-constexpr const char* DejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* DejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* DejaVuSansBoldOblique = "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
-constexpr const char* DejaVuSansCondensedOblique = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Oblique.ttf";
-constexpr const char* DejaVuSansMonoBold = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
-constexpr const char* DejaVuSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+// A free font by fontconfig family and style, from Debian's fonts-quicksand,
+// fonts-comic-neue and fonts-dejavu-core.
+struct FreeFont {
+    const char* family;
+    const char* style;
+};
+constexpr FreeFont QuicksandBold{"Quicksand", "Bold"};
+constexpr FreeFont QuicksandMedium{"Quicksand Medium", "Regular"};
+constexpr FreeFont ComicNeueRegular{"Comic Neue", "Regular"};
+constexpr FreeFont ComicNeueBold{"Comic Neue", "Bold"};
+constexpr FreeFont DejaVuSans{"DejaVu Sans", "Book"};
+constexpr FreeFont DejaVuSansBold{"DejaVu Sans", "Bold"};
+constexpr FreeFont DejaVuSansBoldOblique{"DejaVu Sans", "Bold Oblique"};
+constexpr FreeFont DejaVuSansCondensedOblique{"DejaVu Sans", "Condensed Oblique"};
+constexpr FreeFont DejaVuSansMonoBold{"DejaVu Sans Mono", "Bold"};
+constexpr FreeFont DejaVuSerif{"DejaVu Serif", "Book"};
 
 // Rounded Quicksand for headings and numbers, the hand-written Comic Neue
 // for story, button and playful display text, DejaVu for the rest.
-constexpr std::array<std::pair<std::string_view, const char*>, 17> FontTable{{
+constexpr std::array<std::pair<std::string_view, FreeFont>, 17> FontTable{{
     {FontUtil::HeaderFont, QuicksandBold},
     {FontUtil::HeaderFontMedium, QuicksandMedium},
     {FontUtil::NumberFont, QuicksandBold},
@@ -89,12 +97,23 @@ float FontUtil::equivalentFontSizeForDevice(float size)
 
 std::optional<std::filesystem::path> FontUtil::fontFileFor(const std::string& fontName)
 {
-    for (const auto& [name, file] : FontTable) {
+    for (const auto& [name, font] : FontTable) {
         if (name == fontName) {
-            return std::filesystem::path(file);
+            return freeFontFile(font.family, font.style);
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> FontUtil::freeFontFile(const std::string& family, const std::string& style)
+{
+    if (auto file = SystemFonts::find(family, style)) {
+        return file;
+    }
+    if (missingFamilies.insert(family).second) {
+        spdlog::warn("The font family '{}' is not installed; using {}", family, SystemFonts::kFallbackFamily);
+    }
+    return SystemFonts::fallback(style);
 }
 
 void FontUtil::installFontTable()

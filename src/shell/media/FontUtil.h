@@ -1,11 +1,13 @@
 #pragma once
 // The catalogue of the game's fonts and font sizes: every screen asks here
 // for a font name by role and a size by preset, so one change reaches every
-// screen. The names are those the game's art was designed with; the table in
-// FontUtil.cpp maps each to the free font that stands in for it, and
-// installFontTable() hands that table to the engine's font cache.
+// screen. The names are those the game's art was designed with; the one table
+// in FontUtil.cpp maps each to the family and style of the free font that
+// stands in for it, found through fontconfig, and installFontTable() hands
+// that table to the engine's font cache.
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace quorvane {
@@ -77,8 +79,16 @@ public:
     // The free font file standing in for a font name; nullopt for a name
     // that is not in the table.
     static std::optional<std::filesystem::path> fontFileFor(const std::string& fontName);
+    // The installed font of that family and style; a family that is not
+    // installed falls back to DejaVu Sans of the style, with one log line per
+    // family; nullopt only when even that is missing.
+    static std::optional<std::filesystem::path> freeFontFile(const std::string& family, const std::string& style);
     // Makes the engine's labels find the game's font names through the table.
     static void installFontTable();
+
+private:
+    // Families already reported missing.
+    static inline std::set<std::string> missingFamilies;
 };
 
 } // namespace quorvane
