@@ -10,12 +10,14 @@ option(QUORVANE_UNITY_TESTS "Build each test program as a few unity sources" ON)
 set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity source of the test programs")
 
 # Headers every library's sources see through its precompiled header: the
-# standard library parts the code uses everywhere and the logger and JSON
-# library, which are the slowest to parse.
+# standard library parts the code uses everywhere, the logger and JSON
+# library, which are the slowest to parse, and QuorvanePrecompiled.h, which
+# keeps each source from compiling its own copy of the log formatter (the
+# larger part of the saving).
 set(QUORVANE_LIBRARY_PCH
   <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional> <string> <string_view>
   <unordered_map> <utility> <vector>
-  <spdlog/spdlog.h> <nlohmann/json.hpp>)
+  <spdlog/spdlog.h> ${CMAKE_SOURCE_DIR}/cmake/QuorvanePrecompiled.h <nlohmann/json.hpp>)
 # Test programs add GoogleTest and GoogleMock.
 set(QUORVANE_TEST_PCH ${QUORVANE_LIBRARY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 
