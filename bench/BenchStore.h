@@ -8,9 +8,9 @@
 #include <spdlog/spdlog.h>
 
 #include "BenchFolder.h"
-#include "data/GameLog.h"
-#include "data/GamePlaySkill.h"
-#include "data/QuorvaneModel.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlaySkill.h"
+#include "data/model/QuorvaneModel.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStore.h"
 

@@ -16,15 +16,16 @@
 #include "analytics/GoogleServerSettings.h"
 #include "configuration/StudentGlobalServiceHandler.h"
 #include "configuration/StudentRecord.h"
-#include "data/AppMigrationManager.h"
-#include "data/CoreDataStore.h"
-#include "data/GameLog.h"
-#include "data/GamePlay.h"
-#include "data/GamePlaySkill.h"
-#include "data/SkillType.h"
-#include "data/Student.h"
-#include "data/ServerSettings.h"
+#include "data/migrations/AppMigrationManager.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlaySkill.h"
+#include "data/model/SkillType.h"
+#include "data/model/Student.h"
+#include "data/settings/ServerSettings.h"
 #include "equations/SkillProgress.h"
+#include "game/GameStartup.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FontCache.h"
@@ -35,16 +36,16 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/NetworkReachabilityManager.h"
-#include "shell/AppController.h"
-#include "shell/DefaultAppServices.h"
-#include "shell/EventTracker.h"
-#include "shell/HomePlaceholderLayer.h"
-#include "shell/LaunchHooks.h"
-#include "shell/ScreenRegistry.h"
-#include "shell/SharedLearnerImport.h"
-#include "shell/ShellServices.h"
-#include "shell/WebpTextureLoader.h"
+#include "platform/services/NetworkReachabilityManager.h"
+#include "shell/startup/AppController.h"
+#include "shell/startup/DefaultAppServices.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/screens/HomePlaceholderLayer.h"
+#include "shell/startup/LaunchHooks.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/SharedLearnerImport.h"
+#include "shell/startup/ShellServices.h"
+#include "shell/media/WebpTextureLoader.h"
 
 namespace quorvane {
 namespace {
@@ -54,19 +55,16 @@ namespace fs = std::filesystem;
 // Frames tried before a launch counts as failed.
 constexpr int kMaxFrames = 300;
 
-// The game's process-wide set-up, as main() makes it, once.
+// The game's process-wide set-up, as the game's start-up makes it, once.
 void installGameServices()
 {
     static const bool installed = [] {
         spdlog::set_level(spdlog::level::err);
         // The bench programs sit in bench/ of the build tree, the bundle beside it.
         FileLocations::setBundleRoot(fs::canonical("/proc/self/exe").parent_path().parent_path() / "bundle");
-        ShellServices::install();
+        GameStartup::registerAll();
         // Measured on the placeholder home screen, whatever else is registered.
         ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
-        SkillProgress::install();
-        LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
-        analytics::GoogleServerSettings::install();
         return true;
     }();
     (void)installed;

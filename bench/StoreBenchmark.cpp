@@ -9,13 +9,13 @@
 #include <spdlog/spdlog.h>
 
 #include "BenchStore.h"
-#include "data/GameLog.h"
-#include "data/GamePlay.h"
-#include "data/GamePlaySkill.h"
-#include "data/QuorvaneModel.h"
-#include "data/RecordStatus.h"
-#include "data/SkillTypeAddition.h"
-#include "data/Student.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlaySkill.h"
+#include "data/model/QuorvaneModel.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/Student.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStore.h"
 

@@ -23,9 +23,9 @@
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/UserDefaults.h"
-#include "shell/ShellServices.h"
+#include "shell/startup/ShellServices.h"
 #include "story/StoryCharacterFactory.h"
-#include "story/StoryRegistrations.h"
+#include "story/StoryRegistration.h"
 #include "story/StoryScene.h"
 #include "story/frames/FrameDataBuilder.h"
 
@@ -115,7 +115,7 @@ struct Setting {
         UserDefaults::resetStandardForTesting();
         ShellServices::install();
         AudioEngine::resetSharedInstanceForTesting();
-        registerStory();
+        StoryRegistration::registerAll();
         for (const auto& [className, skeleton] : kCast) {
             std::string file = skeleton;
             if (!CharacterFactory::getSharedInstance().hasCharacter(className)) {

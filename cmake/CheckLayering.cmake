@@ -1,11 +1,7 @@
 # Fails when a source folder includes a header of a folder above it.
 # Run as: cmake -DSRC=<src dir> -P CheckLayering.cmake
 cmake_minimum_required(VERSION 3.25)
-set(order platform configuration data shell equations characters board story menus parents analytics)
-# Plain model headers that lower folders may use: they hold data only and
-# include nothing above the platform layer.
-set(shared_models parents/EmailSubscriptions.h parents/EmailSubscription.h board/GridCellInfo.h
-    board/GameBeginMessage.h)
+set(order platform configuration data shell equations characters board story menus parents analytics game)
 set(failures "")
 list(LENGTH order count)
 math(EXPR last "${count} - 1")
@@ -22,9 +18,7 @@ foreach(i RANGE ${last})
       file(STRINGS ${f} hits REGEX "#include \"${upper}/")
       foreach(hit ${hits})
         string(REGEX MATCH "#include \"([^\"]+)\"" _ "${hit}")
-        if(NOT CMAKE_MATCH_1 IN_LIST shared_models)
-          list(APPEND failures "${f} includes ${CMAKE_MATCH_1}")
-        endif()
+        list(APPEND failures "${f} includes ${CMAKE_MATCH_1}")
       endforeach()
     endforeach()
   endforeach()

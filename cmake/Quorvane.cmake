@@ -1,7 +1,29 @@
 # Helpers that keep each folder's CMakeLists short: a folder's sources are
-# globbed, so adding a file needs no CMake edit.
+# globbed, so adding a file needs no CMake edit. Every library and test
+# program of the game is made by one of the two functions below, so each
+# picks up the build-time measures (precompiled headers, unity builds) and
+# the sanitizer flags the same way.
+
+option(QUORVANE_PCH "Precompile the heavy outside headers (spdlog, nlohmann-json, GoogleTest)" ON)
+option(QUORVANE_UNITY_TESTS "Build each test program as a few unity sources" ON)
+# Test sources compiled together in one unity source.
+set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity source of the test programs")
+
+# Headers every library's sources see through its precompiled header: the
+# standard library parts the code uses everywhere, the logger and JSON
+# library, which are the slowest to parse, and QuorvanePrecompiled.h, which
+# keeps each source from compiling its own copy of the log formatter (the
+# larger part of the saving).
+set(QUORVANE_LIBRARY_PCH
+  <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional> <string> <string_view>
+  <unordered_map> <utility> <vector>
+  <spdlog/spdlog.h> ${CMAKE_SOURCE_DIR}/cmake/QuorvanePrecompiled.h <nlohmann/json.hpp>)
+# Test programs add GoogleTest and GoogleMock.
+set(QUORVANE_TEST_PCH ${QUORVANE_LIBRARY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 
 # quorvane_library(<name> <folder under src> [DEPS <targets...>])
+# One static library per folder, sources found recursively. DEPS are the
+# libraries this folder's code really uses (see docs/ARCHITECTURE.md).
 function(quorvane_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -10,6 +32,7 @@ function(quorvane_library name folder)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}")
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -18,7 +41,9 @@ function(quorvane_library name folder)
 endfunction()
 
 # quorvane_tests(<name> <folder under tests> LIBS <targets...>)
-# One GoogleTest executable per test folder, registered with ctest.
+# One GoogleTest executable per test folder, registered with ctest. A test
+# source that cannot share a unity source with the others (a clashing name
+# in an unnamed namespace) sets SKIP_UNITY_BUILD_INCLUSION on itself.
 function(quorvane_tests name folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -31,6 +56,10 @@ function(quorvane_tests name folder)
   target_compile_definitions(${name} PRIVATE
     QUORVANE_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     QUORVANE_TEST_BUNDLE="${CMAKE_BINARY_DIR}/bundle")
+  quorvane_speed_up(${name} "${QUORVANE_TEST_PCH}")
+  if(QUORVANE_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})
+  endif()
   add_dependencies(${name} quorvane_bundle)
   if(TARGET quorvane_seed)
     add_dependencies(${name} quorvane_seed)
@@ -38,4 +67,13 @@ function(quorvane_tests name folder)
   # A test that hangs (a hostile file read for ever) fails by this timeout.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 300)
+endfunction()
+
+# The precompiled header of one target. Each target makes its own, so it is
+# built with exactly the target's flags (sanitizers, definitions) and stays
+# valid for every one of its sources.
+function(quorvane_speed_up target headers)
+  if(QUORVANE_PCH)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
 endfunction()

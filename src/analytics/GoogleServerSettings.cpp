@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "data/ServerSettingsFactory.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/net/TagContainer.h"
-#include "platform/net/TagManager.h"
+#include "platform/services/TagContainer.h"
+#include "platform/services/TagManager.h"
 
 namespace quorvane::analytics {
 

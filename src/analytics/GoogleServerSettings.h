@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ServerSettings.h"
-#include "platform/net/TagContainerReceiver.h"
+#include "data/settings/ServerSettings.h"
+#include "platform/services/TagContainerReceiver.h"
 
 namespace quorvane::analytics {
 

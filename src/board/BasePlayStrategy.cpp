@@ -16,13 +16,13 @@
 #include "characters/EventType.h"
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"
-#include "data/QuorvaneConfiguration.h"
-#include "data/Session.h"
-#include "data/Student.h"
+#include "data/settings/QuorvaneConfiguration.h"
+#include "data/settings/Session.h"
+#include "data/model/Student.h"
 #include "equations/PatternGenerator.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/actions/FadeTo.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 

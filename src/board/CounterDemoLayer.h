@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/QuorvaneLayerBase.h"
+#include "shell/screens/QuorvaneLayerBase.h"
 
 namespace quorvane {
 

@@ -4,9 +4,9 @@
 
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/FiniteTimeAction.h"
-#include "shell/FontUtil.h"
-#include "shell/IconWithText.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/FontUtil.h"
+#include "shell/widgets/IconWithText.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 
 namespace quorvane {
 

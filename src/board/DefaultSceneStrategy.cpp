@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "data/Scene.h"
-#include "data/StudentScene.h"
+#include "data/model/Scene.h"
+#include "data/model/StudentScene.h"
 
 namespace quorvane {
 

@@ -7,7 +7,7 @@
 #include "platform/engine/actions/FiniteTimeAction.h"
 #include "platform/engine/actions/ProgressFromTo.h"
 #include "platform/foundation/MainQueue.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 
 namespace quorvane {
 

@@ -3,7 +3,7 @@
 // of a scene row's level, answered from SceneStrategyResolver. Installed into
 // LevelTable at start-up (registerBoard), so the story rows can ask without
 // reaching up to the board.
-#include "data/LevelTable.h"
+#include "data/services/LevelTable.h"
 
 namespace quorvane {
 

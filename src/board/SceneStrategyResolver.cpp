@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "data/StudentScene.h"
+#include "data/model/StudentScene.h"
 #include "equations/FullAppStrategy.h"
 
 namespace quorvane {

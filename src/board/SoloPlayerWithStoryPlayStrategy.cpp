@@ -4,7 +4,7 @@
 #include "board/ProgressBarCandyCounter.h"
 #include "board/SceneStrategyResolver.h"
 #include "characters/GameController.h"
-#include "data/StudentScene.h"
+#include "data/model/StudentScene.h"
 #include "equations/FullAppStrategy.h"
 
 namespace quorvane {

@@ -3,8 +3,8 @@
 #include "board/GameBoardDetail.h"
 #include "board/SceneStrategyResolver.h"
 #include "characters/GameController.h"
-#include "data/QuorvaneRandom.h"
-#include "data/StudentScene.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/model/StudentScene.h"
 
 namespace quorvane {
 

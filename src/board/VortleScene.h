@@ -21,7 +21,7 @@
 
 #include "characters/GameController.h"
 #include "data/twoplayer/GridCellInfo.h"
-#include "shell/QuorvaneActLayerBase.h"
+#include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
 

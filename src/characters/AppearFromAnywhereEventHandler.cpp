@@ -7,7 +7,7 @@
 #include "characters/EventContext.h"
 #include "characters/EventType.h"
 #include "characters/LandGrid.h"
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/FadeTo.h"

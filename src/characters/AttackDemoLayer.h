@@ -10,7 +10,7 @@
 #include <string>
 
 #include "characters/GameController.h"
-#include "shell/QuorvaneLayerBase.h"
+#include "shell/screens/QuorvaneLayerBase.h"
 
 namespace quorvane {
 

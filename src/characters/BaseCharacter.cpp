@@ -7,7 +7,7 @@
 #include "characters/Event.h"
 #include "characters/EventContext.h"
 #include "characters/PowerFactory.h"
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/Action.h"
 #include "platform/foundation/DeviceProfile.h"

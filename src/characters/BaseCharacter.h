@@ -11,7 +11,7 @@
 
 #include "characters/Character.h"
 #include "platform/engine/Size.h"
-#include "shell/OverlayFigure.h"
+#include "shell/widgets/OverlayFigure.h"
 
 namespace quorvane {
 

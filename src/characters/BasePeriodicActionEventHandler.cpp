@@ -4,7 +4,7 @@
 
 #include "characters/Event.h"
 #include "characters/EventType.h"
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {
 

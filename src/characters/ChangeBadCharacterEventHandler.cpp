@@ -5,9 +5,9 @@
 #include "characters/EventContext.h"
 #include "characters/EventType.h"
 #include "characters/GameController.h"
-#include "data/QuorvaneRandom.h"
-#include "data/Session.h"
-#include "data/StudentScene.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/settings/Session.h"
+#include "data/model/StudentScene.h"
 
 namespace quorvane {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/skeleton/SkeletonNode.h"
-#include "shell/FontUtil.h"
+#include "shell/media/FontUtil.h"
 
 namespace quorvane {
 

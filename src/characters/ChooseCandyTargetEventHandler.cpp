@@ -10,8 +10,8 @@
 #include "characters/EventType.h"
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"
-#include "data/QuorvaneRandom.h"
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/util/QuorvaneUtil.h"
 
 namespace quorvane {
 

@@ -10,7 +10,7 @@
 #include "characters/LandGrid.h"
 #include "platform/engine/actions/ScaleTo.h"
 #include "platform/engine/actions/Sequence.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 

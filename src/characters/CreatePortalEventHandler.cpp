@@ -13,8 +13,8 @@
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"
 #include "characters/Portal.h"
-#include "data/QuorvaneConfiguration.h"
-#include "data/QuorvaneRandom.h"
+#include "data/settings/QuorvaneConfiguration.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/skeleton/SkeletonNode.h"
 
 namespace quorvane {

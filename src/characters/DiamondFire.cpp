@@ -4,7 +4,7 @@
 #include "characters/LifeStatus.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/skeleton/SkeletonNode.h"
-#include "shell/CCFire.h"
+#include "shell/effects/CCFire.h"
 
 namespace quorvane {
 

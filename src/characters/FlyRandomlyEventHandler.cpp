@@ -8,8 +8,8 @@
 #include "characters/Character.h"
 #include "characters/Event.h"
 #include "characters/EventType.h"
-#include "data/QuorvaneConfiguration.h"
-#include "data/QuorvaneRandom.h"
+#include "data/settings/QuorvaneConfiguration.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/engine/actions/MoveTo.h"
 #include "platform/engine/actions/Sequence.h"
 

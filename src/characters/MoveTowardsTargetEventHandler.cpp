@@ -9,7 +9,7 @@
 #include "characters/Event.h"
 #include "characters/EventType.h"
 #include "characters/LandGrid.h"
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {
 

@@ -2,7 +2,7 @@
 
 #include "characters/AnimationType.h"
 #include "characters/LifeStatus.h"
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 
 namespace quorvane {
 

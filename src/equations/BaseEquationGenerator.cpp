@@ -7,9 +7,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/ResultSubType.h"
-#include "data/Skill.h"
-#include "data/SkillType.h"
+#include "data/model/ResultSubType.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillType.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationSummary.h"

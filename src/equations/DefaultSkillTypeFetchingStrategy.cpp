@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "data/CoreDataStore.h"
-#include "data/SkillType.h"
-#include "data/StudentSkillSummary.h"
-#include "data/TopicResultSubType.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/SkillType.h"
+#include "data/model/StudentSkillSummary.h"
+#include "data/model/TopicResultSubType.h"
 #include "equations/EquationGenerationError.h"
 #include "equations/EquationGenerator.h"
 #include "equations/FullAppStrategy.h"

@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "data/SkillType.h"
-#include "data/TopicResultSubType.h"
+#include "data/model/SkillType.h"
+#include "data/model/TopicResultSubType.h"
 #include "equations/Equation.h"
 #include "equations/EquationDraws.h"
 #include "equations/EquationSummary.h"

@@ -4,8 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/SkillType.h"
-#include "data/TopicResultSubType.h"
+#include "data/model/SkillType.h"
+#include "data/model/TopicResultSubType.h"
 #include "equations/DefaultSkillTypeFetchingStrategy.h"
 #include "equations/EqualityAdditionEquationGenerator.h"
 #include "equations/EqualityAdditionWithMultipleOfEquationGenerator.h"

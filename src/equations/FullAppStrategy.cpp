@@ -2,13 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/CoreDataStore.h"
-#include "data/QuorvaneRandom.h"
-#include "data/Skill.h"
-#include "data/SkillType.h"
-#include "data/StudentScene.h"
-#include "data/Topic.h"
-#include "data/TopicResultSubType.h"
+#include "data/model/CoreDataStore.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillType.h"
+#include "data/model/StudentScene.h"
+#include "data/model/Topic.h"
+#include "data/model/TopicResultSubType.h"
 #include "equations/EquationGenerationError.h"
 #include "equations/StudentSkillSummaryQueries.h"
 

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-#include "data/GamePlay.h"
-#include "data/GamePlayEquation.h"
-#include "data/RecordStatus.h"
-#include "data/SkillType.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlayEquation.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/SkillType.h"
 #include "equations/Equation.h"
 #include "platform/store/Expression.h"
 #include "platform/store/KeyPath.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "data/GamePlay.h"
-#include "data/QuorvaneUtil.h"
+#include "data/model/GamePlay.h"
+#include "data/util/QuorvaneUtil.h"
 
 namespace quorvane {
 

@@ -4,7 +4,7 @@
 // blended with how much of the board's right candies were found and wrong
 // ones avoided) and speed in candies a minute. Pure functions of the row
 // and its play's duration; the end of play and the migrations store them.
-#include "data/GamePlaySkill.h"
+#include "data/model/GamePlaySkill.h"
 
 namespace quorvane {
 

@@ -1,7 +1,7 @@
 #include "equations/GradeFacade.h"
 
-#include "data/CoreDataStore.h"
-#include "data/Grade.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/Grade.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
 

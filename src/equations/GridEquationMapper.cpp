@@ -4,8 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/Skill.h"
-#include "data/SkillType.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillType.h"
 #include "equations/Equation.h"
 #include "equations/GridEquationMappingError.h"
 #include "platform/store/KeyPath.h"

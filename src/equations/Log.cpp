@@ -11,23 +11,24 @@
 #include <spdlog/spdlog.h>
 
 #include "data/twoplayer/GameBeginMessage.h"
-#include "data/AnalyticsSink.h"
-#include "data/CoreDataStore.h"
-#include "data/GameLog.h"
-#include "data/GamePlay.h"
-#include "data/GamePlayEquation.h"
-#include "data/GamePlaySkill.h"
-#include "data/QuorvaneUtil.h"
-#include "data/RecordStatus.h"
-#include "data/ResultSubType.h"
-#include "data/Scene.h"
-#include "data/Skill.h"
-#include "data/SkillType.h"
-#include "data/Student.h"
-#include "data/StudentLevel.h"
-#include "data/StudentScene.h"
-#include "data/StudentSkillSummary.h"
-#include "data/TopicResultSubType.h"
+#include "data/services/AnalyticsSink.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlayEquation.h"
+#include "data/model/GamePlaySkill.h"
+#include "data/util/QuorvaneUtil.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/ResultSubType.h"
+#include "data/model/Scene.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillType.h"
+#include "data/model/Student.h"
+#include "data/model/StudentLevel.h"
+#include "data/model/StudentScene.h"
+#include "data/model/StudentSkillSummary.h"
+#include "data/model/TopicResultSubType.h"
+#include "data/names/EventNames.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationSummary.h"
@@ -529,10 +530,10 @@ void Log::reportSkillCompleted(const GamePlaySkill& row, const std::shared_ptr<S
     // this reaches EventTracker (and a test can stand in for it).
     AnalyticsSink::current().logAnalyticsEventWithCategory(skill ? skill->code().value_or("") : "",
                                                            SkillCompletedAction, scene ? scene->name() : std::nullopt);
-    NotificationObject event{{EventNameKey, SkillCompletedEvent},
-                             {SpeedKey, measureText(row.speed())},
-                             {AccuracyKey, measureText(row.accuracy())}};
-    NotificationCenter::defaultCenter().postNotification(RaiseEventNotification, std::move(event));
+    NotificationObject event{{kEventNameKey, kSkillCompletedEvent},
+                             {kSpeedProperty, measureText(row.speed())},
+                             {kAccuracyProperty, measureText(row.accuracy())}};
+    NotificationCenter::defaultCenter().postNotification(kRaiseEventNotification, std::move(event));
 }
 
 void Log::updateStudentCandiesCountForGameEnded(const Context& context, bool shouldUpdateStoryProgress,

@@ -37,14 +37,9 @@ public:
     static constexpr const char* AccuracyAlertLog =
         "######################Alert Alert Alert############# {} for skill: {}";
     static constexpr const char* SplitScreenStartFailedLog = "Well we messedup: {}";
-    // What a completed skill reports: the analytics action, and the
-    // "RaiseEvent" notification with its dictionary's keys and event name.
+    // The web-analytics action of a completed skill; its RaiseEvent names
+    // are in data/names/EventNames.h.
     static constexpr const char* SkillCompletedAction = "Completed";
-    static constexpr const char* RaiseEventNotification = "RaiseEvent";
-    static constexpr const char* EventNameKey = "EventName";
-    static constexpr const char* SkillCompletedEvent = "Skill Completed";
-    static constexpr const char* SpeedKey = "Speed";
-    static constexpr const char* AccuracyKey = "Accuracy";
     // The highest accuracy a play-skill row stores.
     static constexpr std::int32_t MaxAccuracy = 100;
     // The first operand of a blank candy, which only fills a cell.

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneRandom.h"
-#include "data/StudentLevel.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/model/StudentLevel.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileLocations.h"
 

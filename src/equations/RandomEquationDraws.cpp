@@ -1,6 +1,6 @@
 #include "equations/RandomEquationDraws.h"
 
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {
 

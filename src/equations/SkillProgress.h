@@ -6,7 +6,7 @@
 // start-up calls it before the store is opened.
 #include <memory>
 
-#include "data/SkillProgressRules.h"
+#include "data/services/SkillProgressRules.h"
 
 namespace quorvane {
 

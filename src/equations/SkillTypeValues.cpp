@@ -1,16 +1,16 @@
 #include "equations/SkillTypeValues.h"
 
-#include "data/Skill.h"
-#include "data/SkillType.h"
-#include "data/SkillTypeAddition.h"
-#include "data/SkillTypeAdditionWithMultipleOf.h"
-#include "data/SkillTypeDivision.h"
-#include "data/SkillTypeFactor.h"
-#include "data/SkillTypeMultiple.h"
-#include "data/SkillTypeMultiplication.h"
-#include "data/SkillTypePrime.h"
-#include "data/SkillTypeSubtraction.h"
-#include "data/SkillTypeSubtractionByMultipleOf.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillType.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/SkillTypeAdditionWithMultipleOf.h"
+#include "data/model/SkillTypeDivision.h"
+#include "data/model/SkillTypeFactor.h"
+#include "data/model/SkillTypeMultiple.h"
+#include "data/model/SkillTypeMultiplication.h"
+#include "data/model/SkillTypePrime.h"
+#include "data/model/SkillTypeSubtraction.h"
+#include "data/model/SkillTypeSubtractionByMultipleOf.h"
 
 namespace quorvane {
 

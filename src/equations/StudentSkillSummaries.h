@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "data/GradeVsSkills.h"
-#include "data/SkillSummaryBootstrapper.h"
+#include "data/reference/GradeVsSkills.h"
+#include "data/services/SkillSummaryBootstrapper.h"
 #include "platform/store/Predicate.h"
 
 namespace quorvane {

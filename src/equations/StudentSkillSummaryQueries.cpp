@@ -5,13 +5,13 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/Domain.h"
-#include "data/RecordStatus.h"
-#include "data/Skill.h"
-#include "data/SkillType.h"
-#include "data/StudentDomain.h"
-#include "data/StudentSkillSummary.h"
-#include "data/Topic.h"
+#include "data/model/Domain.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillType.h"
+#include "data/model/StudentDomain.h"
+#include "data/model/StudentSkillSummary.h"
+#include "data/model/Topic.h"
 #include "equations/SkillTypeValues.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"

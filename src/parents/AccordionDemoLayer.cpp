@@ -8,7 +8,7 @@
 #include "platform/app/OverlayWindow.h"
 #include "platform/app/TextView.h"
 #include "platform/engine/SceneNode.h"
-#include "shell/FontUtil.h"
+#include "shell/media/FontUtil.h"
 
 namespace quorvane {
 

@@ -5,7 +5,7 @@
 // its overlay views leave with it.
 #include <memory>
 
-#include "shell/QuorvaneActLayerBase.h"
+#include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
 

@@ -5,7 +5,7 @@
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/MoveTo.h"
 #include "platform/engine/actions/Sequence.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 
 namespace quorvane {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "data/ParentalGate.h"
-#include "shell/QuorvaneActLayerBase.h"
+#include "data/services/ParentalGate.h"
+#include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
 

@@ -1,11 +1,11 @@
 #include "parents/GradeView.h"
 
-#include "data/Grade.h"
-#include "data/QuorvaneUtil.h"
+#include "data/model/Grade.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Director.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "shell/FontUtil.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/FontUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 
 namespace quorvane {
 

@@ -4,7 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/Sprite.h"
@@ -12,9 +12,9 @@
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/Sequence.h"
 #include "platform/engine/actions/Shake.h"
-#include "shell/FontUtil.h"
-#include "shell/IconWithText.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/FontUtil.h"
+#include "shell/widgets/IconWithText.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 
 namespace quorvane {
 

@@ -5,8 +5,8 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/SceneNode.h"
-#include "shell/FontUtil.h"
-#include "shell/IconWithText.h"
+#include "shell/media/FontUtil.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 

@@ -5,7 +5,7 @@
 // which it was. Built on every enter, as screens are.
 #include <memory>
 
-#include "shell/QuorvaneActLayerBase.h"
+#include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
 

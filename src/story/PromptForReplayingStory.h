@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/engine/Rect.h"
-#include "shell/QuorvaneActLayerBase.h"
+#include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
 

@@ -1,9 +1,9 @@
 #include "story/SpeechBubbleDemoLayer.h"
 
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/skeleton/SkeletonNode.h"
-#include "shell/FontUtil.h"
+#include "shell/media/FontUtil.h"
 #include "story/speech/BaseSpeechStrategy.h"
 #include "story/speech/SpeechBubble.h"
 #include "story/speech/SpeechDirection.h"

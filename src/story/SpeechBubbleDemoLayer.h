@@ -4,7 +4,7 @@
 // and a narrator's bubble near the top. Built on every enter, as screens are.
 #include <memory>
 
-#include "shell/QuorvaneLayerBase.h"
+#include "shell/screens/QuorvaneLayerBase.h"
 
 namespace quorvane {
 

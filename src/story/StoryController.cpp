@@ -2,15 +2,15 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/RecordStatus.h"
-#include "data/Scene.h"
-#include "data/Session.h"
-#include "data/StudentScene.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
+#include "data/settings/Session.h"
+#include "data/model/StudentScene.h"
 #include "equations/FullAppStrategy.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/foundation/UserDefaults.h"
-#include "shell/EventTracker.h"
+#include "shell/startup/EventTracker.h"
 #include "story/PromptForReplayingStory.h"
 #include "story/SceneClassRegistry.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "characters/GameController.h"
-#include "shell/QuorvaneLayerBase.h"
+#include "shell/screens/QuorvaneLayerBase.h"
 #include "story/frames/FrameData.h"
 
 namespace quorvane {

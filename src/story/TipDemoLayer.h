@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/QuorvaneLayerBase.h"
+#include "shell/screens/QuorvaneLayerBase.h"
 #include "story/tips/TipScene.h"
 
 namespace quorvane {

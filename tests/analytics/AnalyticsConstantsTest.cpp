@@ -1,35 +1,41 @@
-// The names that cross the seam to the analytics pipeline: the table itself,
-// and the copies that folders below the pipeline post with.
+// The names that cross the seam to the analytics pipeline: declared once,
+// low enough for every producer, and spelled as the pipeline and the sibling
+// apps expect them.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "analytics/AnalyticsConstants.h"
-#include "data/Session.h"
-#include "data/StudentFacade.h"
-#include "shell/AppController.h"
+#include "data/names/EventNames.h"
 
 namespace quorvane::analytics {
 namespace {
 
-TEST(AnalyticsConstantsTest, ProducersBelowThePipelinePostTheTablesNames)
+TEST(AnalyticsConstantsTest, TheSharedNamesKeepTheirTexts)
 {
-    const std::pair<std::string, std::string> copies[] = {
-        {StudentFacade::kRaiseEventNotification, kRaiseEventNotification},
-        {StudentFacade::kEventNameKey, kEventNameKey},
-        {StudentFacade::kStudentCreatedEvent, kStudentCreatedEvent},
-        {StudentFacade::kLoginKey, kLoginProperty},
-        {StudentFacade::kGradeKey, kGradeProperty},
-        {StudentFacade::kUnknown, kUnknownValue},
-        {Session::UserIdentifiedByEmailNotification, kUserIdentifiedByEmailNotification},
-        {AppController::kRaiseEventNotification, kRaiseEventNotification},
-        {AppController::kEventNameKey, kEventNameKey},
-        {AppController::kFirstLaunchEvent, kFirstLaunchEvent},
-        {AppController::kStoreOpenedForRatingEvent, kStoreOpenedForRatingEvent},
+    const std::pair<const char*, std::string> names[] = {
+        {kRaiseEventNotification, "RaiseEvent"},
+        {kUserIdentifiedByEmailNotification, "UserIdentifiedByEmail"},
+        {kEventNameKey, "EventName"},
+        {kStudentCreatedEvent, "StudentCreated"},
+        {kFirstLaunchEvent, "First Launch"},
+        {kStoreOpenedForRatingEvent, "Store Opened For Rating"},
+        {kSkillCompletedEvent, "Skill Completed"},
+        {kLoginProperty, "Login"},
+        {kGradeProperty, "Grade"},
+        {kSpeedProperty, "Speed"},
+        {kAccuracyProperty, "Accuracy"},
+        {kUnknownValue, "Unknown"},
+        {quorvane::kSetupCategory, "Setup"},
     };
-    for (const auto& [copy, name] : copies)
-        EXPECT_EQ(copy, name);
+    for (const auto& [name, text] : names) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(name, text);
+    }
+    // The pipeline's names are the producers' names, not copies of them.
+    EXPECT_EQ(kRaiseEventNotification, quorvane::kRaiseEventNotification);
+    EXPECT_EQ(kEventNameKey, quorvane::kEventNameKey);
 }
 
 TEST(AnalyticsConstantsTest, EventNamesAreDistinctAndTheAppIdentityIsFixed)

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/GoogleServerSettings.h"
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
-#include "platform/net/TagContainer.h"
-#include "platform/net/TagManager.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
+#include "platform/services/TagContainer.h"
+#include "platform/services/TagManager.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane::analytics {

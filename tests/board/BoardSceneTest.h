@@ -17,18 +17,18 @@
 #include "board/VortleScene.h"
 #include "characters/AnimationType.h"
 #include "characters/CharacterFactory.h"
-#include "characters/CharacterRegistrations.h"
+#include "characters/CharactersRegistration.h"
 #include "characters/LifeStatus.h"
 #include "characters/PowerFactory.h"
 #include "characters/SkeletonCharacter.h"
-#include "data/LevelTable.h"
-#include "data/QuorvaneRandom.h"
-#include "data/SeedStoreBuilder.h"
-#include "data/Session.h"
-#include "data/SkillSummaryBootstrapper.h"
-#include "data/StoreTestFixture.h"
-#include "data/Student.h"
-#include "data/StudentFacade.h"
+#include "data/services/LevelTable.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/reference/SeedStoreBuilder.h"
+#include "data/settings/Session.h"
+#include "data/services/SkillSummaryBootstrapper.h"
+#include "support/StoreTestFixture.h"
+#include "data/model/Student.h"
+#include "data/accounts/StudentFacade.h"
 #include "equations/StudentSkillSummaries.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EngineRandom.h"
@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(learner);
         Session::getSharedInstance().beginSessionFor(*learner);
         PowerFactory::getSharedInstance().removeAllPowers();
-        registerCharacterPowers();
+        CharactersRegistration::registerPowers();
         for (const auto& [className, skeleton] : StandIns) {
             const std::string name = skeleton;
             CharacterFactory::getSharedInstance().registerCharacter(className, [name] {

@@ -13,7 +13,7 @@
 #include "platform/engine/ProgressBar.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 #include "shell/ShellTest.h"
 
 namespace quorvane {

@@ -20,13 +20,13 @@
 #include "characters/EventType.h"
 #include "characters/LandGrid.h"
 #include "characters/NotifySceneOnMoveEventHandler.h"
-#include "data/RecordStatus.h"
-#include "data/Scene.h"
-#include "data/StudentScene.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
+#include "data/model/StudentScene.h"
 #include "platform/app/ProgressHUD.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "platform/store/KeyPath.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {

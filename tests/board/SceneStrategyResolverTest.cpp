@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardRegistrations.h"
+#include "board/BoardRegistration.h"
 #include "board/DefaultSceneStrategy.h"
 #include "board/GameBoardDetail.h"
 #include "board/SceneStrategyResolver.h"
-#include "data/LevelTable.h"
-#include "data/RecordStatus.h"
-#include "data/Scene.h"
-#include "data/StoreTestFixture.h"
-#include "data/Student.h"
-#include "data/StudentScene.h"
-#include "shell/ScreenRegistry.h"
+#include "data/services/LevelTable.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
+#include "support/StoreTestFixture.h"
+#include "data/model/Student.h"
+#include "data/model/StudentScene.h"
+#include "shell/screens/ScreenRegistry.h"
 
 namespace quorvane {
 namespace {
@@ -247,7 +247,7 @@ TEST_F(SceneStrategyStoreTest, LearnerDataReadsTheTableOnceTheBoardIsRegistered)
     const auto hypno = rowOf(4, "Hypno", 10);
     const auto travel = rowOf(4, "AStrangeWorld", 20);
     LevelTable::install(nullptr);
-    registerBoard();
+    BoardRegistration::registerAll();
     const auto table = LevelTable::installed();
     ASSERT_TRUE(table);
     const LevelTable::Level level = table->findStrategyFor(*hypno);

@@ -16,14 +16,14 @@
 #include "board/CandyCounter.h"
 #include "board/SoloPlayerWithoutStoryPlayStrategy.h"
 #include "characters/LandGrid.h"
-#include "data/AnalyticsSink.h"
-#include "data/TopicResultSubType.h"
+#include "data/services/AnalyticsSink.h"
+#include "data/model/TopicResultSubType.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "platform/engine/Label.h"
 #include "platform/skeleton/SkeletonLogCapture.h"
-#include "shell/FontUtil.h"
-#include "shell/IconWithText.h"
+#include "shell/media/FontUtil.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {

@@ -8,7 +8,7 @@
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationSummary.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {

@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         PowerTest::SetUp();
-        registerCharacterClasses();
+        CharactersRegistration::registerClasses();
         battleBoard = std::make_shared<BattleBoard>(land, log, true);
         scene->addChild(battleBoard->holder);
         origin = Clock::current().now();

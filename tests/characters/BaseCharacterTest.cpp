@@ -13,7 +13,7 @@
 #include "characters/CharacterFactory.h"
 #include "characters/GoodCharacter.h"
 #include "platform/engine/actions/MoveTo.h"
-#include "shell/FontUtil.h"
+#include "shell/media/FontUtil.h"
 
 namespace quorvane {
 namespace {

@@ -15,7 +15,7 @@
 #include "characters/Event.h"
 #include "characters/LandGrid.h"
 #include "characters/PowerFactory.h"
-#include "platform/engine/EngineTest.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 

@@ -6,15 +6,15 @@
 #include "characters/CharacterContext.h"
 #include "characters/AttackDemoLayer.h"
 #include "characters/CharacterDemoLayer.h"
-#include "characters/CharacterRegistrations.h"
+#include "characters/CharactersRegistration.h"
 #include "characters/LandGrid.h"
 #include "characters/MagicPowersDemoLayer.h"
 #include "characters/MovementDemoLayer.h"
 #include "characters/RosterDemoLayer.h"
 #include "characters/SkeletonCharacter.h"
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/skeleton/SkeletonNode.h"
-#include "shell/ScreenRegistry.h"
+#include "shell/screens/ScreenRegistry.h"
 
 namespace quorvane {
 namespace {
@@ -26,7 +26,7 @@ protected:
         CharacterTest::SetUp();
         QuorvaneRandom::getSharedInstance().seed(3);
         ScreenRegistry::getSharedInstance().removeAllScreens();
-        registerCharacters();
+        CharactersRegistration::registerAll();
     }
     void TearDown() override
     {

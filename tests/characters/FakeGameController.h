@@ -15,7 +15,7 @@
 #include "characters/LandGrid.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Node.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 

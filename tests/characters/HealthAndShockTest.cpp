@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         PowerTest::SetUp();
-        registerCharacterClasses();
+        CharactersRegistration::registerClasses();
         origin = Clock::current().now();
     }
 

@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         PowerTest::SetUp();
-        registerCharacterClasses();
+        CharactersRegistration::registerClasses();
         nodeBoard = std::make_shared<NodeBoard>(land, log);
         scene->addChild(nodeBoard);
         land->addToParent(*nodeBoard, 0, 0, 6);

@@ -11,11 +11,11 @@
 #include "CharacterTest.h"
 #include "TestCharacter.h"
 #include "characters/BaseEvent.h"
-#include "characters/CharacterRegistrations.h"
+#include "characters/CharactersRegistration.h"
 #include "characters/EventCallbackArguments.h"
 #include "characters/EventType.h"
-#include "data/QuorvaneConfiguration.h"
-#include "data/QuorvaneRandom.h"
+#include "data/settings/QuorvaneConfiguration.h"
+#include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {
 
@@ -56,7 +56,7 @@ protected:
     {
         CharacterTest::SetUp();
         QuorvaneRandom::getSharedInstance().seed(7);
-        registerCharacterPowers();
+        CharactersRegistration::registerPowers();
         land = tabletBoardGrid();
         board = std::make_shared<FakeGameController>(land);
         monster = std::make_shared<TestCharacter>();

@@ -17,7 +17,7 @@
 #include "characters/GoodCharacter.h"
 #include "characters/Portal.h"
 #include "characters/SkeletonCharacter.h"
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonLogCapture.h"
 #include "platform/skeleton/SkeletonNode.h"
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         PowerTest::SetUp();
-        registerCharacterClasses();
+        CharactersRegistration::registerClasses();
     }
 
     template <class Figure = SkeletonCharacter>

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "characters/CharacterDemoLayer.h"
-#include "characters/CharacterRegistrations.h"
-#include "platform/engine/EngineTest.h"
+#include "characters/CharactersRegistration.h"
+#include "support/EngineTest.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
-#include "shell/FontUtil.h"
-#include "shell/ScreenRegistry.h"
-#include "shell/ShellDemoLayer.h"
-#include "shell/ShellServices.h"
-#include "shell/WebpTextureLoader.h"
+#include "shell/media/FontUtil.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/screens/ShellDemoLayer.h"
+#include "shell/startup/ShellServices.h"
+#include "shell/media/WebpTextureLoader.h"
 
 namespace quorvane {
 namespace {
@@ -28,7 +28,7 @@ protected:
         FontUtil::installFontTable();
         loader = WebpTextureLoader::install();
         ShellServices::registerScreens();
-        registerCharacters();
+        CharactersRegistration::registerAll();
         backend = HeadlessBackend::create(1024, 768);
         ASSERT_NE(backend, nullptr);
         director().setBackend(backend);

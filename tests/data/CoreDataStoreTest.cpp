@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/GamePlayEquation.h"
-#include "data/Scene.h"
-#include "data/Student.h"
-#include "StoreTestFixture.h"
+#include "data/model/GamePlayEquation.h"
+#include "data/model/Scene.h"
+#include "data/model/Student.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

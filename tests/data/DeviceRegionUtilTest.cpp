@@ -1,8 +1,8 @@
-#include "data/DeviceRegionUtil.h"
+#include "data/util/DeviceRegionUtil.h"
 
 #include <gtest/gtest.h>
 
-#include "data/RecordingAnalyticsSink.h"
+#include "support/RecordingAnalyticsSink.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Pasteboard.h"

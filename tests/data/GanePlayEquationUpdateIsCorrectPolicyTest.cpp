@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/GanePlayEquationUpdateIsCorrectPolicy.h"
-#include "data/QuorvaneModel.h"
+#include "data/migrations/GanePlayEquationUpdateIsCorrectPolicy.h"
+#include "data/model/QuorvaneModel.h"
 #include "platform/store/PersistentStore.h"
 
 namespace quorvane {

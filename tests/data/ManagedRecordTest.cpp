@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "data/GameLog.h"
-#include "data/GamePlaySkill.h"
-#include "data/Grade.h"
-#include "data/SkillType.h"
-#include "data/SkillTypeAddition.h"
-#include "data/SkillTypeDivision.h"
-#include "data/SkillTypePrime.h"
-#include "data/Student.h"
-#include "data/User.h"
-#include "StoreTestFixture.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlaySkill.h"
+#include "data/model/Grade.h"
+#include "data/model/SkillType.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/SkillTypeDivision.h"
+#include "data/model/SkillTypePrime.h"
+#include "data/model/Student.h"
+#include "data/model/User.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

@@ -1,8 +1,8 @@
-#include "data/QuorvaneConfiguration.h"
+#include "data/settings/QuorvaneConfiguration.h"
 
 #include <gtest/gtest.h>
 
-#include "data/SysHelper.h"
+#include "data/settings/SysHelper.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "data/QuorvaneLocaleConfiguration.h"
+#include "data/settings/QuorvaneLocaleConfiguration.h"
 
 #include <gtest/gtest.h>
 

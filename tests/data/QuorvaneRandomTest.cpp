@@ -1,4 +1,4 @@
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/RecordingAnalyticsSink.h"
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
-#include "data/Session.h"
+#include "support/RecordingAnalyticsSink.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
+#include "data/settings/Session.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"

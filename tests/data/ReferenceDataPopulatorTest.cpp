@@ -11,23 +11,23 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "data/Domain.h"
-#include "data/GamePlay.h"
-#include "data/Grade.h"
-#include "data/ReferenceDataPopulator.h"
-#include "data/ReferenceDataReader.h"
-#include "data/ResultSubType.h"
-#include "data/ResultType.h"
-#include "data/Scene.h"
-#include "data/Skill.h"
-#include "data/SkillTypeAddition.h"
-#include "data/SkillTypeSubtraction.h"
-#include "data/Topic.h"
-#include "data/TopicResultSubType.h"
+#include "data/model/Domain.h"
+#include "data/model/GamePlay.h"
+#include "data/model/Grade.h"
+#include "data/reference/ReferenceDataPopulator.h"
+#include "data/reference/ReferenceDataReader.h"
+#include "data/model/ResultSubType.h"
+#include "data/model/ResultType.h"
+#include "data/model/Scene.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/SkillTypeSubtraction.h"
+#include "data/model/Topic.h"
+#include "data/model/TopicResultSubType.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
-#include "RecordingAnalyticsSink.h"
-#include "StoreTestFixture.h"
+#include "support/RecordingAnalyticsSink.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

@@ -11,22 +11,22 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "data/Domain.h"
-#include "data/Grade.h"
-#include "data/QuorvaneModel.h"
-#include "data/ReferenceDataReader.h"
-#include "data/ResultSubType.h"
-#include "data/ResultType.h"
-#include "data/Scene.h"
-#include "data/SeedStoreBuilder.h"
-#include "data/Skill.h"
-#include "data/SkillType.h"
-#include "data/SkillTypeAddition.h"
-#include "data/Topic.h"
-#include "data/TopicResultSubType.h"
+#include "data/model/Domain.h"
+#include "data/model/Grade.h"
+#include "data/model/QuorvaneModel.h"
+#include "data/reference/ReferenceDataReader.h"
+#include "data/model/ResultSubType.h"
+#include "data/model/ResultType.h"
+#include "data/model/Scene.h"
+#include "data/reference/SeedStoreBuilder.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillType.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/Topic.h"
+#include "data/model/TopicResultSubType.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/KeyPath.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

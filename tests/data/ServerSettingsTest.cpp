@@ -1,8 +1,8 @@
-#include "data/ServerSettings.h"
+#include "data/settings/ServerSettings.h"
 
 #include <gtest/gtest.h>
 
-#include "data/ServerSettingsFactory.h"
+#include "data/settings/ServerSettingsFactory.h"
 
 namespace quorvane {
 namespace {

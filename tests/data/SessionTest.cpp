@@ -1,7 +1,8 @@
-#include "data/Session.h"
+#include "data/settings/Session.h"
 
 #include <gtest/gtest.h>
 
+#include "data/names/EventNames.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -29,7 +30,7 @@ protected:
     void observeIdentified()
     {
         NotificationCenter::defaultCenter().addObserver(
-            Session::UserIdentifiedByEmailNotification, [this](const Notification& notification) {
+            kUserIdentifiedByEmailNotification, [this](const Notification& notification) {
                 ++identifiedPosts;
                 EXPECT_FALSE(notification.object.has_value());
             });

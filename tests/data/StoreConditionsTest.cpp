@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/GamePlay.h"
-#include "data/Scene.h"
-#include "data/Student.h"
+#include "data/model/GamePlay.h"
+#include "data/model/Scene.h"
+#include "data/model/Student.h"
 #include "platform/store/SqliteDatabase.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

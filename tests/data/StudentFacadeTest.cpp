@@ -8,32 +8,33 @@
 #include <gtest/gtest.h>
 
 #include "configuration/AppConfiguration.h"
-#include "data/DBManager.h"
-#include "data/Domain.h"
-#include "data/GameLog.h"
-#include "data/GamePlay.h"
-#include "data/GamePlayEquation.h"
-#include "data/GamePlaySkill.h"
-#include "data/Grade.h"
-#include "data/RecordStatus.h"
-#include "data/ResultType.h"
-#include "data/Scene.h"
-#include "data/SkillSummaryBootstrapper.h"
-#include "data/SkillTypeAddition.h"
-#include "data/Student.h"
-#include "data/StudentDomain.h"
-#include "data/StudentFacade.h"
-#include "data/StudentInformationDelegate.h"
-#include "data/StudentLevel.h"
-#include "data/StudentResultType.h"
-#include "data/StudentScene.h"
-#include "data/StudentSkillSummary.h"
-#include "data/User.h"
-#include "data/UserEmailLog.h"
+#include "data/accounts/DBManager.h"
+#include "data/model/Domain.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlayEquation.h"
+#include "data/model/GamePlaySkill.h"
+#include "data/model/Grade.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/ResultType.h"
+#include "data/model/Scene.h"
+#include "data/names/EventNames.h"
+#include "data/services/SkillSummaryBootstrapper.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/Student.h"
+#include "data/model/StudentDomain.h"
+#include "data/accounts/StudentFacade.h"
+#include "data/accounts/StudentInformationDelegate.h"
+#include "data/model/StudentLevel.h"
+#include "data/model/StudentResultType.h"
+#include "data/model/StudentScene.h"
+#include "data/model/StudentSkillSummary.h"
+#include "data/model/User.h"
+#include "data/model/UserEmailLog.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {
@@ -99,7 +100,7 @@ protected:
         SkillSummaryBootstrapper::install(bootstrapper);
         facade().setDelegate(delegate);
         events = NotificationCenter::defaultCenter().addObserver(
-            StudentFacade::kRaiseEventNotification, [this](const Notification& note) { posted.push_back(*note.object); });
+            kRaiseEventNotification, [this](const Notification& note) { posted.push_back(*note.object); });
     }
 
     void TearDown() override

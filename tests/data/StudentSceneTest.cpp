@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "data/Domain.h"
-#include "data/Grade.h"
-#include "data/RecordStatus.h"
-#include "data/ResultType.h"
-#include "data/Scene.h"
-#include "data/Student.h"
-#include "data/StudentDomain.h"
-#include "data/StudentLevel.h"
-#include "data/StudentResultType.h"
-#include "data/StudentScene.h"
-#include "StoreTestFixture.h"
+#include "data/model/Domain.h"
+#include "data/model/Grade.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/ResultType.h"
+#include "data/model/Scene.h"
+#include "data/model/Student.h"
+#include "data/model/StudentDomain.h"
+#include "data/model/StudentLevel.h"
+#include "data/model/StudentResultType.h"
+#include "data/model/StudentScene.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

@@ -8,14 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include "data/LevelTable.h"
-#include "data/RecordStatus.h"
-#include "data/Scene.h"
-#include "data/Student.h"
-#include "data/StudentScene.h"
+#include "data/services/LevelTable.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
+#include "data/model/Student.h"
+#include "data/model/StudentScene.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {
@@ -33,7 +33,7 @@ public:
         {"A", {"Zazorare", 10}}, {"B", {"Treevil", 20}}, {"C", {"Hypno", 30}}, {"Quiet", {std::nullopt, 0}}};
 };
 
-struct SceneRow {
+struct StoryRow {
     const char* name;
     const char* type;
     const char* act;
@@ -41,7 +41,7 @@ struct SceneRow {
     int sequence;
 };
 // Stored in reverse story order, so store order is not story order.
-const std::vector<SceneRow> kStory = {
+const std::vector<StoryRow> kStoryRows = {
     {"intro", "StoryScene", "A", "Monster", 10},  {"boardA", "VortleScene", "A", "Monster", 20},
     {"map", "MapScene", "B", "Magic", 30},        {"quiet", "VortleScene", "Quiet", "Magic", 35},
     {"boardB", "VortleScene", "B", "Magic", 40},  {"boardC", "VortleScene", "C", "Magic", 50},
@@ -54,14 +54,14 @@ protected:
     {
         StoreTestFixture::SetUp();
         buildSeed([](const auto& context) {
-            for (int i = static_cast<int>(kStory.size()) - 1; i >= 0; --i) {
+            for (int i = static_cast<int>(kStoryRows.size()) - 1; i >= 0; --i) {
                 auto scene = Scene::createManagedObjectInContext(context);
                 scene->setEntityId(i + 1);
-                scene->setName(kStory[i].name);
-                scene->setType(kStory[i].type);
-                scene->setAct(kStory[i].act);
-                scene->setWorld(kStory[i].world);
-                scene->setSequence(kStory[i].sequence);
+                scene->setName(kStoryRows[i].name);
+                scene->setType(kStoryRows[i].type);
+                scene->setAct(kStoryRows[i].act);
+                scene->setWorld(kStoryRows[i].world);
+                scene->setSequence(kStoryRows[i].sequence);
             }
         });
         context = startStore();
@@ -148,9 +148,9 @@ TEST_F(StudentStoryTest, ABoardIsCompleteOnceTheLearnersCandiesReachItsTarget)
     // Rows: intro, boardA (10), map, quiet (0), boardB (20), boardC (30), end (default 10).
     const std::vector<bool> at19 = {true, true, true, true, false, false, true};
     const std::vector<bool> at20 = {true, true, true, true, true, false, true};
-    for (std::size_t i = 0; i < kStory.size(); ++i) {
-        EXPECT_EQ(nineteen[i]->isComplete(), at19[i]) << kStory[i].name;
-        EXPECT_EQ(twenty[i]->isComplete(), at20[i]) << kStory[i].name;
+    for (std::size_t i = 0; i < kStoryRows.size(); ++i) {
+        EXPECT_EQ(nineteen[i]->isComplete(), at19[i]) << kStoryRows[i].name;
+        EXPECT_EQ(twenty[i]->isComplete(), at20[i]) << kStoryRows[i].name;
     }
     // Without the board's table a board never counts as complete.
     LevelTable::install(nullptr);

@@ -8,19 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include "data/GameLog.h"
-#include "data/GamePlayEquation.h"
-#include "data/QuorvaneRandom.h"
-#include "data/ResultSubType.h"
-#include "data/ResultType.h"
-#include "data/Student.h"
-#include "data/StudentDomain.h"
-#include "data/StudentResultType.h"
-#include "data/Domain.h"
-#include "data/Topic.h"
-#include "data/TopicResultSubType.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlayEquation.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/model/ResultSubType.h"
+#include "data/model/ResultType.h"
+#include "data/model/Student.h"
+#include "data/model/StudentDomain.h"
+#include "data/model/StudentResultType.h"
+#include "data/model/Domain.h"
+#include "data/model/Topic.h"
+#include "data/model/TopicResultSubType.h"
 #include "platform/store/KeyPath.h"
-#include "StoreTestFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {

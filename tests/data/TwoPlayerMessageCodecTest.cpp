@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "data/twoplayer/TwoPlayerMessageCodec.h"
-#include "platform/audio/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {

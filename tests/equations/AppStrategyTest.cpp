@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/GamePlay.h"
-#include "data/GamePlayEquation.h"
-#include "data/Scene.h"
-#include "data/SkillTypeAddition.h"
-#include "data/StudentScene.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlayEquation.h"
+#include "data/model/Scene.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/StudentScene.h"
 #include "equations/EquationGenerationError.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/FullAppStrategy.h"

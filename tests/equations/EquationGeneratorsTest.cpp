@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/SkillTypeAddition.h"
-#include "data/SkillTypeFactor.h"
-#include "data/SkillTypeMultiple.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/SkillTypeFactor.h"
+#include "data/model/SkillTypeMultiple.h"
 #include "equations/BaseEquationGenerator.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"

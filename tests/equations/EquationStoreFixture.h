@@ -7,20 +7,20 @@
 #include <optional>
 #include <string>
 
-#include "data/Domain.h"
-#include "data/QuorvaneRandom.h"
-#include "data/RecordStatus.h"
-#include "data/ResultSubType.h"
-#include "data/ResultType.h"
-#include "data/Skill.h"
-#include "data/SkillType.h"
-#include "data/StoreTestFixture.h"
-#include "data/Student.h"
-#include "data/StudentDomain.h"
-#include "data/StudentResultType.h"
-#include "data/StudentSkillSummary.h"
-#include "data/Topic.h"
-#include "data/TopicResultSubType.h"
+#include "data/model/Domain.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/ResultSubType.h"
+#include "data/model/ResultType.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillType.h"
+#include "support/StoreTestFixture.h"
+#include "data/model/Student.h"
+#include "data/model/StudentDomain.h"
+#include "data/model/StudentResultType.h"
+#include "data/model/StudentSkillSummary.h"
+#include "data/model/Topic.h"
+#include "data/model/TopicResultSubType.h"
 
 namespace quorvane {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/GamePlay.h"
-#include "data/GamePlaySkill.h"
-#include "data/StoreTestFixture.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlaySkill.h"
+#include "support/StoreTestFixture.h"
 #include "equations/GamePlaySkillMeasures.h"
 
 namespace quorvane {

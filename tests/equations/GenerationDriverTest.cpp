@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 #include "equations/BaseEquationGenerator.h"
 #include "equations/EqualityAdditionEquationGenerator.h"
 #include "equations/Equation.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/QuorvaneRandom.h"
+#include "data/util/QuorvaneRandom.h"
 #include "equations/BaseEquationGenerator.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "equations/LogFixture.h"
-#include "platform/audio/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {

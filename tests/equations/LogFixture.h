@@ -12,17 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "data/GameLog.h"
-#include "data/GamePlay.h"
-#include "data/GamePlayEquation.h"
-#include "data/GamePlaySkill.h"
-#include "data/LevelTable.h"
-#include "data/RecordingAnalyticsSink.h"
-#include "data/Scene.h"
-#include "data/SkillTypeAddition.h"
-#include "data/SkillTypeSubtraction.h"
-#include "data/StudentLevel.h"
-#include "data/StudentScene.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlayEquation.h"
+#include "data/model/GamePlaySkill.h"
+#include "data/names/EventNames.h"
+#include "data/services/LevelTable.h"
+#include "support/RecordingAnalyticsSink.h"
+#include "data/model/Scene.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/SkillTypeSubtraction.h"
+#include "data/model/StudentLevel.h"
+#include "data/model/StudentScene.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationStoreFixture.h"
@@ -55,7 +56,7 @@ protected:
         EquationStoreFixture::SetUp();
         AnalyticsSink::install(analytics);
         LevelTable::install(std::make_shared<FixedLevelTable>(&levelTarget));
-        NotificationCenter::defaultCenter().addObserver(Log::RaiseEventNotification, [this](const Notification& n) {
+        NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification, [this](const Notification& n) {
             notifications.push_back(n.object.value_or(NotificationObject{}));
         });
 

@@ -13,7 +13,7 @@
 #include "equations/GridEquationMapper.h"
 #include "equations/GridEquationMappingError.h"
 #include "equations/LogFixture.h"
-#include "platform/audio/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/store/SqliteDatabase.h"
 

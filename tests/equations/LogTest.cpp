@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "data/GamePlay.h"
-#include "data/GamePlaySkill.h"
-#include "data/RecordStatus.h"
-#include "data/Skill.h"
-#include "data/SkillTypeAddition.h"
-#include "data/StoreTestFixture.h"
-#include "data/Student.h"
-#include "data/StudentSkillSummary.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlaySkill.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Skill.h"
+#include "data/model/SkillTypeAddition.h"
+#include "support/StoreTestFixture.h"
+#include "data/model/Student.h"
+#include "data/model/StudentSkillSummary.h"
 #include "equations/Log.h"
 
 namespace quorvane {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/SkillTypeAddition.h"
-#include "data/SkillTypeMultiple.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/SkillTypeMultiple.h"
 #include "equations/DefaultSkillTypeFetchingStrategy.h"
 #include "equations/EquationGenerationError.h"
 #include "equations/EquationGenerators.h"

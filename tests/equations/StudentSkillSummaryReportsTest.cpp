@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/SkillTypeAddition.h"
+#include "data/model/SkillTypeAddition.h"
 #include "equations/StudentSkillSummaryReports.h"
 #include "platform/store/KeyPath.h"
 #include "EquationStoreFixture.h"

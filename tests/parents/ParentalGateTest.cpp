@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "ParentsTest.h"
-#include "data/ServerSettings.h"
+#include "data/settings/ServerSettings.h"
 #include "parents/ParentalGateBuilder.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Label.h"
-#include "shell/IconWithText.h"
-#include "shell/QuorvaneActLayerBase.h"
+#include "shell/widgets/IconWithText.h"
+#include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
 namespace {

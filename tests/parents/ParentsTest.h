@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "data/ParentalGateFactory.h"
+#include "data/services/ParentalGateFactory.h"
 #include "parents/NumericParentalGateScene.h"
-#include "parents/ParentsRegistrations.h"
+#include "parents/ParentsRegistration.h"
 #include "platform/engine/Image.h"
 #include "shell/ShellTest.h"
 
@@ -27,7 +27,7 @@ protected:
         }
         writePng("Assets/image/quorvane/report/up-arrow.png", 23, 23);
         writePng("Assets/image/quorvane/report/down-arrow.png", 23, 23);
-        registerParents();
+        ParentsRegistration::registerAll();
     }
 
     void TearDown() override

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
+#include "data/names/EventNames.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "FakeAppServices.h"
-#include "platform/engine/EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "RecordingServerSettings.h"
-#include "shell/AppController.h"
-#include "shell/EventTracker.h"
+#include "shell/startup/AppController.h"
+#include "shell/startup/EventTracker.h"
 
 namespace quorvane {
 namespace {
@@ -34,7 +35,7 @@ protected:
         ServerSettings::sharedInstance();
         services = std::make_shared<FakeAppServices>();
         // Posts join the same trace, so their place in the order shows.
-        NotificationCenter::defaultCenter().addObserver(AppController::kRaiseEventNotification,
+        NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification,
                                                         [this](const Notification& notification) {
                                                             services->trace.push_back(
                                                                 "post " + notification.object->at("EventName"));

@@ -8,20 +8,21 @@
 #include <vector>
 
 #include "configuration/ConfigurationKeys.h"
-#include "data/CoreDataStore.h"
+#include "data/model/CoreDataStore.h"
+#include "data/names/EventNames.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Image.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/NetworkReachabilityManager.h"
-#include "platform/net/ServiceLog.h"
-#include "platform/net/WebAnalyticsService.h"
+#include "platform/services/NetworkReachabilityManager.h"
+#include "platform/services/ServiceLog.h"
+#include "platform/services/WebAnalyticsService.h"
 #include "ShellTest.h"
-#include "shell/AppController.h"
-#include "shell/DefaultAppServices.h"
-#include "shell/EventTracker.h"
-#include "shell/HomePlaceholderLayer.h"
-#include "shell/LaunchHooks.h"
+#include "shell/startup/AppController.h"
+#include "shell/startup/DefaultAppServices.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/screens/HomePlaceholderLayer.h"
+#include "shell/startup/LaunchHooks.h"
 
 namespace quorvane {
 namespace {
@@ -91,7 +92,7 @@ protected:
 TEST_F(AppLaunchTest, AFreshRunShowsHomeAndEndsWithTheStoreSavedAndTheRunCounted)
 {
     std::vector<std::string> events;
-    NotificationCenter::defaultCenter().addObserver(AppController::kRaiseEventNotification,
+    NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification,
                                                     [&](const Notification& note) { events.push_back(note.object->at("EventName")); });
 
     ASSERT_EQ(runGame(1.0), 0);
@@ -100,7 +101,7 @@ TEST_F(AppLaunchTest, AFreshRunShowsHomeAndEndsWithTheStoreSavedAndTheRunCounted
     EXPECT_NE(running->getChildByName(HomePlaceholderLayer::ScreenName), nullptr);
     EXPECT_EQ(director().getAnimationInterval(), Director::kDefaultAnimationInterval);
     EXPECT_TRUE(fs::exists(documentsDirectory() / CoreDataStore::kStoreFileName));
-    EXPECT_EQ(events, std::vector<std::string>{AppController::kFirstLaunchEvent});
+    EXPECT_EQ(events, std::vector<std::string>{kFirstLaunchEvent});
     EXPECT_EQ(stagesSent(), (std::vector<std::string>{AppController::kActiveStage, AppController::kTerminateStage}));
     auto shot = Image::loadFile(temporaryDirectory() / "home.png");
     ASSERT_TRUE(shot);

@@ -5,15 +5,15 @@
 #include <functional>
 #include <memory>
 
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "platform/engine/ProgressBar.h"
 #include "platform/engine/SceneNode.h"
 #include "RecordingServerSettings.h"
 #include "ShellTest.h"
-#include "shell/ConvertWebpToPng.h"
-#include "shell/EventTracker.h"
-#include "shell/ScreenRegistry.h"
+#include "shell/screens/ConvertWebpToPng.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/screens/ScreenRegistry.h"
 
 namespace quorvane {
 namespace {
@@ -112,6 +112,23 @@ TEST_F(ConvertWebpToPngTest, WithoutAFirstRunFlowHomeFollowsTheConversionPhase)
     EXPECT_FALSE(atHome());
     step(0.2);
     EXPECT_TRUE(atHome());
+}
+
+TEST_F(ConvertWebpToPngTest, AFactoryGivingNoFlowCountsAsAnEndedFlow)
+{
+    int asked = 0;
+    ConvertWebpToPng::setFirstRunFlowFactory([&asked](std::function<void()>) {
+        ++asked;
+        return std::shared_ptr<Node>();
+    });
+    auto screen = enter();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(screen->hasGuideEnded());
+    step(0.4);
+    EXPECT_FALSE(atHome());
+    step(0.2);
+    EXPECT_TRUE(atHome()) << "nothing is left to wait for";
+    EXPECT_EQ(homesMade, 1);
 }
 
 TEST_F(ConvertWebpToPngTest, TheBarStaysAtItsStart)

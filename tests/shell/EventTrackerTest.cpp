@@ -8,23 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "data/AnalyticsSink.h"
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
-#include "data/Session.h"
+#include "data/names/EventNames.h"
+#include "data/services/AnalyticsSink.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
+#include "data/settings/Session.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/AdConversionPing.h"
-#include "platform/net/CrashReporter.h"
-#include "platform/net/InstallAttribution.h"
-#include "platform/net/MD5.h"
-#include "platform/net/NetworkReachabilityManager.h"
-#include "platform/net/RealtimeDatabaseClient.h"
-#include "platform/net/ServiceLog.h"
-#include "platform/net/WebAnalyticsService.h"
-#include "platform/net/WebAnalyticsTracker.h"
+#include "platform/services/AdConversionPing.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/InstallAttribution.h"
+#include "platform/services/MD5.h"
+#include "platform/services/NetworkReachabilityManager.h"
+#include "platform/services/RealtimeDatabaseClient.h"
+#include "platform/services/ServiceLog.h"
+#include "platform/services/WebAnalyticsService.h"
+#include "platform/services/WebAnalyticsTracker.h"
 #include "RecordingServerSettings.h"
-#include "shell/EventTracker.h"
-#include "shell/LaunchHooks.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/startup/LaunchHooks.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -221,7 +222,7 @@ TEST_F(EventTrackerTest, IdentifiedParentsAddressIsSentOnlyAsItsDigest)
 {
     EventTracker& tracker = startedTracker();
     Session::getSharedInstance().removeEmailSubscriptions();
-    NotificationCenter::defaultCenter().postNotification(Session::UserIdentifiedByEmailNotification);
+    NotificationCenter::defaultCenter().postNotification(kUserIdentifiedByEmailNotification);
     const std::string dimension = WebAnalyticsTracker::customDimensionField(EventTracker::kEmailDigestDimension);
     EXPECT_FALSE(tracker.getAppTracker()->get(dimension)) << "no subscription, no change";
 

@@ -9,7 +9,7 @@
 
 #include "platform/engine/ApplicationLifecycleListener.h"
 #include "platform/engine/DirectorDelegate.h"
-#include "shell/AppServices.h"
+#include "shell/startup/AppServices.h"
 
 namespace quorvane {
 

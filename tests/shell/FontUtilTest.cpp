@@ -1,4 +1,4 @@
-#include "shell/FontUtil.h"
+#include "shell/media/FontUtil.h"
 
 #include <filesystem>
 #include <string>
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
+#include "support/LogCapture.h"
 #include "platform/engine/FontCache.h"
 #include "platform/foundation/DeviceProfile.h"
 
@@ -65,6 +66,20 @@ TEST_F(FontUtilTest, EveryFontNameOfTheGameOpensAnInstalledFreeFont)
         EXPECT_NE(FontCache::getSharedInstance().getFont(name, 24), nullptr) << name;
     }
     EXPECT_FALSE(FontUtil::fontFileFor("Comic Sans").has_value());
+}
+
+TEST_F(FontUtilTest, AMissingFamilyFallsBackToDejaVuWithOneLogLine)
+{
+    test::LogCapture log;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto file = FontUtil::freeFontFile("Font Family Nobody Installed", "Bold");
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->filename().string(), "DejaVuSans-Bold.ttf");
+    }
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.front().find("Font Family Nobody Installed"), std::string::npos);
+    EXPECT_NE(lines.front().find("DejaVu Sans"), std::string::npos);
 }
 
 } // namespace

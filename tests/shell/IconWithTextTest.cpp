@@ -1,4 +1,4 @@
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 
 #include <functional>
 #include <memory>
@@ -11,8 +11,8 @@
 #include "platform/engine/SpriteFrame.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/Touch.h"
-#include "shell/OverlayFigure.h"
-#include "shell/SlidingContainer.h"
+#include "shell/widgets/OverlayFigure.h"
+#include "shell/widgets/SlidingContainer.h"
 
 namespace quorvane {
 namespace {

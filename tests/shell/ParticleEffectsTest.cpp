@@ -3,14 +3,14 @@
 
 #include <memory>
 
-#include "data/QuorvaneRandom.h"
-#include "platform/engine/EngineTest.h"
+#include "data/util/QuorvaneRandom.h"
+#include "support/EngineTest.h"
 #include "platform/engine/ParticleSystem.h"
-#include "shell/CCExplosion.h"
-#include "shell/CCFire.h"
-#include "shell/CCRainFall.h"
-#include "shell/CCSnowFall.h"
-#include "shell/Weather.h"
+#include "shell/effects/CCExplosion.h"
+#include "shell/effects/CCFire.h"
+#include "shell/effects/CCRainFall.h"
+#include "shell/effects/CCSnowFall.h"
+#include "shell/effects/Weather.h"
 
 namespace quorvane {
 namespace {

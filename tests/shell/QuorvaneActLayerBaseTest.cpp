@@ -1,4 +1,4 @@
-#include "shell/QuorvaneActLayerBase.h"
+#include "shell/screens/QuorvaneActLayerBase.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +10,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/TextureCache.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 
 #include <cmath>
 #include <deque>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "data/ServerSettingsFactory.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextureCache.h"
@@ -17,7 +17,7 @@
 #include "platform/engine/actions/RepeatForever.h"
 #include "platform/engine/actions/RotateBy.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
-#include "shell/VoiceQueue.h"
+#include "shell/media/VoiceQueue.h"
 
 namespace quorvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/QuorvaneLayerBase.h"
+#include "shell/screens/QuorvaneLayerBase.h"
 
 #include <memory>
 #include <string>
@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "platform/audio/LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/engine/RunLoop.h"
-#include "shell/IconWithText.h"
-#include "shell/PausePanelStandIn.h"
+#include "shell/widgets/IconWithText.h"
+#include "shell/screens/PausePanelStandIn.h"
 
 namespace quorvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ServerSettings.h"
+#include "data/settings/ServerSettings.h"
 
 namespace quorvane {
 

@@ -1,10 +1,10 @@
-#include "shell/ShellDemoLayer.h"
+#include "shell/screens/ShellDemoLayer.h"
 
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "shell/IconWithText.h"
-#include "shell/ShellServices.h"
+#include "shell/widgets/IconWithText.h"
+#include "shell/startup/ShellServices.h"
 
 namespace quorvane {
 namespace {

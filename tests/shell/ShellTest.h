@@ -15,20 +15,20 @@
 
 #include <webp/encode.h>
 
-#include "data/QuorvaneRandom.h"
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "platform/audio/SoundFiles.h"
-#include "platform/engine/EngineTest.h"
+#include "support/SoundFiles.h"
+#include "support/EngineTest.h"
 #include "platform/engine/Image.h"
 #include "platform/foundation/FileLocations.h"
-#include "shell/FontUtil.h"
-#include "shell/PausePanelFactory.h"
-#include "shell/QuorvaneCocosUtil.h"
-#include "shell/QuorvaneLayerBase.h"
-#include "shell/ScreenRegistry.h"
+#include "shell/media/FontUtil.h"
+#include "shell/screens/PausePanelFactory.h"
+#include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/screens/QuorvaneLayerBase.h"
+#include "shell/screens/ScreenRegistry.h"
 
 namespace quorvane {
 

@@ -1,4 +1,4 @@
-#include "shell/WebpTextureLoader.h"
+#include "shell/media/WebpTextureLoader.h"
 
 #include <chrono>
 #include <filesystem>

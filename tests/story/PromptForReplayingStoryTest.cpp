@@ -5,7 +5,7 @@
 #include "StoryPlayerTest.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "StoryTest.h"
 #include "platform/engine/Label.h"
-#include "story/StoryRegistrations.h"
+#include "story/StoryRegistration.h"
 #include "story/speech/SpeechDirection.h"
 
 namespace quorvane {
@@ -15,7 +15,7 @@ class SpeechBubbleDemoLayerTest : public StoryTest {};
 TEST_F(SpeechBubbleDemoLayerTest, TheDemoScreenShowsASpeakerWithItsBubbleAndANarrator)
 {
     writeWebp(SpeechBubbleDemoLayer::BackgroundImage, 200, 150);
-    registerStory();
+    StoryRegistration::registerAll();
     auto scene = ScreenRegistry::getSharedInstance().createScreen(SpeechBubbleDemoLayer::ScreenName);
     ASSERT_NE(scene, nullptr);
     director().runWithScene(scene);

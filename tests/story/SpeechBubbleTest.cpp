@@ -7,15 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "StoryTest.h"
-#include "data/QuorvaneUtil.h"
-#include "data/ServerSettings.h"
-#include "data/ServerSettingsFactory.h"
+#include "data/util/QuorvaneUtil.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "shell/FontUtil.h"
+#include "shell/media/FontUtil.h"
 #include "story/speech/SpeechDirection.h"
 
 namespace quorvane {

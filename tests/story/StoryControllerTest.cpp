@@ -5,7 +5,7 @@
 #include "StoryPlayerTest.h"
 #include "platform/engine/Director.h"
 #include "platform/foundation/UserDefaults.h"
-#include "shell/ScreenRegistry.h"
+#include "shell/screens/ScreenRegistry.h"
 #include "story/PromptForReplayingStory.h"
 
 namespace quorvane {
@@ -180,7 +180,7 @@ TEST_F(StoryControllerTest, EveryRowOfTheSceneListIsAScreenOfItsName)
         << R"([{"id": 1, "name": "DextraCaptureScene", "type": "StoryScene", "sequence": 10},
                {"id": 2, "name": "ShowWorldsToChooseScene", "type": "MainMenuLayer", "sequence": 20},
                {"id": 3, "type": "StoryScene"}, 7])";
-    registerStoryRowScreens();
+    StoryRegistration::registerStoryRowScreens();
     auto& screens = ScreenRegistry::getSharedInstance();
     EXPECT_EQ(screens.getScreenNames(), (std::vector<std::string>{"DextraCaptureScene", "ShowWorldsToChooseScene"}));
     const auto worlds = screens.createScreen("ShowWorldsToChooseScene");

@@ -16,13 +16,13 @@
 #include "StoryTest.h"
 #include "characters/BaseCharacter.h"
 #include "characters/CharacterFactory.h"
-#include "data/CoreDataStore.h"
-#include "data/QuorvaneModel.h"
-#include "data/RecordStatus.h"
-#include "data/Scene.h"
-#include "data/Session.h"
-#include "data/Student.h"
-#include "data/StudentScene.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/QuorvaneModel.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
+#include "data/settings/Session.h"
+#include "data/model/Student.h"
+#include "data/model/StudentScene.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/SceneNode.h"
@@ -32,7 +32,7 @@
 #include "story/SceneClassRegistry.h"
 #include "story/StoryCharacterFactory.h"
 #include "story/StoryController.h"
-#include "story/StoryRegistrations.h"
+#include "story/StoryRegistration.h"
 #include "story/StoryScene.h"
 #include "story/executors/SceneFrameExecutorBuilder.h"
 
@@ -124,7 +124,7 @@ protected:
             made.emplace_back("Portal", portal);
             return portal;
         });
-        registerStoryExecutors();
+        StoryRegistration::registerStoryExecutors();
     }
 
     void TearDown() override

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "platform/engine/Size.h"
 #include "shell/ShellTest.h"
 #include "story/speech/BaseSpeechStrategy.h"

@@ -6,7 +6,7 @@
 
 #include "StoryTest.h"
 #include "platform/engine/Label.h"
-#include "story/StoryRegistrations.h"
+#include "story/StoryRegistration.h"
 #include "story/tips/TipDataBuilder.h"
 
 namespace quorvane {
@@ -22,7 +22,7 @@ TEST_F(TipDemoLayerTest, TheDemoScreenOpensWithTheFirstExplanationOverTheBoardWi
     const auto copy = bundle / TipDataBuilder::tipsPath("VortleScene");
     std::filesystem::create_directories(copy.parent_path());
     std::filesystem::copy_file(tips, copy);
-    registerStory();
+    StoryRegistration::registerAll();
     auto scene = ScreenRegistry::getSharedInstance().createScreen(TipDemoLayer::ScreenName);
     ASSERT_NE(scene, nullptr);
     director().runWithScene(scene);

@@ -9,7 +9,7 @@
 #include "TipTest.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/foundation/Clock.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 #include "story/tips/executors/EquationResultAnimateExecutor.h"
 
 namespace quorvane {

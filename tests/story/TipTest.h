@@ -11,7 +11,7 @@
 #include "StoryTest.h"
 #include "board/DefaultSceneStrategy.h"
 #include "configuration/json/reader.h"
-#include "story/StoryRegistrations.h"
+#include "story/StoryRegistration.h"
 #include "story/tips/TipDataBuilder.h"
 #include "story/tips/TipStudentSource.h"
 
@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         StoryTest::SetUp();
-        registerTipExecutors();
+        StoryRegistration::registerTipExecutors();
         scene = runScene();
         board = std::make_unique<FakeTipScene>(*scene);
     }

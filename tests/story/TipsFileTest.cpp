@@ -12,7 +12,7 @@
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
 #include "platform/foundation/FileLocations.h"
-#include "story/StoryRegistrations.h"
+#include "story/StoryRegistration.h"
 #include "story/frames/FrameValue.h"
 #include "story/tips/BaseTipExecutor.h"
 #include "story/tips/TipDataBuilder.h"
@@ -84,7 +84,7 @@ json::value readTips()
 
 TEST(TipsFileTest, MomentsTypesAndBlockingAreKnownAndEveryVoiceIsBuilt)
 {
-    registerTipExecutors();
+    StoryRegistration::registerTipExecutors();
     const json::value tips = readTips();
     ASSERT_EQ(tips.get_kind(), json::kind::object);
     const std::set<std::string> voices = builtVoices();

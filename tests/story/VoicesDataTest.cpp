@@ -8,7 +8,7 @@
 
 #include "StoryTest.h"
 #include "platform/foundation/Clock.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 
 namespace quorvane {
 namespace {

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "data/SeedStoreBuilder.h"
+#include "data/reference/SeedStoreBuilder.h"
 
 namespace {
 int usage()

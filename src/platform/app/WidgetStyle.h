@@ -9,8 +9,8 @@ namespace quorvane {
 
 class WidgetStyle {
 public:
-    static constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kFont = "DejaVu Sans";
+    static constexpr const char* kBoldFont = "DejaVu Sans:Bold";
 
     // The view height that widget sizes are written for (a tablet's).
     static constexpr double kReferenceViewHeight = 768.0;

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/engine/SystemFonts.h"
 
 namespace quorvane {
 
@@ -62,11 +63,17 @@ std::filesystem::path FontCache::resolveFontPath(const std::string& fontName)
                 return *resolved;
             }
         }
+        const std::size_t colon = fontName.find(':');
+        const std::string family = fontName.substr(0, colon);
+        const std::string style = colon == std::string::npos ? std::string() : fontName.substr(colon + 1);
+        if (auto installed = SystemFonts::find(family, style)) {
+            return *installed;
+        }
         if (reportedNames.insert(fontName).second) {
-            spdlog::warn("Font '{}' not found; using {}", fontName, kDefaultFontPath);
+            spdlog::warn("Font '{}' not found; using {}", fontName, SystemFonts::kFallbackFamily);
         }
     }
-    return kDefaultFontPath;
+    return SystemFonts::fallback().value_or(std::filesystem::path());
 }
 
 TTF_Font* FontCache::getFont(const std::string& fontName, int pixelSize, int outlinePixels)

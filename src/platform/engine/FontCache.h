@@ -1,8 +1,10 @@
 #pragma once
 // Opens TrueType fonts for labels (SDL2_ttf) and keeps them per file, pixel
 // size and outline. A font name is a font file (absolute, or relative to the
-// bundle) or a family name that the replaceable resolver maps to a file (the
-// shell's font table); anything else falls back to DejaVu Sans, logged once.
+// bundle), a family name that the replaceable resolver maps to a file (the
+// shell's font table), or an installed family ("Family" or "Family:Style",
+// found through fontconfig); anything else falls back to DejaVu Sans, logged
+// once.
 #include <SDL_ttf.h>
 
 #include <filesystem>
@@ -19,14 +21,13 @@ class FontCache {
 public:
     using FontResolver = std::function<std::optional<std::filesystem::path>(const std::string& fontName)>;
 
-    static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
     static FontCache& getSharedInstance();
     static void resetSharedInstance();
     ~FontCache();
 
     void setFontResolver(FontResolver resolver);
-    // The file a font name stands for (the default font when nothing matches).
+    // The file a font name stands for (the fallback font when nothing matches;
+    // empty when not even that is installed).
     std::filesystem::path resolveFontPath(const std::string& fontName);
     // The open font, or nullptr when even the default cannot be opened.
     TTF_Font* getFont(const std::string& fontName, int pixelSize, int outlinePixels = 0);

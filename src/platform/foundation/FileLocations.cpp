@@ -248,7 +248,13 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
     if (!ensureDirectory(parent))
         return false;
 
-    const fs::path temporary = parent / ("." + path.filename().string() + ".tmp-" + uniqueSuffix());
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for
+    // `"." + std::string`.
+    std::string temporaryName(".");
+    temporaryName += path.filename().string();
+    temporaryName += ".tmp-";
+    temporaryName += uniqueSuffix();
+    const fs::path temporary = parent / temporaryName;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         spdlog::error("FileLocations: cannot write {}: {}", temporary.string(), std::strerror(errno));

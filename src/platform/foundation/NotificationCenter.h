@@ -1,6 +1,6 @@
 #pragma once
 // Posts named notifications to observers, the loose coupling between folders
-// ("RaiseEvent", "UserIdentifiedByEmail", "studentGradeChanged", ...).
+// (RaiseEvent, UserIdentifiedByEmail, studentGradeChanged, ...).
 // Main thread only. Observers may be added or removed while a post runs: a
 // removed observer is not called again, one added during a post is not
 // called by that post.

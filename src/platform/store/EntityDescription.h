@@ -46,6 +46,12 @@ public:
     EntityDescription(std::string name, Factory factory, std::string parentName = {}, bool isAbstract = false);
 
     EntityDescription& addAttribute(std::string name, AttributeType type);
+    // The attribute of a record's typed key (AttributeKey.h); the type follows from the key's.
+    template <typename Key>
+    EntityDescription& addAttribute(const Key& key)
+    {
+        return addAttribute(key.name, key.type());
+    }
     EntityDescription& addToOne(std::string name, std::string destination);
     EntityDescription& addToMany(std::string name, std::string destination, std::string inverse);
     EntityDescription& addManyToMany(std::string name, std::string destination, std::string inverse,

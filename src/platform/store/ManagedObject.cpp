@@ -66,6 +66,8 @@ StoreValue ManagedObject::valueForKey(std::string_view key) const
         return StoreValue(
             ManagedObjectID(&description->toOneRelationships()[*index]->destination->root(), *targetKey));
     }
+    // A mistyped key must not pass for an empty value.
+    spdlog::error("No attribute {} on the entity {}", key, description->name());
     return {};
 }
 
@@ -118,7 +120,11 @@ std::shared_ptr<ManagedObject> ManagedObject::objectForKey(std::string_view key)
     if (!description)
         return nullptr;
     const auto index = description->toOneIndex(key);
-    if (!index || !toOneKeys[*index])
+    if (!index) {
+        spdlog::error("No to-one relationship {} on the entity {}", key, description->name());
+        return nullptr;
+    }
+    if (!toOneKeys[*index])
         return nullptr;
     auto owner = context.lock();
     if (!owner)
@@ -160,7 +166,11 @@ std::vector<std::shared_ptr<ManagedObject>> ManagedObject::objectsForKey(std::st
 {
     auto owner = context.lock();
     const auto* relationship = description ? description->relationship(key) : nullptr;
-    if (!owner || !relationship || relationship->kind == RelationshipKind::ToOne)
+    if (description && (!relationship || relationship->kind == RelationshipKind::ToOne)) {
+        spdlog::error("No to-many relationship {} on the entity {}", key, description->name());
+        return {};
+    }
+    if (!owner || !relationship)
         return {};
     return owner->membersOf(*this, *relationship);
 }

@@ -9,8 +9,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "platform/store/AttributeKey.h"
 #include "platform/store/ManagedObjectID.h"
 #include "platform/store/StoreValue.h"
 
@@ -65,6 +68,38 @@ protected:
     void setTextForKey(std::string_view key, std::optional<std::string> value);
     std::optional<StoreDate> dateForKey(std::string_view key) const;
     void setDateForKey(std::string_view key, std::optional<StoreDate> value);
+
+    // An attribute by its typed key (AttributeKey.h).
+    template <typename Value>
+    std::optional<Value> valueOf(const AttributeKey<Value>& key) const
+    {
+        if constexpr (std::is_same_v<Value, std::int32_t>) {
+            return integerForKey(key.name);
+        } else if constexpr (std::is_same_v<Value, double>) {
+            return realForKey(key.name);
+        } else if constexpr (std::is_same_v<Value, bool>) {
+            return flagForKey(key.name);
+        } else if constexpr (std::is_same_v<Value, std::string>) {
+            return textForKey(key.name);
+        } else {
+            return dateForKey(key.name);
+        }
+    }
+    template <typename Value>
+    void setValueOf(const AttributeKey<Value>& key, std::optional<Value> value)
+    {
+        if constexpr (std::is_same_v<Value, std::int32_t>) {
+            setIntegerForKey(key.name, value);
+        } else if constexpr (std::is_same_v<Value, double>) {
+            setRealForKey(key.name, value);
+        } else if constexpr (std::is_same_v<Value, bool>) {
+            setFlagForKey(key.name, value);
+        } else if constexpr (std::is_same_v<Value, std::string>) {
+            setTextForKey(key.name, std::move(value));
+        } else {
+            setDateForKey(key.name, value);
+        }
+    }
 
     template <class T>
     std::shared_ptr<T> relatedObject(std::string_view key) const

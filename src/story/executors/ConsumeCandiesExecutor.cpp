@@ -1,7 +1,7 @@
 #include "story/executors/ConsumeCandiesExecutor.h"
 
-#include "data/Session.h"
-#include "data/Student.h"
+#include "data/settings/Session.h"
+#include "data/model/Student.h"
 
 namespace quorvane {
 

@@ -5,10 +5,10 @@
 #include <spdlog/spdlog.h>
 
 #include "characters/Character.h"
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "shell/FontUtil.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/FontUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 #include "story/executors/SceneData.h"
 #include "story/frames/ConversationFrameData.h"
 #include "story/speech/SpeechBubble.h"

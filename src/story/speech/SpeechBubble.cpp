@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/QuorvaneUtil.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/Sprite.h"
@@ -14,8 +14,8 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Utf8.h"
-#include "shell/FontUtil.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/FontUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 #include "story/speech/LeftDownSpeechStrategy.h"
 #include "story/speech/LeftSideSpeechStrategy.h"
 #include "story/speech/LeftUpSpeechStrategy.h"

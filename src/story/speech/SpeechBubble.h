@@ -13,7 +13,7 @@
 #include <string>
 
 #include "characters/Speech.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 #include "story/speech/SpeechStrategy.h"
 #include "story/speech/VoicesData.h"
 

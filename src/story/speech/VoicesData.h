@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/VoiceQueue.h"
+#include "shell/media/VoiceQueue.h"
 
 namespace quorvane {
 

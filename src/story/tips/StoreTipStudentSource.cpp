@@ -1,7 +1,7 @@
 #include "story/tips/StoreTipStudentSource.h"
 
-#include "data/Student.h"
-#include "data/StudentScene.h"
+#include "data/model/Student.h"
+#include "data/model/StudentScene.h"
 
 namespace quorvane {
 

@@ -14,7 +14,7 @@
 #include "platform/engine/Button.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
-#include "platform/engine/EngineTest.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {

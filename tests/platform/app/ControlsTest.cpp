@@ -7,7 +7,7 @@
 #include "platform/app/PageControl.h"
 #include "platform/app/SegmentedControl.h"
 #include "platform/app/SwitchControl.h"
-#include "platform/engine/EngineTest.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {

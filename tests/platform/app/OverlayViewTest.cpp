@@ -14,7 +14,7 @@
 #include "platform/app/OverlayWindow.h"
 #include "platform/app/SegmentedControl.h"
 #include "platform/app/SwitchControl.h"
-#include "platform/engine/EngineTest.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {

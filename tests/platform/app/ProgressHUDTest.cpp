@@ -4,7 +4,7 @@
 
 #include "platform/app/ProgressHUD.h"
 #include "platform/engine/Button.h"
-#include "platform/engine/EngineTest.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {

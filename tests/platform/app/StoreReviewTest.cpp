@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/StoreReview.h"
-#include "platform/audio/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/app/TextField.h"
 #include "platform/app/TextView.h"
-#include "platform/engine/EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/foundation/Utf8.h"
 
 namespace quorvane {

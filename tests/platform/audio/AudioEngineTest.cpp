@@ -2,8 +2,8 @@
 
 #include "platform/audio/SilentAudioBackend.h"
 
-#include "LogCapture.h"
-#include "SoundFiles.h"
+#include "support/LogCapture.h"
+#include "support/SoundFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "platform/audio/AudioFileResolver.h"
 
-#include "SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/audio/SilentAudioBackend.h"
 
-#include "SoundFiles.h"
+#include "support/SoundFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/ActionEase.h"
 #include "platform/engine/actions/ActionTween.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/actions/MoveBy.h"
 
 namespace quorvane {

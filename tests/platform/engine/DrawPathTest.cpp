@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/LayerGradient.h"

@@ -1,7 +1,7 @@
 // The headless run of the game executable.
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/EngineRunner.h"
 #include "platform/engine/Label.h"
 

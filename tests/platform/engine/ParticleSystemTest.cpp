@@ -1,7 +1,7 @@
 // Particle emitters: budgets, duration, removal and the seeded random source.
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/ParticleSystem.h"
 
 namespace quorvane {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/ProgressBar.h"

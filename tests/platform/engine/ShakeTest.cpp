@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/actions/MoveBy.h"

@@ -1,7 +1,7 @@
 // Tile maps read from TMX: tiles, object groups and bad files.
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/TMXTiledMap.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
 

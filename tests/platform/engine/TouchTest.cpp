@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "support/EngineTest.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Touch.h"
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "platform/store/SqliteDatabase.h"
 #include "support/TestEnvironment.h"
 #include "StoreTestModel.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
@@ -137,6 +140,39 @@ TEST_F(ManagedObjectContextTest, EveryAttributeKindRoundTripsThroughTheFile)
     ASSERT_EQ(empty.size(), 1u);
     for (const char* attribute : {"name", "score", "born", "active"})
         EXPECT_TRUE(empty[0]->valueForKey(attribute).isNull()) << attribute;
+}
+
+TEST_F(ManagedObjectContextTest, AnUnknownKeyIsAnErrorWithALogLineNotAnEmptyValue)
+{
+    auto ann = insert("Owner", 7, {{"name", std::string("Ann")}});
+    auto item = insert("Item", 1, {{"owner", StoreValue(ann->objectID())}});
+    auto loose = insert("Item", 2);
+    struct Case {
+        const char* what;
+        std::function<void()> access;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"attribute read", [&] { EXPECT_TRUE(ann->valueForKey("nmae").isNull()); }, "nmae"},
+        {"key path read", [&] { EXPECT_TRUE(item->valueForKeyPath("owner.nmae").isNull()); }, "nmae"},
+        {"attribute write", [&] { EXPECT_FALSE(ann->setValueForKey("scor", 1.0)); }, "scor"},
+        {"to-one read", [&] { EXPECT_EQ(item->objectForKey("ownr"), nullptr); }, "ownr"},
+        {"to-one write", [&] { EXPECT_FALSE(item->setObjectForKey("ownr", ann)); }, "ownr"},
+        {"to-many read", [&] { EXPECT_TRUE(ann->objectsForKey("itms").empty()); }, "itms"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        c.access();
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines.front().find(c.logged), std::string::npos) << lines.front();
+    }
+    test::LogCapture quiet;
+    EXPECT_EQ(ann->valueForKey("name").stringValue(), "Ann");
+    EXPECT_EQ(item->valueForKeyPath("owner.name").stringValue(), "Ann");
+    EXPECT_EQ(loose->objectForKey("owner"), nullptr) << "an unset to-one is empty, and no error";
+    EXPECT_TRUE(quiet.lines().empty());
 }
 
 TEST_F(ManagedObjectContextTest, OneLiveObjectPerRow)

@@ -1,7 +1,7 @@
 #include "story/tips/executors/CandyEquationsExecutor.h"
 
 #include "platform/engine/Label.h"
-#include "shell/IconWithText.h"
+#include "shell/widgets/IconWithText.h"
 #include "story/tips/TipScene.h"
 
 namespace quorvane {

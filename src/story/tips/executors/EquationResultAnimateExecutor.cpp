@@ -7,7 +7,7 @@
 #include "platform/engine/actions/ScaleBy.h"
 #include "platform/engine/actions/Sequence.h"
 #include "platform/engine/actions/Spawn.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 #include "story/frames/ConversationFrameData.h"
 #include "story/tips/TipScene.h"
 

@@ -1,7 +1,7 @@
 #include "story/tips/executors/PlayVoiceExecutor.h"
 
 #include "platform/foundation/MainQueue.h"
-#include "shell/QuorvaneCocosUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 #include "story/frames/ConversationFrameData.h"
 #include "story/tips/TipScene.h"
 

@@ -1,7 +1,7 @@
 #include "story/tips/executors/WhereToSeeCandyCountExecutor.h"
 
 #include "board/CandyCounter.h"
-#include "shell/FontUtil.h"
+#include "shell/media/FontUtil.h"
 #include "story/frames/ConversationFrameData.h"
 #include "story/speech/BaseSpeechStrategy.h"
 #include "story/speech/SpeechBubble.h"

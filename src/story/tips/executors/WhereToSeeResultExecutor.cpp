@@ -2,7 +2,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/FadeTo.h"
-#include "shell/FontUtil.h"
+#include "shell/media/FontUtil.h"
 #include "story/frames/ConversationFrameData.h"
 #include "story/speech/BaseSpeechStrategy.h"
 #include "story/speech/SpeechBubble.h"

@@ -1,0 +1,31 @@
+#pragma once
+// A curriculum domain (reference data).
+// A record of the object store, living in the store's main-queue context.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/model/ManagedRecord.h"
+
+namespace quorvane {
+
+class Domain : public ManagedRecord<Domain> {
+public:
+    static constexpr const char* kEntityName = "Domain";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::string> code{"code"};
+        static constexpr AttributeKey<std::string> name{"name"};
+    };
+    // The entity as the model of the given version describes it.
+    static EntityDescription describe(int modelVersion);
+
+    std::optional<std::string> code() const { return valueOf(Attributes::code); }
+    void setCode(std::optional<std::string> value) { setValueOf(Attributes::code, std::move(value)); }
+    std::optional<std::string> name() const { return valueOf(Attributes::name); }
+    void setName(std::optional<std::string> value) { setValueOf(Attributes::name, std::move(value)); }
+};
+
+} // namespace quorvane

@@ -1,0 +1,54 @@
+#include "data/model/GamePlayEquation.h"
+
+#include "data/model/GamePlay.h"
+#include "data/model/SkillType.h"
+
+namespace quorvane {
+
+EntityDescription GamePlayEquation::describe([[maybe_unused]] int modelVersion)
+{
+    EntityDescription entity(kEntityName, [] { return std::make_shared<GamePlayEquation>(); });
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::equation);
+    entity.addAttribute(Attributes::answer);
+    entity.addAttribute(Attributes::desiredAnswer);
+    entity.addAttribute(Attributes::num1);
+    entity.addAttribute(Attributes::num2);
+    // Derived for every stored equation by the version-6 migration.
+    if (modelVersion >= 6)
+        entity.addAttribute(Attributes::isCorrect);
+    entity.addAttribute(Attributes::isSynced);
+    entity.addToOne(Relationships::gamePlay, "GamePlay");
+    entity.addToOne(Relationships::skillType, "SkillType");
+    entity.addIndex({Relationships::gamePlay, Relationships::skillType});
+    return entity;
+}
+
+std::shared_ptr<GamePlay> GamePlayEquation::gamePlay() const
+{
+    return relatedObject<GamePlay>(Relationships::gamePlay);
+}
+
+void GamePlayEquation::setGamePlay(const std::shared_ptr<GamePlay>& value)
+{
+    setObjectForKey(Relationships::gamePlay, value);
+}
+
+std::shared_ptr<SkillType> GamePlayEquation::skillType() const
+{
+    return relatedObject<SkillType>(Relationships::skillType);
+}
+
+void GamePlayEquation::setSkillType(const std::shared_ptr<SkillType>& value)
+{
+    setObjectForKey(Relationships::skillType, value);
+}
+
+
+std::int32_t GamePlayEquation::fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context)
+{
+    const auto count = fetchAggrigatedValue(Expression::count("entityId"), predicate, context);
+    return count ? static_cast<std::int32_t>(count->integerValue()) : 0;
+}
+
+} // namespace quorvane

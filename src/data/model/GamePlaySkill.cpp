@@ -1,0 +1,45 @@
+#include "data/model/GamePlaySkill.h"
+
+#include "data/model/GamePlay.h"
+#include "data/model/SkillType.h"
+
+namespace quorvane {
+
+EntityDescription GamePlaySkill::describe([[maybe_unused]] int modelVersion)
+{
+    EntityDescription entity(kEntityName, [] { return std::make_shared<GamePlaySkill>(); });
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::totalCorrectAnswers);
+    entity.addAttribute(Attributes::totalWrongAnswers);
+    entity.addAttribute(Attributes::correctAnswers);
+    entity.addAttribute(Attributes::wrongAnswers);
+    entity.addAttribute(Attributes::accuracy);
+    entity.addAttribute(Attributes::speed);
+    entity.addAttribute(Attributes::isSynced);
+    entity.addToOne(Relationships::gamePlay, "GamePlay");
+    entity.addToOne(Relationships::skillType, "SkillType");
+    entity.addIndex({Relationships::gamePlay, Relationships::skillType});
+    return entity;
+}
+
+std::shared_ptr<GamePlay> GamePlaySkill::gamePlay() const
+{
+    return relatedObject<GamePlay>(Relationships::gamePlay);
+}
+
+void GamePlaySkill::setGamePlay(const std::shared_ptr<GamePlay>& value)
+{
+    setObjectForKey(Relationships::gamePlay, value);
+}
+
+std::shared_ptr<SkillType> GamePlaySkill::skillType() const
+{
+    return relatedObject<SkillType>(Relationships::skillType);
+}
+
+void GamePlaySkill::setSkillType(const std::shared_ptr<SkillType>& value)
+{
+    setObjectForKey(Relationships::skillType, value);
+}
+
+} // namespace quorvane

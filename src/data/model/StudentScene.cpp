@@ -1,0 +1,202 @@
+#include "data/model/StudentScene.h"
+
+#include "data/services/LevelTable.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
+#include "data/model/Student.h"
+
+namespace quorvane {
+
+EntityDescription StudentScene::describe([[maybe_unused]] int modelVersion)
+{
+    EntityDescription entity(kEntityName, [] { return std::make_shared<StudentScene>(); });
+    entity.addAttribute(kEntityIdAttribute);
+    entity.addAttribute(Attributes::status);
+    entity.addAttribute(Attributes::attempts);
+    entity.addToOne(Relationships::scene, "Scene");
+    entity.addToOne(Relationships::student, "Student");
+    return entity;
+}
+
+std::shared_ptr<Scene> StudentScene::scene() const
+{
+    return relatedObject<Scene>(Relationships::scene);
+}
+
+void StudentScene::setScene(const std::shared_ptr<Scene>& value)
+{
+    setObjectForKey(Relationships::scene, value);
+}
+
+std::shared_ptr<Student> StudentScene::student() const
+{
+    return relatedObject<Student>(Relationships::student);
+}
+
+void StudentScene::setStudent(const std::shared_ptr<Student>& value)
+{
+    setObjectForKey(Relationships::student, value);
+}
+
+
+void StudentScene::bootstrapForStudent(std::int32_t studentId)
+{
+    const Context context = defaultContext();
+    const auto student = Student::findByEntityId(studentId, context);
+    const auto scenes = Scene::fetchWithPredicate(std::nullopt, SortDescriptor("sequence"), context, 0);
+    bootstrapScenesFor(student, scenes, context);
+}
+
+void StudentScene::bootstrapScenesFor(const std::shared_ptr<Student>& student,
+                                      const std::vector<std::shared_ptr<Scene>>& scenes, const Context& context)
+{
+    // After unsaved rows too: a migration adds several learners' rows before
+    // it saves.
+    const std::int32_t first = nextEntityIdAfterPendingInContext(context);
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        auto row = createManagedObjectInContext(context);
+        if (!row)
+            return;
+        row->setStudent(student);
+        row->setEntityId(first + static_cast<std::int32_t>(i));
+        row->setStatus(RecordStatus::NOT_STARTED);
+        row->setScene(scenes[i]);
+        row->setAttempts(0);
+    }
+}
+
+void StudentScene::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context)
+{
+    const auto scenes = Scene::fetchWithPredicate(std::nullopt, SortDescriptor("sequence"), context, 0);
+    std::int32_t next = nextEntityIdAfterPendingInContext(context);
+    for (const auto& student : students) {
+        for (const auto& scene : scenes) {
+            auto row = createManagedObjectInContext(context);
+            if (!row)
+                return;
+            row->setStudent(student);
+            row->setEntityId(next++);
+            row->setStatus(RecordStatus::NOT_STARTED);
+            row->setScene(scene);
+            row->setAttempts(0);
+        }
+    }
+}
+
+std::shared_ptr<StudentScene> StudentScene::getCurrentSceneFor(std::int32_t studentId, const Context& context)
+{
+    const auto unfinished = fetchWithPredicate(
+        key("student.entityId") == studentId
+            && key("status").in({RecordStatus::NOT_STARTED, RecordStatus::IN_PROGRESS}),
+        SortDescriptor("scene.sequence", true), context, 1);
+    if (!unfinished.empty())
+        return unfinished.front();
+    const auto last = fetchWithPredicate(key("student.entityId") == studentId, SortDescriptor("scene.sequence", false),
+                                         context, 1);
+    return last.empty() ? nullptr : last.front();
+}
+
+std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFor(std::int32_t studentId)
+{
+    const Context context = defaultContext();
+    const auto current = getCurrentSceneFor(studentId, context);
+    const auto scene = current ? current->scene() : nullptr;
+    if (!scene)
+        return {};
+    return fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == kBoardSceneType
+                                  && key("scene.sequence") < scene->sequence(),
+                              SortDescriptor("scene.sequence", true), context, 0);
+}
+
+std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFromSameWorldFor(std::int32_t studentId)
+{
+    const Context context = defaultContext();
+    const auto current = getCurrentSceneFor(studentId, context);
+    const auto scene = current ? current->scene() : nullptr;
+    if (!scene)
+        return {};
+    return fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == kBoardSceneType
+                                  && key("scene.sequence") < scene->sequence() && key("scene.world") == scene->world(),
+                              SortDescriptor("scene.sequence", true), context, 0);
+}
+
+std::vector<std::string> StudentScene::getPreviousRuveduzsFor(std::int32_t studentId)
+{
+    return getRuveduzNamesFrom(getPreviousScenesFor(studentId));
+}
+
+std::vector<std::string> StudentScene::getPreviousRuveduzsFromSameWorldFor(std::int32_t studentId)
+{
+    return getRuveduzNamesFrom(getPreviousScenesFromSameWorldFor(studentId));
+}
+
+std::vector<std::string> StudentScene::getRuveduzNamesFrom(const std::vector<std::shared_ptr<StudentScene>>& rows)
+{
+    std::vector<std::string> names;
+    const auto table = LevelTable::installed();
+    if (!table) {
+        spdlog::error("No level table is installed: no villains to name");
+        return names;
+    }
+    for (const auto& row : rows) {
+        const auto scene = row ? row->scene() : nullptr;
+        if (!scene || scene->type() != kBoardSceneType)
+            continue;
+        if (auto name = table->findStrategyFor(*row).ruveduzCharacter)
+            names.push_back(std::move(*name));
+    }
+    return names;
+}
+
+void StudentScene::updateStatusFor(std::int32_t studentId, const std::string& sceneName, const std::string& status)
+{
+    const Context context = CoreDataStore::mainQueueContext();
+    context->performBlockAndWait([&] {
+        if (auto row = fetchUniqueWithPredicate(key("student.entityId") == studentId && key("scene.name") == sceneName,
+                                                context))
+            row->setStatus(status);
+        context->save();
+    });
+}
+
+void StudentScene::resetStoryProgress(std::int32_t studentId)
+{
+    const Context context = defaultContext();
+    context->performBlockAndWait([&] {
+        const auto rows = fetchWithPredicate(key("student.entityId") == studentId, std::optional<SortDescriptor>(),
+                                             context, 0);
+        for (const auto& row : rows)
+            row->setStatus(RecordStatus::NOT_STARTED);
+        context->save();
+        spdlog::info("########Total scenes updated: {}", rows.size());
+    });
+}
+
+std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId, const std::string& sceneType)
+{
+    const auto sum = fetchAggrigatedValue(Expression::sum("attempts"),
+                                          key("student.entityId") == studentId && key("scene.type") == sceneType,
+                                          CoreDataStore::mainQueueContext());
+    const auto attempts = sum ? static_cast<std::int32_t>(sum->integerValue()) : 0;
+    spdlog::info("###########Attempts: {}", attempts);
+    return attempts;
+}
+
+bool StudentScene::isComplete() const
+{
+    const auto story = scene();
+    if (!story || story->type() != kBoardSceneType)
+        return true;
+    const auto table = LevelTable::installed();
+    if (!table) {
+        spdlog::error("No level table is installed: board scene {} cannot be completed", story->name().value_or(""));
+        return false;
+    }
+    const auto learner = student();
+    const std::int32_t candies = learner ? learner->totalCandies().value_or(0) : 0;
+    const std::int32_t target = table->findStrategyFor(*this).totalCandiesToCollect;
+    spdlog::info("########Total Candies for student: {} total candies to defeat ruveduz {}", candies, target);
+    return candies >= target;
+}
+
+} // namespace quorvane

@@ -1,0 +1,49 @@
+#pragma once
+// One weekly progress-report e-mail: where it goes, its status and when it
+// was queued and sent.
+// A record of the object store, living in the store's main-queue context.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/model/ManagedRecord.h"
+
+namespace quorvane {
+
+class User;
+
+class UserEmailLog : public ManagedRecord<UserEmailLog> {
+public:
+    static constexpr const char* kEntityName = "UserEmailLog";
+    // Each attribute's name and type, written once: getters, setters and describe() use them.
+    struct Attributes {
+        static constexpr AttributeKey<std::string> email{"email"};
+        static constexpr AttributeKey<std::string> status{"status"};
+        static constexpr AttributeKey<std::int32_t> attempts{"attempts"};
+        static constexpr AttributeKey<StoreDate> queuedTime{"queuedTime"};
+        static constexpr AttributeKey<StoreDate> sentTime{"sentTime"};
+    };
+    // Each relationship's name, written once: accessors and describe() use them.
+    struct Relationships {
+        static constexpr const char* user = "user";
+    };
+    // The entity as the model of the given version describes it.
+    static EntityDescription describe(int modelVersion);
+
+    std::optional<std::string> email() const { return valueOf(Attributes::email); }
+    void setEmail(std::optional<std::string> value) { setValueOf(Attributes::email, std::move(value)); }
+    std::optional<std::string> status() const { return valueOf(Attributes::status); }
+    void setStatus(std::optional<std::string> value) { setValueOf(Attributes::status, std::move(value)); }
+    std::optional<std::int32_t> attempts() const { return valueOf(Attributes::attempts); }
+    void setAttempts(std::optional<std::int32_t> value) { setValueOf(Attributes::attempts, std::move(value)); }
+    std::optional<StoreDate> queuedTime() const { return valueOf(Attributes::queuedTime); }
+    void setQueuedTime(std::optional<StoreDate> value) { setValueOf(Attributes::queuedTime, std::move(value)); }
+    std::optional<StoreDate> sentTime() const { return valueOf(Attributes::sentTime); }
+    void setSentTime(std::optional<StoreDate> value) { setValueOf(Attributes::sentTime, std::move(value)); }
+    std::shared_ptr<User> user() const;
+    void setUser(const std::shared_ptr<User>& value);
+};
+
+} // namespace quorvane

@@ -1,0 +1,28 @@
+#include "data/services/SkillSummaryBootstrapper.h"
+
+#include <utility>
+
+#include "data/model/Student.h"
+
+namespace quorvane {
+
+void SkillSummaryBootstrapper::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students,
+                                                    const std::shared_ptr<ManagedObjectContext>& context)
+{
+    for (const auto& student : students) {
+        if (const auto id = student ? student->entityId() : std::nullopt)
+            bootstrapForStudent(*id, {}, context);
+    }
+}
+
+std::shared_ptr<SkillSummaryBootstrapper> SkillSummaryBootstrapper::installed()
+{
+    return slot.get();
+}
+
+void SkillSummaryBootstrapper::install(std::shared_ptr<SkillSummaryBootstrapper> bootstrapper)
+{
+    slot.install(std::move(bootstrapper));
+}
+
+} // namespace quorvane

@@ -1,0 +1,202 @@
+#include "data/settings/Session.h"
+
+#include <spdlog/spdlog.h>
+
+#include "data/model/Student.h"
+#include "data/names/EventNames.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace quorvane {
+
+namespace {
+
+UserDefaults& defaults()
+{
+    return UserDefaults::standardUserDefaults();
+}
+
+void setOrRemove(const std::string& key, const std::optional<std::string>& value)
+{
+    if (value)
+        defaults().setString(key, *value);
+    else
+        defaults().removeObjectForKey(key);
+}
+
+} // namespace
+
+Session& Session::getSharedInstance()
+{
+    static Session session;
+    return session;
+}
+
+void Session::beginSessionFor(const Student& student)
+{
+    std::optional<std::int64_t> entityId;
+    if (const auto id = student.entityId())
+        entityId = *id;
+    beginSessionFor(Learner{entityId, student.login(), student.firstname(), student.lastname()});
+}
+
+void Session::beginSessionFor(const Learner& learner)
+{
+    if (learner.entityId)
+        defaults().setInteger(StudentIdKey, *learner.entityId);
+    else
+        defaults().removeObjectForKey(StudentIdKey);
+    setOrRemove(StudentLoginKey, learner.login);
+    setOrRemove(StudentFirstNameKey, learner.firstname);
+    setOrRemove(StudentLastNameKey, learner.lastname);
+}
+
+bool Session::isStudentLoggedIn() const
+{
+    return getLoggedInStudentId().has_value();
+}
+
+void Session::terminateSession()
+{
+    for (const char* key : {StudentIdKey, StudentLoginKey, StudentFirstNameKey, StudentLastNameKey})
+        defaults().removeObjectForKey(key);
+}
+
+void Session::terminateSessionForLogin(const std::string& login)
+{
+    if (getLoggedInStudentLogin() == login)
+        terminateSession();
+}
+
+std::optional<std::int64_t> Session::getLoggedInStudentId() const
+{
+    if (!defaults().hasKey(StudentIdKey))
+        return std::nullopt;
+    return defaults().integerForKey(StudentIdKey);
+}
+
+std::optional<std::string> Session::getLoggedInStudentLogin() const
+{
+    return defaults().stringForKey(StudentLoginKey);
+}
+
+std::optional<std::string> Session::getLoggedInStudentFirstName() const
+{
+    return defaults().stringForKey(StudentFirstNameKey);
+}
+
+bool Session::isFirstTestLogin() const
+{
+    return getLoggedInStudentLogin() == FirstTestLogin;
+}
+
+bool Session::isSecondTestLogin() const
+{
+    return getLoggedInStudentLogin() == SecondTestLogin;
+}
+
+void Session::subscribeUser(const std::string& email, bool offers)
+{
+    EmailSubscriptions subscriptions = subscriptionsForChange();
+    subscriptions.removeSubscriptions();
+    subscriptions.addSubscription(EmailSubscription(email, offers));
+    saveSubscriptions(subscriptions);
+    NotificationCenter::defaultCenter().postNotification(kUserIdentifiedByEmailNotification);
+}
+
+void Session::successfullySubscribed(const EmailSubscription& subscription)
+{
+    EmailSubscriptions subscriptions = subscriptionsForChange();
+    subscriptions.successfullySubscribed(subscription);
+    saveSubscriptions(subscriptions);
+}
+
+void Session::successfullyVerified(const EmailSubscription& subscription)
+{
+    EmailSubscriptions subscriptions = subscriptionsForChange();
+    subscriptions.successfullyVerified(subscription);
+    saveSubscriptions(subscriptions);
+}
+
+std::optional<EmailSubscriptions> Session::getEmailSubscriptions()
+{
+    return getOrInitializeSubscriptions();
+}
+
+void Session::removeEmailSubscriptions()
+{
+    EmailSubscriptions subscriptions = subscriptionsForChange();
+    subscriptions.removeSubscriptions();
+    saveSubscriptions(subscriptions);
+}
+
+std::optional<EmailSubscriptions> Session::getOrInitializeSubscriptions()
+{
+    if (auto text = defaults().stringForKey(EmailSubscriptionsKey)) {
+        spdlog::info("Email subscriptions string {}", *text);
+        auto subscriptions = EmailSubscriptions::fromJSONString(*text);
+        if (!subscriptions)
+            spdlog::warn("The stored e-mail subscriptions cannot be read; they are left as they are");
+        return subscriptions;
+    }
+    // Answer the list just made rather than reading it back: a failed save
+    // must not send us round again.
+    EmailSubscriptions empty;
+    setJSONEncodedValue(empty, EmailSubscriptionsKey);
+    return empty;
+}
+
+bool Session::setJSONEncodedValue(const nlohmann::json& model, const std::string& key)
+{
+    const std::string text = model.dump();
+    spdlog::info("JSON value:{}", text);
+    defaults().setString(key, text);
+    return defaults().synchronize();
+}
+
+bool Session::isHintsSettingUpdated() const
+{
+    return defaults().hasKey(HintsEnabledKey);
+}
+
+bool Session::isHintsEnabled() const
+{
+    return defaults().boolForKey(HintsEnabledKey);
+}
+
+void Session::setHintsEnabled(bool enabled)
+{
+    setBoolForKey(HintsEnabledKey, enabled);
+}
+
+bool Session::isCompetitionConsentGiven() const
+{
+    return defaults().boolForKey(CompetitionConsentGivenKey);
+}
+
+void Session::setCompetitionConsentGiven(bool given)
+{
+    setBoolForKey(CompetitionConsentGivenKey, given);
+}
+
+void Session::setBoolForKey(const std::string& key, bool value)
+{
+    defaults().setBool(key, value);
+    defaults().synchronize();
+}
+
+EmailSubscriptions Session::subscriptionsForChange()
+{
+    if (auto subscriptions = getOrInitializeSubscriptions())
+        return *subscriptions;
+    spdlog::warn("Replacing the unreadable e-mail subscriptions with a new list");
+    return EmailSubscriptions{};
+}
+
+void Session::saveSubscriptions(const EmailSubscriptions& subscriptions)
+{
+    if (!setJSONEncodedValue(subscriptions, EmailSubscriptionsKey))
+        spdlog::warn("The e-mail subscriptions could not be saved");
+}
+
+} // namespace quorvane

@@ -1,0 +1,90 @@
+#pragma once
+// Remembers across launches which learner is logged in, the parent's e-mail
+// subscription to progress reports (as JSON text) and two per-install
+// switches: hints as the user set them and the competition consent. Kept in
+// the standard user defaults; the shared instance has no fields of its own.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/subscriptions/EmailSubscription.h"
+#include "data/subscriptions/EmailSubscriptions.h"
+
+namespace quorvane {
+
+class Student;
+
+class Session {
+public:
+    static constexpr const char* StudentIdKey = "studentId";
+    static constexpr const char* StudentLoginKey = "studentLogin";
+    static constexpr const char* StudentFirstNameKey = "studentFirstName";
+    static constexpr const char* StudentLastNameKey = "studentLastName";
+    static constexpr const char* EmailSubscriptionsKey = "EmailSubscriptions";
+    static constexpr const char* HintsEnabledKey = "hintsEnabled";
+    static constexpr const char* CompetitionConsentGivenKey = "competitionConsentGiven";
+    // Test learners that walk the story: the first resumes from the last
+    // stored scene, the second starts it from the beginning.
+    static constexpr const char* FirstTestLogin = "lumbered";
+    static constexpr const char* SecondTestLogin = "pinwold";
+
+    // What the session keeps of a learner row; an absent value removes its key.
+    struct Learner {
+        std::optional<std::int64_t> entityId;
+        std::optional<std::string> login;
+        std::optional<std::string> firstname;
+        std::optional<std::string> lastname;
+    };
+
+    static Session& getSharedInstance();
+
+    // The learner keys are not synchronised here: they reach the disk when
+    // the application lifecycle next saves the user defaults.
+    void beginSessionFor(const Student& student);
+    void beginSessionFor(const Learner& learner);
+    bool isStudentLoggedIn() const;
+    void terminateSession();
+    // Logs out only when the stored login equals `login` exactly.
+    void terminateSessionForLogin(const std::string& login);
+    std::optional<std::int64_t> getLoggedInStudentId() const;
+    std::optional<std::string> getLoggedInStudentLogin() const;
+    std::optional<std::string> getLoggedInStudentFirstName() const;
+
+    bool isFirstTestLogin() const;
+    bool isSecondTestLogin() const;
+    // The names the home screen and the story controller use for the two.
+    bool isUserTrapDoor() const { return isFirstTestLogin(); }
+    bool isUserFromScratch() const { return isSecondTestLogin(); }
+
+    // Replaces every stored subscription by a new one, saves, then posts
+    // "UserIdentifiedByEmail".
+    void subscribeUser(const std::string& email, bool offers);
+    void successfullySubscribed(const EmailSubscription& subscription);
+    void successfullyVerified(const EmailSubscription& subscription);
+    std::optional<EmailSubscriptions> getEmailSubscriptions();
+    void removeEmailSubscriptions();
+    // The stored subscriptions; an empty list is stored when there is none.
+    // nullopt when the stored text cannot be read (it is left as it is).
+    std::optional<EmailSubscriptions> getOrInitializeSubscriptions();
+    // Stores the model's JSON text under the key and synchronises; false
+    // when the user defaults could not be written.
+    bool setJSONEncodedValue(const nlohmann::json& model, const std::string& key);
+
+    bool isHintsSettingUpdated() const;
+    bool isHintsEnabled() const;
+    void setHintsEnabled(bool enabled);
+    bool isCompetitionConsentGiven() const;
+    void setCompetitionConsentGiven(bool given);
+    // Stores the boolean and synchronises.
+    void setBoolForKey(const std::string& key, bool value);
+
+private:
+    // The subscriptions to change: the stored ones, or an empty list when
+    // the stored text cannot be read, so the change replaces that text.
+    EmailSubscriptions subscriptionsForChange();
+    void saveSubscriptions(const EmailSubscriptions& subscriptions);
+};
+
+} // namespace quorvane

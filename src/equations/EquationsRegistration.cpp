@@ -1,0 +1,12 @@
+#include "equations/EquationsRegistration.h"
+
+#include "equations/SkillProgress.h"
+
+namespace quorvane {
+
+void EquationsRegistration::registerAll()
+{
+    SkillProgress::install();
+}
+
+} // namespace quorvane

@@ -1,0 +1,123 @@
+#include "game/GameStartup.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include <spdlog/spdlog.h>
+
+#include "analytics/AnalyticsRegistration.h"
+#include "board/BoardRegistration.h"
+#include "characters/CharactersRegistration.h"
+#include "data/migrations/AppMigrationManager.h"
+#include "equations/EquationsRegistration.h"
+#include "parents/ParentsRegistration.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/engine/EngineRunner.h"
+#include "platform/engine/sdl/DisplayAvailability.h"
+#include "platform/foundation/CommandLine.h"
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Logging.h"
+#include "platform/foundation/ProcessLock.h"
+#include "shell/ShellRegistration.h"
+#include "shell/media/WebpTextureLoader.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/AppController.h"
+#include "shell/startup/DefaultAppServices.h"
+#include "shell/startup/LaunchHooks.h"
+#include "shell/startup/ShellServices.h"
+#include "story/StoryRegistration.h"
+
+namespace quorvane {
+
+void GameStartup::registerAll()
+{
+    // Data's own hooks into the start-up, which lives above it.
+    LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
+    // Fonts, texture loading, the shell's screens and the pause panel's stand-in.
+    ShellRegistration::registerAll();
+    // Skill-progress rules for learner creation and the version migrations.
+    EquationsRegistration::registerAll();
+    // Powers and characters by class name, and their demo screens.
+    CharactersRegistration::registerAll();
+    // The level table, the board scene and the counters.
+    BoardRegistration::registerAll();
+    // Story scenes, frame and tip executors, the story controller.
+    StoryRegistration::registerAll();
+    // The parental gate and the parents' views.
+    ParentsRegistration::registerAll();
+    // Remote settings backed by the tag-manager container.
+    analytics::AnalyticsRegistration::registerAll();
+}
+
+int GameStartup::run(int argc, char** argv)
+{
+    const CommandLine::Result commandLine = CommandLine::parse(argc, argv);
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        std::cout << CommandLine::usage(kProgramName);
+        return commandLine.exitCode;
+    case CommandLine::Action::Fail:
+        std::cerr << kProgramName << ": " << commandLine.error << "\n\n" << CommandLine::usage(kProgramName);
+        return commandLine.exitCode;
+    case CommandLine::Action::Run:
+        break;
+    }
+    const CommandLineOptions& options = commandLine.options;
+    if (!options.headless && !DisplayAvailability::hasDisplay()) {
+        std::cerr << kProgramName << ": " << DisplayAvailability::kNoDisplayMessage << "\n";
+        return kExitFailure;
+    }
+
+    // Absolute, so nothing depends on the working folder later.
+    std::error_code error;
+    const std::filesystem::path documents = std::filesystem::absolute(
+        options.dataDirectory.value_or(FileLocations::defaultDocumentsDirectory()), error);
+    if (error || !FileLocations::ensureDirectory(documents)) {
+        std::cerr << kProgramName << ": cannot use the data folder " << documents << "\n";
+        return kExitFailure;
+    }
+    // Before the log: a second copy must not rotate the first one's log.
+    ProcessLock folderLock;
+    if (folderLock.acquire(documents) == ProcessLock::Result::HeldElsewhere) {
+        EngineRunner::tellUserOfFailure("the game is already running with the data folder " + documents.string()
+                                            + " (" + ProcessLock::kFileName
+                                            + " is locked); only one copy can use it at a time",
+                                        options.headless);
+        return kExitFailure;
+    }
+    FileLocations::setDocumentsDirectory(documents);
+    DeviceProfile::setCurrent(options.device);
+    Logging::setUp(documents);
+    spdlog::info("Quorvane starting; data folder {}, bundle {}", documents.string(),
+                 FileLocations::bundleRoot().string());
+
+    registerAll();
+    if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
+        std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
+        for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames()) {
+            std::cerr << " " << name;
+        }
+        std::cerr << "\n";
+        spdlog::shutdown();
+        return kExitUsage;
+    }
+
+    AudioEngine::setUpShared(options.headless ? AudioEngine::Output::Silent : AudioEngine::Output::Device);
+    EngineRunner::Options engineOptions;
+    engineOptions.headless = options.headless;
+    engineOptions.seconds = options.seconds;
+    engineOptions.screenshot = options.screenshot;
+    // The controller shows the home screen, or the screen asked for, once the
+    // remote settings have answered.
+    auto controller = AppController::create(std::make_shared<DefaultAppServices>(engineOptions), options.screen);
+    const int status = controller->run();
+    // PNG copies of decoded art may still be on their way to the disk.
+    if (auto loader = ShellServices::getTextureLoader()) {
+        loader->waitForPendingWrites();
+    }
+    spdlog::shutdown();
+    return status;
+}
+
+} // namespace quorvane

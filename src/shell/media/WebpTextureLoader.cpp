@@ -1,0 +1,159 @@
+#include "shell/media/WebpTextureLoader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <system_error>
+#include <unistd.h>
+
+#include <spdlog/spdlog.h>
+
+#include "data/util/QuorvaneUtil.h"
+#include "platform/engine/TextureCache.h"
+#include "platform/foundation/FileLocations.h"
+
+namespace quorvane {
+
+namespace {
+bool hasWebpExtension(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return extension == WebpTextureLoader::WebpExtension;
+}
+
+// A name beside the target that no other writer uses at the same time.
+std::filesystem::path temporaryNameBeside(const std::filesystem::path& target)
+{
+    static std::atomic<unsigned long> counter{0};
+    std::filesystem::path partial = target;
+    partial += ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return partial;
+}
+} // namespace
+
+std::shared_ptr<WebpTextureLoader> WebpTextureLoader::install()
+{
+    auto loader = std::make_shared<WebpTextureLoader>();
+    TextureCache::getSharedInstance().setImageLoader(
+        [loader](const std::string& path, const std::filesystem::path& fullPath) {
+            return loader->loadImage(path, fullPath);
+        });
+    return loader;
+}
+
+WebpTextureLoader::~WebpTextureLoader()
+{
+    waitForPendingWrites();
+}
+
+std::optional<Image> WebpTextureLoader::loadImage(const std::string& path, const std::filesystem::path& fullPath)
+{
+    if (hasWebpExtension(fullPath)) {
+        return loadWebp(path, fullPath);
+    }
+    return Image::loadFile(fullPath);
+}
+
+std::optional<std::filesystem::path> WebpTextureLoader::pngCopyPathFor(const std::string& path,
+                                                                       const std::filesystem::path& fullPath)
+{
+    const std::filesystem::path requested = std::filesystem::path(path).lexically_normal();
+    if (requested.empty() || requested.is_absolute() || *requested.begin() == "..") {
+        return std::nullopt;
+    }
+    const std::string relative =
+        QuorvaneUtil::getSharedInstance().convertRelativeWebpToPngPath(requested.generic_string(), fullPath.string());
+    return std::filesystem::path(QuorvaneUtil::getSharedInstance().getDocumentsDirectoryPathFor(relative));
+}
+
+std::optional<Image> WebpTextureLoader::loadWebp(const std::string& path, const std::filesystem::path& fullPath)
+{
+    const auto copy = pngCopyPathFor(path, fullPath);
+    if (copy) {
+        if (auto image = readFreshCopy(*copy, fullPath)) {
+            return image;
+        }
+    }
+    ++webpDecodes;
+    auto image = Image::loadFile(fullPath);
+    if (image && copy) {
+        writeCopyInBackground(*image, *copy);
+    }
+    return image;
+}
+
+std::optional<Image> WebpTextureLoader::readFreshCopy(const std::filesystem::path& copy,
+                                                      const std::filesystem::path& webp)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(copy, error)) {
+        return std::nullopt;
+    }
+    // A WebP file newer than its copy (the art was updated) is decoded again.
+    const auto copyTime = std::filesystem::last_write_time(copy, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto webpTime = std::filesystem::last_write_time(webp, error);
+    if (error || copyTime < webpTime) {
+        return std::nullopt;
+    }
+    auto image = Image::loadFile(copy);
+    if (!image || image->isEmpty()) {
+        spdlog::warn("The PNG copy {} cannot be read; decoding {} again", copy.string(), webp.string());
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<std::filesystem::path> WebpTextureLoader::writeImageToFile(const Image& image,
+                                                                        const std::string& relativePath)
+{
+    return writePng(image,
+                    std::filesystem::path(QuorvaneUtil::getSharedInstance().getDocumentsDirectoryPathFor(relativePath)));
+}
+
+std::optional<std::filesystem::path> WebpTextureLoader::writePng(const Image& image,
+                                                                const std::filesystem::path& target)
+{
+    std::error_code error;
+    std::filesystem::create_directories(target.parent_path(), error);
+    const std::filesystem::path partial = temporaryNameBeside(target);
+    if (!image.savePng(partial)) {
+        std::filesystem::remove(partial, error);
+        return std::nullopt;
+    }
+    std::filesystem::rename(partial, target, error);
+    if (error) {
+        spdlog::warn("Could not put the PNG copy {} in place: {}", target.string(), error.message());
+        std::filesystem::remove(partial, error);
+        return std::nullopt;
+    }
+    return target;
+}
+
+void WebpTextureLoader::writeCopyInBackground(const Image& image, const std::filesystem::path& target)
+{
+    forgetFinishedWrites();
+    pendingWrites.push_back(std::async(std::launch::async, [image, target] { writePng(image, target); }));
+}
+
+void WebpTextureLoader::forgetFinishedWrites()
+{
+    std::erase_if(pendingWrites, [](std::future<void>& write) {
+        return write.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
+void WebpTextureLoader::waitForPendingWrites()
+{
+    for (auto& write : pendingWrites) {
+        write.wait();
+    }
+    pendingWrites.clear();
+}
+
+} // namespace quorvane

@@ -1,0 +1,28 @@
+#pragma once
+// Makes the panel that the pause button opens. The menus install the full
+// settings and pause panel here at start-up; until they do, the small
+// stand-in panel with Resume and Quit is used.
+#include <functional>
+#include <memory>
+
+#include "platform/foundation/ServiceSlot.h"
+#include "shell/screens/PausePanelCallbacks.h"
+
+namespace quorvane {
+
+class Node;
+
+class PausePanelFactory {
+public:
+    using Factory = std::function<std::shared_ptr<Node>(const PausePanelCallbacks& callbacks)>;
+
+    // nullptr goes back to the stand-in.
+    static void install(Factory factory);
+    // A new panel wired to the callbacks.
+    static std::shared_ptr<Node> create(const PausePanelCallbacks& callbacks);
+
+private:
+    static inline ServiceSlot<Factory> slot;
+};
+
+} // namespace quorvane

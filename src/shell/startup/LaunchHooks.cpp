@@ -1,0 +1,16 @@
+#include "shell/startup/LaunchHooks.h"
+
+namespace quorvane {
+
+LaunchHooks& LaunchHooks::shared()
+{
+    static LaunchHooks hooks;
+    return hooks;
+}
+
+void LaunchHooks::resetForTesting()
+{
+    shared() = LaunchHooks();
+}
+
+} // namespace quorvane

@@ -1,0 +1,188 @@
+#include "shell/startup/SharedLearnerImport.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+
+#include "configuration/AppConfiguration.h"
+#include "configuration/ConfigurationKeys.h"
+#include "configuration/StudentRecord.h"
+#include "configuration/json/exception.h"
+#include "data/model/CoreDataStore.h"
+#include "data/util/DeviceRegionUtil.h"
+#include "data/model/Grade.h"
+#include "data/settings/Session.h"
+#include "data/model/Student.h"
+#include "data/accounts/StudentBatch.h"
+#include "data/accounts/StudentFacade.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Pasteboard.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/store/KeyPath.h"
+#include "platform/store/ManagedObjectContext.h"
+#include "shell/startup/LaunchHooks.h"
+
+namespace quorvane {
+
+using configuration::AppConfiguration;
+using configuration::ConfigurationKeys;
+using configuration::StudentRecord;
+
+SharedLearnerImport::SharedLearnerImport(std::function<void()> goHomeNow) : goHome(std::move(goHomeNow)) {}
+
+void SharedLearnerImport::run()
+{
+    if (UserDefaults::standardUserDefaults().boolForKey(ConfigurationKeys::skipQuorvaneConfiguration))
+        return;
+
+    AppConfiguration& configuration = AppConfiguration::getInstance();
+    std::vector<StudentRecord> records;
+    // A shared list that cannot be read must not stop the game from starting:
+    // it is skipped and tried again at the next return to the foreground.
+    try {
+        configuration.load();
+        records = configuration.getStudents();
+    } catch (const json::exception& error) {
+        spdlog::error("The shared learner list ({}) {}; no learner is imported from it this time",
+                      sharedListPath().string(), describe(error));
+        records.clear();
+    }
+    spdlog::info("GOt existingStudents ");
+    importRecords(records);
+    spdlog::info("finished iterating over students ");
+    updateEmailSubscriptions();
+}
+
+std::filesystem::path SharedLearnerImport::sharedListPath()
+{
+    return FileLocations::sharedDirectory() / Pasteboard::fileNameForName(ConfigurationKeys::students);
+}
+
+std::string SharedLearnerImport::describe(const json::exception& error)
+{
+    if (dynamic_cast<const json::invalid_type_cast*>(&error) || dynamic_cast<const json::invalid_index*>(&error))
+        return "is JSON but not a list of learners (a value of the wrong kind)";
+    if (dynamic_cast<const json::nesting_too_deep*>(&error))
+        return "nests deeper than a learner list can";
+    if (error.position < 0)
+        return "cannot be read";
+    return "is not valid JSON (reading stopped at byte " + std::to_string(error.position) + ")";
+}
+
+void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& records)
+{
+    const auto context = CoreDataStore::mainQueueContext();
+    // Every learner and grade is read once: a list of thousands must not cost
+    // a query, let alone a save, per learner.
+    std::unordered_map<std::string, std::shared_ptr<Student>> learners;
+    for (const auto& student : StudentFacade::getSharedInstance().fetchAllStudents()) {
+        if (const auto login = student->login())
+            learners.emplace(*login, student);
+    }
+    std::unordered_map<std::string, std::shared_ptr<Grade>> grades;
+    StudentBatch batch(context);
+    Session& session = Session::getSharedInstance();
+    bool loggedIn = session.isStudentLoggedIn();
+    std::shared_ptr<Student> toLogIn;
+    bool deletedAny = false;
+
+    for (const StudentRecord& record : records) {
+        // Logins are stored lower-cased; the shared list keeps names as typed.
+        const std::string login = Student::lowercaseLogin(record.name);
+        const auto known = learners.find(login);
+        if (record.deleted) {
+            if (toLogIn && toLogIn->login() == login) {
+                toLogIn = nullptr;
+                loggedIn = false;
+            }
+            if (known == learners.end())
+                continue;
+            if (batch.remove(known->second)) {
+                learners.erase(known);
+                continue;
+            }
+            deleteLearner(known->second);
+            loggedIn = session.isStudentLoggedIn() || toLogIn;
+            learners.erase(known);
+            deletedAny = true;
+            continue;
+        }
+        const std::string code = record.grade.empty() ? kDefaultGradeCode : record.grade;
+        auto grade = grades.find(code);
+        if (grade == grades.end())
+            grade = grades.emplace(code, fetchGradeInformationFor(code)).first;
+        if (!grade->second)
+            continue;
+        std::shared_ptr<Student> student = known == learners.end() ? nullptr : known->second;
+        if (!student) {
+            // Created with the name as the list gives it, so sharing it back
+            // matches this record exactly.
+            student = batch.add(record.name, grade->second);
+            if (student)
+                learners.emplace(login, student);
+        }
+        if (student && record.active && !loggedIn) {
+            toLogIn = student;
+            loggedIn = true;
+        }
+    }
+
+    std::string error;
+    const std::size_t created = batch.size();
+    bool saved = true;
+    if (created > 0)
+        saved = batch.save(&error);
+    else if (deletedAny)
+        saved = context->save(&error);
+    if (!saved) {
+        spdlog::error("The shared learner list could not be saved into the store: {}", error);
+        return;
+    }
+    if (created > 0)
+        spdlog::info("Imported {} new learners from the shared list", created);
+    if (toLogIn && toLogIn->managedObjectContext())
+        session.beginSessionFor(*toLogIn);
+}
+
+void SharedLearnerImport::deleteLearner(const std::shared_ptr<Student>& student)
+{
+    Session& session = Session::getSharedInstance();
+    const auto playing = session.getLoggedInStudentLogin();
+    if (playing && Student::lowercaseLogin(*playing) == student->login()) {
+        session.terminateSessionForLogin(*playing);
+        // The learner's screens must be gone before its rows are: leaving a
+        // board or story screen still records the learner's play. The home
+        // screen then finds nobody logged in.
+        if (goHome)
+            goHome();
+    }
+    StudentFacade::deleteStudentRows(student);
+}
+
+void SharedLearnerImport::updateEmailSubscriptions()
+{
+    Session& session = Session::getSharedInstance();
+    if (!util::isIndia()) {
+        session.removeEmailSubscriptions();
+        return;
+    }
+    const std::string email = AppConfiguration::getInstance().getUserEmail();
+    if (email.empty())
+        return;
+    LaunchHooks& hooks = LaunchHooks::shared();
+    if (email == ConfigurationKeys::emailRemoved) {
+        const auto subscriptions = session.getEmailSubscriptions();
+        if (hooks.unSubscribeUser && subscriptions)
+            hooks.unSubscribeUser(*subscriptions);
+    } else if (hooks.subscribeUser) {
+        hooks.subscribeUser(email, true);
+    }
+}
+
+std::shared_ptr<Grade> SharedLearnerImport::fetchGradeInformationFor(const std::string& code)
+{
+    return Grade::fetchUniqueWithPredicate(key("code") == code);
+}
+
+} // namespace quorvane

@@ -1,0 +1,41 @@
+#include "shell/startup/ShellServices.h"
+
+#include "shell/screens/ConvertWebpToPng.h"
+#include "shell/media/FontUtil.h"
+#include "shell/screens/HomePlaceholderLayer.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/screens/ShellDemoLayer.h"
+#include "shell/media/WebpTextureLoader.h"
+
+namespace quorvane {
+
+namespace {
+std::shared_ptr<WebpTextureLoader>& installedLoader()
+{
+    static std::shared_ptr<WebpTextureLoader> loader;
+    return loader;
+}
+} // namespace
+
+void ShellServices::install()
+{
+    FontUtil::installFontTable();
+    installedLoader() = WebpTextureLoader::install();
+    registerScreens();
+}
+
+void ShellServices::registerScreens()
+{
+    ScreenRegistry& registry = ScreenRegistry::getSharedInstance();
+    registry.registerScreen(ShellDemoLayer::ScreenName, &ShellDemoLayer::scene);
+    // The menus register the real home screen over the placeholder.
+    registry.registerScreen(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
+    registry.registerScreen(ConvertWebpToPng::ScreenName, &ConvertWebpToPng::scene);
+}
+
+std::shared_ptr<WebpTextureLoader> ShellServices::getTextureLoader()
+{
+    return installedLoader();
+}
+
+} // namespace quorvane

@@ -1,0 +1,155 @@
+#include "story/StoryRegistration.h"
+
+#include <spdlog/spdlog.h>
+
+#include "configuration/json/exception.h"
+#include "configuration/json/array.h"
+#include "configuration/json/object.h"
+#include "configuration/json/reader.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/foundation/FileLocations.h"
+#include "shell/screens/QuorvaneLayerBase.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "story/PromptForReplayingStory.h"
+#include "story/SceneClassRegistry.h"
+#include "story/SpeechBubbleDemoLayer.h"
+#include "story/StoryController.h"
+#include "story/StoryScene.h"
+#include "story/TipDemoLayer.h"
+#include "story/executors/AddLandExecutor.h"
+#include "story/executors/ChangeBackgroundMusicExecutor.h"
+#include "story/executors/ChangeCharacterExecutor.h"
+#include "story/executors/ConsumeCandiesExecutor.h"
+#include "story/executors/ConversationExecutor.h"
+#include "story/executors/PlaySoundExecutor.h"
+#include "story/executors/SceneFrameExecutorBuilder.h"
+#include "story/executors/SendCommandExecutor.h"
+#include "story/executors/SetupExecutor.h"
+#include "story/executors/TimeDelayExecutor.h"
+#include "story/executors/UnlockAchievementExecutor.h"
+#include "story/executors/WaitForTouchExecutor.h"
+#include "story/frames/FrameValue.h"
+#include "story/tips/TipExecutorRegistry.h"
+#include "story/tips/executors/CandyEquationsExecutor.h"
+#include "story/tips/executors/EquationResultAnimateExecutor.h"
+#include "story/tips/executors/EquationResultExecutor.h"
+#include "story/tips/executors/GameConversationExecutor.h"
+#include "story/tips/executors/HighlightCandiesIfRequiredExecutor.h"
+#include "story/tips/executors/PlayVoiceExecutor.h"
+#include "story/tips/executors/RuveduzInformationExecutor.h"
+#include "story/tips/executors/WaitForMessageSyncExecutor.h"
+#include "story/tips/executors/WhereToSeeCandyCountExecutor.h"
+#include "story/tips/executors/WhereToSeeResultExecutor.h"
+#include "story/tips/executors/WhereToSeeSettingExecutor.h"
+
+namespace quorvane {
+
+namespace {
+constexpr const char* kSceneListPath = "Assets/json/sceneList.json";
+
+template <class T>
+void registerExecutor(const char* name)
+{
+    SceneFrameExecutorBuilder::getSharedInstance().registerExecutor(name, [] { return std::make_shared<T>(); });
+}
+
+template <typename T>
+void registerTip(const char* type)
+{
+    TipExecutorRegistry::getSharedInstance().registerExecutor(type, [] { return std::make_shared<T>(); });
+}
+} // namespace
+
+void StoryRegistration::registerTipExecutors()
+{
+    // The tips file names each by its type; the class is the type + "Executor".
+    registerTip<GameConversationExecutor>("GameConversation");
+    registerTip<CandyEquationsExecutor>("CandyEquations");
+    registerTip<EquationResultExecutor>("EquationResult");
+    registerTip<WhereToSeeCandyCountExecutor>("WhereToSeeCandyCount");
+    registerTip<WhereToSeeResultExecutor>("WhereToSeeResult");
+    registerTip<WhereToSeeSettingExecutor>("WhereToSeeSetting");
+    registerTip<RuveduzInformationExecutor>("RuveduzInformation");
+    registerTip<HighlightCandiesIfRequiredExecutor>("HighlightCandiesIfRequired");
+    registerTip<EquationResultAnimateExecutor>("EquationResultAnimate");
+    registerTip<WaitForMessageSyncExecutor>("WaitForMessageSync");
+    registerTip<PlayVoiceExecutor>("PlayVoice");
+}
+
+void StoryRegistration::registerStoryExecutors()
+{
+    registerExecutor<SetupExecutor>("SetupExecutor");
+    registerExecutor<TimeDelayExecutor>("TimeDelayExecutor");
+    registerExecutor<WaitForTouchExecutor>("WaitForTouchExecutor");
+    registerExecutor<ChangeBackgroundMusicExecutor>("ChangeBackgroundMusicExecutor");
+    registerExecutor<PlaySoundExecutor>("PlaySoundExecutor");
+    registerExecutor<ChangeCharacterExecutor>("ChangeCharacterExecutor");
+    registerExecutor<SendCommandExecutor>("SendCommandExecutor");
+    registerExecutor<AddLandExecutor>("AddLandExecutor");
+    registerExecutor<ConsumeCandiesExecutor>("ConsumeCandiesExecutor");
+    registerExecutor<UnlockAchievementExecutor>("UnlockAchievementExecutor");
+    registerExecutor<ConversationExecutor>("ConversationExecutor");
+}
+
+std::vector<std::pair<std::string, std::string>> StoryRegistration::readSceneListRows()
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    const auto text = FileLocations::readFile(FileLocations::bundleRoot() / kSceneListPath);
+    if (!text) {
+        spdlog::error("The scene list {} cannot be read", kSceneListPath);
+        return rows;
+    }
+    try {
+        const json::value list = json::parse(*text);
+        if (list.get_kind() != json::kind::array) {
+            return rows;
+        }
+        const json::array& entries = list.get_array();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const json::value& entry = entries.at(i);
+            if (entry.get_kind() != json::kind::object) {
+                continue;
+            }
+            const json::object& row = entry.get_object();
+            if (!row.contains("name") || !row.contains("type")) {
+                continue;
+            }
+            const auto name = FrameValue::toString(row.at("name"));
+            const auto type = FrameValue::toString(row.at("type"));
+            if (name && type) {
+                rows.emplace_back(*name, *type);
+            }
+        }
+    } catch (const json::exception& error) {
+        spdlog::error("The scene list {} does not parse (stopped at byte {})", kSceneListPath, error.position);
+    }
+    return rows;
+}
+
+void StoryRegistration::registerStoryRowScreens()
+{
+    for (const auto& [name, type] : readSceneListRows()) {
+        // The scene class is looked up when the screen opens, so classes
+        // registered later (the board, the menus) are found.
+        ScreenRegistry::getSharedInstance().registerScreen(name, [name = name, type = type] {
+            return SceneClassRegistry::getSharedInstance().createScene(type, name);
+        });
+    }
+}
+
+void StoryRegistration::registerAll()
+{
+    auto& screens = ScreenRegistry::getSharedInstance();
+    screens.registerScreen(SpeechBubbleDemoLayer::ScreenName, &SpeechBubbleDemoLayer::scene);
+    screens.registerScreen(TipDemoLayer::ScreenName, &TipDemoLayer::scene);
+    screens.registerScreen(PromptForReplayingStory::ScreenName, [] { return PromptForReplayingStory::scene(); });
+    SceneClassRegistry::getSharedInstance().registerSceneClass(StoryController::StorySceneClass,
+                                                               &StoryScene::scene);
+    registerStoryExecutors();
+    registerTipExecutors();
+    registerStoryRowScreens();
+    QuorvaneLayerBase::setSceneRestarter(
+        [](const std::string& layerName) { StoryController::getSharedInstance().onRestartScene(layerName); });
+}
+
+} // namespace quorvane
