@@ -24,8 +24,9 @@ public:
     static std::filesystem::path make()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!mkdtemp(pattern.data())) {
             std::abort();
+        }
         return pattern;
     }
     static void remove(const std::filesystem::path& path)

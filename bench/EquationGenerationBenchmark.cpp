@@ -14,16 +14,16 @@
 #include <spdlog/spdlog.h>
 
 #include "BenchFolder.h"
+#include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlayEquation.h"
-#include "data/util/QuorvaneRandom.h"
 #include "data/model/RecordStatus.h"
-#include "data/reference/SeedStoreBuilder.h"
 #include "data/model/SkillType.h"
 #include "data/model/Student.h"
-#include "data/accounts/StudentFacade.h"
 #include "data/model/StudentSkillSummary.h"
+#include "data/reference/SeedStoreBuilder.h"
+#include "data/util/QuorvaneRandom.h"
 #include "equations/EqualityAdditionEquationGenerator.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationGenerators.h"
@@ -47,14 +47,16 @@ constexpr int HalfWaySequence = 300;
 fs::path sourceBundle()
 {
     std::vector<fs::path> candidates;
-    if (const char* given = std::getenv("QUORVANE_BUNDLE"))
+    if (const char* given = std::getenv("QUORVANE_BUNDLE")) {
         candidates.emplace_back(given);
+    }
     const fs::path besideExecutable = FileLocations::defaultBundleRoot();
     candidates.push_back(besideExecutable);
     candidates.push_back(besideExecutable.parent_path().parent_path() / "bundle");
     for (const auto& candidate : candidates) {
-        if (fs::is_directory(candidate / "Assets" / "json" / "referenceData"))
+        if (fs::is_directory(candidate / "Assets" / "json" / "referenceData")) {
             return candidate;
+        }
     }
     spdlog::critical("No bundle with the curriculum found; set QUORVANE_BUNDLE");
     std::abort();
@@ -88,8 +90,9 @@ private:
         FileLocations::ensureDirectory(bundle / "Assets" / "db");
         std::vector<std::string> problems;
         if (!SeedStoreBuilder::build(sourceBundle(), bundle / "Assets" / "db" / "quorvane-model.sqlite", &problems)) {
-            for (const auto& problem : problems)
+            for (const auto& problem : problems) {
                 spdlog::critical("{}", problem);
+            }
             std::abort();
         }
         FileLocations::setBundleRoot(bundle);
@@ -102,8 +105,9 @@ private:
         newLearner = learners.createParentAndStudentIfRequired("Nia", 1)->entityId().value_or(0);
         halfWayLearner = learners.createParentAndStudentIfRequired("Omar", 4)->entityId().value_or(0);
         learnerWithHistory = learners.createParentAndStudentIfRequired("Pia", 4)->entityId().value_or(0);
-        for (const auto id : {halfWayLearner, learnerWithHistory})
+        for (const auto id : {halfWayLearner, learnerWithHistory}) {
             finishEarlySkillTypes(id);
+        }
         addHistory(learnerWithHistory);
     }
 
@@ -111,8 +115,9 @@ private:
     {
         for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
                  key("student.entityId") == studentId && key("skillType.sequence") < HalfWaySequence,
-                 std::vector<SortDescriptor>(), context, 0))
+                 std::vector<SortDescriptor>(), context, 0)) {
             summary->setStatus(std::string(RecordStatus::COMPLETED));
+        }
         context->save();
     }
 
@@ -144,8 +149,9 @@ void generateBoards(benchmark::State& state, std::int32_t studentId)
     auto& registry = EquationGenerators::getSharedInstance();
     for (auto _ : state) {
         const auto response = registry.generateFor(studentId, BoardEquations);
-        if (response->equations().size() != static_cast<std::size_t>(BoardEquations))
+        if (response->equations().size() != static_cast<std::size_t>(BoardEquations)) {
             state.SkipWithError("short board");
+        }
         benchmark::DoNotOptimize(response);
     }
 }
@@ -182,8 +188,9 @@ void BM_BoardOfOneSkillTypeWithoutTheStore(benchmark::State& state)
     values.minWrongAnswer = 20;
     values.maxWrongAnswer = 99;
     values.percentageCorrectAnswerPerPlay = 40;
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(generator.generateEquationsFrom(values, {}, nullptr, {47}, {47}, BoardEquations));
+    }
 }
 BENCHMARK(BM_BoardOfOneSkillTypeWithoutTheStore)->Unit(benchmark::kMicrosecond);
 

@@ -24,7 +24,7 @@ public:
 
     // What one iteration times.
     enum Mode {
-        UpdateOnly = 0,    // timers, actions, particles; no back end
+        UpdateOnly = 0, // timers, actions, particles; no back end
         UpdateAndDraw = 1, // the frame as the game runs it, drawn whether or not something changed
     };
 

@@ -23,7 +23,6 @@
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
-#include "data/services/LevelTable.h"
 #include "data/model/QuorvaneModel.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
@@ -33,6 +32,7 @@
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentScene.h"
 #include "data/model/StudentSkillSummary.h"
+#include "data/services/LevelTable.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationSummary.h"
@@ -100,9 +100,10 @@ public:
             equation->setValue(equation->description());
             response->equations().push_back(equation);
         }
-        for (int i = 0; i < BoardSkillTypes; ++i)
+        for (int i = 0; i < BoardSkillTypes; ++i) {
             response->equationsSummaries().push_back(std::make_shared<EquationSummary>(
                 skillTypeOf(plan, HistoryPlays, i), std::vector<int>{7}, std::vector<int>{7}, nullptr, 4, 8));
+        }
         Log::getSharedInstance().startGamePlayForEquations(response, plan.studentId);
         MainQueue::getSharedInstance().drain();
         return response;
@@ -131,10 +132,12 @@ private:
         skill->setMinAccuracy(80.0);
         skill->setMinCorrectAnswers(20);
         skill->setLastNAnswerToConsider(AnswersConsidered);
-        for (const LearnerPlan& plan : Plans)
+        for (const LearnerPlan& plan : Plans) {
             addLearner(plan, skill);
-        for (const LearnerPlan& plan : Plans)
+        }
+        for (const LearnerPlan& plan : Plans) {
             addHistory(plan);
+        }
     }
 
     std::shared_ptr<SkillType> skillTypeOf(const LearnerPlan& plan, int play, int slot) const
@@ -174,8 +177,9 @@ private:
         level->setEntityId(plan.studentId);
         level->setStudent(student);
         level->setCurrentLevel(1);
-        if (!context->save())
+        if (!context->save()) {
             std::abort();
+        }
     }
 
     void addHistory(const LearnerPlan& plan)
@@ -217,8 +221,9 @@ private:
                 }
             }
         }
-        if (!context->save())
+        if (!context->save()) {
             std::abort();
+        }
     }
 
     BenchFolder bench;

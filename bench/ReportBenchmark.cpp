@@ -86,8 +86,9 @@ private:
         for (int learner = 1; learner <= kLearners; ++learner) {
             auto student = Student::createManagedObjectInContext(context);
             student->setEntityId(learner);
-            if (learner == 1)
+            if (learner == 1) {
                 reported = student;
+            }
             for (const auto& skillType : skillTypes) {
                 const int id = ++summaryId;
                 auto summary = StudentSkillSummary::createManagedObjectInContext(context);
@@ -123,8 +124,9 @@ private:
                 addAnswers(playSkill, kAnswersPerPlaySkill, logId);
             }
         }
-        if (!context->save())
+        if (!context->save()) {
             std::abort();
+        }
     }
 };
 
@@ -135,8 +137,9 @@ void BM_ProgressReportOfALongHistory(benchmark::State& state)
     ReportStore bench;
     for (auto _ : state) {
         const auto reports = StudentSkillSummaryReports::computeProgressReportFor(1);
-        if (reports.size() != static_cast<std::size_t>(kSkills))
+        if (reports.size() != static_cast<std::size_t>(kSkills)) {
             state.SkipWithError("a skill is missing from the report");
+        }
         benchmark::DoNotOptimize(reports.data());
     }
 }

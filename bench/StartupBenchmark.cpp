@@ -37,15 +37,15 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/NetworkReachabilityManager.h"
+#include "shell/media/WebpTextureLoader.h"
+#include "shell/screens/HomePlaceholderLayer.h"
+#include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/AppController.h"
 #include "shell/startup/DefaultAppServices.h"
 #include "shell/startup/EventTracker.h"
-#include "shell/screens/HomePlaceholderLayer.h"
 #include "shell/startup/LaunchHooks.h"
-#include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/SharedLearnerImport.h"
 #include "shell/startup/ShellServices.h"
-#include "shell/media/WebpTextureLoader.h"
 
 namespace quorvane {
 namespace {
@@ -64,7 +64,8 @@ void installGameServices()
         FileLocations::setBundleRoot(fs::canonical("/proc/self/exe").parent_path().parent_path() / "bundle");
         GameStartup::registerAll();
         // Measured on the placeholder home screen, whatever else is registered.
-        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
+        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName,
+                                                           &HomePlaceholderLayer::scene);
         return true;
     }();
     (void)installed;
@@ -73,8 +74,9 @@ void installGameServices()
 // Forgets everything a process would not have at its start.
 void forgetProcessState()
 {
-    if (auto loader = ShellServices::getTextureLoader())
+    if (auto loader = ShellServices::getTextureLoader()) {
         loader->waitForPendingWrites();
+    }
     EventTracker::resetDefaultTrackerForTesting();
     NetworkReachabilityManager::resetSharedManagerForTesting();
     CoreDataStore::resetDefaultStoreForTesting();
@@ -92,7 +94,8 @@ void forgetProcessState()
 bool homeIsShown()
 {
     auto scene = Director::getSharedInstance().getRunningScene();
-    return scene && scene->getChildByName(HomePlaceholderLayer::ScreenName) && Director::getSharedInstance().getTotalFrames() > 0;
+    return scene && scene->getChildByName(HomePlaceholderLayer::ScreenName)
+        && Director::getSharedInstance().getTotalFrames() > 0;
 }
 
 std::shared_ptr<AppController> launch()
@@ -114,8 +117,9 @@ std::shared_ptr<AppController> launchToHome()
     auto controller = launch();
     controller->applicationDidBecomeActive();
     Director& director = Director::getSharedInstance();
-    for (int frame = 0; frame < kMaxFrames && !homeIsShown(); ++frame)
+    for (int frame = 0; frame < kMaxFrames && !homeIsShown(); ++frame) {
         director.mainLoop();
+    }
     if (!homeIsShown()) {
         spdlog::critical("The home screen was not shown within {} frames", kMaxFrames);
         std::abort();
@@ -169,8 +173,9 @@ BENCHMARK(BM_LaunchSequence)->Arg(0)->Arg(1)->ArgNames({"warm"})->Unit(benchmark
 void shareLearners(int count)
 {
     std::vector<configuration::StudentRecord> records;
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
         records.push_back({"Learner " + std::to_string(i), i % 2 ? "KG" : "G1", 0, i == 1, false});
+    }
     configuration::StudentGlobalServiceHandler::getInstance().set(configuration::StudentRecord::listToJson(records));
 }
 
@@ -271,7 +276,11 @@ void BM_ImportSharedLearners(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ImportSharedLearners)->Arg(1000)->Arg(10000)->ArgNames({"learners"})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_ImportSharedLearners)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->ArgNames({"learners"})
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 } // namespace

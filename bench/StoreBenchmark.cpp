@@ -58,8 +58,9 @@ public:
                 addAnswers(playSkill, kAnswersPerPlaySkill, logId);
             }
         }
-        if (!context->save())
+        if (!context->save()) {
             std::abort();
+        }
     }
 };
 
@@ -79,8 +80,9 @@ void BM_RecordOneAnswerAndSave(benchmark::State& state)
         log->setResult(1);
         log->setIsSynced(false);
         log->setGamePlaySkill(playSkill);
-        if (!bench.context->save())
+        if (!bench.context->save()) {
             state.SkipWithError("save failed");
+        }
     }
 }
 BENCHMARK(BM_RecordOneAnswerAndSave);
@@ -107,8 +109,9 @@ void BM_CountAllAnswers(benchmark::State& state)
     HistoryStore bench;
     bench.fillHistory();
     const Predicate wrong = key("result") == 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(GameLog::fetchCountOfAnswersWithPredicate(wrong, bench.context));
+    }
 }
 BENCHMARK(BM_CountAllAnswers)->Unit(benchmark::kMillisecond);
 
@@ -122,8 +125,9 @@ void BM_CountAnswersOfASkillTypeOverTheHistory(benchmark::State& state)
     const Predicate recent = key("gamePlaySkill.skillType.entityId") == 3
         && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
         && key("gamePlaySkill.gamePlay.entityId") <= kPlays && key("gamePlaySkill.gamePlay.student.entityId") == 1;
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(GameLog::fetchCountOfAnswersWithPredicate(recent, bench.context));
+    }
 }
 BENCHMARK(BM_CountAnswersOfASkillTypeOverTheHistory)->Unit(benchmark::kMillisecond);
 
@@ -137,8 +141,9 @@ void BM_OpenStoreWithTheHistory(benchmark::State& state)
     const fs::path path = bench.store->location();
     for (auto _ : state) {
         auto store = PersistentStore::open(path, QuorvaneModel::model(), PersistentStore::JournalMode::Wal);
-        if (!store)
+        if (!store) {
             state.SkipWithError("open failed");
+        }
     }
 }
 BENCHMARK(BM_OpenStoreWithTheHistory)->Unit(benchmark::kMillisecond);

@@ -38,11 +38,21 @@ constexpr const char* kLongScene = "BenchLongStoryScene";
 constexpr int kLongSceneFrames = 400;
 
 const std::vector<std::pair<const char*, const char*>> kCast = {
-    {"Dovu", "dovu"},           {"Dextra", "dextra"},       {"TikTok", "tiktok"},
-    {"Zazorare", "zazorare"},   {"Tentacly", "tentacly"},   {"Vododuz", "vododuz"},
-    {"Treevil", "treevil"},     {"DarkFly", "fly_minion"},  {"Hypno", "hypno"},
-    {"Platos", "platos"},       {"Darkagon", "darkagon"},   {"Shield", "shield"},
-    {"TeleportLight", "teleport_light"}, {"DarkMagician", "dark_magician"}, {"WhiteMagician", "white_magician"},
+    {"Dovu", "dovu"},
+    {"Dextra", "dextra"},
+    {"TikTok", "tiktok"},
+    {"Zazorare", "zazorare"},
+    {"Tentacly", "tentacly"},
+    {"Vododuz", "vododuz"},
+    {"Treevil", "treevil"},
+    {"DarkFly", "fly_minion"},
+    {"Hypno", "hypno"},
+    {"Platos", "platos"},
+    {"Darkagon", "darkagon"},
+    {"Shield", "shield"},
+    {"TeleportLight", "teleport_light"},
+    {"DarkMagician", "dark_magician"},
+    {"WhiteMagician", "white_magician"},
     {"Portal", "portal"},
 };
 
@@ -119,7 +129,8 @@ struct Setting {
         for (const auto& [className, skeleton] : kCast) {
             std::string file = skeleton;
             if (!CharacterFactory::getSharedInstance().hasCharacter(className)) {
-                CharacterFactory::getSharedInstance().registerCharacter(className, [file] { return makeSkeleton(file); });
+                CharacterFactory::getSharedInstance().registerCharacter(className,
+                                                                        [file] { return makeSkeleton(file); });
                 StoryCharacterFactory::getSharedInstance().registerCharacter(
                     className, [file](int) { return makeSkeleton(file); });
             }

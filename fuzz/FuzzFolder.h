@@ -17,8 +17,9 @@ inline const std::filesystem::path& scratchFolder()
     static const std::filesystem::path folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-fuzz-XXXXXX").string();
         const char* made = ::mkdtemp(pattern.data());
-        if (!made)
+        if (!made) {
             std::abort();
+        }
         const std::filesystem::path root(made);
         std::filesystem::create_directories(root / "documents");
         std::filesystem::create_directories(root / "shared");
@@ -34,10 +35,12 @@ inline const std::filesystem::path& scratchFolder()
 inline void writeFile(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    if (!file) {
         std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size)
+    }
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) {
         std::abort();
+    }
     std::fclose(file);
 }
 
@@ -45,8 +48,9 @@ inline void writeFile(const std::filesystem::path& path, const std::uint8_t* dat
 inline void clearFolder(const std::filesystem::path& folder)
 {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::filesystem::remove_all(entry.path(), error);
+    }
 }
 
 } // namespace quorvane::fuzz

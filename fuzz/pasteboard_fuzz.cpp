@@ -17,14 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(folder / "shared" / Pasteboard::fileNameForName(name), data, size);
 
     auto pasteboard = Pasteboard::pasteboardWithName(name, false);
-    if (!pasteboard)
+    if (!pasteboard) {
         std::abort();
+    }
     const auto value = pasteboard->dataForPasteboardType(name);
     // Whatever was read writes back and reads again byte for byte.
     if (value) {
         pasteboard->setValue(*value, name);
-        if (pasteboard->dataForPasteboardType(name) != value)
+        if (pasteboard->dataForPasteboardType(name) != value) {
             std::abort();
+        }
     }
     return 0;
 }

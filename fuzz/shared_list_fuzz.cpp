@@ -30,13 +30,15 @@ void readList(const std::string& text)
         // A name that is not UTF-8 is not shared back; the game checks first.
         return;
     }
-    if (again.size() != records.size())
+    if (again.size() != records.size()) {
         std::abort();
+    }
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (again[i].name != records[i].name || again[i].grade != records[i].grade
             || again[i].grade_id != records[i].grade_id || again[i].active != records[i].active
-            || again[i].deleted != records[i].deleted)
+            || again[i].deleted != records[i].deleted) {
             std::abort();
+        }
     }
 }
 
@@ -46,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     readList(bytes);
-    if (const auto decoded = quorvane::Base64::decode(bytes))
+    if (const auto decoded = quorvane::Base64::decode(bytes)) {
         readList(*decoded);
+    }
     return 0;
 }

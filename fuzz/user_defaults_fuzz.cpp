@@ -25,13 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)defaults.objectForKey(key);
     }
     const auto before = defaults.objectForKey("a");
-    if (!defaults.synchronize())
+    if (!defaults.synchronize()) {
         std::abort();
+    }
     UserDefaults::resetStandardForTesting();
     const auto after = UserDefaults::standardUserDefaults().objectForKey("a");
     // Text that is not UTF-8 is written with replacement characters; every
     // other value comes back as it was.
-    if (before.has_value() != after.has_value())
+    if (before.has_value() != after.has_value()) {
         std::abort();
+    }
     return 0;
 }

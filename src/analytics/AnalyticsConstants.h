@@ -11,31 +11,31 @@
 namespace quorvane::analytics {
 
 // --- shared with every folder (data/names/EventNames.h) ---
-using quorvane::kRaiseEventNotification;
-using quorvane::kUserIdentifiedByEmailNotification;
-using quorvane::kEventNameKey;
+using quorvane::kAccuracyProperty;
 using quorvane::kAppLaunchedEvent;
+using quorvane::kDurationFormat;
+using quorvane::kDurationProperty;
+using quorvane::kEmailAddedEvent;
+using quorvane::kEmailProperty;
+using quorvane::kEndReasonAllAnswersEaten;
+using quorvane::kEndReasonProperty;
+using quorvane::kEndReasonTimeout;
+using quorvane::kEventNameKey;
 using quorvane::kFirstLaunchEvent;
-using quorvane::kStudentCreatedEvent;
-using quorvane::kParentSectionOpenedEvent;
+using quorvane::kGradeProperty;
 using quorvane::kLevelPlayedEvent;
+using quorvane::kLoginProperty;
+using quorvane::kNameProperty;
+using quorvane::kNotificationBadgeEvent;
+using quorvane::kParentSectionOpenedEvent;
+using quorvane::kRaiseEventNotification;
 using quorvane::kSkillCompletedEvent;
 using quorvane::kSkillsToggledEvent;
-using quorvane::kEmailAddedEvent;
-using quorvane::kStoreOpenedForRatingEvent;
-using quorvane::kNotificationBadgeEvent;
-using quorvane::kNameProperty;
-using quorvane::kDurationProperty;
-using quorvane::kDurationFormat;
-using quorvane::kEndReasonProperty;
 using quorvane::kSpeedProperty;
-using quorvane::kAccuracyProperty;
-using quorvane::kLoginProperty;
-using quorvane::kGradeProperty;
-using quorvane::kEmailProperty;
+using quorvane::kStoreOpenedForRatingEvent;
+using quorvane::kStudentCreatedEvent;
 using quorvane::kUnknownValue;
-using quorvane::kEndReasonTimeout;
-using quorvane::kEndReasonAllAnswersEaten;
+using quorvane::kUserIdentifiedByEmailNotification;
 
 // --- event properties of the pipeline ---
 // Base properties added by the pipeline; a producer's entry replaces them.

@@ -21,10 +21,11 @@ std::string escapedShareJson(const nlohmann::ordered_json& record)
     std::string escaped;
     escaped.reserve(text.size() + 16);
     for (char c : text) {
-        if (c == '/')
+        if (c == '/') {
             escaped += "\\/";
-        else
+        } else {
             escaped += c;
+        }
     }
     return escaped;
 }
@@ -80,22 +81,25 @@ void GoogleServerSettings::createGoogleTagManagerInstance()
     TagManager& manager = TagManager::getInstance();
     manager.setLogLevel(TagManager::kLogLevelWarning);
     container = manager.openContainer(kContainerId, this);
-    if (container)
+    if (container) {
         container->refresh();
+    }
 }
 
 void GoogleServerSettings::onSettingsRefreshed(const std::function<void()>& completion)
 {
     if (containerLoaded.load()) {
-        if (completion)
+        if (completion) {
             completion();
+        }
         return;
     }
     spdlog::warn(kWaitingMessage);
     std::weak_ptr<bool> stillAlive = alive;
     MainQueue::getSharedInstance().asyncAfter(kPollSeconds, [this, stillAlive, completion] {
-        if (stillAlive.lock())
+        if (stillAlive.lock()) {
             onSettingsRefreshed(completion);
+        }
     });
 }
 
@@ -105,7 +109,8 @@ void GoogleServerSettings::logMoveToStage(const std::string& stage, const std::m
     logAnalyticsEvent(stage);
 }
 
-void GoogleServerSettings::logAnalyticsEvent(const std::string&) {}
+void GoogleServerSettings::logAnalyticsEvent(const std::string&)
+{}
 
 void GoogleServerSettings::containerRefreshBegan(TagContainer&, RefreshType)
 {
@@ -123,8 +128,9 @@ void GoogleServerSettings::containerRefreshFailed(TagContainer&, int failureCode
 {
     // Code 0 only says that no copy is saved on the device: the network's
     // answer is still to come.
-    if (failureCode != kNoSavedContainerFailure)
+    if (failureCode != kNoSavedContainerFailure) {
         containerLoaded.store(true);
+    }
     spdlog::warn("3#######################REFRESH FAILURE {}", failureCode);
 }
 
@@ -178,8 +184,9 @@ std::vector<std::string> GoogleServerSettings::splitSuffixes(const std::string& 
     while (true) {
         const std::size_t comma = text.find(',', start);
         parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
+        if (comma == std::string::npos) {
             return parts;
+        }
         start = comma + 1;
     }
 }
@@ -187,8 +194,9 @@ std::vector<std::string> GoogleServerSettings::splitSuffixes(const std::string& 
 std::optional<std::string> GoogleServerSettings::shareInfo(const std::string& text)
 {
     const auto record = nlohmann::json::parse(text, nullptr, false);
-    if (record.is_discarded() || !record.is_object())
+    if (record.is_discarded() || !record.is_object()) {
         return std::nullopt;
+    }
     spdlog::warn("JSON: {}", record.dump());
     return text;
 }
@@ -196,41 +204,74 @@ std::optional<std::string> GoogleServerSettings::shareInfo(const std::string& te
 std::string GoogleServerSettings::getDefaultShareByEmail()
 {
     return std::string("mailto:?subject=Numblewick - An Awesome Math Game For Kids!&body=I just found this cool "
-                       "Math game for kids called Numblewick.\n\nWhy don\u2019t you try it out?\n\n") +
-           kStorePageUrl;
+                       "Math game for kids called Numblewick.\n\nWhy don\u2019t you try it out?\n\n")
+        + kStorePageUrl;
 }
 
 std::string GoogleServerSettings::getDefaultShareByFBJson()
 {
-    return escapedShareJson(shareRecord("ContactUsFaceBookCanceled", "", "com.apple.social.facebook",
-                                        "ContactUsFaceBookShared"));
+    return escapedShareJson(
+        shareRecord("ContactUsFaceBookCanceled", "", "com.apple.social.facebook", "ContactUsFaceBookShared"));
 }
 
 std::string GoogleServerSettings::getDefaultShareByTWJson()
 {
-    return escapedShareJson(shareRecord("ContactUsTwitterCanceled", nullptr, "com.apple.social.twitter",
-                                        "ContactUsTwitterShared"));
+    return escapedShareJson(
+        shareRecord("ContactUsTwitterCanceled", nullptr, "com.apple.social.twitter", "ContactUsTwitterShared"));
 }
 
-bool GoogleServerSettings::isInAppAppStoreDialogToBeShown() const { return snapshot().inAppAppStoreDialogToBeShown; }
-bool GoogleServerSettings::isHomePageRatingShown() const { return snapshot().homePageRatingShown; }
-bool GoogleServerSettings::isHomePageSubscribeShown() const { return snapshot().homePageSubscribeShown; }
+bool GoogleServerSettings::isInAppAppStoreDialogToBeShown() const
+{
+    return snapshot().inAppAppStoreDialogToBeShown;
+}
+bool GoogleServerSettings::isHomePageRatingShown() const
+{
+    return snapshot().homePageRatingShown;
+}
+bool GoogleServerSettings::isHomePageSubscribeShown() const
+{
+    return snapshot().homePageSubscribeShown;
+}
 int GoogleServerSettings::getHomePageRatingOpacity() const
 {
     return static_cast<int>(snapshot().homePageRatingOpacity);
 }
-bool GoogleServerSettings::isRateUsTheDefaultButton() const { return snapshot().rateUsDefaultButton; }
-bool GoogleServerSettings::isTapToContinueToBeIgnored() const { return snapshot().avoidTapToContinueWhenVOEnabled; }
-bool GoogleServerSettings::isRateUsInParentsSectionShown() const { return snapshot().rateUsInParentsSectionShown; }
-std::string GoogleServerSettings::getFeedbackTitle() const { return snapshot().feedbackTitle; }
-std::string GoogleServerSettings::getContactUsTitle() const { return snapshot().contactUsTitle; }
+bool GoogleServerSettings::isRateUsTheDefaultButton() const
+{
+    return snapshot().rateUsDefaultButton;
+}
+bool GoogleServerSettings::isTapToContinueToBeIgnored() const
+{
+    return snapshot().avoidTapToContinueWhenVOEnabled;
+}
+bool GoogleServerSettings::isRateUsInParentsSectionShown() const
+{
+    return snapshot().rateUsInParentsSectionShown;
+}
+std::string GoogleServerSettings::getFeedbackTitle() const
+{
+    return snapshot().feedbackTitle;
+}
+std::string GoogleServerSettings::getContactUsTitle() const
+{
+    return snapshot().contactUsTitle;
+}
 bool GoogleServerSettings::isSummarySkillFilterToBeShownInPractice() const
 {
     return snapshot().showSummarySkillFilterinPracticeMode;
 }
-std::string GoogleServerSettings::getShareByEmailUrl() const { return snapshot().shareByEmail; }
-std::optional<std::string> GoogleServerSettings::getShareInfoForFB() const { return shareInfo(snapshot().shareByFBJson); }
-std::optional<std::string> GoogleServerSettings::getShareInfoForTW() const { return shareInfo(snapshot().shareByTWJson); }
+std::string GoogleServerSettings::getShareByEmailUrl() const
+{
+    return snapshot().shareByEmail;
+}
+std::optional<std::string> GoogleServerSettings::getShareInfoForFB() const
+{
+    return shareInfo(snapshot().shareByFBJson);
+}
+std::optional<std::string> GoogleServerSettings::getShareInfoForTW() const
+{
+    return shareInfo(snapshot().shareByTWJson);
+}
 std::string GoogleServerSettings::getProgressReportEmailSubjectFormat() const
 {
     return snapshot().progressReportEmailSubjectFormat;
@@ -239,21 +280,57 @@ int GoogleServerSettings::getConqueringThreshold() const
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(snapshot().conqueringThresholdMin));
 }
-bool GoogleServerSettings::singleOptin() const { return snapshot().singleOptIn; }
-bool GoogleServerSettings::showEmailScreen() const { return snapshot().showEmailScreen; }
+bool GoogleServerSettings::singleOptin() const
+{
+    return snapshot().singleOptIn;
+}
+bool GoogleServerSettings::showEmailScreen() const
+{
+    return snapshot().showEmailScreen;
+}
 int GoogleServerSettings::emailScreenOption() const
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(snapshot().emailScreenOption));
 }
-bool GoogleServerSettings::getShowSkillFilterOnLogin() const { return true; }
-bool GoogleServerSettings::getIsEmailCompulsory() const { return snapshot().emailCompulsory; }
-bool GoogleServerSettings::getShowHelpGuide() const { return snapshot().showHelpGuide; }
-std::vector<std::string> GoogleServerSettings::getLeaderBoardSuffixes() const { return snapshot().leaderBoardSuffixes; }
-bool GoogleServerSettings::isCandyCountsSubmitted() const { return snapshot().candyCountsSubmittedForLeaderboard; }
-std::string GoogleServerSettings::getCompetitionURL() const { return snapshot().competitionURL; }
-bool GoogleServerSettings::isHintsEnabled() const { return snapshot().hintsEnabled; }
-bool GoogleServerSettings::showCrossPromotion() const { return snapshot().showCrossPromotion; }
-bool GoogleServerSettings::crossPromoShowPaidApp() const { return snapshot().showPaidAppCrossPromo; }
-bool GoogleServerSettings::getShowCrossPromoScreen() const { return snapshot().showCrossPromoScreen; }
+bool GoogleServerSettings::getShowSkillFilterOnLogin() const
+{
+    return true;
+}
+bool GoogleServerSettings::getIsEmailCompulsory() const
+{
+    return snapshot().emailCompulsory;
+}
+bool GoogleServerSettings::getShowHelpGuide() const
+{
+    return snapshot().showHelpGuide;
+}
+std::vector<std::string> GoogleServerSettings::getLeaderBoardSuffixes() const
+{
+    return snapshot().leaderBoardSuffixes;
+}
+bool GoogleServerSettings::isCandyCountsSubmitted() const
+{
+    return snapshot().candyCountsSubmittedForLeaderboard;
+}
+std::string GoogleServerSettings::getCompetitionURL() const
+{
+    return snapshot().competitionURL;
+}
+bool GoogleServerSettings::isHintsEnabled() const
+{
+    return snapshot().hintsEnabled;
+}
+bool GoogleServerSettings::showCrossPromotion() const
+{
+    return snapshot().showCrossPromotion;
+}
+bool GoogleServerSettings::crossPromoShowPaidApp() const
+{
+    return snapshot().showPaidAppCrossPromo;
+}
+bool GoogleServerSettings::getShowCrossPromoScreen() const
+{
+    return snapshot().showCrossPromoScreen;
+}
 
 } // namespace quorvane::analytics

@@ -16,9 +16,9 @@
 #include "characters/EventType.h"
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"
+#include "data/model/Student.h"
 #include "data/settings/QuorvaneConfiguration.h"
 #include "data/settings/Session.h"
-#include "data/model/Student.h"
 #include "equations/PatternGenerator.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/actions/FadeTo.h"
@@ -319,7 +319,7 @@ int BasePlayStrategy::getMaxRows() const
 std::shared_ptr<PatternDetail> BasePlayStrategy::generateBoardPatternFor(int mode)
 {
     return PatternGenerator::getSharedInstance().generateBoardPatternFor(detail->studentId().value_or(0), mode,
-                                                                        getMaxRows());
+                                                                         getMaxRows());
 }
 
 std::optional<std::int32_t> BasePlayStrategy::getStudentId() const

@@ -5,8 +5,8 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/FiniteTimeAction.h"
 #include "shell/media/FontUtil.h"
-#include "shell/widgets/IconWithText.h"
 #include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 
@@ -20,8 +20,8 @@ double scaleToHeight(double wanted, double height)
 } // namespace
 
 std::shared_ptr<DefaultCandyCounter> DefaultCandyCounter::create(std::int32_t existing,
-                                                                 std::int32_t totalCandiesToCollect, double x,
-                                                                 double y, const std::string& iconName)
+                                                                 std::int32_t totalCandiesToCollect, double x, double y,
+                                                                 const std::string& iconName)
 {
     auto counter = std::make_shared<DefaultCandyCounter>();
     counter->initWithExistingCandiesCount(existing, totalCandiesToCollect, x, y, iconName);

@@ -3,8 +3,8 @@
 #include "board/GameBoardDetail.h"
 #include "board/SceneStrategyResolver.h"
 #include "characters/GameController.h"
-#include "data/util/QuorvaneRandom.h"
 #include "data/model/StudentScene.h"
+#include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {
 
@@ -42,13 +42,11 @@ std::int32_t SoloPlayerWithoutStoryPlayStrategy::getTotalCandiesWithPlayerInclud
 std::optional<std::string> SoloPlayerWithoutStoryPlayStrategy::getBadCharacterName(const SceneStrategy& level)
 {
     const auto studentId = getStudentId();
-    const auto previous =
-        studentId ? StudentScene::getPreviousRuveduzsFor(*studentId) : std::vector<std::string>{};
+    const auto previous = studentId ? StudentScene::getPreviousRuveduzsFor(*studentId) : std::vector<std::string>{};
     if (previous.empty()) {
         return BasePlayStrategy::getBadCharacterName(level);
     }
-    const int index =
-        QuorvaneRandom::getSharedInstance().randomBetween(0, static_cast<int>(previous.size()) - 1);
+    const int index = QuorvaneRandom::getSharedInstance().randomBetween(0, static_cast<int>(previous.size()) - 1);
     return previous[static_cast<std::size_t>(index)];
 }
 

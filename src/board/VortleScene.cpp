@@ -19,18 +19,18 @@
 #include "characters/CharacterFactory.h"
 #include "characters/LandGrid.h"
 #include "characters/NotifySceneOnMoveEventHandler.h"
-#include "data/services/AnalyticsSink.h"
-#include "data/settings/QuorvaneConfiguration.h"
-#include "data/util/QuorvaneRandom.h"
-#include "data/util/QuorvaneUtil.h"
-#include "data/settings/Session.h"
+#include "data/accounts/StudentFacade.h"
+#include "data/model/ResultSubType.h"
 #include "data/model/SkillType.h"
 #include "data/model/Student.h"
-#include "data/accounts/StudentFacade.h"
 #include "data/model/StudentScene.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
-#include "data/model/ResultSubType.h"
+#include "data/services/AnalyticsSink.h"
+#include "data/settings/QuorvaneConfiguration.h"
+#include "data/settings/Session.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/util/QuorvaneUtil.h"
 #include "equations/Equation.h"
 #include "equations/EquationGenerator.h"
 #include "equations/EquationGeneratorResponse.h"
@@ -49,12 +49,12 @@
 #include "platform/engine/actions/RemoveSelf.h"
 #include "platform/engine/actions/Sequence.h"
 #include "platform/foundation/Clock.h"
-#include "platform/skeleton/SkeletonNode.h"
 #include "platform/foundation/MainQueue.h"
-#include "shell/media/FontUtil.h"
-#include "shell/widgets/IconWithText.h"
-#include "shell/media/QuorvaneCocosUtil.h"
+#include "platform/skeleton/SkeletonNode.h"
 #include "shell/effects/Weather.h"
+#include "shell/media/FontUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 
@@ -161,8 +161,8 @@ std::shared_ptr<SceneNode> VortleScene::practiceScreen()
     Session& session = Session::getSharedInstance();
     if (!session.getLoggedInStudentId()) {
         // Started from the command line with nobody logged in: a guest plays.
-        if (const auto guest = StudentFacade::getSharedInstance().createParentAndStudentIfRequired(GuestLogin,
-                                                                                                   GuestGrade)) {
+        if (const auto guest =
+                StudentFacade::getSharedInstance().createParentAndStudentIfRequired(GuestLogin, GuestGrade)) {
             session.beginSessionFor(*guest);
         }
     }
@@ -184,8 +184,7 @@ void VortleScene::onEnter()
     if (!level) {
         return;
     }
-    AnalyticsSink::current().logAnalyticsEventWithCategory(AnalyticsGameCategory, AnalyticsStartAction,
-                                                                 getName());
+    AnalyticsSink::current().logAnalyticsEventWithCategory(AnalyticsGameCategory, AnalyticsStartAction, getName());
     initializeVariables(*level);
     setupPauseButton();
     addImpactIcon();
@@ -201,11 +200,14 @@ void VortleScene::onEnter()
     if (showSkillFilterOnStart) {
         showSkillFilterOnStart = false;
         const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
-        scheduleOnce(SkillFilterKey, [weak](double) {
-            if (auto self = weak.lock()) {
-                self->showSkillFilter();
-            }
-        }, SkillFilterDelay);
+        scheduleOnce(
+            SkillFilterKey,
+            [weak](double) {
+                if (auto self = weak.lock()) {
+                    self->showSkillFilter();
+                }
+            },
+            SkillFilterDelay);
     }
 }
 
@@ -251,8 +253,8 @@ void VortleScene::addSettingsButton(int attempt)
     const Size& win = getWinSize();
     Point at{win.width * 0.1, win.height * 0.9};
     if (exitButton) {
-        at = Point{exitButton->getPosition().x +
-                       exitButton->getContentSize().width * SettingsButtonSpacing * exitButton->getScaleX(),
+        at = Point{exitButton->getPosition().x
+                       + exitButton->getContentSize().width * SettingsButtonSpacing * exitButton->getScaleX(),
                    exitButton->getPosition().y};
     }
     auto button = IconWithText::create("", "", 0, at, static_cast<int>(SettingsButtonWidgetTag), Color::black(),
@@ -326,11 +328,14 @@ void VortleScene::addCharactersAndBeginGame(bool begin)
         return;
     }
     const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
-    scheduleOnce(GameStartKey, [weak](double) {
-        if (auto self = weak.lock()) {
-            self->callGameInit4FirstTime();
-        }
-    }, GameStartDelay);
+    scheduleOnce(
+        GameStartKey,
+        [weak](double) {
+            if (auto self = weak.lock()) {
+                self->callGameInit4FirstTime();
+            }
+        },
+        GameStartDelay);
     const auto level = currentLevel();
     const bool monster = level && level->getWorldPathPrefix() == MonsterWorld;
     setupHudWithMessage(monster ? MonsterLoadingMessage : OtherLoadingMessage);
@@ -441,8 +446,8 @@ void VortleScene::createGrid(const SceneStrategy& level)
     landGrid = std::make_shared<LandGrid>(rows, BoardColumns, topOverhead(), bottomOverhead(), false, world,
                                           static_cast<float>(rows));
     const int endIndex = world == MagicWorld
-                             ? MagicLandEndIndex
-                             : QuorvaneRandom::getSharedInstance().randomBetween(0, HighestLandEndIndex);
+        ? MagicLandEndIndex
+        : QuorvaneRandom::getSharedInstance().randomBetween(0, HighestLandEndIndex);
     landGrid->addToParent(*this, 0, endIndex, rows);
     Weather::addWeather(*this);
     addDiamondFireIfRequired(level);
@@ -681,9 +686,9 @@ void VortleScene::addSpeechBubble()
                                           static_cast<int>(SpeechBubbleTag), finalWidth);
     }
     if (!bubble) {
-        bubble = IconWithText::create(SpeechBubbleText, FontUtil::headerFont(), fontSize, at,
-                                      static_cast<int>(SpeechBubbleTag), Color::black(), SpeechBubbleIcon,
-                                      SpeechBubblePath);
+        bubble =
+            IconWithText::create(SpeechBubbleText, FontUtil::headerFont(), fontSize, at,
+                                 static_cast<int>(SpeechBubbleTag), Color::black(), SpeechBubbleIcon, SpeechBubblePath);
     }
     bubble->updateIconOpacity(0.0, 0.0);
     addChild(bubble, SpeechBubbleZ);
@@ -727,9 +732,9 @@ void VortleScene::addEquationAt(int x, int y, std::int64_t tag, const std::strin
         return;
     }
     const Point point = landGrid->grid2ContentCoord(static_cast<float>(x), static_cast<float>(y));
-    auto tile = IconWithText::create(text, FontUtil::numberFont(), FontUtil::candyFontSize(), point,
-                                     static_cast<int>(tag), Color::black(),
-                                     CandyPictures[static_cast<std::size_t>(cell.candyIndex)], CandyPathFormat);
+    auto tile =
+        IconWithText::create(text, FontUtil::numberFont(), FontUtil::candyFontSize(), point, static_cast<int>(tag),
+                             Color::black(), CandyPictures[static_cast<std::size_t>(cell.candyIndex)], CandyPathFormat);
     tile->setName(tileName(x, y));
     const double iconScale = computeCandyScale(*tile);
     tile->updateIconScale(iconScale, computeLabelScale());
@@ -868,8 +873,8 @@ std::shared_ptr<Equation> VortleScene::generateNewEquation()
         }
         const auto& generator = summary->equationGenerator();
         if (correct) {
-            if (summary->chosenAnswer().empty() ||
-                !SkillTypeValues::of(summary->skillType()).isValidAnswer(summary->chosenAnswer().front())) {
+            if (summary->chosenAnswer().empty()
+                || !SkillTypeValues::of(summary->skillType()).isValidAnswer(summary->chosenAnswer().front())) {
                 continue;
             }
             auto made = generator->generateCorrectEquationFor(summary->skillType(), 0, summary->chosenAnswer());

@@ -64,9 +64,8 @@ public:
     // Who plays the registered screen when nobody is logged in.
     static constexpr const char* GuestLogin = "Guest";
     static constexpr std::int32_t GuestGrade = 1;
-    static constexpr std::array<const char*, 7> CandyPictures{"blue_oval",    "blue_round", "green_round",
-                                                             "pink_rectangle", "purple_oval", "red_round",
-                                                             "yellow_rectangle"};
+    static constexpr std::array<const char*, 7> CandyPictures{
+        "blue_oval", "blue_round", "green_round", "pink_rectangle", "purple_oval", "red_round", "yellow_rectangle"};
     static constexpr const char* CandyPathFormat = "Assets/image/activities/math/vortlemenu/candies/%@.webp";
     static constexpr const char* ImpactMaskImage = "Assets/image/activities/math/vortlemenu/impact-mask.webp";
     static constexpr const char* SettingsButtonIcon = "setting_btns";
@@ -177,7 +176,8 @@ public:
     void onEatCorrectAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&, bool) override {}
     void onEatNeutralAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
     void onEatWrongAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
-    void onChangeAnswer(const std::shared_ptr<Character>& character, const std::shared_ptr<IconWithText>& tile) override;
+    void onChangeAnswer(const std::shared_ptr<Character>& character,
+                        const std::shared_ptr<IconWithText>& tile) override;
     std::shared_ptr<IconWithText> canProcessTile(const std::shared_ptr<Character>& character) override;
     std::shared_ptr<IconWithText> findTileForLocation(int column, int row) override;
     std::vector<Point> getAnswersPositions() override;

@@ -11,8 +11,7 @@ class AnimationData {
 public:
     AnimationData(std::string name, bool canPlayAlways, int animationType, int lifeStatus)
         : animationName(std::move(name)), playsAlways(canPlayAlways), type(animationType), status(lifeStatus)
-    {
-    }
+    {}
 
     const std::string& name() const { return animationName; }
     bool canPlayAlways() const { return playsAlways; }

@@ -143,7 +143,8 @@ void AppearFromAnywhereEventHandler::retreat(const std::shared_ptr<Event>& event
     const std::weak_ptr<AppearFromAnywhereEventHandler> weak = weakSelf<AppearFromAnywhereEventHandler>();
     magician->runAction(Sequence::create({
         DelayTime::create(BeforeRetreatSeconds),
-        Spawn::create({FadeTo::create(FadeSeconds, Opacity), MoveTo::create(FlightSeconds, magician->originPosition())}),
+        Spawn::create(
+            {FadeTo::create(FadeSeconds, Opacity), MoveTo::create(FlightSeconds, magician->originPosition())}),
         DelayTime::create(AfterRetreatSeconds),
         CallFunc::create([weak] {
             if (auto self = weak.lock()) {

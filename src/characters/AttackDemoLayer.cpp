@@ -51,11 +51,14 @@ void AttackDemoLayer::onEnter()
 
     const std::weak_ptr<AttackDemoLayer> weak = weakSelf<AttackDemoLayer>();
     const auto at = [this, weak](const char* key, double seconds, void (AttackDemoLayer::*act)()) {
-        scheduleOnce(key, [weak, act](double) {
-            if (auto self = weak.lock()) {
-                ((*self).*act)();
-            }
-        }, seconds);
+        scheduleOnce(
+            key,
+            [weak, act](double) {
+                if (auto self = weak.lock()) {
+                    ((*self).*act)();
+                }
+            },
+            seconds);
     };
     at("hammer", HammerAt, &AttackDemoLayer::startHammer);
     at("push", PushAt, &AttackDemoLayer::startPush);
@@ -101,9 +104,9 @@ std::shared_ptr<BaseEventContext> AttackDemoLayer::makeContext()
 void AttackDemoLayer::startHammer()
 {
     if (dovu && villain) {
-        dovu->performActionsOnEvent(BaseEvent::eventWithType(EventTypeHammerAttack, EventPayload{}, dovu, nullptr,
-                                                             nullptr, EventTypeNone),
-                                    makeContext());
+        dovu->performActionsOnEvent(
+            BaseEvent::eventWithType(EventTypeHammerAttack, EventPayload{}, dovu, nullptr, nullptr, EventTypeNone),
+            makeContext());
     }
 }
 
@@ -127,8 +130,8 @@ void AttackDemoLayer::walkDovuTo(int column)
     }
     dovu->resetCharacter();
     const Point cell{static_cast<double>(column), static_cast<double>(Row)};
-    dovu->performActionsOnEvent(
-        BaseEvent::eventWithType(EventTypeMoveTo, cell, dovu, nullptr, nullptr, EventTypeNone), makeContext());
+    dovu->performActionsOnEvent(BaseEvent::eventWithType(EventTypeMoveTo, cell, dovu, nullptr, nullptr, EventTypeNone),
+                                makeContext());
 }
 
 std::shared_ptr<SoundSource> AttackDemoLayer::playSound(const std::string& file)

@@ -5,8 +5,8 @@
 // GameController operations the powers use, holds the impact icon (tag 301)
 // and the war hammer (tag 302); it owns its grid and characters and takes
 // them off the stage on exit.
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "characters/GameController.h"

@@ -32,8 +32,8 @@ void BaseAttackEventHandler::showImpact(const std::shared_ptr<GameController>& s
 }
 
 Point BaseAttackEventHandler::positionImpactIcon(const std::shared_ptr<GameController>& scene,
-                                                 const Character& opponent, const Character& actor,
-                                                 const Point& ground, bool useOriginalBoundingBox)
+                                                 const Character& opponent, const Character& actor, const Point& ground,
+                                                 bool useOriginalBoundingBox)
 {
     const int factor = getMultiplicationFactorForForwardOrBackwardImpactIconPosition(opponent, actor);
     const double width = getBoxSize(opponent, useOriginalBoundingBox).width;
@@ -63,7 +63,7 @@ Point BaseAttackEventHandler::positionImpactIcon(const std::shared_ptr<GameContr
 }
 
 int BaseAttackEventHandler::getMultiplicationFactorForForwardOrBackwardImpactIconPosition(const Character& opponent,
-                                                                                         const Character& actor)
+                                                                                          const Character& actor)
 {
     return actor.getGroundPosition().x > opponent.getGroundPosition().x ? 1 : -1;
 }

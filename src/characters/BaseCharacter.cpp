@@ -14,7 +14,8 @@
 
 namespace quorvane {
 
-BaseCharacter::BaseCharacter() : viewSize(Director::getSharedInstance().getWinSize()) {}
+BaseCharacter::BaseCharacter() : viewSize(Director::getSharedInstance().getWinSize())
+{}
 
 void BaseCharacter::addPower(const std::string& powerClass)
 {

@@ -10,19 +10,20 @@
 
 namespace quorvane {
 
-BaseEventHandler::BaseEventHandler() : viewSize(Director::getSharedInstance().getWinSize()) {}
+BaseEventHandler::BaseEventHandler() : viewSize(Director::getSharedInstance().getWinSize())
+{}
 
 bool BaseEventHandler::canApplyForEvent(const Event& event) const
 {
     return std::find(accepted.begin(), accepted.end(), event.type()) != accepted.end();
 }
 
-void BaseEventHandler::applyOnEvent(const std::shared_ptr<Event>&, const std::shared_ptr<EventContext>&) {}
+void BaseEventHandler::applyOnEvent(const std::shared_ptr<Event>&, const std::shared_ptr<EventContext>&)
+{}
 
 void BaseEventHandler::applyOnEventRaisedByOtherCharacter(const std::shared_ptr<Event>&,
                                                           const std::shared_ptr<EventContext>&)
-{
-}
+{}
 
 void BaseEventHandler::raiseEvent(int type, const std::shared_ptr<Event>& parent,
                                   const std::shared_ptr<EventContext>& context)

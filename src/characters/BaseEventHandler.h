@@ -12,16 +12,15 @@
 #include <memory>
 #include <vector>
 
-#include "characters/EventPayload.h"
 #include "characters/EventHandler.h"
+#include "characters/EventPayload.h"
 #include "platform/engine/Size.h"
 
 namespace quorvane {
 
 class Character;
 
-class BaseEventHandler : public EventHandler,
-                         public std::enable_shared_from_this<BaseEventHandler> {
+class BaseEventHandler : public EventHandler, public std::enable_shared_from_this<BaseEventHandler> {
 public:
     BaseEventHandler();
 
@@ -34,7 +33,8 @@ public:
 
     // A follow-up with the parent's data, on the parent's target. Walking
     // powers extend it to continue after each landing.
-    virtual void raiseEvent(int type, const std::shared_ptr<Event>& parent, const std::shared_ptr<EventContext>& context);
+    virtual void raiseEvent(int type, const std::shared_ptr<Event>& parent,
+                            const std::shared_ptr<EventContext>& context);
     // A follow-up with `data`, on the other character of the parent's target.
     void raiseEventOnOtherCharacter(int type, const std::shared_ptr<Event>& parent,
                                     const std::shared_ptr<EventContext>& context, EventPayload data);

@@ -51,7 +51,6 @@ int BasePeriodicActionEventHandler::getWaitTimeoutRhs(const std::shared_ptr<Even
 
 void BasePeriodicActionEventHandler::onPerformPeriodicAction(const std::shared_ptr<Event>&,
                                                              const std::shared_ptr<EventContext>&)
-{
-}
+{}
 
 } // namespace quorvane

@@ -44,8 +44,7 @@ void BeatWithWeaponEventHandler::applyOnEvent(const std::shared_ptr<Event>& even
     addAnimationCallbackDataOnTarget(*attacker, flash, SkeletonEventHammerImpact, weakScene);
     addAnimationCallbackDataOnTarget(*attacker, flash, SkeletonEventMaulImpact, weakScene);
     const auto opponentNode = opponent->getRootNode();
-    const double rise =
-        getBoxSize(*opponent, true).height * (opponentNode ? opponentNode->getScaleY() : 1.0);
+    const double rise = getBoxSize(*opponent, true).height * (opponentNode ? opponentNode->getScaleY() : 1.0);
 
     const std::weak_ptr<BeatWithWeaponEventHandler> weak = weakSelf<BeatWithWeaponEventHandler>();
     const auto hit = [weak, event, context](int lifeStatus) {

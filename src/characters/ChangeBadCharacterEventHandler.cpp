@@ -5,9 +5,9 @@
 #include "characters/EventContext.h"
 #include "characters/EventType.h"
 #include "characters/GameController.h"
-#include "data/util/QuorvaneRandom.h"
-#include "data/settings/Session.h"
 #include "data/model/StudentScene.h"
+#include "data/settings/Session.h"
+#include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {
 
@@ -44,7 +44,8 @@ void ChangeBadCharacterEventHandler::applyOnEvent(const std::shared_ptr<Event>& 
         name = figure->getClassName();
     }
     const auto position = random.randomInitialPosition();
-    const Point cell{static_cast<double>(static_cast<int>(position[0])), static_cast<double>(static_cast<int>(position[1]))};
+    const Point cell{static_cast<double>(static_cast<int>(position[0])),
+                     static_cast<double>(static_cast<int>(position[1]))};
     event->setData(EventPayload::Array{name, cell});
     raiseEvent(EventTypeChangeBadCharacter, event, context);
 }

@@ -1,7 +1,7 @@
 #include "characters/ChangeEquationEventHandler.h"
 
-#include "characters/EventContext.h"
 #include "characters/Event.h"
+#include "characters/EventContext.h"
 #include "characters/EventType.h"
 #include "characters/GameController.h"
 

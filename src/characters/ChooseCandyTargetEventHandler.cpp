@@ -5,8 +5,8 @@
 
 #include "characters/BaseEvent.h"
 #include "characters/Character.h"
-#include "characters/EventContext.h"
 #include "characters/Event.h"
+#include "characters/EventContext.h"
 #include "characters/EventType.h"
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "characters/Character.h"
-#include "characters/EventContext.h"
 #include "characters/Event.h"
+#include "characters/EventContext.h"
 #include "characters/EventType.h"
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"
@@ -74,9 +74,8 @@ void CollectCandyEventHandler::consumeCandy(const std::shared_ptr<IconWithText>&
     if (event->type() != EventTypeConsumeCandyAt) {
         if (const auto land = scene->getLand()) {
             const Point ground = character->getGroundPosition();
-            scene->onCollectCandyBy(character,
-                                    land->content2GridCoord(static_cast<float>(ground.x),
-                                                            static_cast<float>(ground.y), true));
+            scene->onCollectCandyBy(
+                character, land->content2GridCoord(static_cast<float>(ground.x), static_cast<float>(ground.y), true));
         }
     }
     const std::int64_t tag = tile->getTag();
@@ -97,8 +96,8 @@ void CollectCandyEventHandler::collectCandy(const std::shared_ptr<Character>& ch
                                             const std::shared_ptr<EventContext>& context)
 {
     const double scale = character->originalScale();
-    character->runAction(Sequence::create(
-        {ScaleTo::create(BumpSeconds, scale + BumpScale), ScaleTo::create(BumpSeconds, scale)}));
+    character->runAction(
+        Sequence::create({ScaleTo::create(BumpSeconds, scale + BumpScale), ScaleTo::create(BumpSeconds, scale)}));
     if (character->isSoundEffectDisabled()) {
         return;
     }

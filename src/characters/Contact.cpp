@@ -25,11 +25,10 @@ bool Contact::sameCell(const Character& first, const Character& second, const La
     return static_cast<int>(a.x) == static_cast<int>(b.x) && static_cast<int>(a.y) == static_cast<int>(b.y);
 }
 
-bool Contact::sameRowCloserThan(const Character& first, const Character& second, const LandGrid& land,
-                                double distance)
+bool Contact::sameRowCloserThan(const Character& first, const Character& second, const LandGrid& land, double distance)
 {
-    return sameRow(first, second, land) &&
-           std::abs(first.getGroundPosition().x - second.getGroundPosition().x) < distance;
+    return sameRow(first, second, land)
+        && std::abs(first.getGroundPosition().x - second.getGroundPosition().x) < distance;
 }
 
 bool Contact::isRightOf(const Character& first, const Character& second)

@@ -74,9 +74,8 @@ void CreatePortalEventHandler::applyPower(const std::shared_ptr<Event>& event,
         return;
     }
     const LandGrid& land = *context->land();
-    const bool near = Contact::sameRow(*player, *platos, land) &&
-                      std::abs(player->getGroundPosition().x - platos->getGroundPosition().x) <=
-                          ReachCells * land.cellWidth();
+    const bool near = Contact::sameRow(*player, *platos, land)
+        && std::abs(player->getGroundPosition().x - platos->getGroundPosition().x) <= ReachCells * land.cellWidth();
     if (!near && event->type() != EventTypeCreatePortal) {
         return;
     }

@@ -25,8 +25,8 @@ void DarkFly::initCharacterWithState(int state)
     addAnimation("rt_wings_falling", false, AnimationTypeDamage, LifeStatusFirstHit);
     addAnimation("lt_wings_falling", false, AnimationTypeDamage, LifeStatusSecondHit);
     addAnimation("death2", false, AnimationTypeDamage, LifeStatusDead);
-    for (const char* power : {"HealthChangeEventHandler", "FlyRandomlyEventHandler", "ChangeEquationEventHandler",
-                              "FlyPushEventHandler"}) {
+    for (const char* power :
+         {"HealthChangeEventHandler", "FlyRandomlyEventHandler", "ChangeEquationEventHandler", "FlyPushEventHandler"}) {
         addPower(power);
     }
     onAfterInit();

@@ -1,8 +1,8 @@
 #pragma once
 // Darkagon, the ruveduz whose tongue reaches the next column.
 // Created by name through CharacterFactory; owned by its scene or strategy.
-#include "characters/SkeletonCharacter.h"
 #include "characters/BadCharacter.h"
+#include "characters/SkeletonCharacter.h"
 
 namespace quorvane {
 

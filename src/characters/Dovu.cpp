@@ -16,12 +16,12 @@ void Dovu::initCharacter(int state)
     setName(SkeletonName);
     currentState = state;
     addAnimationsForState();
-    for (const char* power : {"MoveTowardsTargetEventHandler", "CollectCandyEventHandler", "ReincernationEventHandler",
-                              "BeatWithWeaponEventHandler", "ThrowWarHammerEventHandler",
-                              "ThrowSingleWarHammerEventHandler", "PushedByOpponentEventHandler",
-                              "ThrowBranchesByOpponentEventHandler", "StungByOpponentEventHandler",
-                              "SuperJumpEventHandler", "EarthquakeByOpponentEventHandler",
-                              "HypnotisedByOpponentEventHandler", "GoThroughPortalEventHandler"}) {
+    for (const char* power :
+         {"MoveTowardsTargetEventHandler", "CollectCandyEventHandler", "ReincernationEventHandler",
+          "BeatWithWeaponEventHandler", "ThrowWarHammerEventHandler", "ThrowSingleWarHammerEventHandler",
+          "PushedByOpponentEventHandler", "ThrowBranchesByOpponentEventHandler", "StungByOpponentEventHandler",
+          "SuperJumpEventHandler", "EarthquakeByOpponentEventHandler", "HypnotisedByOpponentEventHandler",
+          "GoThroughPortalEventHandler"}) {
         addPower(power);
     }
     onAfterInit();

@@ -1,8 +1,8 @@
 #include "characters/DovuEatingCandies.h"
 
 #include "characters/AnimationType.h"
-#include "characters/LifeStatus.h"
 #include "characters/CharacterContext.h"
+#include "characters/LifeStatus.h"
 
 namespace quorvane {
 

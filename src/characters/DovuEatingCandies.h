@@ -1,8 +1,8 @@
 #pragma once
 // The monster eating its candies on the result screen.
 // Created by name through CharacterFactory; owned by its scene or strategy.
-#include "characters/SkeletonCharacter.h"
 #include "characters/GoodCharacter.h"
+#include "characters/SkeletonCharacter.h"
 
 namespace quorvane {
 

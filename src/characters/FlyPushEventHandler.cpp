@@ -30,8 +30,7 @@ void FlyPushEventHandler::applyOnEventRaisedByOtherCharacter(const std::shared_p
     }
 }
 
-void FlyPushEventHandler::applyPower(const std::shared_ptr<Event>& event,
-                                     const std::shared_ptr<EventContext>& context)
+void FlyPushEventHandler::applyPower(const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context)
 {
     if (!isContextComplete(context)) {
         return;

@@ -19,8 +19,8 @@ public:
     void applyOnEventRaisedByOtherCharacter(const std::shared_ptr<Event>& event,
                                             const std::shared_ptr<EventContext>& context) override;
     void applyPower(const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context);
-    void raiseOnPushedEventOnOpponent(const std::shared_ptr<Event>& copy,
-                                      const std::shared_ptr<EventContext>& context, bool pushRight);
+    void raiseOnPushedEventOnOpponent(const std::shared_ptr<Event>& copy, const std::shared_ptr<EventContext>& context,
+                                      bool pushRight);
 };
 
 } // namespace quorvane

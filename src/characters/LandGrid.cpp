@@ -22,8 +22,8 @@ int truncateToInt(float value)
 }
 } // namespace
 
-LandGrid::LandGrid(int rows, int cols, int topOverhead, int bottomOverhead, bool byPassValidations,
-                   std::string world, float maxPossibleRows)
+LandGrid::LandGrid(int rows, int cols, int topOverhead, int bottomOverhead, bool byPassValidations, std::string world,
+                   float maxPossibleRows)
     : rowCount(rows), colCount(cols), maxRows(maxPossibleRows), top(topOverhead), bottom(bottomOverhead),
       worldName(std::move(world)), byPass(byPassValidations), viewSize(Director::getSharedInstance().getWinSize())
 {

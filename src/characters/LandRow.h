@@ -21,8 +21,8 @@ public:
 
     // Creates the sprite (replacing any earlier one) and adds it to the
     // parent, standing for grid row `index` of a grid of `rows` rows.
-    void createAndAddToParent(Node& parent, int cellWidth, int cellHeight, float x, float y, int index,
-                              bool inverted, int rows);
+    void createAndAddToParent(Node& parent, int cellWidth, int cellHeight, float x, float y, int index, bool inverted,
+                              int rows);
     // The sprite's drawn height; 0 before it exists.
     double getHeight() const;
     const std::shared_ptr<Sprite>& getSprite() const { return sprite; }

@@ -1,8 +1,8 @@
 #pragma once
 // A lock of the world map: one damage stage, which opens it.
 // Created by name through CharacterFactory; owned by its scene or strategy.
-#include "characters/SkeletonCharacter.h"
 #include "characters/BadCharacter.h"
+#include "characters/SkeletonCharacter.h"
 
 namespace quorvane {
 

@@ -50,11 +50,14 @@ void MagicPowersDemoLayer::onEnter()
 
     const std::weak_ptr<MagicPowersDemoLayer> weak = weakSelf<MagicPowersDemoLayer>();
     const auto at = [this, weak](const char* key, double seconds, void (MagicPowersDemoLayer::*act)()) {
-        scheduleOnce(key, [weak, act](double) {
-            if (auto self = weak.lock()) {
-                ((*self).*act)();
-            }
-        }, seconds);
+        scheduleOnce(
+            key,
+            [weak, act](double) {
+                if (auto self = weak.lock()) {
+                    ((*self).*act)();
+                }
+            },
+            seconds);
     };
     at("quake", QuakeAt, &MagicPowersDemoLayer::startQuake);
     at("root", RootAt, &MagicPowersDemoLayer::startRoot);
@@ -148,7 +151,8 @@ void MagicPowersDemoLayer::startPortals()
 
 void MagicPowersDemoLayer::startSwap()
 {
-    magician = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("DarkMagician"));
+    magician =
+        std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("DarkMagician"));
     if (!magician) {
         return;
     }
@@ -159,11 +163,14 @@ void MagicPowersDemoLayer::startSwap()
     magician->setOpacity(0.0);
     magician->addToParent(*this, MagicianZ);
     const std::weak_ptr<MagicPowersDemoLayer> weak = weakSelf<MagicPowersDemoLayer>();
-    schedule("countdown", [weak](double) {
-        if (auto self = weak.lock()) {
-            self->tick();
-        }
-    }, SwapTickSeconds);
+    schedule(
+        "countdown",
+        [weak](double) {
+            if (auto self = weak.lock()) {
+                self->tick();
+            }
+        },
+        SwapTickSeconds);
     tick();
 }
 

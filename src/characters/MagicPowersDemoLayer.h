@@ -5,8 +5,8 @@
 // ticks twice a second). The layer answers the GameController operations
 // the powers use; it owns its grid and characters and takes them off the
 // stage on exit.
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "characters/GameController.h"

@@ -1,8 +1,8 @@
 #include "characters/MoveEventHandler.h"
 
 #include "characters/Character.h"
-#include "characters/EventContext.h"
 #include "characters/Event.h"
+#include "characters/EventContext.h"
 #include "characters/EventType.h"
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"
@@ -52,8 +52,8 @@ void MoveEventHandler::actualMove(const std::shared_ptr<Event>& event, const std
     if (!land || !character) {
         return;
     }
-    const Point standing = land->grid2ContentCoord(static_cast<float>(newGridPosition.x),
-                                                   static_cast<float>(newGridPosition.y));
+    const Point standing =
+        land->grid2ContentCoord(static_cast<float>(newGridPosition.x), static_cast<float>(newGridPosition.y));
     const Point destination = character->convertToCenterPointFromGroundLevel(standing);
     if (moving) {
         return;
@@ -72,8 +72,7 @@ void MoveEventHandler::actualMove(const std::shared_ptr<Event>& event, const std
 
 std::shared_ptr<Action> MoveEventHandler::jumpTarget(Character& character, const Point& destination,
                                                      const std::shared_ptr<Event>& event,
-                                                     const std::shared_ptr<EventContext>& context,
-                                                     std::uint64_t step)
+                                                     const std::shared_ptr<EventContext>& context, std::uint64_t step)
 {
     const std::weak_ptr<MoveEventHandler> weak = weakSelf<MoveEventHandler>();
     auto midJump = Sequence::create({DelayTime::create(MidJumpSeconds), CallFunc::create([weak, event, context, step] {
@@ -90,8 +89,9 @@ std::shared_ptr<Action> MoveEventHandler::jumpTarget(Character& character, const
     return character.runAction(Sequence::create(std::move(steps)));
 }
 
-std::vector<std::shared_ptr<FiniteTimeAction>> MoveEventHandler::closingActions(
-    const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context, std::uint64_t step)
+std::vector<std::shared_ptr<FiniteTimeAction>>
+MoveEventHandler::closingActions(const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context,
+                                 std::uint64_t step)
 {
     const std::weak_ptr<MoveEventHandler> weak = weakSelf<MoveEventHandler>();
     auto release = CallFunc::create([weak, step] {
@@ -109,8 +109,7 @@ std::vector<std::shared_ptr<FiniteTimeAction>> MoveEventHandler::closingActions(
 }
 
 void MoveEventHandler::raiseAfterMoveEvent(const std::shared_ptr<Event>& event,
-                                           const std::shared_ptr<EventContext>& context, int type,
-                                           std::uint64_t step)
+                                           const std::shared_ptr<EventContext>& context, int type, std::uint64_t step)
 {
     if (type == EventTypeAfterMove && step == currentStep) {
         moving = false;

@@ -60,7 +60,6 @@ protected:
                                                                   std::uint64_t step);
 
 private:
-
     // Weak: the engine owns running actions, and a jump holds its event,
     // which holds the character owning this power.
     std::weak_ptr<Action> currentJump;

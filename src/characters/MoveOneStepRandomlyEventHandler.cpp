@@ -44,8 +44,8 @@ Point MoveOneStepRandomlyEventHandler::chooseNextPosition(const std::shared_ptr<
 
 Point MoveOneStepRandomlyEventHandler::chooseRandomNeighbour(const Point& current)
 {
-    const Point neighbours[] = {{current.x, current.y - 1}, {current.x - 1, current.y},
-                                {current.x, current.y + 1}, {current.x + 1, current.y}};
+    const Point neighbours[] = {
+        {current.x, current.y - 1}, {current.x - 1, current.y}, {current.x, current.y + 1}, {current.x + 1, current.y}};
     Point next;
     do {
         next = neighbours[QuorvaneRandom::getSharedInstance().randomBetween(0, 3)];

@@ -54,11 +54,14 @@ void MovementDemoLayer::onEnter()
     clockValue = 0;
     walkDovuToNextCell();
     const std::weak_ptr<MovementDemoLayer> weak = weakSelf<MovementDemoLayer>();
-    schedule("countdown", [weak](double) {
-        if (auto self = weak.lock()) {
-            self->tick();
-        }
-    }, CountDownSeconds);
+    schedule(
+        "countdown",
+        [weak](double) {
+            if (auto self = weak.lock()) {
+                self->tick();
+            }
+        },
+        CountDownSeconds);
 }
 
 void MovementDemoLayer::onExit()
@@ -140,13 +143,14 @@ void MovementDemoLayer::walkDovuToNextCell()
     // The walk calls back when it ends; a token, not the layer, is its target,
     // so no pending event keeps the screen.
     const std::weak_ptr<MovementDemoLayer> weak = weakSelf<MovementDemoLayer>();
-    auto walk = BaseEvent::eventWithType(EventTypeMoveTo, cell, dovu, std::make_shared<int>(0),
-                                         [weak](const std::any&) {
-                                             if (auto self = weak.lock()) {
-                                                 self->walkDovuToNextCell();
-                                             }
-                                         },
-                                         EventTypeMoveEnded);
+    auto walk = BaseEvent::eventWithType(
+        EventTypeMoveTo, cell, dovu, std::make_shared<int>(0),
+        [weak](const std::any&) {
+            if (auto self = weak.lock()) {
+                self->walkDovuToNextCell();
+            }
+        },
+        EventTypeMoveEnded);
     dovu->performActionsOnEvent(walk, makeContext());
 }
 

@@ -1,7 +1,7 @@
 #include "characters/NotifySceneOnMoveEventHandler.h"
 
-#include "characters/EventContext.h"
 #include "characters/Event.h"
+#include "characters/EventContext.h"
 #include "characters/EventType.h"
 #include "characters/GameController.h"
 

@@ -12,9 +12,9 @@ void Platos::initCharacter()
         addAnimation(idle, false, AnimationTypeIdle, LifeStatusAny);
     }
     addAnimation(DeathAnimation, false, AnimationTypeDamage, LifeStatusDead);
-    for (const char* power : {"HealthChangeEventHandler", "ChooseCandyTargetEventHandler",
-                              "MoveTowardsTargetEventHandler", "ChangeEquationEventHandler",
-                              "CreatePortalEventHandler", "GoThroughPortalEventHandler"}) {
+    for (const char* power :
+         {"HealthChangeEventHandler", "ChooseCandyTargetEventHandler", "MoveTowardsTargetEventHandler",
+          "ChangeEquationEventHandler", "CreatePortalEventHandler", "GoThroughPortalEventHandler"}) {
         addPower(power);
     }
     onAfterInit();

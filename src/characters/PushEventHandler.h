@@ -24,8 +24,8 @@ public:
                                             const std::shared_ptr<EventContext>& context) override;
     void applyPower(const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context);
     // Raises the push on the other character of the copy's target.
-    void raiseOnPushedEventOnOpponent(const std::shared_ptr<Event>& copy,
-                                      const std::shared_ptr<EventContext>& context, bool pushRight);
+    void raiseOnPushedEventOnOpponent(const std::shared_ptr<Event>& copy, const std::shared_ptr<EventContext>& context,
+                                      bool pushRight);
     bool isPushPending() const { return pushPending; }
 
 private:

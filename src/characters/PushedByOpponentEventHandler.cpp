@@ -48,7 +48,8 @@ void PushedByOpponentEventHandler::applyOnEvent(const std::shared_ptr<Event>& ev
     const Point cell = getGridPosition(player, context);
     const int intermediateX = getIntermediateX(static_cast<int>(cell.x), event->type());
     const Point destination = getPushDestination(cell, event->type());
-    const Point intermediatePoint = land->grid2ContentCoord(static_cast<float>(intermediateX), static_cast<float>(cell.y));
+    const Point intermediatePoint =
+        land->grid2ContentCoord(static_cast<float>(intermediateX), static_cast<float>(cell.y));
     const Point destinationPoint =
         land->grid2ContentCoord(static_cast<float>(destination.x), static_cast<float>(destination.y));
     event->setData(destination);

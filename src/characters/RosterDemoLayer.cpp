@@ -25,9 +25,9 @@ constexpr double MaxCellShare = 0.8;
 const std::vector<const char*>& RosterDemoLayer::rosterClassNames()
 {
     static const std::vector<const char*> names{
-        "Dovu",    "Dextra",   "WhiteMagician", "TeleportLight", "DovuEatingCandies", "Tentacly", "TikTok",
-        "Zazorare", "Vododuz", "Treevil",       "Hypno",         "DarkFly",           "Platos",   "Darkagon",
-        "DarkMagician", "Shield", "Lock",       "Portal",        "DiamondFire",
+        "Dovu",         "Dextra",  "WhiteMagician", "TeleportLight", "DovuEatingCandies", "Tentacly", "TikTok",
+        "Zazorare",     "Vododuz", "Treevil",       "Hypno",         "DarkFly",           "Platos",   "Darkagon",
+        "DarkMagician", "Shield",  "Lock",          "Portal",        "DiamondFire",
     };
     return names;
 }
@@ -64,7 +64,8 @@ void RosterDemoLayer::addCharacters()
     const double cellHeight = (view.height - topOverhead()) / Rows;
     int index = 0;
     for (const char* className : rosterClassNames()) {
-        auto character = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create(className));
+        auto character =
+            std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create(className));
         if (!character) {
             continue;
         }
@@ -78,8 +79,8 @@ void RosterDemoLayer::addCharacters()
             character->setOriginalScale(static_cast<float>(character->originalScale() * shrink));
             character->getRootNode()->setScale(character->originalScale());
         }
-        const Point feet{cellWidth * (column + 0.5), view.height - topOverhead() - cellHeight * (row + 1) +
-                                                         cellHeight * LabelDropShare};
+        const Point feet{cellWidth * (column + 0.5),
+                         view.height - topOverhead() - cellHeight * (row + 1) + cellHeight * LabelDropShare};
         character->setPosition(feet);
         character->addToParent(*this, CharacterZ + row);
         auto label = Label::create(className, FontUtil::buttonFont(), FontUtil::smallFontSize());

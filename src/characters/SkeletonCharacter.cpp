@@ -39,8 +39,7 @@ void SkeletonCharacter::installNodeListeners()
     if (!node) {
         return;
     }
-    const std::weak_ptr<SkeletonCharacter> weak = std::dynamic_pointer_cast<SkeletonCharacter>(
-        weak_from_this().lock());
+    const std::weak_ptr<SkeletonCharacter> weak = std::dynamic_pointer_cast<SkeletonCharacter>(weak_from_this().lock());
     node->setCompleteListener([weak](int track) {
         if (auto self = weak.lock()) {
             self->onAnimationCompletedOnTrack(track);
@@ -269,10 +268,9 @@ void SkeletonCharacter::addEventListener(AnimationEventCallbackData listener)
 
 void SkeletonCharacter::removeEventListenerForTarget(const CallbackTarget& target)
 {
-    const auto found = std::find_if(eventListeners.begin(), eventListeners.end(),
-                                    [&target](const auto& listener) {
-                                        return isSameTarget(listener.callbackTarget, target);
-                                    });
+    const auto found = std::find_if(eventListeners.begin(), eventListeners.end(), [&target](const auto& listener) {
+        return isSameTarget(listener.callbackTarget, target);
+    });
     if (found != eventListeners.end()) {
         eventListeners.erase(found);
     }

@@ -11,8 +11,8 @@
 // they hold (events, contexts, powers) keeps the character alive.
 #include <deque>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,8 +71,8 @@ public:
     int nextAvailableTrack() const { return nextTrack; }
 
     // --- damage queue ---
-    void enqueueAnimationForEvent(int animationType, int lifeStatus, CallbackTarget target,
-                                  CallbackSelector selector, std::any data) override;
+    void enqueueAnimationForEvent(int animationType, int lifeStatus, CallbackTarget target, CallbackSelector selector,
+                                  std::any data) override;
     // Starts the head of the queue on a track of its own; false when empty.
     bool playEnqueuedAnimation();
     void continueWithAnimationQueue();

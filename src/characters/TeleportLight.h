@@ -1,8 +1,8 @@
 #pragma once
 // The light of a teleport in story scenes; it only stands.
 // Created by name through CharacterFactory; owned by its scene or strategy.
-#include "characters/SkeletonCharacter.h"
 #include "characters/GoodCharacter.h"
+#include "characters/SkeletonCharacter.h"
 
 namespace quorvane {
 

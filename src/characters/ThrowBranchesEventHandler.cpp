@@ -140,8 +140,8 @@ void ThrowBranchesEventHandler::applyPower(const std::shared_ptr<Event>& event,
         });
         if (auto rootNow = weakRoot.lock()) {
             rootNow->runAction(Sequence::create({
-                Spawn::create({RotateBy::create(BoardFlightSeconds, SpinDegrees),
-                               MoveTo::create(BoardFlightSeconds, target)}),
+                Spawn::create(
+                    {RotateBy::create(BoardFlightSeconds, SpinDegrees), MoveTo::create(BoardFlightSeconds, target)}),
                 hit,
                 Hide::create(),
                 RemoveSelf::create(),

@@ -93,12 +93,11 @@ void ThrowWarHammerEventHandler::listenForRelease(const std::shared_ptr<Event>& 
 {
     // The listener holds the event and the context until endAttack removes
     // it (or the thrower's clean-up drops it).
-    addAnimationCallbackDataOnTarget(
-        *event->target(),
-        [this, event, context, target, flightSeconds](const std::any&) {
-            throwWarHammer(event, context, target, flightSeconds);
-        },
-        SkeletonEventWarHammerRelease, {});
+    addAnimationCallbackDataOnTarget(*event->target(),
+                                     [this, event, context, target, flightSeconds](const std::any&) {
+                                         throwWarHammer(event, context, target, flightSeconds);
+                                     },
+                                     SkeletonEventWarHammerRelease, {});
 }
 
 void ThrowWarHammerEventHandler::throwWarHammer(const std::shared_ptr<Event>& event,

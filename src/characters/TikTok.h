@@ -1,8 +1,8 @@
 #pragma once
 // TikTok, the ruveduz that shocks the monster at a touch.
 // Created by name through CharacterFactory; owned by its scene or strategy.
-#include "characters/SkeletonCharacter.h"
 #include "characters/BadCharacter.h"
+#include "characters/SkeletonCharacter.h"
 
 namespace quorvane {
 

@@ -43,8 +43,8 @@ void TongueAttackEventHandler::applyPower(const std::shared_ptr<Event>& event,
         return;
     }
     const LandGrid& land = *context->land();
-    const int columns = std::abs(static_cast<int>(Contact::cellOf(*player, land).x) -
-                                 static_cast<int>(Contact::cellOf(*attacker, land).x));
+    const int columns = std::abs(static_cast<int>(Contact::cellOf(*player, land).x)
+                                 - static_cast<int>(Contact::cellOf(*attacker, land).x));
     const bool contact = Contact::sameRow(*player, *attacker, land) && columns <= ReachColumns;
     if (!contact && event->type() != EventTypeSting) {
         return;

@@ -1,8 +1,8 @@
 #pragma once
 // Treevil, the ruveduz that throws roots along its row.
 // Created by name through CharacterFactory; owned by its scene or strategy.
-#include "characters/SkeletonCharacter.h"
 #include "characters/BadCharacter.h"
+#include "characters/SkeletonCharacter.h"
 
 namespace quorvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Zazorare, the ruveduz that pushes the monster away and eats candies.
 // Created by name through CharacterFactory; owned by its scene or strategy.
-#include "characters/SkeletonCharacter.h"
 #include "characters/BadCharacter.h"
+#include "characters/SkeletonCharacter.h"
 
 namespace quorvane {
 

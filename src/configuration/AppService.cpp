@@ -31,11 +31,13 @@ long long AppService::nextCount(const std::string& storedCount)
     constexpr long long largest = std::numeric_limits<std::int32_t>::max();
     long long count = 0;
     for (char digit : storedCount) {
-        if (digit < '0' || digit > '9')
+        if (digit < '0' || digit > '9') {
             break;
+        }
         count = count * 10 + (digit - '0');
-        if (count >= largest)
+        if (count >= largest) {
             return largest;
+        }
     }
     return count + 1;
 }

@@ -10,11 +10,13 @@ namespace quorvane::configuration {
 std::string getGlobalValue(const std::string& name)
 {
     auto pasteboard = Pasteboard::pasteboardWithName(name, false);
-    if (!pasteboard)
+    if (!pasteboard) {
         return {};
+    }
     auto data = pasteboard->dataForPasteboardType(name);
-    if (!data)
+    if (!data) {
         return {};
+    }
     if (!Utf8::isValid(*data)) {
         spdlog::warn("The shared value for {} in {} is not UTF-8 text; it is ignored", Utf8::forLog(name),
                      pasteboard->filePath().string());
@@ -30,8 +32,9 @@ void setGlobalValue(const std::string& name, const std::string& value)
         return;
     }
     auto pasteboard = Pasteboard::pasteboardWithName(name, true);
-    if (!pasteboard)
+    if (!pasteboard) {
         return;
+    }
     pasteboard->setPersistent(true);
     pasteboard->setValue(value, name);
 }

@@ -38,8 +38,9 @@ StudentRecord recordFromJson(const json::value& element)
     StudentRecord record;
     record.name = textMember(members, nameMember);
     record.grade = textMember(members, gradeMember);
-    if (members.contains(gradeIdMember))
+    if (members.contains(gradeIdMember)) {
         record.grade_id = StudentRecord::gradeIdFromNumberText(members.at(gradeIdMember).get_number());
+    }
     record.active = booleanMember(members, activeMember);
     record.deleted = booleanMember(members, deletedMember);
     return record;
@@ -69,16 +70,18 @@ std::vector<StudentRecord> StudentRecord::listFromJson(const std::string& text)
 {
     json::value root = json::parse(text);
     std::vector<StudentRecord> records;
-    for (const json::value& element : root.get_array())
+    for (const json::value& element : root.get_array()) {
         records.push_back(recordFromJson(element));
+    }
     return records;
 }
 
 std::string StudentRecord::listToJson(const std::vector<StudentRecord>& records)
 {
     json::array elements;
-    for (const StudentRecord& record : records)
+    for (const StudentRecord& record : records) {
         elements.push_back(recordToJson(record));
+    }
     return json::to_string(elements, false);
 }
 
@@ -87,12 +90,15 @@ std::int32_t StudentRecord::gradeIdFromNumberText(const std::string& text)
     // Converting a double outside the int32 range is undefined, so clamp first.
     locale_t cLocale = numericLocale();
     double number = cLocale ? strtod_l(text.c_str(), nullptr, cLocale) : std::strtod(text.c_str(), nullptr);
-    if (std::isnan(number))
+    if (std::isnan(number)) {
         return 0;
-    if (number >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    }
+    if (number >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
         return std::numeric_limits<std::int32_t>::max();
-    if (number <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    }
+    if (number <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
         return std::numeric_limits<std::int32_t>::min();
+    }
     return static_cast<std::int32_t>(number);
 }
 

@@ -47,8 +47,9 @@ void StudentService::addOrUpdateStudent(const StudentRecord& student)
             record.active = false;
         }
     }
-    if (!found)
+    if (!found) {
         students.push_back(student);
+    }
     saveStudents(students);
 }
 
@@ -59,8 +60,9 @@ void StudentService::removeStudent(const StudentRecord& student)
     std::vector<StudentRecord> students = currentStudents();
     bool removedWasActive = false;
     for (StudentRecord& record : students) {
-        if (record.name != student.name)
+        if (record.name != student.name) {
             continue;
+        }
         removedWasActive = record.active;
         record.deleted = true;
         record.active = false;

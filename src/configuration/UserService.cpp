@@ -15,8 +15,9 @@ UserService& UserService::getInstance()
 void UserService::load()
 {
     std::string shared = getGlobalEmail();
-    if (!shared.empty())
+    if (!shared.empty()) {
         setLocalValue(ConfigurationKeys::userEmail, shared);
+    }
 }
 
 void UserService::setEmail(const std::string& email)

@@ -27,8 +27,8 @@ public:
     virtual bool shouldUpdateCandyCountFor(std::int32_t studentId,
                                            const std::shared_ptr<ManagedObjectContext>& context) = 0;
     virtual std::shared_ptr<SkillType> findSkillTypeToBeTested(std::int32_t studentId) = 0;
-    virtual std::shared_ptr<TopicResultSubType> findTopicResultSubTypeFor(std::int32_t studentId,
-                                                                          const std::shared_ptr<SkillType>& skillType) = 0;
+    virtual std::shared_ptr<TopicResultSubType>
+    findTopicResultSubTypeFor(std::int32_t studentId, const std::shared_ptr<SkillType>& skillType) = 0;
 };
 
 } // namespace quorvane

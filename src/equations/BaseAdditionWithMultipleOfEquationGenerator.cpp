@@ -12,8 +12,9 @@ constexpr const char* MultipleField = "num2MultipleOf";
 std::optional<int> BaseAdditionWithMultipleOfEquationGenerator::nextAnswer(const SkillTypeValues& skillType,
                                                                            std::optional<int> reference)
 {
-    if (!DivisorCheck::isUsable(skillType.num2MultipleOf, MultipleField, skillType.entityId))
+    if (!DivisorCheck::isUsable(skillType.num2MultipleOf, MultipleField, skillType.entityId)) {
         return std::nullopt;
+    }
     return drawAnswerOtherThan(skillType.minAnswer, skillType.maxAnswer, reference);
 }
 
@@ -21,18 +22,22 @@ std::shared_ptr<Equation> BaseAdditionWithMultipleOfEquationGenerator::generateE
     const SkillTypeValues& skillType, const std::vector<int>& chosenAnswers, bool isCorrect)
 {
     const int multiple = skillType.num2MultipleOf;
-    if (!DivisorCheck::isUsable(multiple, MultipleField, skillType.entityId))
+    if (!DivisorCheck::isUsable(multiple, MultipleField, skillType.entityId)) {
         return nullptr;
+    }
     const auto answer = draws().pick(chosenAnswers);
-    if (!answer)
+    if (!answer) {
         return nullptr;
+    }
     const int largestMultiplier = *answer / multiple;
-    if (largestMultiplier < skillType.minMultiplier)
+    if (largestMultiplier < skillType.minMultiplier) {
         return nullptr;
+    }
     for (int attempt = 0; attempt < MaxOperandAttempts; ++attempt) {
         const int second = draws().between(skillType.minMultiplier, largestMultiplier) * multiple;
-        if (second < 1 || *answer - second < 0)
+        if (second < 1 || *answer - second < 0) {
             continue;
+        }
         return createEquation(skillType, *answer, *answer, *answer - second, second, EquationFormat,
                               Equation::AdditionOperator, false, isCorrect);
     }
@@ -44,14 +49,17 @@ std::shared_ptr<Equation> BaseAdditionWithMultipleOfEquationGenerator::generateI
     bool isCorrect, int inequalityType)
 {
     const int multiple = skillType.num2MultipleOf;
-    if (!DivisorCheck::isUsable(multiple, MultipleField, skillType.entityId))
+    if (!DivisorCheck::isUsable(multiple, MultipleField, skillType.entityId)) {
         return nullptr;
+    }
     const auto drawn = drawInequalityValue(skillType, chosenAnswers, allAnswers, isCorrect, inequalityType);
-    if (!drawn)
+    if (!drawn) {
         return nullptr;
+    }
     const int largestMultiplier = drawn->value / multiple;
-    if (largestMultiplier < skillType.minMultiplier)
+    if (largestMultiplier < skillType.minMultiplier) {
         return nullptr;
+    }
     const int second = draws().between(skillType.minMultiplier, largestMultiplier) * multiple;
     return createEquation(skillType, drawn->answer, drawn->value, drawn->value - second, second, EquationFormat,
                           Equation::AdditionOperator, false, isCorrect);

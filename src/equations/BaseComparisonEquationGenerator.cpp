@@ -4,7 +4,8 @@
 
 namespace quorvane {
 
-BaseComparisonEquationGenerator::BaseComparisonEquationGenerator(Leaf leaf) : leafKind(leaf) {}
+BaseComparisonEquationGenerator::BaseComparisonEquationGenerator(Leaf leaf) : leafKind(leaf)
+{}
 
 std::vector<int> BaseComparisonEquationGenerator::getResultSubTypes() const
 {
@@ -52,8 +53,9 @@ std::shared_ptr<Equation> BaseComparisonEquationGenerator::makeWrongEquation(con
     }
     // One wrong candy in five shows the answer itself; the others lie on the
     // far side of it.
-    if (draws().between(1, FormDrawMax) % EqualityFormEvery == 0)
+    if (draws().between(1, FormDrawMax) % EqualityFormEvery == 0) {
         return generateEqualityEquationFor(skillType, chosenAnswers, false);
+    }
     const int farSide = leafKind == Leaf::LessThan ? AboveAnswerType : BelowAnswerType;
     return generateInEqualityEquationFor(skillType, chosenAnswers, chosenAnswers, false, farSide);
 }
@@ -76,20 +78,24 @@ bool BaseComparisonEquationGenerator::isRightAnswer(int value, const std::vector
 int BaseComparisonEquationGenerator::getMinNum1(const SkillTypeValues& skillType, int inequalityType,
                                                 int chosenAnswer) const
 {
-    if (inequalityType == BelowAnswerType)
+    if (inequalityType == BelowAnswerType) {
         return std::min(skillType.minWrongAnswer, chosenAnswer - 1);
-    if (inequalityType == AboveAnswerType)
+    }
+    if (inequalityType == AboveAnswerType) {
         return chosenAnswer + 1;
+    }
     return skillType.minWrongAnswer;
 }
 
 int BaseComparisonEquationGenerator::getMaxNum1(const SkillTypeValues& skillType, int inequalityType,
                                                 int chosenAnswer) const
 {
-    if (inequalityType == BelowAnswerType)
+    if (inequalityType == BelowAnswerType) {
         return chosenAnswer - 1;
-    if (inequalityType == AboveAnswerType)
+    }
+    if (inequalityType == AboveAnswerType) {
         return std::max(skillType.maxWrongAnswer, chosenAnswer + 1);
+    }
     return skillType.maxWrongAnswer;
 }
 
@@ -97,34 +103,34 @@ bool BaseComparisonEquationGenerator::isOnSide(int inequalityType, int value, in
                                                const std::vector<int>& chosenAnswers, bool isCorrect)
 {
     if (inequalityType == BelowAnswerType) {
-        return value < answer &&
-               (isCorrect || std::all_of(chosenAnswers.begin(), chosenAnswers.end(),
-                                         [&](int other) { return value < other; }));
+        return value < answer && (isCorrect || std::all_of(chosenAnswers.begin(), chosenAnswers.end(), [&](int other) {
+                                      return value < other;
+                                  }));
     }
     if (inequalityType == AboveAnswerType) {
-        return value > answer &&
-               (isCorrect || std::all_of(chosenAnswers.begin(), chosenAnswers.end(),
-                                         [&](int other) { return value > other; }));
+        return value > answer && (isCorrect || std::all_of(chosenAnswers.begin(), chosenAnswers.end(), [&](int other) {
+                                      return value > other;
+                                  }));
     }
     return true;
 }
 
-std::optional<BaseComparisonEquationGenerator::ValueDraw>
-BaseComparisonEquationGenerator::drawInequalityValue(const SkillTypeValues& skillType,
-                                                     const std::vector<int>& chosenAnswers,
-                                                     const std::vector<int>& excluded, bool isCorrect,
-                                                     int inequalityType)
+std::optional<BaseComparisonEquationGenerator::ValueDraw> BaseComparisonEquationGenerator::drawInequalityValue(
+    const SkillTypeValues& skillType, const std::vector<int>& chosenAnswers, const std::vector<int>& excluded,
+    bool isCorrect, int inequalityType)
 {
     const auto answer = draws().pick(chosenAnswers);
-    if (!answer)
+    if (!answer) {
         return std::nullopt;
+    }
     const int lower = getMinNum1(skillType, inequalityType, *answer);
     const int upper = getMaxNum1(skillType, inequalityType, *answer);
     for (int drawn = 1; drawn <= MaxJudgedValueDraws; ++drawn) {
         const int value = draws().between(lower, upper);
-        if (value >= SmallestInequalityValue && !contains(excluded, value) &&
-            isOnSide(inequalityType, value, *answer, chosenAnswers, isCorrect))
+        if (value >= SmallestInequalityValue && !contains(excluded, value)
+            && isOnSide(inequalityType, value, *answer, chosenAnswers, isCorrect)) {
             return ValueDraw{*answer, value, drawn};
+        }
     }
     return std::nullopt;
 }

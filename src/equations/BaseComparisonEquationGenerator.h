@@ -53,8 +53,8 @@ public:
     // An equation whose value lies in the type's window and is not excluded.
     virtual std::shared_ptr<Equation> generateInEqualityEquationFor(const SkillTypeValues& skillType,
                                                                     const std::vector<int>& chosenAnswers,
-                                                                    const std::vector<int>& allAnswers,
-                                                                    bool isCorrect, int inequalityType) = 0;
+                                                                    const std::vector<int>& allAnswers, bool isCorrect,
+                                                                    int inequalityType) = 0;
     // The window of inequality values for the answer: below it for type 5
     // (reaching down to minWrongAnswer), above it for type 6 (up to
     // maxWrongAnswer), minWrongAnswer to maxWrongAnswer otherwise.
@@ -80,8 +80,7 @@ protected:
     // side comes up; none after MaxJudgedValueDraws draws.
     std::optional<ValueDraw> drawInequalityValue(const SkillTypeValues& skillType,
                                                  const std::vector<int>& chosenAnswers,
-                                                 const std::vector<int>& excluded, bool isCorrect,
-                                                 int inequalityType);
+                                                 const std::vector<int>& excluded, bool isCorrect, int inequalityType);
     static bool contains(const std::vector<int>& list, int value);
 
 private:

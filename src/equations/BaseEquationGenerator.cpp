@@ -26,23 +26,26 @@ constexpr double Percent = 100.0;
 // never more than the share.
 int correctTarget(double percentage, int count)
 {
-    if (!std::isfinite(percentage) || percentage <= 0 || count <= 0)
+    if (!std::isfinite(percentage) || percentage <= 0 || count <= 0) {
         return 0;
+    }
     const double wanted = std::ceil(percentage * count / Percent);
     return wanted >= count ? count : static_cast<int>(wanted);
 }
 
 std::string skillNameOf(const SkillTypeValues& skillType)
 {
-    if (!skillType.record)
+    if (!skillType.record) {
         return "";
+    }
     const auto skill = skillType.record->skill();
     return skill ? skill->name().value_or("") : "";
 }
 
 } // namespace
 
-BaseEquationGenerator::BaseEquationGenerator() : drawSource(EquationDraws::shared()) {}
+BaseEquationGenerator::BaseEquationGenerator() : drawSource(EquationDraws::shared())
+{}
 
 void BaseEquationGenerator::setDraws(std::shared_ptr<EquationDraws> draws)
 {
@@ -52,8 +55,9 @@ void BaseEquationGenerator::setDraws(std::shared_ptr<EquationDraws> draws)
 bool BaseEquationGenerator::canGenerateFor(const std::shared_ptr<SkillType>& skillType,
                                            const std::shared_ptr<ResultSubType>& resultSubType) const
 {
-    if (!skillType || !resultSubType)
+    if (!skillType || !resultSubType) {
         return false;
+    }
     const SkillTypeKind served = getSkillTypeClass();
     const bool kindServed = served == SkillTypeKind::Any || served == SkillTypeValues::kindOf(skillType);
     const auto subTypes = getResultSubTypes();
@@ -63,8 +67,9 @@ bool BaseEquationGenerator::canGenerateFor(const std::shared_ptr<SkillType>& ski
 bool BaseEquationGenerator::canGenerateFor(SkillTypeKind kind, int subTypeEnumValue) const
 {
     const SkillTypeKind served = getSkillTypeClass();
-    if (served != SkillTypeKind::Any && served != kind)
+    if (served != SkillTypeKind::Any && served != kind) {
         return false;
+    }
     const auto subTypes = getResultSubTypes();
     return std::find(subTypes.begin(), subTypes.end(), subTypeEnumValue) != subTypes.end();
 }
@@ -104,11 +109,11 @@ std::shared_ptr<Equation> BaseEquationGenerator::wrongEquationFor(const SkillTyp
 }
 
 std::shared_ptr<Equation> BaseEquationGenerator::checked(std::shared_ptr<Equation> equation,
-                                                         const std::vector<int>& chosenAnswers,
-                                                         bool mustBeRight) const
+                                                         const std::vector<int>& chosenAnswers, bool mustBeRight) const
 {
-    if (!equation)
+    if (!equation) {
         return nullptr;
+    }
     // A child must never be told that a right answer is wrong, nor the other
     // way round; with several wanted answers a family's pick can miss that.
     if (isRightAnswer(equation->intAnswer(), chosenAnswers) != mustBeRight) {
@@ -126,38 +131,37 @@ std::optional<int> BaseEquationGenerator::nextAnswer(const SkillTypeValues&, std
 std::optional<int> BaseEquationGenerator::drawAnswerOtherThan(int first, int other, std::optional<int> reference)
 {
     std::vector<int> excluded;
-    if (reference)
+    if (reference) {
         excluded.push_back(*reference);
-    if (const auto answer = draws().betweenExcluding(first, other, excluded))
+    }
+    if (const auto answer = draws().betweenExcluding(first, other, excluded)) {
         return answer;
+    }
     // Only the reference is left: asking it again keeps the play possible.
     return reference;
 }
 
-std::shared_ptr<EquationGeneratorResponse>
-BaseEquationGenerator::generateEquations(const std::shared_ptr<SkillType>& skillType,
-                                         const std::shared_ptr<TopicResultSubType>& topicResultSubType,
-                                         const std::vector<int>& answers, const std::vector<int>& allAnswers,
-                                         std::int32_t studentId, int count)
+std::shared_ptr<EquationGeneratorResponse> BaseEquationGenerator::generateEquations(
+    const std::shared_ptr<SkillType>& skillType, const std::shared_ptr<TopicResultSubType>& topicResultSubType,
+    const std::vector<int>& answers, const std::vector<int>& allAnswers, std::int32_t studentId, int count)
 {
     std::vector<SkillTypeValues> parallel;
     if (skillType) {
         const auto enabled =
             StudentSkillSummaryQueries::findValidSkillTypeFor(studentId, skillType->myParallelSkillTypes());
         parallel.reserve(enabled.size());
-        for (const auto& record : enabled)
+        for (const auto& record : enabled) {
             parallel.push_back(SkillTypeValues::of(record));
+        }
     }
     return generateEquationsFrom(SkillTypeValues::of(skillType), parallel, topicResultSubType, answers, allAnswers,
                                  count);
 }
 
-std::shared_ptr<EquationGeneratorResponse>
-BaseEquationGenerator::generateEquationsFrom(const SkillTypeValues& skillType,
-                                             const std::vector<SkillTypeValues>& parallelSources,
-                                             const std::shared_ptr<TopicResultSubType>& topicResultSubType,
-                                             const std::vector<int>& answers, const std::vector<int>& allAnswers,
-                                             int count)
+std::shared_ptr<EquationGeneratorResponse> BaseEquationGenerator::generateEquationsFrom(
+    const SkillTypeValues& skillType, const std::vector<SkillTypeValues>& parallelSources,
+    const std::shared_ptr<TopicResultSubType>& topicResultSubType, const std::vector<int>& answers,
+    const std::vector<int>& allAnswers, int count)
 {
     count = std::max(count, 0);
     auto response = std::make_shared<EquationGeneratorResponse>(topicResultSubType);
@@ -171,9 +175,8 @@ BaseEquationGenerator::generateEquationsFrom(const SkillTypeValues& skillType,
     return response;
 }
 
-int BaseEquationGenerator::generateCorrectEquations(const SkillTypeValues& skillType,
-                                                    const std::vector<int>& answers, int count,
-                                                    EquationGeneratorResponse& response)
+int BaseEquationGenerator::generateCorrectEquations(const SkillTypeValues& skillType, const std::vector<int>& answers,
+                                                    int count, EquationGeneratorResponse& response)
 {
     const int target = correctTarget(skillType.percentageCorrectAnswerPerPlay, count);
     RepeatCounter counter;
@@ -183,8 +186,9 @@ int BaseEquationGenerator::generateCorrectEquations(const SkillTypeValues& skill
     while (made < target) {
         const auto equation = correctEquationFor(skillType, made, answers);
         if (!equation) {
-            if (++failures >= MaxCorrectEquationFailures)
+            if (++failures >= MaxCorrectEquationFailures) {
                 break;
+            }
             continue;
         }
         if (getEquationCountFrom(counter, *equation) < MaxCopiesOfEquation) {
@@ -193,8 +197,9 @@ int BaseEquationGenerator::generateCorrectEquations(const SkillTypeValues& skill
             ++made;
             continue;
         }
-        if (allKindsOfEuqationsHaveBeenGeneratedFor(counter) || ++refusals >= MaxRepeatRefusals)
+        if (allKindsOfEuqationsHaveBeenGeneratedFor(counter) || ++refusals >= MaxRepeatRefusals) {
             break;
+        }
     }
     return made;
 }
@@ -213,21 +218,23 @@ BaseEquationGenerator::wrongEquationSources(const SkillTypeValues& skillType,
         }
         const bool listed = std::any_of(sources.begin(), sources.end(),
                                         [&](const auto& known) { return known.entityId == source.entityId; });
-        if (!listed && source.entityId != skillType.entityId)
+        if (!listed && source.entityId != skillType.entityId) {
             sources.push_back(source);
+        }
     }
     sources.push_back(skillType);
     return sources;
 }
 
 std::map<std::int32_t, int> BaseEquationGenerator::generateWrongEquations(const std::vector<SkillTypeValues>& sources,
-                                                                         int wanted, const std::vector<int>& answers,
-                                                                         const std::vector<int>& allAnswers,
-                                                                         EquationGeneratorResponse& response)
+                                                                          int wanted, const std::vector<int>& answers,
+                                                                          const std::vector<int>& allAnswers,
+                                                                          EquationGeneratorResponse& response)
 {
     std::map<std::int32_t, int> made;
-    for (const auto& source : sources)
+    for (const auto& source : sources) {
         made[source.entityId] = 0;
+    }
     int total = 0;
     int failures = 0;
     const int lastSource = static_cast<int>(sources.size()) - 1;
@@ -235,8 +242,9 @@ std::map<std::int32_t, int> BaseEquationGenerator::generateWrongEquations(const 
         const auto& source = sources[static_cast<std::size_t>(draws().between(0, lastSource))];
         const auto equation = wrongEquationFor(source, total, answers, allAnswers);
         if (!equation) {
-            if (++failures >= MaxWrongEquationFailures)
+            if (++failures >= MaxWrongEquationFailures) {
                 break;
+            }
             continue;
         }
         response.equations().push_back(equation);
@@ -277,8 +285,7 @@ std::vector<int> BaseEquationGenerator::chooseAnswer(const std::shared_ptr<Skill
     return chooseAnswerFrom(SkillTypeValues::of(skillType), analysis.lastSessionMinAnswer(), resultSubType);
 }
 
-std::vector<int> BaseEquationGenerator::chooseAnswerFrom(const SkillTypeValues& skillType,
-                                                         std::optional<int> reference,
+std::vector<int> BaseEquationGenerator::chooseAnswerFrom(const SkillTypeValues& skillType, std::optional<int> reference,
                                                          const std::shared_ptr<ResultSubType>& resultSubType)
 {
     std::vector<int> answers;
@@ -286,8 +293,9 @@ std::vector<int> BaseEquationGenerator::chooseAnswerFrom(const SkillTypeValues& 
     const std::string code = resultSubType ? resultSubType->code().value_or("") : "";
     while (static_cast<int>(answers.size()) < wanted) {
         const auto answer = nextAnswer(skillType, reference);
-        if (!answer)
+        if (!answer) {
             break;
+        }
         spdlog::info("Chosen Answer: {}, SkillType: {}, ResultType: {}", *answer, skillNameOf(skillType), code);
         answers.push_back(*answer);
     }
@@ -297,8 +305,9 @@ std::vector<int> BaseEquationGenerator::chooseAnswerFrom(const SkillTypeValues& 
 std::optional<int> BaseEquationGenerator::product(int first, int second)
 {
     const long long wide = static_cast<long long>(first) * second;
-    if (wide > std::numeric_limits<int>::max() || wide < std::numeric_limits<int>::min())
+    if (wide > std::numeric_limits<int>::max() || wide < std::numeric_limits<int>::min()) {
         return std::nullopt;
+    }
     return static_cast<int>(wide);
 }
 

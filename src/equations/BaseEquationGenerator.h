@@ -53,9 +53,8 @@ public:
                                         std::optional<int> reference) override;
     std::shared_ptr<EquationGeneratorResponse>
     generateEquations(const std::shared_ptr<SkillType>& skillType,
-                      const std::shared_ptr<TopicResultSubType>& topicResultSubType,
-                      const std::vector<int>& answers, const std::vector<int>& allAnswers,
-                      std::int32_t studentId, int count) override;
+                      const std::shared_ptr<TopicResultSubType>& topicResultSubType, const std::vector<int>& answers,
+                      const std::vector<int>& allAnswers, std::int32_t studentId, int count) override;
     std::vector<int> chooseAnswer(const std::shared_ptr<SkillType>& skillType, std::int32_t studentId,
                                   const std::shared_ptr<ResultSubType>& resultSubType) override;
 

@@ -1,7 +1,7 @@
 #include "equations/BasePrimeEquationGenerator.h"
 
-#include "equations/Equation.h"
 #include "equations/EqualityFactorEquationGenerator.h"
+#include "equations/Equation.h"
 
 namespace quorvane {
 
@@ -9,7 +9,8 @@ namespace {
 constexpr std::size_t PrimeFactorCount = 2;
 } // namespace
 
-BasePrimeEquationGenerator::BasePrimeEquationGenerator(Leaf leaf) : leafKind(leaf) {}
+BasePrimeEquationGenerator::BasePrimeEquationGenerator(Leaf leaf) : leafKind(leaf)
+{}
 
 std::vector<int> BasePrimeEquationGenerator::getResultSubTypes() const
 {
@@ -24,8 +25,9 @@ std::optional<int> BasePrimeEquationGenerator::nextAnswer(const SkillTypeValues&
 std::shared_ptr<Equation> BasePrimeEquationGenerator::makeCorrectEquation(const SkillTypeValues& skillType, int,
                                                                           const std::vector<int>& chosenAnswers)
 {
-    if (leafKind == Leaf::Equality)
+    if (leafKind == Leaf::Equality) {
         return generateEqualityEquationFor(skillType, chosenAnswers, true);
+    }
     return generateInEqualityEquationFor(skillType, chosenAnswers, true);
 }
 
@@ -33,8 +35,9 @@ std::shared_ptr<Equation> BasePrimeEquationGenerator::makeWrongEquation(const Sk
                                                                         const std::vector<int>& chosenAnswers,
                                                                         const std::vector<int>&)
 {
-    if (leafKind == Leaf::Equality)
+    if (leafKind == Leaf::Equality) {
         return generateInEqualityEquationFor(skillType, chosenAnswers, false);
+    }
     return generateEqualityEquationFor(skillType, chosenAnswers, false);
 }
 
@@ -64,14 +67,16 @@ std::shared_ptr<Equation> BasePrimeEquationGenerator::drawNumber(const SkillType
                                                                  int other, bool isCorrect, Accept accept)
 {
     const auto answer = draws().pick(chosenAnswers);
-    if (!answer)
+    if (!answer) {
         return nullptr;
+    }
     // A refused number is not drawn again in the same call.
     std::vector<int> excluded{NoAnswer};
     for (int drawn = 0; drawn < MaxJudgedDraws; ++drawn) {
         const auto number = draws().betweenExcluding(first, other, excluded);
-        if (!number)
+        if (!number) {
             return nullptr;
+        }
         if (!accept(*number)) {
             excluded.push_back(*number);
             continue;

@@ -14,17 +14,20 @@ std::optional<int> BaseSubtractionEquationGenerator::nextAnswer(const SkillTypeV
     return drawAnswerOtherThan(skillType.minAnswer, skillType.maxAnswer, reference);
 }
 
-std::shared_ptr<Equation> BaseSubtractionEquationGenerator::generateEqualityEquationFor(
-    const SkillTypeValues& skillType, const std::vector<int>& chosenAnswers, bool isCorrect)
+std::shared_ptr<Equation>
+BaseSubtractionEquationGenerator::generateEqualityEquationFor(const SkillTypeValues& skillType,
+                                                              const std::vector<int>& chosenAnswers, bool isCorrect)
 {
     const auto answer = draws().pick(chosenAnswers);
-    if (!answer || *answer >= skillType.maxNum1)
+    if (!answer || *answer >= skillType.maxNum1) {
         return nullptr;
+    }
     for (int attempt = 0; attempt < MaxOperandAttempts; ++attempt) {
         const int num1 = draws().between(*answer + 1, skillType.maxNum1);
         const int num2 = num1 - *answer;
-        if (refusesBorrow(skillType, num1, num2))
+        if (refusesBorrow(skillType, num1, num2)) {
             continue;
+        }
         return createEquation(skillType, *answer, *answer, num1, num2, EquationFormat, Equation::SubtractionOperator,
                               false, isCorrect);
     }
@@ -36,13 +39,15 @@ std::shared_ptr<Equation> BaseSubtractionEquationGenerator::generateInEqualityEq
     bool isCorrect, int inequalityType)
 {
     const auto drawn = drawInequalityValue(skillType, chosenAnswers, allAnswers, isCorrect, inequalityType);
-    if (!drawn)
+    if (!drawn) {
         return nullptr;
+    }
     for (int attempt = drawn->draws; attempt < MaxOperandAttempts; ++attempt) {
         const int num1 = draws().between(drawn->value + 1, skillType.maxNum1);
         const int num2 = num1 - drawn->value;
-        if (num2 < 0 || refusesBorrow(skillType, num1, num2))
+        if (num2 < 0 || refusesBorrow(skillType, num1, num2)) {
             continue;
+        }
         return createEquation(skillType, drawn->answer, drawn->value, num1, num2, EquationFormat,
                               Equation::SubtractionOperator, false, isCorrect);
     }
@@ -52,8 +57,9 @@ std::shared_ptr<Equation> BaseSubtractionEquationGenerator::generateInEqualityEq
 bool BaseSubtractionEquationGenerator::hasBorrowOver(int num1, int num2)
 {
     while (num1 > 0) {
-        if (num1 % Base < num2 % Base)
+        if (num1 % Base < num2 % Base) {
             return true;
+        }
         num1 /= Base;
         num2 /= Base;
     }

@@ -33,8 +33,9 @@ public:
                                      const std::shared_ptr<TopicResultSubType>& topicResultSubType);
     // The skill types that share the board for the first answer, at most the
     // skill type's maxParallelSkillTypes.
-    std::vector<std::shared_ptr<SkillType>> fetchMatchingInCompleteSkillTypes(
-        std::int32_t studentId, const std::shared_ptr<SkillType>& skillType, const std::vector<int>& answers);
+    std::vector<std::shared_ptr<SkillType>>
+    fetchMatchingInCompleteSkillTypes(std::int32_t studentId, const std::shared_ptr<SkillType>& skillType,
+                                      const std::vector<int>& answers);
     // Each parallel skill type's share of n equations, then the skill type
     // under test with the rest.
     static std::vector<SkillTypeTestingDetails> shareEquations(std::int32_t studentId, int totalEquations,

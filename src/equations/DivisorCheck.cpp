@@ -6,8 +6,9 @@ namespace quorvane {
 
 bool DivisorCheck::isUsable(int value, const char* field, std::int32_t skillTypeEntityId)
 {
-    if (value > 0)
+    if (value > 0) {
         return true;
+    }
     spdlog::warn("SkillType {} has {} {}, so it makes no equation", skillTypeEntityId, field, value);
     return false;
 }

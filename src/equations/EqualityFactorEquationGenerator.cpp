@@ -14,17 +14,20 @@ constexpr int NotAnAnswer = -1;
 
 std::vector<int> EqualityFactorEquationGenerator::getFactorsOf(int number)
 {
-    if (number <= 1)
+    if (number <= 1) {
         return {number};
+    }
     std::vector<int> small;
     std::vector<int> large;
     for (int i = 1; static_cast<long long>(i) * i <= number; ++i) {
-        if (number % i != 0)
+        if (number % i != 0) {
             continue;
+        }
         small.push_back(i);
         const int pair = number / i;
-        if (pair != i && pair != number)
+        if (pair != i && pair != number) {
             large.push_back(pair);
+        }
     }
     small.insert(small.end(), large.rbegin(), large.rend());
     small.push_back(number);
@@ -40,14 +43,17 @@ std::optional<int> EqualityFactorEquationGenerator::nextAnswer(const SkillTypeVa
                                                                std::optional<int> reference)
 {
     std::vector<int> excluded{NotAnAnswer};
-    if (reference)
+    if (reference) {
         excluded.push_back(*reference);
+    }
     for (int drawn = 0; drawn < MaxJudgedAnswerDraws; ++drawn) {
         const auto number = draws().betweenExcluding(skillType.minAnswer, skillType.maxAnswer, excluded);
-        if (!number)
+        if (!number) {
             break;
-        if (qualifies(skillType, *number))
+        }
+        if (qualifies(skillType, *number)) {
             return number;
+        }
         excluded.push_back(*number);
     }
     return searchRange(skillType, reference);
@@ -68,17 +74,21 @@ std::optional<int> EqualityFactorEquationGenerator::searchRange(const SkillTypeV
     std::vector<int> candidates;
     bool referenceQualifies = false;
     for (int number = lowest; number <= highest; ++number) {
-        if (!qualifies(skillType, number))
+        if (!qualifies(skillType, number)) {
             continue;
-        if (reference && number == *reference)
+        }
+        if (reference && number == *reference) {
             referenceQualifies = true;
-        else
+        } else {
             candidates.push_back(number);
+        }
     }
-    if (const auto number = draws().pick(candidates))
+    if (const auto number = draws().pick(candidates)) {
         return number;
-    if (referenceQualifies)
+    }
+    if (referenceQualifies) {
         return reference;
+    }
     spdlog::warn("SkillType {}: no number from {} to {} has {} factors", skillType.entityId, lowest, highest,
                  skillType.minFactorsRequired);
     return std::nullopt;
@@ -88,8 +98,9 @@ std::shared_ptr<Equation> EqualityFactorEquationGenerator::makeCorrectEquation(c
                                                                                const std::vector<int>& chosenAnswers)
 {
     const auto answer = draws().pick(chosenAnswers);
-    if (!answer)
+    if (!answer) {
         return nullptr;
+    }
     const auto factor = draws().pick(getFactorsOf(*answer));
     return createEquation(skillType, *answer, *factor, *factor, Equation::NoNumber, EquationFormat,
                           Equation::FactorOperator, false, true);
@@ -100,16 +111,18 @@ std::shared_ptr<Equation> EqualityFactorEquationGenerator::makeWrongEquation(con
                                                                              const std::vector<int>&)
 {
     const auto answer = draws().pick(chosenAnswers);
-    if (!answer)
+    if (!answer) {
         return nullptr;
+    }
     std::vector<int> factors;
     for (const int wanted : chosenAnswers) {
         const auto ofWanted = getFactorsOf(wanted);
         factors.insert(factors.end(), ofWanted.begin(), ofWanted.end());
     }
     const auto number = draws().betweenExcluding(skillType.minWrongAnswer, skillType.maxWrongAnswer, factors);
-    if (!number)
+    if (!number) {
         return nullptr;
+    }
     return createEquation(skillType, *answer, *number, *number, Equation::NoNumber, EquationFormat,
                           Equation::FactorOperator, false, false);
 }

@@ -24,12 +24,14 @@ std::optional<int> EquationDraws::betweenExcluding(int first, int other, const s
     // Drawing again only ends when some value is free, so look first.
     std::set<int> blocked;
     for (const int value : excluded) {
-        if (value >= lower && value <= upper)
+        if (value >= lower && value <= upper) {
             blocked.insert(value);
+        }
     }
     const long long size = static_cast<long long>(upper) - lower + 1;
-    if (static_cast<long long>(blocked.size()) >= size)
+    if (static_cast<long long>(blocked.size()) >= size) {
         return std::nullopt;
+    }
     int value = 0;
     do {
         value = between(lower, upper);

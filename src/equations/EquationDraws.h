@@ -27,8 +27,9 @@ public:
     template <class T>
     std::optional<T> pick(const std::vector<T>& list)
     {
-        if (list.empty())
+        if (list.empty()) {
             return std::nullopt;
+        }
         const int last = static_cast<int>(list.size()) - 1;
         return list[static_cast<std::size_t>(between(0, last))];
     }

@@ -26,12 +26,11 @@ public:
     // One correct equation for one of the wanted answers, or null. The index
     // is the running number of the equation within its kind (0 for a
     // replacement candy).
-    virtual std::shared_ptr<Equation> generateCorrectEquationFor(const std::shared_ptr<SkillType>& skillType,
-                                                                 int index,
+    virtual std::shared_ptr<Equation> generateCorrectEquationFor(const std::shared_ptr<SkillType>& skillType, int index,
                                                                  const std::vector<int>& chosenAnswers) = 0;
     // One wrong equation whose answer avoids `allAnswers`, or null.
-    virtual std::shared_ptr<Equation> generateWrongEquationFor(const std::shared_ptr<SkillType>& skillType,
-                                                               int index, const std::vector<int>& chosenAnswers,
+    virtual std::shared_ptr<Equation> generateWrongEquationFor(const std::shared_ptr<SkillType>& skillType, int index,
+                                                               const std::vector<int>& chosenAnswers,
                                                                const std::vector<int>& allAnswers) = 0;
     // The next wanted answer, avoiding the reference where the range allows.
     virtual std::optional<int> chooseNextAnswer(const std::shared_ptr<SkillType>& skillType,
@@ -39,9 +38,8 @@ public:
     // `count` equations of the skill type, with its summaries.
     virtual std::shared_ptr<EquationGeneratorResponse>
     generateEquations(const std::shared_ptr<SkillType>& skillType,
-                      const std::shared_ptr<TopicResultSubType>& topicResultSubType,
-                      const std::vector<int>& answers, const std::vector<int>& allAnswers,
-                      std::int32_t studentId, int count) = 0;
+                      const std::shared_ptr<TopicResultSubType>& topicResultSubType, const std::vector<int>& answers,
+                      const std::vector<int>& allAnswers, std::int32_t studentId, int count) = 0;
     // The wanted answers of a play for the learner.
     virtual std::vector<int> chooseAnswer(const std::shared_ptr<SkillType>& skillType, std::int32_t studentId,
                                           const std::shared_ptr<ResultSubType>& resultSubType) = 0;

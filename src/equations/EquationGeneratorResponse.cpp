@@ -18,8 +18,9 @@ constexpr const char* AnswerSeparator = " OR ";
 
 bool sameSkillType(const std::shared_ptr<SkillType>& a, const std::shared_ptr<SkillType>& b)
 {
-    if (a && b)
+    if (a && b) {
         return a->entityId() == b->entityId();
+    }
     return a == b;
 }
 
@@ -27,13 +28,13 @@ bool sameSkillType(const std::shared_ptr<SkillType>& a, const std::shared_ptr<Sk
 
 EquationGeneratorResponse::EquationGeneratorResponse(std::shared_ptr<TopicResultSubType> topicResultSubType)
     : prompt(std::move(topicResultSubType))
-{
-}
+{}
 
 void EquationGeneratorResponse::addAnswers(const std::vector<int>& numbers)
 {
-    for (const int number : numbers)
+    for (const int number : numbers) {
         answerTexts.push_back(std::to_string(number));
+    }
 }
 
 void EquationGeneratorResponse::mergeFrom(const EquationGeneratorResponse& other)
@@ -61,8 +62,9 @@ void EquationGeneratorResponse::randomizeEquations()
 void EquationGeneratorResponse::randomizeEquations(EquationDraws& draws)
 {
     const int count = static_cast<int>(equationList.size());
-    if (count == 0)
+    if (count == 0) {
         return;
+    }
     const int swaps = count / 2 + 1;
     for (int i = 0; i < swaps; ++i) {
         const auto first = static_cast<std::size_t>(draws.between(0, count - 1));
@@ -83,8 +85,9 @@ std::string EquationGeneratorResponse::getAllCombinedAnswers() const
     std::sort(shown.begin(), shown.end());
     std::string joined;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             joined += AnswerSeparator;
+        }
         joined += shown[i];
     }
     return joined;
@@ -94,16 +97,18 @@ std::vector<std::shared_ptr<Equation>> EquationGeneratorResponse::getCorrectEqua
 {
     std::vector<std::shared_ptr<Equation>> correct;
     for (const auto& equation : equationList) {
-        if (equation && equation->isCorrect())
+        if (equation && equation->isCorrect()) {
             correct.push_back(equation);
+        }
     }
     return correct;
 }
 
 std::string EquationGeneratorResponse::getErrorMessage(const std::string& equation, int equationAnswer) const
 {
-    if (!prompt)
+    if (!prompt) {
         return TopicResultSubType::kWrongAnswer;
+    }
     const std::string firstAnswer = answerTexts.empty() ? std::string() : answerTexts.front();
     return prompt->getErrorMessage(equation, equationAnswer, firstAnswer);
 }

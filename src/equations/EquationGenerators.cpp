@@ -48,8 +48,7 @@ EquationGenerators& EquationGenerators::getSharedInstance()
 
 EquationGenerators::EquationGenerators()
     : generatorList(createGenerators()), strategy(DefaultSkillTypeFetchingStrategy::getSharedInstance())
-{
-}
+{}
 
 std::vector<std::shared_ptr<EquationGenerator>> EquationGenerators::createGenerators()
 {
@@ -85,16 +84,16 @@ std::vector<std::shared_ptr<EquationGenerator>> EquationGenerators::createGenera
     };
 }
 
-std::shared_ptr<EquationGeneratorResponse> EquationGenerators::generateFor(std::int32_t studentId,
-                                                                          int totalEquations)
+std::shared_ptr<EquationGeneratorResponse> EquationGenerators::generateFor(std::int32_t studentId, int totalEquations)
 {
     auto decision = strategy->fetchSkillTypesTestingDetailsFor(studentId, totalEquations, generatorList);
     const auto& prompt = decision.topicResultSubType();
     giveUnservedSharesToTestedSkillType(decision.skillTypes(), prompt);
     auto response = std::make_shared<EquationGeneratorResponse>(prompt);
     for (const auto& details : decision.skillTypes()) {
-        for (const auto& generator : generatorList)
+        for (const auto& generator : generatorList) {
             generateEquationsFor(details, generator, prompt, studentId, *response);
+        }
     }
     response->randomizeEquations();
     return response;
@@ -106,8 +105,9 @@ void EquationGenerators::generateEquationsFor(const SkillTypeTestingDetails& det
                                               std::int32_t studentId, EquationGeneratorResponse& response)
 {
     const auto subType = topicResultSubType ? topicResultSubType->resultSubType() : nullptr;
-    if (!generator->canGenerateFor(details.skillType(), subType))
+    if (!generator->canGenerateFor(details.skillType(), subType)) {
         return;
+    }
     const auto partial = generator->generateEquations(details.skillType(), topicResultSubType, details.answers(),
                                                       details.answers(), studentId, details.count());
     response.mergeFrom(*partial);
@@ -119,16 +119,18 @@ void EquationGenerators::generateEquationsFor(const SkillTypeTestingDetails& det
 void EquationGenerators::giveUnservedSharesToTestedSkillType(
     std::vector<SkillTypeTestingDetails>& details, const std::shared_ptr<TopicResultSubType>& topicResultSubType) const
 {
-    if (details.size() < 2)
+    if (details.size() < 2) {
         return;
+    }
     const auto subType = topicResultSubType ? topicResultSubType->resultSubType() : nullptr;
     auto& tested = details.back();
     for (auto entry = details.begin(); entry + 1 != details.end(); ++entry) {
         const bool served = std::any_of(generatorList.begin(), generatorList.end(), [&](const auto& generator) {
             return generator->canGenerateFor(entry->skillType(), subType);
         });
-        if (served || entry->count() == 0)
+        if (served || entry->count() == 0) {
             continue;
+        }
         spdlog::warn("No generator serves skill type {} with the prompt; its {} equations go to skill type {}",
                      entry->skillType()->entityId().value_or(0), entry->count(),
                      tested.skillType()->entityId().value_or(0));

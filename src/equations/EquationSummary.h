@@ -15,9 +15,9 @@ class SkillType;
 
 class EquationSummary {
 public:
-    EquationSummary(std::shared_ptr<SkillType> skillType, std::vector<int> chosenAnswer,
-                    std::vector<int> allAnswers, std::shared_ptr<EquationGenerator> equationGenerator,
-                    std::int32_t totalCorrectAnswers, std::int32_t totalWrongAnswers);
+    EquationSummary(std::shared_ptr<SkillType> skillType, std::vector<int> chosenAnswer, std::vector<int> allAnswers,
+                    std::shared_ptr<EquationGenerator> equationGenerator, std::int32_t totalCorrectAnswers,
+                    std::int32_t totalWrongAnswers);
 
     // The board calls these when it makes a replacement candy of that kind.
     void incrementTotalCorrectAnswers() { ++correctCount; }

@@ -20,8 +20,9 @@ std::optional<int> decimalNumber(const std::string& text)
 {
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (error != std::errc() || end != text.data() + text.size()) {
         return std::nullopt;
+    }
     return number;
 }
 
@@ -34,8 +35,9 @@ std::optional<int> smallestAnswerOf(std::int32_t gamePlayId, const std::shared_p
     for (const auto& value : GamePlayEquation::fetchProjectedValue(Expression::keyPath("desiredAnswer"),
                                                                    key("gamePlay.entityId") == gamePlayId, context)) {
         const auto answer = decimalNumber(value.stringValue());
-        if (answer && *answer != Equation::NoNumber && (!smallest || *answer < *smallest))
+        if (answer && *answer != Equation::NoNumber && (!smallest || *answer < *smallest)) {
             smallest = answer;
+        }
     }
     return smallest;
 }
@@ -44,29 +46,31 @@ std::optional<int> smallestAnswerOf(std::int32_t gamePlayId, const std::shared_p
 
 GamePlaySkillAnalysis::GamePlaySkillAnalysis(std::shared_ptr<SkillType> skillType, std::int32_t studentId)
     : skillTypeRecord(std::move(skillType)), student(studentId)
-{
-}
+{}
 
 std::vector<std::shared_ptr<GamePlay>>
 GamePlaySkillAnalysis::getGamePlayToConsiderFor(std::int32_t studentId,
                                                 const std::shared_ptr<ManagedObjectContext>& context)
 {
-    return GamePlay::fetchWithPredicate(
-        key("student.entityId") == studentId && key("status") == RecordStatus::PLAY_ENDED,
-        SortDescriptor("entityId", false), context, 1);
+    return GamePlay::fetchWithPredicate(key("student.entityId") == studentId
+                                            && key("status") == RecordStatus::PLAY_ENDED,
+                                        SortDescriptor("entityId", false), context, 1);
 }
 
-GamePlaySkillAnalysis GamePlaySkillAnalysis::findLastGamePlaySkillAnalysisFor(const std::shared_ptr<SkillType>& skillType,
-                                                                              std::int32_t studentId)
+GamePlaySkillAnalysis
+GamePlaySkillAnalysis::findLastGamePlaySkillAnalysisFor(const std::shared_ptr<SkillType>& skillType,
+                                                        std::int32_t studentId)
 {
     GamePlaySkillAnalysis analysis(skillType, studentId);
     const auto context = GamePlay::defaultContext();
-    if (!context)
+    if (!context) {
         return analysis;
+    }
     context->performBlockAndWait([&] {
         const auto plays = getGamePlayToConsiderFor(studentId, context);
-        if (plays.empty() || !plays.front()->entityId())
+        if (plays.empty() || !plays.front()->entityId()) {
             return;
+        }
         analysis.setLastSessionMinAnswer(smallestAnswerOf(*plays.front()->entityId(), context));
     });
     return analysis;

@@ -8,7 +8,9 @@ namespace quorvane {
 
 class GreaterThanAdditionWithMultipleOfEquationGenerator : public BaseAdditionWithMultipleOfEquationGenerator {
 public:
-    GreaterThanAdditionWithMultipleOfEquationGenerator() : BaseAdditionWithMultipleOfEquationGenerator(Leaf::GreaterThan) {}
+    GreaterThanAdditionWithMultipleOfEquationGenerator()
+        : BaseAdditionWithMultipleOfEquationGenerator(Leaf::GreaterThan)
+    {}
 };
 
 } // namespace quorvane

@@ -8,7 +8,9 @@ namespace quorvane {
 
 class GreaterThanSubtractionByMultipleOfEquationGenerator : public BaseSubtractionByMultipleOfEquationGenerator {
 public:
-    GreaterThanSubtractionByMultipleOfEquationGenerator() : BaseSubtractionByMultipleOfEquationGenerator(Leaf::GreaterThan) {}
+    GreaterThanSubtractionByMultipleOfEquationGenerator()
+        : BaseSubtractionByMultipleOfEquationGenerator(Leaf::GreaterThan)
+    {}
 };
 
 } // namespace quorvane

@@ -19,10 +19,12 @@ namespace {
 int answerValue(const std::string& text)
 {
     std::size_t start = 0;
-    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) {
         ++start;
-    if (start < text.size() && text[start] == '+')
+    }
+    if (start < text.size() && text[start] == '+') {
         ++start;
+    }
     return Equation::integerValue(text.substr(start));
 }
 
@@ -49,16 +51,18 @@ void GridEquationMapper::initializeWithDefaults(GridCellInfo& cell)
 void GridEquationMapper::initializeGrid(GridCellInfoGrid& grid)
 {
     for (auto& column : grid) {
-        for (auto& cell : column)
+        for (auto& cell : column) {
             initializeWithDefaults(cell);
+        }
     }
 }
 
 void GridEquationMapper::mapToGridCellInfoFrom(const std::shared_ptr<Equation>& equation, GridCellInfo& cell)
 {
     initializeWithDefaults(cell);
-    if (!equation)
+    if (!equation) {
         return;
+    }
     cell.num1 = equation->num1();
     cell.num2 = equation->num2();
     cell.op = equation->op();
@@ -84,9 +88,11 @@ std::shared_ptr<Equation> GridEquationMapper::mapToEquationFrom(const GridCellIn
             spdlog::info("Got nil earlier trying again to see if we can get it this time!");
             skillType = findSkillType(code, cell.skillTypeSequence, context);
         }
-        if (!skillType)
-            throw GridEquationMappingError(MissingSkillTypeName, "SkillType Code " + code + " and sequence: " +
-                                                                     std::to_string(cell.skillTypeSequence) + " ");
+        if (!skillType) {
+            throw GridEquationMappingError(MissingSkillTypeName,
+                                           "SkillType Code " + code
+                                               + " and sequence: " + std::to_string(cell.skillTypeSequence) + " ");
+        }
         equation->setSkillType(skillType);
     }
     equation->setAnswer(std::to_string(cell.answer));

@@ -10,8 +10,7 @@ class GridEquationMappingError : public std::runtime_error {
 public:
     GridEquationMappingError(std::string name, const std::string& reason)
         : std::runtime_error(reason), errorName(std::move(name))
-    {
-    }
+    {}
     const std::string& name() const { return errorName; }
 
 private:

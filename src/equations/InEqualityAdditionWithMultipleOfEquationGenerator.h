@@ -8,7 +8,8 @@ namespace quorvane {
 
 class InEqualityAdditionWithMultipleOfEquationGenerator : public BaseAdditionWithMultipleOfEquationGenerator {
 public:
-    InEqualityAdditionWithMultipleOfEquationGenerator() : BaseAdditionWithMultipleOfEquationGenerator(Leaf::InEquality) {}
+    InEqualityAdditionWithMultipleOfEquationGenerator() : BaseAdditionWithMultipleOfEquationGenerator(Leaf::InEquality)
+    {}
 };
 
 } // namespace quorvane

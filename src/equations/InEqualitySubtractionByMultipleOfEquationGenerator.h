@@ -8,7 +8,9 @@ namespace quorvane {
 
 class InEqualitySubtractionByMultipleOfEquationGenerator : public BaseSubtractionByMultipleOfEquationGenerator {
 public:
-    InEqualitySubtractionByMultipleOfEquationGenerator() : BaseSubtractionByMultipleOfEquationGenerator(Leaf::InEquality) {}
+    InEqualitySubtractionByMultipleOfEquationGenerator()
+        : BaseSubtractionByMultipleOfEquationGenerator(Leaf::InEquality)
+    {}
 };
 
 } // namespace quorvane

@@ -10,14 +10,11 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "data/twoplayer/GameBeginMessage.h"
-#include "data/services/AnalyticsSink.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/GameLog.h"
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
-#include "data/util/QuorvaneUtil.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/ResultSubType.h"
 #include "data/model/Scene.h"
@@ -29,6 +26,9 @@
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/TopicResultSubType.h"
 #include "data/names/EventNames.h"
+#include "data/services/AnalyticsSink.h"
+#include "data/twoplayer/GameBeginMessage.h"
+#include "data/util/QuorvaneUtil.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationSummary.h"
@@ -68,8 +68,9 @@ StoreDate currentDate()
 // integer range; a value that is not a number at all stores 0.
 std::int32_t wholePart(double value)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         return 0;
+    }
     constexpr double lowest = std::numeric_limits<std::int32_t>::min();
     constexpr double highest = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::trunc(std::clamp(value, lowest, highest)));
@@ -87,8 +88,9 @@ std::string measureText(std::optional<double> value)
 template <class T>
 std::shared_ptr<T> inContext(const std::shared_ptr<T>& record, const std::shared_ptr<ManagedObjectContext>& context)
 {
-    if (!record || !context)
+    if (!record || !context) {
         return nullptr;
+    }
     return std::dynamic_pointer_cast<T>(context->objectWithID(record->objectID()));
 }
 
@@ -103,21 +105,20 @@ Log& Log::getSharedInstance()
 // ---------------------------------------------------------------------------
 // Recording
 
-void Log::startGamePlayForEquations(const std::shared_ptr<EquationGeneratorResponse>& response,
-                                    std::int32_t studentId)
+void Log::startGamePlayForEquations(const std::shared_ptr<EquationGeneratorResponse>& response, std::int32_t studentId)
 {
     const Context context = CoreDataStore::mainQueueContext();
-    if (!context || !response)
+    if (!context || !response) {
         return;
+    }
     // The block holds the response, so the board's equations get their row
     // ids even when the board has let go of them.
-    context->performBlock([this, response, studentId, context] {
-        startGamePlayForEquations(response, studentId, context);
-    });
+    context->performBlock(
+        [this, response, studentId, context] { startGamePlayForEquations(response, studentId, context); });
 }
 
-void Log::startGamePlayForEquations(const std::shared_ptr<EquationGeneratorResponse>& response,
-                                    std::int32_t studentId, const Context& context)
+void Log::startGamePlayForEquations(const std::shared_ptr<EquationGeneratorResponse>& response, std::int32_t studentId,
+                                    const Context& context)
 {
     abortOldGamePlaysForSudentWithId(studentId, context);
     createNewGamePlayForStudentWithId(studentId, response, context);
@@ -129,13 +130,13 @@ std::shared_ptr<EquationGeneratorResponse> Log::startGamePlayForMessage(const Ga
 {
     const Context context = CoreDataStore::mainQueueContext();
     auto prompt = TopicResultSubType::fetchUniqueWithPredicate(
-        key("topic.code") == message.topicCodeText()
-            && key("resultSubType.subTypeEnumValue") == message.resultSubType,
+        key("topic.code") == message.topicCodeText() && key("resultSubType.subTypeEnumValue") == message.resultSubType,
         context);
     auto response = std::make_shared<EquationGeneratorResponse>(prompt);
     response->answers().push_back(std::to_string(message.answer));
-    if (!context)
+    if (!context) {
         return response;
+    }
 
     context->performBlockAndWait([&] {
         StartChanges changes;
@@ -158,9 +159,9 @@ std::vector<std::pair<std::shared_ptr<GamePlay>, std::optional<std::string>>>
 Log::abortOldGamePlaysForSudentWithId(std::int32_t studentId, const Context& context)
 {
     std::vector<std::pair<std::shared_ptr<GamePlay>, std::optional<std::string>>> aborted;
-    const auto open = GamePlay::fetchWithPredicate(
-        key("status") == RecordStatus::IN_PROGRESS && key("student.entityId") == studentId,
-        std::optional<SortDescriptor>(), context, 0);
+    const auto open =
+        GamePlay::fetchWithPredicate(key("status") == RecordStatus::IN_PROGRESS && key("student.entityId") == studentId,
+                                     std::optional<SortDescriptor>(), context, 0);
     for (const auto& play : open) {
         aborted.emplace_back(play, play->status());
         play->setStatus(RecordStatus::PLAY_ABORTED);
@@ -172,8 +173,9 @@ std::shared_ptr<GamePlay> Log::createNewGamePlay(std::int32_t studentId, std::op
                                                  const Context& context)
 {
     auto play = GamePlay::createManagedObjectInContext(context);
-    if (!play)
+    if (!play) {
         return nullptr;
+    }
     // Earlier rows may still be unsaved after a failed save: number after them.
     play->setEntityId(GamePlay::nextEntityIdAfterPendingInContext(context));
     play->setStartDate(currentDate());
@@ -181,8 +183,9 @@ std::shared_ptr<GamePlay> Log::createNewGamePlay(std::int32_t studentId, std::op
     play->setIsSynced(false);
     play->setStatus(RecordStatus::IN_PROGRESS);
     play->setTotalCandiesCollected(0);
-    if (resultSubTypeId)
+    if (resultSubTypeId) {
         play->setResultSubType(ResultSubType::findByEntityId(*resultSubTypeId, context));
+    }
     return play;
 }
 
@@ -192,8 +195,9 @@ std::shared_ptr<GamePlay> Log::createNewGamePlayForStudentWithId(
     const auto& prompt = response->topicResultSubType();
     const auto resultSubType = prompt ? prompt->resultSubType() : nullptr;
     auto play = createNewGamePlay(studentId, resultSubType ? resultSubType->entityId() : std::nullopt, context);
-    if (!play)
+    if (!play) {
         return nullptr;
+    }
 
     const std::int32_t firstEquationId = GamePlayEquation::nextEntityIdAfterPendingInContext(context);
     std::int32_t index = 0;
@@ -205,8 +209,9 @@ std::shared_ptr<GamePlay> Log::createNewGamePlayForStudentWithId(
     const std::int32_t firstSkillId = GamePlaySkill::nextEntityIdAfterPendingInContext(context);
     index = 0;
     for (const auto& summary : response->equationsSummaries()) {
-        if (summary)
+        if (summary) {
             createGamePlaySkillForGamePlay(play, *summary, firstSkillId + index, context);
+        }
         ++index;
     }
     return play;
@@ -220,8 +225,9 @@ std::shared_ptr<GamePlay> Log::createNewGamePlayForStudentWithId(std::int32_t st
     const auto& prompt = response.topicResultSubType();
     const auto resultSubType = prompt ? prompt->resultSubType() : nullptr;
     auto play = createNewGamePlay(studentId, resultSubType ? resultSubType->entityId() : std::nullopt, context);
-    if (!play)
+    if (!play) {
         return nullptr;
+    }
     changes.inserted.push_back(play);
 
     // The order in which the half places its candies: row by row.
@@ -230,11 +236,13 @@ std::shared_ptr<GamePlay> Log::createNewGamePlayForStudentWithId(std::int32_t st
     for (int y = 0; y < GridCellInfoRows; ++y) {
         for (int x = 0; x < GridCellInfoColumns; ++x) {
             const GridCellInfo& cell = grid[x][y];
-            if (cell.op == GridCellInfo::EmptyOp)
+            if (cell.op == GridCellInfo::EmptyOp) {
                 continue;
+            }
             auto equation = GridEquationMapper::mapToEquationFrom(cell, context);
-            if (auto row = addGamePlayEquation(context, play, equation, nextEquationId, nullptr))
+            if (auto row = addGamePlayEquation(context, play, equation, nextEquationId, nullptr)) {
                 changes.inserted.push_back(row);
+            }
             ++nextEquationId;
             fillSkillTypeSummary(summaries, equation, answer);
             response.equations().push_back(equation);
@@ -245,8 +253,9 @@ std::shared_ptr<GamePlay> Log::createNewGamePlayForStudentWithId(std::int32_t st
     std::int32_t index = 0;
     for (const auto& [skillTypeKey, summary] : summaries) {
         response.equationsSummaries().push_back(summary);
-        if (auto row = createGamePlaySkillForGamePlay(play, *summary, firstSkillId + index, context))
+        if (auto row = createGamePlaySkillForGamePlay(play, *summary, firstSkillId + index, context)) {
             changes.inserted.push_back(row);
+        }
         ++index;
     }
     return play;
@@ -257,17 +266,20 @@ std::shared_ptr<GamePlayEquation> Log::addGamePlayEquation(const Context& contex
                                                            const std::shared_ptr<Equation>& equation,
                                                            std::int32_t nextEntityId, std::string* error)
 {
-    if (!equation)
+    if (!equation) {
         return nullptr;
+    }
     auto row = GamePlayEquation::createManagedObjectInContext(context);
-    if (!row)
+    if (!row) {
         return nullptr;
+    }
     row->setEntityId(nextEntityId);
     row->setGamePlay(gamePlay);
-    if (auto skillType = inContext(equation->skillType(), context))
+    if (auto skillType = inContext(equation->skillType(), context)) {
         row->setSkillType(skillType);
-    else if (error)
+    } else if (error) {
         *error = "the equation's skill type is not in the recording context";
+    }
     row->setNum1(equation->num1());
     row->setNum2(equation->num2());
     row->setAnswer(equation->answer());
@@ -284,8 +296,9 @@ std::shared_ptr<GamePlaySkill> Log::createGamePlaySkillForGamePlay(const std::sh
                                                                    std::int32_t nextEntityId, const Context& context)
 {
     auto row = GamePlaySkill::createManagedObjectInContext(context);
-    if (!row)
+    if (!row) {
         return nullptr;
+    }
     row->setEntityId(nextEntityId);
     row->setGamePlay(gamePlay);
     row->setSkillType(inContext(equationSummary.skillType(), context));
@@ -310,15 +323,16 @@ void Log::fillSkillTypeSummary(SkillTypeSummaries& summaries, const std::shared_
     if (found == summaries.end()) {
         // Only the message's answer, and no generator: a received board
         // makes no replacement candies of its own.
-        auto summary = std::make_shared<EquationSummary>(skillType, std::vector<int>{answer},
-                                                         std::vector<int>{answer}, nullptr, 0, 0);
+        auto summary = std::make_shared<EquationSummary>(skillType, std::vector<int>{answer}, std::vector<int>{answer},
+                                                         nullptr, 0, 0);
         summaries.emplace_back(skillTypeKey, std::move(summary));
         found = std::prev(summaries.end());
     }
-    if (equation->isCorrect())
+    if (equation->isCorrect()) {
         found->second->incrementTotalCorrectAnswers();
-    else
+    } else {
         found->second->incrementTotalWrongAnswers();
+    }
 }
 
 void Log::undoStart(const StartChanges& changes, const Context& context)
@@ -326,18 +340,21 @@ void Log::undoStart(const StartChanges& changes, const Context& context)
     // The context keeps no undo of its own: the rows this start made are
     // dropped and the plays it aborted get their status back, so no later
     // save writes half a play.
-    for (auto it = changes.inserted.rbegin(); it != changes.inserted.rend(); ++it)
+    for (auto it = changes.inserted.rbegin(); it != changes.inserted.rend(); ++it) {
         context->deleteObject(*it);
-    for (const auto& [play, status] : changes.aborted)
+    }
+    for (const auto& [play, status] : changes.aborted) {
         play->setStatus(status);
+    }
 }
 
 void Log::replaceEquationDuringGamePlay(const std::shared_ptr<Equation>& oldEquation,
                                         const std::shared_ptr<Equation>& newEquation, bool isOldEquationToBeDeleted)
 {
     const Context context = CoreDataStore::mainQueueContext();
-    if (!context || !oldEquation || !newEquation)
+    if (!context || !oldEquation || !newEquation) {
         return;
+    }
     context->performBlock([this, oldEquation, newEquation, isOldEquationToBeDeleted, context] {
         replaceEquationDuringGamePlay(oldEquation, newEquation, isOldEquationToBeDeleted, context);
     });
@@ -351,20 +368,23 @@ void Log::replaceEquationDuringGamePlay(const std::shared_ptr<Equation>& oldEqua
     const auto oldId = oldEquation->gamePlayEqationEntityId();
     const auto oldRow = oldId ? GamePlayEquation::findByEntityId(*oldId, context) : nullptr;
     // Without the old row there is no play to put the new equation in.
-    if (!oldRow)
+    if (!oldRow) {
         return;
+    }
     addGamePlayEquation(context, oldRow->gamePlay(), newEquation,
                         GamePlayEquation::nextEntityIdAfterPendingInContext(context), nullptr);
-    if (isOldEquationToBeDeleted)
+    if (isOldEquationToBeDeleted) {
         context->deleteObject(oldRow);
+    }
     context->save();
 }
 
 void Log::createGameLog(const std::shared_ptr<Equation>& equation, std::int32_t result)
 {
     const Context context = CoreDataStore::mainQueueContext();
-    if (!context || !equation)
+    if (!context || !equation) {
         return;
+    }
     context->performBlock([this, equation, result, context] { createGameLog(equation, result, context); });
 }
 
@@ -372,19 +392,22 @@ void Log::createGameLog(const std::shared_ptr<Equation>& equation, std::int32_t 
 {
     const auto rowId = equation->gamePlayEqationEntityId();
     const auto row = rowId ? GamePlayEquation::findByEntityId(*rowId, context) : nullptr;
-    if (!row)
+    if (!row) {
         return;
+    }
     const auto skillType = row->skillType();
     const auto play = row->gamePlay();
     // An equation whose skill type has no row in its play counts nowhere.
     std::shared_ptr<GamePlaySkill> playSkill;
-    if (skillType && play)
+    if (skillType && play) {
         playSkill =
             GamePlaySkill::fetchUniqueWithPredicate(key("skillType") == skillType && key("gamePlay") == play, context);
+    }
 
     auto answer = GameLog::createManagedObjectInContext(context);
-    if (!answer)
+    if (!answer) {
         return;
+    }
     answer->setEntityId(GameLog::nextEntityIdAfterPendingInContext(context));
     answer->setDesiredAnswer(equation->correctAnswer());
     answer->setEquation(equation->value());
@@ -402,11 +425,11 @@ void Log::endGamePlay(std::int32_t candiesToCollect, bool shouldUpdateStoryProgr
 {
     spdlog::warn(EndGamePlayLog);
     const Context context = CoreDataStore::mainQueueContext();
-    if (!context)
+    if (!context) {
         return;
-    context->performBlockAndWait([&] {
-        endGamePlay(candiesToCollect, shouldUpdateStoryProgress, studentId, correctCandiesEaten, context);
-    });
+    }
+    context->performBlockAndWait(
+        [&] { endGamePlay(candiesToCollect, shouldUpdateStoryProgress, studentId, correctCandiesEaten, context); });
 }
 
 void Log::endGamePlay(std::int32_t candiesToCollect, bool shouldUpdateStoryProgress, std::int32_t studentId,
@@ -414,12 +437,12 @@ void Log::endGamePlay(std::int32_t candiesToCollect, bool shouldUpdateStoryProgr
 {
     const auto play = GamePlay::fetchUniqueWithPredicate(
         key("status") == RecordStatus::IN_PROGRESS && key("student.entityId") == studentId, context);
-    if (!play)
+    if (!play) {
         return;
+    }
     const auto student = play->student();
-    const auto studentScene = student && student->entityId()
-        ? FullAppStrategy().getCurrentSceneFor(*student->entityId(), context)
-        : nullptr;
+    const auto studentScene =
+        student && student->entityId() ? FullAppStrategy().getCurrentSceneFor(*student->entityId(), context) : nullptr;
 
     updateGamePlayForGameEnded(context, play, correctCandiesEaten);
     updateGamePlaySkillsForGameEnded(context, play);
@@ -443,8 +466,9 @@ void Log::updateGamePlayForGameEnded(const Context& context, const std::shared_p
         key("gamePlaySkill.gamePlay") == gamePlay && key("result") == CorrectResult, context);
     // Candies reached through a hint have no answer row; the board's own
     // count includes them.
-    if (correctCandiesEaten)
+    if (correctCandiesEaten) {
         collected = std::max(collected, *correctCandiesEaten);
+    }
     gamePlay->setTotalCandiesCollected(collected);
 }
 
@@ -476,13 +500,13 @@ void Log::updateGamePlaySkillCounts(const Context& context, const std::shared_pt
     // is neither right nor wrong: it only fills a cell.
     const auto skillType = row->skillType();
     const auto equationsOf = [&](bool correct) {
-        if (!skillType)
+        if (!skillType) {
             return 0;
-        return GamePlayEquation::fetchCountOfAnswersWithPredicate(key("skillType") == skillType
-                                                                      && key("gamePlay") == gamePlay
-                                                                      && key("isCorrect") == correct
-                                                                      && key("num1") != BlankCandyNum1,
-                                                                  context);
+        }
+        return GamePlayEquation::fetchCountOfAnswersWithPredicate(
+            key("skillType") == skillType && key("gamePlay") == gamePlay && key("isCorrect") == correct
+                && key("num1") != BlankCandyNum1,
+            context);
     };
     row->setTotalWrongAnswers(equationsOf(false));
     row->setTotalCorrectAnswers(equationsOf(true));
@@ -492,16 +516,19 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
                                                 const std::shared_ptr<StudentScene>& studentScene)
 {
     const auto student = gamePlay->student();
-    if (!student)
+    if (!student) {
         return;
+    }
     for (const auto& row : gamePlay->gamePlaySkills()) {
         const auto skillType = row->skillType();
-        if (!skillType)
+        if (!skillType) {
             continue;
+        }
         const auto summary = StudentSkillSummary::fetchUniqueWithPredicate(
             key("student") == student && key("skillType") == skillType, context);
-        if (!summary)
+        if (!summary) {
             continue;
+        }
         const auto skill = skillType->skill();
         const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
         const auto answers = GameLog::fetchWithPredicate(
@@ -516,8 +543,9 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
                                          [](const auto& answer) { return answer->result() == WrongResult; });
         summary->setCorrectAnswers(static_cast<std::int32_t>(correct));
         summary->setWrongAnswers(static_cast<std::int32_t>(wrong));
-        if (computeStudentSkillSummaryAccuracy(context, row, summary) == RecordStatus::COMPLETED)
+        if (computeStudentSkillSummaryAccuracy(context, row, summary) == RecordStatus::COMPLETED) {
             reportSkillCompleted(*row, studentScene);
+        }
     }
 }
 
@@ -541,37 +569,43 @@ void Log::updateStudentCandiesCountForGameEnded(const Context& context, bool sho
 {
     const auto student = gamePlay->student();
     if (!shouldUpdateStoryProgress || !student || !student->entityId()
-        || !FullAppStrategy().shouldUpdateCandyCountFor(*student->entityId(), context))
+        || !FullAppStrategy().shouldUpdateCandyCountFor(*student->entityId(), context)) {
         return;
+    }
     student->setTotalCandies(student->totalCandies().value_or(0) + gamePlay->totalCandiesCollected().value_or(0));
 }
 
 void Log::updateStudentSceneForGameEnded(const std::shared_ptr<StudentScene>& studentScene,
                                          bool shouldUpdateStoryProgress)
 {
-    if (!studentScene)
+    if (!studentScene) {
         return;
+    }
     studentScene->setAttempts(studentScene->attempts().value_or(0) + 1);
-    if (shouldUpdateStoryProgress && studentScene->isComplete())
+    if (shouldUpdateStoryProgress && studentScene->isComplete()) {
         studentScene->setStatus(RecordStatus::COMPLETED);
+    }
 }
 
 void Log::updateStudentLevelForGameEnded(const Context& context, const std::shared_ptr<GamePlay>& gamePlay,
                                          std::int32_t totalCandiesToDefeatOpponent)
 {
     const auto student = gamePlay->student();
-    if (!student || !student->entityId())
+    if (!student || !student->entityId()) {
         return;
+    }
     const auto level = StudentLevel::getLevelFor(*student->entityId(), context);
-    if (level && student->totalCandies().value_or(0) >= totalCandiesToDefeatOpponent)
+    if (level && student->totalCandies().value_or(0) >= totalCandiesToDefeatOpponent) {
         level->setCurrentLevel(level->currentLevel().value_or(0) + 1);
+    }
 }
 
 void Log::updateAccuracyForAllGamePlays()
 {
     const Context context = CoreDataStore::defaultContext();
-    if (!context)
+    if (!context) {
         return;
+    }
     context->performBlockAndWait([&] {
         const auto plays = GamePlay::fetchWithPredicate(key("status") == RecordStatus::PLAY_ENDED,
                                                         SortDescriptor("entityId", true), context, 0);
@@ -587,19 +621,22 @@ void Log::saveLoggingFailure(const Context& context)
 {
     std::string error;
     // The context has no user information to add to its reason.
-    if (!context->save(&error))
+    if (!context->save(&error)) {
         spdlog::warn(UnresolvedErrorLog, error, "{}");
+    }
 }
 
 // ---------------------------------------------------------------------------
 // Skill summaries
 
-std::optional<std::string> Log::computeStudentSkillSummaryAccuracy(
-    const std::shared_ptr<ManagedObjectContext>& context, const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
-    const std::shared_ptr<StudentSkillSummary>& studentSkillSummary)
+std::optional<std::string>
+Log::computeStudentSkillSummaryAccuracy(const std::shared_ptr<ManagedObjectContext>& context,
+                                        const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
+                                        const std::shared_ptr<StudentSkillSummary>& studentSkillSummary)
 {
-    if (!studentSkillSummary || !gamePlaySkill)
+    if (!studentSkillSummary || !gamePlaySkill) {
         return std::nullopt;
+    }
     const auto skillType = gamePlaySkill->skillType();
     const auto play = gamePlaySkill->gamePlay();
     const auto student = play ? play->student() : nullptr;
@@ -627,8 +664,9 @@ std::optional<std::string> Log::computeStudentSkillSummaryAccuracy(
     std::string status = RecordStatus::IN_PROGRESS;
     // Without its skill a skill type has no minimums to reach.
     if (skill && studentSkillSummary->accuracy().value_or(0.0) >= skill->minAccuracy().value_or(0.0)
-        && studentSkillSummary->correctAnswers().value_or(0) >= skill->minCorrectAnswers().value_or(0))
+        && studentSkillSummary->correctAnswers().value_or(0) >= skill->minCorrectAnswers().value_or(0)) {
         status = RecordStatus::COMPLETED;
+    }
     studentSkillSummary->setStatus(status);
     return status;
 }

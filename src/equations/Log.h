@@ -54,8 +54,7 @@ public:
     // returns at once: the learner's open plays are aborted, a new play is
     // written with one row per equation and per summary, and each equation
     // gets its row's entityId once the queued work has run.
-    void startGamePlayForEquations(const std::shared_ptr<EquationGeneratorResponse>& response,
-                                   std::int32_t studentId);
+    void startGamePlayForEquations(const std::shared_ptr<EquationGeneratorResponse>& response, std::int32_t studentId);
     // Records a split-screen play from the other half's board at once and
     // returns the response the half plays with: the equations of the
     // non-empty cells (row by row), one summary per skill type holding the
@@ -90,9 +89,10 @@ public:
     // the row's play, then its status: "COMPLETED" when the accuracy and
     // the summary's correct answers reach the skill's minimums, else
     // "IN_PROGRESS". The new status; nullopt without a summary.
-    std::optional<std::string> computeStudentSkillSummaryAccuracy(
-        const std::shared_ptr<ManagedObjectContext>& context, const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
-        const std::shared_ptr<StudentSkillSummary>& studentSkillSummary);
+    std::optional<std::string>
+    computeStudentSkillSummaryAccuracy(const std::shared_ptr<ManagedObjectContext>& context,
+                                       const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
+                                       const std::shared_ptr<StudentSkillSummary>& studentSkillSummary);
 
 private:
     using Context = std::shared_ptr<ManagedObjectContext>;
@@ -108,8 +108,8 @@ private:
     Log() = default;
 
     // Recording steps; only the operations above save.
-    void startGamePlayForEquations(const std::shared_ptr<EquationGeneratorResponse>& response,
-                                   std::int32_t studentId, const Context& context);
+    void startGamePlayForEquations(const std::shared_ptr<EquationGeneratorResponse>& response, std::int32_t studentId,
+                                   const Context& context);
     // Marks the learner's "IN_PROGRESS" plays "PLAY_ABORTED"; the plays with
     // their former status.
     std::vector<std::pair<std::shared_ptr<GamePlay>, std::optional<std::string>>>

@@ -12,8 +12,7 @@ class PatternDetailsForStudentLevel {
 public:
     PatternDetailsForStudentLevel(std::int32_t minLevel, std::vector<PatternDetail> patterns)
         : level(minLevel), patternList(std::move(patterns))
-    {
-    }
+    {}
 
     std::int32_t minLevel() const { return level; }
     const std::vector<PatternDetail>& patterns() const { return patternList; }

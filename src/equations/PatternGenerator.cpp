@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include "data/util/QuorvaneRandom.h"
 #include "data/model/StudentLevel.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileLocations.h"
 
@@ -23,16 +23,19 @@ constexpr const char* NamePlaceholder = "%@";
 // A pattern of exactly `rows` rows of BoardColumns whole numbers, or none.
 std::optional<PatternDetail::Arrangement> readArrangement(const nlohmann::json& pattern, int rows)
 {
-    if (!pattern.is_array() || pattern.size() != static_cast<std::size_t>(rows))
+    if (!pattern.is_array() || pattern.size() != static_cast<std::size_t>(rows)) {
         return std::nullopt;
+    }
     PatternDetail::Arrangement arrangement;
     for (const auto& row : pattern) {
-        if (!row.is_array() || row.size() != static_cast<std::size_t>(PatternGenerator::BoardColumns))
+        if (!row.is_array() || row.size() != static_cast<std::size_t>(PatternGenerator::BoardColumns)) {
             return std::nullopt;
+        }
         std::vector<int> cells;
         for (const auto& cell : row) {
-            if (!cell.is_number_integer())
+            if (!cell.is_number_integer()) {
                 return std::nullopt;
+            }
             const auto value = std::clamp<long long>(cell.get<long long>(), INT32_MIN, INT32_MAX);
             cells.push_back(static_cast<int>(value));
         }
@@ -41,23 +44,24 @@ std::optional<PatternDetail::Arrangement> readArrangement(const nlohmann::json& 
     return arrangement;
 }
 
-std::optional<PatternDetailsForStudentLevel> readGroup(const nlohmann::json& group, int rows,
-                                                       const std::string& name, std::size_t index)
+std::optional<PatternDetailsForStudentLevel> readGroup(const nlohmann::json& group, int rows, const std::string& name,
+                                                       std::size_t index)
 {
-    if (!group.is_object() || !group.contains(MinLevelKey) || !group[MinLevelKey].is_number_integer() ||
-        !group.contains(PatternsKey) || !group[PatternsKey].is_array()) {
-        spdlog::warn("Dropping level group {} of {}: it needs an integer \"minLevel\" and a \"patterns\" array",
-                     index, name);
+    if (!group.is_object() || !group.contains(MinLevelKey) || !group[MinLevelKey].is_number_integer()
+        || !group.contains(PatternsKey) || !group[PatternsKey].is_array()) {
+        spdlog::warn("Dropping level group {} of {}: it needs an integer \"minLevel\" and a \"patterns\" array", index,
+                     name);
         return std::nullopt;
     }
     std::vector<PatternDetail> patterns;
     const auto& listed = group[PatternsKey];
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (auto arrangement = readArrangement(listed[i], rows))
+        if (auto arrangement = readArrangement(listed[i], rows)) {
             patterns.emplace_back(std::move(*arrangement));
-        else
+        } else {
             spdlog::warn("Dropping pattern {} of level group {} of {}: it must be {} rows of {} numbers", i, index,
                          name, rows, PatternGenerator::BoardColumns);
+        }
     }
     if (patterns.empty()) {
         spdlog::warn("Dropping level group {} of {}: it has no pattern", index, name);
@@ -78,8 +82,7 @@ PatternGenerator& PatternGenerator::getSharedInstance()
 
 PatternGenerator::PatternGenerator()
     : fourRowGroups(load(FourRowPatternsName, FourRows)), sixRowGroups(load(SixRowPatternsName, SixRows))
-{
-}
+{}
 
 std::string PatternGenerator::patternPath(const std::string& name)
 {
@@ -109,8 +112,9 @@ std::vector<PatternDetailsForStudentLevel> PatternGenerator::fillPatterns(const 
     }
     std::vector<PatternDetailsForStudentLevel> groups;
     for (std::size_t i = 0; i < parsed.size(); ++i) {
-        if (auto group = readGroup(parsed[i], rows, name, i))
+        if (auto group = readGroup(parsed[i], rows, name, i)) {
             groups.push_back(std::move(*group));
+        }
     }
     return groups;
 }
@@ -136,25 +140,26 @@ const PatternDetailsForStudentLevel* PatternGenerator::choosePatternGroupForLeve
 {
     const PatternDetailsForStudentLevel* chosen = nullptr;
     for (const auto& group : getPatternDetailsFor(maxRows)) {
-        if (group.minLevel() > level)
+        if (group.minLevel() > level) {
             break;
+        }
         chosen = &group;
     }
     return chosen;
 }
 
 const PatternDetailsForStudentLevel* PatternGenerator::choosePatternStudentLevelFor(std::int32_t studentId, int mode,
-                                                                                   int maxRows) const
+                                                                                    int maxRows) const
 {
     return choosePatternGroupForLevel(getLevelFor(studentId, mode), maxRows);
 }
 
-std::shared_ptr<PatternDetail> PatternGenerator::generateBoardPatternFor(std::int32_t studentId, int mode,
-                                                                         int maxRows)
+std::shared_ptr<PatternDetail> PatternGenerator::generateBoardPatternFor(std::int32_t studentId, int mode, int maxRows)
 {
     const auto* group = choosePatternStudentLevelFor(studentId, mode, maxRows);
-    if (!group || group->patterns().empty())
+    if (!group || group->patterns().empty()) {
         return nullptr;
+    }
     const int last = static_cast<int>(group->patterns().size()) - 1;
     const int index = QuorvaneRandom::getSharedInstance().randomBetween(0, last);
     return std::make_shared<PatternDetail>(group->patterns()[static_cast<std::size_t>(index)]);

@@ -42,7 +42,7 @@ public:
     std::shared_ptr<PatternDetail> generateBoardPatternFor(std::int32_t studentId, int mode, int maxRows);
     // The last group whose minLevel is not above the level, or none.
     const PatternDetailsForStudentLevel* choosePatternStudentLevelFor(std::int32_t studentId, int mode,
-                                                                     int maxRows) const;
+                                                                      int maxRows) const;
     const PatternDetailsForStudentLevel* choosePatternGroupForLevel(int level, int maxRows) const;
     const std::vector<PatternDetailsForStudentLevel>& getPatternDetailsFor(int maxRows) const;
     // The learner's level (0 without a level row), capped for story boards

@@ -41,9 +41,10 @@ double SkillProgress::computeSpeed(const GamePlaySkill& gamePlaySkill)
     return GamePlaySkillMeasures::computeSpeed(gamePlaySkill);
 }
 
-std::optional<std::string> SkillProgress::computeStudentSkillSummaryAccuracy(
-    const Context& context, const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
-    const std::shared_ptr<StudentSkillSummary>& studentSkillSummary)
+std::optional<std::string>
+SkillProgress::computeStudentSkillSummaryAccuracy(const Context& context,
+                                                  const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
+                                                  const std::shared_ptr<StudentSkillSummary>& studentSkillSummary)
 {
     return Log::getSharedInstance().computeStudentSkillSummaryAccuracy(context, gamePlaySkill, studentSkillSummary);
 }

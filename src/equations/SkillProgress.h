@@ -24,9 +24,9 @@ public:
                                        const Context& context) override;
     double computeAccuracy(const GamePlaySkill& gamePlaySkill) override;
     double computeSpeed(const GamePlaySkill& gamePlaySkill) override;
-    std::optional<std::string> computeStudentSkillSummaryAccuracy(
-        const Context& context, const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
-        const std::shared_ptr<StudentSkillSummary>& studentSkillSummary) override;
+    std::optional<std::string>
+    computeStudentSkillSummaryAccuracy(const Context& context, const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
+                                       const std::shared_ptr<StudentSkillSummary>& studentSkillSummary) override;
 };
 
 } // namespace quorvane

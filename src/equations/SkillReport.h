@@ -18,13 +18,11 @@ struct SkillReport {
     // stored value can overflow the conversion).
     SkillReport(std::shared_ptr<Skill> skill, double averageAccuracy, double enabledAverage)
         : skill(std::move(skill)), averageAccuracy(averageAccuracy), isEnabled(enabledAverage >= 1.0)
-    {
-    }
+    {}
     // A report line that says nothing about the switches.
     SkillReport(std::shared_ptr<Skill> skill, double averageAccuracy)
         : skill(std::move(skill)), averageAccuracy(averageAccuracy)
-    {
-    }
+    {}
 
     std::shared_ptr<Skill> skill;
     double averageAccuracy = 0.0;

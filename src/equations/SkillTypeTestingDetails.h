@@ -15,8 +15,7 @@ class SkillTypeTestingDetails {
 public:
     SkillTypeTestingDetails(std::shared_ptr<SkillType> skillType, std::vector<int> answers, std::int32_t count)
         : skillTypeRecord(std::move(skillType)), answerList(std::move(answers)), equationCount(count)
-    {
-    }
+    {}
 
     const std::shared_ptr<SkillType>& skillType() const { return skillTypeRecord; }
     void setSkillType(std::shared_ptr<SkillType> value) { skillTypeRecord = std::move(value); }

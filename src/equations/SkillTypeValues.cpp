@@ -70,34 +70,45 @@ void readKindValues(const std::shared_ptr<SkillType>& record, SkillTypeValues& v
 
 SkillTypeKind SkillTypeValues::kindOf(const std::shared_ptr<SkillType>& record)
 {
-    if (!record)
+    if (!record) {
         return SkillTypeKind::Any;
-    if (as<SkillTypeAddition>(record))
+    }
+    if (as<SkillTypeAddition>(record)) {
         return SkillTypeKind::Addition;
-    if (as<SkillTypeSubtraction>(record))
+    }
+    if (as<SkillTypeSubtraction>(record)) {
         return SkillTypeKind::Subtraction;
-    if (as<SkillTypeMultiplication>(record))
+    }
+    if (as<SkillTypeMultiplication>(record)) {
         return SkillTypeKind::Multiplication;
-    if (as<SkillTypeDivision>(record))
+    }
+    if (as<SkillTypeDivision>(record)) {
         return SkillTypeKind::Division;
-    if (as<SkillTypeAdditionWithMultipleOf>(record))
+    }
+    if (as<SkillTypeAdditionWithMultipleOf>(record)) {
         return SkillTypeKind::AdditionWithMultipleOf;
-    if (as<SkillTypeSubtractionByMultipleOf>(record))
+    }
+    if (as<SkillTypeSubtractionByMultipleOf>(record)) {
         return SkillTypeKind::SubtractionByMultipleOf;
-    if (as<SkillTypeFactor>(record))
+    }
+    if (as<SkillTypeFactor>(record)) {
         return SkillTypeKind::Factor;
-    if (as<SkillTypeMultiple>(record))
+    }
+    if (as<SkillTypeMultiple>(record)) {
         return SkillTypeKind::Multiple;
-    if (as<SkillTypePrime>(record))
+    }
+    if (as<SkillTypePrime>(record)) {
         return SkillTypeKind::Prime;
+    }
     return SkillTypeKind::Any;
 }
 
 SkillTypeValues SkillTypeValues::of(const std::shared_ptr<SkillType>& record)
 {
     SkillTypeValues values;
-    if (!record)
+    if (!record) {
         return values;
+    }
     values.record = record;
     values.kind = kindOf(record);
     values.entityId = number(record->entityId());
@@ -110,20 +121,24 @@ SkillTypeValues SkillTypeValues::of(const std::shared_ptr<SkillType>& record)
     values.maxWrongAnswer = number(record->maxWrongAnswer());
     values.minAnswersPerPlay = number(record->minAnswersPerPlay());
     values.maxParallelSkillTypes = number(record->maxParallelSkillTypes());
-    if (const auto skill = record->skill())
+    if (const auto skill = record->skill()) {
         values.percentageCorrectAnswerPerPlay = skill->percentageCorrectAnswerPerPlay().value_or(0);
+    }
     readKindValues(record, values);
     return values;
 }
 
 bool SkillTypeValues::isValidAnswer(int answer) const
 {
-    if (kind == SkillTypeKind::Prime)
+    if (kind == SkillTypeKind::Prime) {
         return answer == -1;
-    if (answer < minAnswer || answer > maxAnswer)
+    }
+    if (answer < minAnswer || answer > maxAnswer) {
         return false;
-    if (kind == SkillTypeKind::Multiplication)
+    }
+    if (kind == SkillTypeKind::Multiplication) {
         return correctMultiplier == 0 ? answer == 0 : answer % correctMultiplier == 0;
+    }
     return true;
 }
 

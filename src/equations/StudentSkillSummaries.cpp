@@ -29,23 +29,27 @@ namespace {
 std::optional<std::set<std::int32_t>> taughtSkillIds(const std::shared_ptr<Student>& student)
 {
     const auto grade = student ? student->grade() : nullptr;
-    if (!grade)
+    if (!grade) {
         return std::nullopt;
+    }
     const auto skills = grade->skills();
-    if (skills.empty())
+    if (skills.empty()) {
         return std::nullopt;
+    }
     std::set<std::int32_t> ids;
     for (const auto& skill : skills) {
-        if (const auto id = skill->entityId())
+        if (const auto id = skill->entityId()) {
             ids.insert(*id);
+        }
     }
     return ids;
 }
 
 bool isTaught(const std::optional<std::set<std::int32_t>>& taught, const SkillType& skillType)
 {
-    if (!taught)
+    if (!taught) {
         return true;
+    }
     const auto skill = skillType.skill();
     const auto id = skill ? skill->entityId() : std::nullopt;
     return id && taught->count(*id) > 0;
@@ -76,16 +80,18 @@ void StudentSkillSummaries::install()
 void StudentSkillSummaries::bootstrapForStudent(std::int32_t studentId, const std::vector<std::string>& skillCodes,
                                                 const std::shared_ptr<ManagedObjectContext>& context)
 {
-    if (!context)
+    if (!context) {
         return;
+    }
     makeSummaries(Student::findByEntityId(studentId, context), skillTypesFor(skillCodes, context), context);
 }
 
 void StudentSkillSummaries::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students,
                                                  const std::shared_ptr<ManagedObjectContext>& context)
 {
-    if (!context || students.empty())
+    if (!context || students.empty()) {
         return;
+    }
     const auto skillTypes = skillTypesFor({}, context);
     // Records hold related rows by key: each skill type's skill is read once
     // here, not once per learner.
@@ -99,13 +105,15 @@ void StudentSkillSummaries::bootstrapForStudents(const std::vector<std::shared_p
     context->performBlockAndWait([&] {
         std::int32_t next = StudentSkillSummary::nextEntityIdAfterPendingInContext(context);
         for (const auto& student : students) {
-            if (!student)
+            if (!student) {
                 continue;
+            }
             const auto grade = student->grade();
             const std::optional<std::int32_t> gradeId = grade ? grade->entityId() : std::nullopt;
             auto taught = taughtByGrade.find(gradeId);
-            if (taught == taughtByGrade.end())
+            if (taught == taughtByGrade.end()) {
                 taught = taughtByGrade.emplace(gradeId, taughtSkillIds(student)).first;
+            }
             for (std::size_t i = 0; i < skillTypes.size(); ++i) {
                 auto summary = StudentSkillSummary::createManagedObjectInContext(context);
                 summary->setEntityId(next++);
@@ -125,13 +133,15 @@ void StudentSkillSummaries::bootstrapForStudentIfNotExists(std::int32_t studentI
                                                            const GradeVsSkills& gradeVsSkills,
                                                            const std::shared_ptr<ManagedObjectContext>& context)
 {
-    if (!context)
+    if (!context) {
         return;
+    }
     const auto student = Student::findByEntityId(studentId, context);
     const auto skillTypes = skillTypesFor(skillCodes, context);
     if (StudentSkillSummary::fetchUniqueWithPredicate(
-            key("student.entityId") == studentId && key("skillType").in(skillTypes), context))
+            key("student.entityId") == studentId && key("skillType").in(skillTypes), context)) {
         return;
+    }
     makeSummaries(student, skillTypes, context);
     enableSkillsForStudentByGrade(studentId, gradeVsSkills, context);
 }
@@ -139,19 +149,22 @@ void StudentSkillSummaries::bootstrapForStudentIfNotExists(std::int32_t studentI
 void StudentSkillSummaries::enableSkillsForStudentByGrade(std::int32_t studentId, const GradeVsSkills& gradeVsSkills,
                                                           const std::shared_ptr<ManagedObjectContext>& context)
 {
-    if (!context)
+    if (!context) {
         return;
+    }
     const auto student = Student::findByEntityId(studentId, context);
     const auto grade = student ? student->grade() : nullptr;
     const auto code = grade ? grade->code() : std::nullopt;
     const auto taught = code ? gradeVsSkills.find(*code) : gradeVsSkills.end();
-    if (taught == gradeVsSkills.end())
+    if (taught == gradeVsSkills.end()) {
         return;
+    }
     context->performBlockAndWait([&] {
         for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
                  key("student") == student && key("skillType.skill").in(taught->second),
-                 std::optional<SortDescriptor>(), context, 0))
+                 std::optional<SortDescriptor>(), context, 0)) {
             summary->setIsEnabled(true);
+        }
     });
 }
 
@@ -193,16 +206,19 @@ void StudentSkillSummaries::makeSummaries(const std::shared_ptr<Student>& studen
 void StudentSkillSummaries::updateIsEnabledFor(std::int32_t studentId, const std::vector<std::int32_t>& skillIds,
                                                bool isEnabled)
 {
-    if (skillIds.empty())
+    if (skillIds.empty()) {
         return;
+    }
     const std::weak_ptr<ManagedObjectContext> weakContext = CoreDataStore::mainQueueContext();
     const auto context = weakContext.lock();
-    if (!context)
+    if (!context) {
         return;
+    }
     context->performBlock([weakContext, studentId, skillIds, isEnabled] {
         const auto context = weakContext.lock();
-        if (!context)
+        if (!context) {
             return;
+        }
         const auto skillTypes = SkillType::fetchWithPredicate(key("skill.entityId").in(skillIds),
                                                               std::optional<SortDescriptor>(), context, 0);
         std::vector<std::int32_t> switchedOn;
@@ -210,8 +226,9 @@ void StudentSkillSummaries::updateIsEnabledFor(std::int32_t studentId, const std
                  key("student.entityId") == studentId && key("skillType").in(skillTypes),
                  std::optional<SortDescriptor>(), context, 0)) {
             summary->setIsEnabled(isEnabled);
-            if (isEnabled && summary->entityId())
+            if (isEnabled && summary->entityId()) {
                 switchedOn.push_back(*summary->entityId());
+            }
         }
         enableDomainsFor(studentId, switchedOn, context);
         context->save();
@@ -221,23 +238,27 @@ void StudentSkillSummaries::updateIsEnabledFor(std::int32_t studentId, const std
 void StudentSkillSummaries::enableDomainsFor(std::int32_t studentId, const std::vector<std::int32_t>& summaryIds,
                                              const std::shared_ptr<ManagedObjectContext>& context)
 {
-    if (!context || summaryIds.empty())
+    if (!context || summaryIds.empty()) {
         return;
+    }
     context->performBlockAndWait([&] {
         // Followed through the records rather than projected in SQL, so that
         // summaries not yet saved count too.
         std::set<std::int32_t> domainIds;
         for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
                  key("entityId").in(summaryIds), std::optional<SortDescriptor>(), context, 0)) {
-            if (const auto id = domainIdOf(*summary))
+            if (const auto id = domainIdOf(*summary)) {
                 domainIds.insert(*id);
+            }
         }
-        if (domainIds.empty())
+        if (domainIds.empty()) {
             return;
-        for (const auto& row : StudentDomain::fetchWithPredicate(
-                 key("student.entityId") == studentId && key("domain.entityId").in(domainIds),
-                 std::optional<SortDescriptor>(), context, 0))
+        }
+        for (const auto& row : StudentDomain::fetchWithPredicate(key("student.entityId") == studentId
+                                                                     && key("domain.entityId").in(domainIds),
+                                                                 std::optional<SortDescriptor>(), context, 0)) {
             row->setIsEnabled(true);
+        }
     });
 }
 
@@ -250,8 +271,9 @@ double StudentSkillSummaries::computeAccuracy(const StudentSkillSummary& summary
 {
     const double correct = summary.correctAnswers().value_or(0);
     const double wrong = summary.wrongAnswers().value_or(0);
-    if (correct + wrong <= 0)
+    if (correct + wrong <= 0) {
         return 0.0;
+    }
     // Two fraction digits, rounded to the nearest as a "%.2f" format would.
     return std::round(correct / (correct + wrong) * 100.0 * 100.0) / 100.0;
 }
@@ -262,11 +284,12 @@ std::int32_t StudentSkillSummaries::isSkillEnabledForStudent(const std::shared_p
     return isTaught(taughtSkillIds(student), skillType) ? 1 : 0;
 }
 
-std::optional<Predicate> StudentSkillSummaries::buildBootstrapStudentPredicate(
-    const std::vector<std::string>& skillCodes)
+std::optional<Predicate>
+StudentSkillSummaries::buildBootstrapStudentPredicate(const std::vector<std::string>& skillCodes)
 {
-    if (skillCodes.empty())
+    if (skillCodes.empty()) {
         return std::nullopt;
+    }
     return key("skill.code").in(skillCodes);
 }
 

@@ -39,8 +39,9 @@ SkillTypes skillTypesOf(const std::vector<std::shared_ptr<StudentSkillSummary>>&
     SkillTypes skillTypes;
     skillTypes.reserve(summaries.size());
     for (const auto& summary : summaries) {
-        if (auto skillType = summary->skillType())
+        if (auto skillType = summary->skillType()) {
             skillTypes.push_back(std::move(skillType));
+        }
     }
     return skillTypes;
 }
@@ -65,8 +66,8 @@ std::vector<std::string> StudentSkillSummaryQueries::finishedStatuses()
 std::shared_ptr<StudentSkillSummary> StudentSkillSummaryQueries::findBySkillType(std::int32_t skillTypeId,
                                                                                  std::int32_t studentId)
 {
-    return StudentSkillSummary::fetchUniqueWithPredicate(key("skillType.entityId") == skillTypeId &&
-                                                         key("student.entityId") == studentId);
+    return StudentSkillSummary::fetchUniqueWithPredicate(key("skillType.entityId") == skillTypeId
+                                                         && key("student.entityId") == studentId);
 }
 
 SkillTypes StudentSkillSummaryQueries::findValidSkillTypeFor(std::int32_t studentId, bool isEnabled)
@@ -77,37 +78,40 @@ SkillTypes StudentSkillSummaryQueries::findValidSkillTypeFor(std::int32_t studen
 
 SkillTypes StudentSkillSummaryQueries::findValidSkillTypeFor(std::int32_t studentId, const SkillTypes& skillTypes)
 {
-    if (skillTypes.empty())
+    if (skillTypes.empty()) {
         return {};
+    }
     return skillTypesOf(StudentSkillSummary::fetchWithPredicate(
         key("student.entityId") == studentId && key("isEnabled") == true && key("skillType").in(skillTypes), 0));
 }
 
-Predicate StudentSkillSummaryQueries::addDomainRestrictionIfRequired(std::int32_t studentId,
-                                                                     const Predicate& predicate)
+Predicate StudentSkillSummaryQueries::addDomainRestrictionIfRequired(std::int32_t studentId, const Predicate& predicate)
 {
     std::vector<std::int32_t> domainIds;
-    for (const auto& row : StudentDomain::fetchWithPredicate(
-             key("isEnabled") == true && key("student.entityId") == studentId, 0)) {
+    for (const auto& row :
+         StudentDomain::fetchWithPredicate(key("isEnabled") == true && key("student.entityId") == studentId, 0)) {
         const auto domain = row->domain();
-        if (domain && domain->entityId())
+        if (domain && domain->entityId()) {
             domainIds.push_back(*domain->entityId());
+        }
     }
-    if (domainIds.empty())
+    if (domainIds.empty()) {
         return predicate;
+    }
     return predicate && key("skillType.skill.topic.domain.entityId").in(domainIds);
 }
 
 std::shared_ptr<SkillType> StudentSkillSummaryQueries::findMinSkillTypeYetToBeCompletedBy(std::int32_t studentId)
 {
-    const Predicate unfinished = key("status").in(unfinishedStatuses()) && key("student.entityId") == studentId &&
-                                 key("isEnabled") == true;
+    const Predicate unfinished =
+        key("status").in(unfinishedStatuses()) && key("student.entityId") == studentId && key("isEnabled") == true;
     const auto summaries =
         StudentSkillSummary::fetchWithPredicate(addDomainRestrictionIfRequired(studentId, unfinished),
                                                 bySequenceThenEntityId(), StudentSkillSummary::defaultContext(), 1);
     const SkillTypes skillTypes = skillTypesOf(summaries);
-    if (skillTypes.empty())
+    if (skillTypes.empty()) {
         return nullptr;
+    }
     const auto& lowest = skillTypes.front();
     spdlog::info("Minimum Sequence selected: {}", lowest->sequence().value_or(0));
     spdlog::info("Minimum skillType EntityID: {}", lowest->entityId().value_or(0));
@@ -120,32 +124,36 @@ SkillTypes StudentSkillSummaryQueries::findMatchingSkillTypesFor(std::int32_t st
 {
     SkillTypes found;
     populateMatchingSkillType(found, studentId, skillType, answer, limit, false);
-    if (static_cast<int>(found.size()) < limit)
+    if (static_cast<int>(found.size()) < limit) {
         populateMatchingSkillType(found, studentId, skillType, answer, limit, true);
+    }
     return found;
 }
 
 SkillTypes& StudentSkillSummaryQueries::populateMatchingSkillType(SkillTypes& found, std::int32_t studentId,
                                                                   const std::shared_ptr<SkillType>& skillType,
-                                                                  int answer, int limit,
-                                                                  bool differentSubCategoryOnly)
+                                                                  int answer, int limit, bool differentSubCategoryOnly)
 {
     int need = limit - static_cast<int>(found.size());
-    if (need < 1)
+    if (need < 1) {
         return found;
+    }
     const auto ownSubCategory = subCategoryOf(skillType);
     for (const auto& statuses : {unfinishedStatuses(), finishedStatuses()}) {
         const auto candidates =
             findMatchingSkillTypesByStatusFor(studentId, skillType, answer, statuses, differentSubCategoryOnly, need);
         found.insert(found.end(), candidates.begin(), candidates.end());
         need = limit - static_cast<int>(found.size());
-        if (need >= 1)
+        if (need >= 1) {
             continue;
+        }
         std::set<std::optional<std::string>> subCategories;
-        for (const auto& candidate : found)
+        for (const auto& candidate : found) {
             subCategories.insert(subCategoryOf(candidate));
-        if (subCategories.size() > 1 || (subCategories.size() == 1 && *subCategories.begin() != ownSubCategory))
+        }
+        if (subCategories.size() > 1 || (subCategories.size() == 1 && *subCategories.begin() != ownSubCategory)) {
             return found;
+        }
         // A board of the tested subcategory only: leave a place for another.
         found.pop_back();
         need = limit - static_cast<int>(found.size());
@@ -159,25 +167,28 @@ SkillTypes StudentSkillSummaryQueries::findMatchingSkillTypesByStatusFor(std::in
                                                                          const std::vector<std::string>& statuses,
                                                                          bool differentSubCategoryOnly, int limit)
 {
-    if (!skillType || limit < 1)
+    if (!skillType || limit < 1) {
         return {};
+    }
     const auto topic = topicOf(skillType);
     const auto domain = topic ? topic->domain() : nullptr;
-    Predicate predicate = key("status").in(statuses) && key("student.entityId") == studentId &&
-                          key("skillType.minAnswer") <= answer && key("skillType.maxAnswer") >= answer &&
-                          key("skillType.skill.topic.category") == (topic ? topic->category() : std::nullopt) &&
-                          key("skillType.entityId") != skillType->entityId() && key("isEnabled") == true &&
-                          key("skillType.skill.topic.domain.entityId") ==
-                              (domain ? domain->entityId() : std::nullopt);
-    if (differentSubCategoryOnly)
+    Predicate predicate = key("status").in(statuses) && key("student.entityId") == studentId
+        && key("skillType.minAnswer") <= answer && key("skillType.maxAnswer") >= answer
+        && key("skillType.skill.topic.category") == (topic ? topic->category() : std::nullopt)
+        && key("skillType.entityId") != skillType->entityId() && key("isEnabled") == true
+        && key("skillType.skill.topic.domain.entityId") == (domain ? domain->entityId() : std::nullopt);
+    if (differentSubCategoryOnly) {
         predicate = predicate && key("skillType.skill.topic.subCategory") != subCategoryOf(skillType);
+    }
     SkillTypes kept;
     for (const auto& candidate : skillTypesOf(StudentSkillSummary::fetchWithPredicate(
              predicate, bySequenceThenEntityId(), StudentSkillSummary::defaultContext(), 0))) {
-        if (SkillTypeValues::of(candidate).isValidAnswer(answer))
+        if (SkillTypeValues::of(candidate).isValidAnswer(answer)) {
             kept.push_back(candidate);
-        if (static_cast<int>(kept.size()) >= limit)
+        }
+        if (static_cast<int>(kept.size()) >= limit) {
             break;
+        }
     }
     return kept;
 }

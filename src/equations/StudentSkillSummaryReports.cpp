@@ -45,11 +45,11 @@ Skills distinctSkillsOf(const std::vector<std::shared_ptr<StudentSkillSummary>>&
     for (const auto& summary : summaries) {
         const auto skillType = summary->skillType();
         auto skill = skillType ? skillType->skill() : nullptr;
-        if (skill && std::find(skills.begin(), skills.end(), skill) == skills.end())
+        if (skill && std::find(skills.begin(), skills.end(), skill) == skills.end()) {
             skills.push_back(std::move(skill));
+        }
     }
-    std::sort(skills.begin(), skills.end(),
-              [](const auto& a, const auto& b) { return entityIdOf(a) < entityIdOf(b); });
+    std::sort(skills.begin(), skills.end(), [](const auto& a, const auto& b) { return entityIdOf(a) < entityIdOf(b); });
     return skills;
 }
 
@@ -61,8 +61,9 @@ std::optional<Predicate> domainPredicateFor(const StudentDomain& studentDomain)
     const auto domain = studentDomain.domain();
     const auto studentId = student ? student->entityId() : std::nullopt;
     const auto domainId = domain ? domain->entityId() : std::nullopt;
-    if (!studentId || !domainId)
+    if (!studentId || !domainId) {
         return std::nullopt;
+    }
     return key("student.entityId") == *studentId && key(kDomainIdKeyPath) == *domainId;
 }
 
@@ -79,8 +80,9 @@ std::vector<SkillReport> StudentSkillSummaryReports::computeProgressReportFor(st
     auto reports = computeReportFor(studentId, {RecordStatus::COMPLETED, RecordStatus::IN_PROGRESS}, {});
     Skills started;
     started.reserve(reports.size());
-    for (const auto& report : reports)
+    for (const auto& report : reports) {
         started.push_back(report.skill);
+    }
     auto notStarted = computeReportFor(studentId, {RecordStatus::NOT_STARTED}, started);
     reports.insert(reports.end(), std::make_move_iterator(notStarted.begin()),
                    std::make_move_iterator(notStarted.end()));
@@ -107,8 +109,9 @@ Predicate StudentSkillSummaryReports::buildReportPredicateFor(std::int32_t stude
                                                               const Skills& excludedSkills)
 {
     Predicate predicate = key("student.entityId") == studentId && key("status").in(statuses);
-    if (!excludedSkills.empty())
+    if (!excludedSkills.empty()) {
         predicate = predicate && !key(kGroupKeyPath).in(excludedSkills);
+    }
     return predicate;
 }
 
@@ -123,22 +126,25 @@ std::vector<SkillReport> StudentSkillSummaryReports::formatReportWithData(const 
 {
     std::vector<SkillReport> reports;
     const auto context = StudentSkillSummary::defaultContext();
-    if (!context)
+    if (!context) {
         return reports;
+    }
     reports.reserve(rows.size());
     for (const auto& row : rows) {
         const auto skillValue = row.find(kSkillKey);
         const auto skillId = skillValue == row.end() ? std::nullopt : skillValue->second.asObjectID();
         auto skill = skillId ? std::dynamic_pointer_cast<Skill>(context->objectWithID(*skillId)) : nullptr;
-        if (!skill)
+        if (!skill) {
             continue;
+        }
         const auto accuracy = row.find(kAverageAccuracyKey);
         const double average = accuracy == row.end() ? 0.0 : accuracy->second.doubleValue();
         const auto enabled = row.find(kAverageEnabledKey);
-        if (enabled == row.end())
+        if (enabled == row.end()) {
             reports.emplace_back(std::move(skill), average);
-        else
+        } else {
             reports.emplace_back(std::move(skill), average, enabled->second.doubleValue());
+        }
     }
     sortByEntityId(reports);
     return reports;
@@ -155,14 +161,16 @@ std::vector<SkillReport> StudentSkillSummaryReports::computeNotStartedReportFor(
 Skills StudentSkillSummaryReports::testableSkillsFor(const StudentDomain& studentDomain)
 {
     const auto inDomain = domainPredicateFor(studentDomain);
-    if (!inDomain)
+    if (!inDomain) {
         return {};
+    }
     const std::vector<std::string> preferred[] = {{RecordStatus::IN_PROGRESS, RecordStatus::NOT_STARTED},
                                                   {RecordStatus::COMPLETED}};
     for (const auto& statuses : preferred) {
         const auto summaries = summariesMatching(*inDomain && key("isEnabled") == true && key("status").in(statuses));
-        if (!summaries.empty())
+        if (!summaries.empty()) {
             return distinctSkillsOf(summaries);
+        }
     }
     return distinctSkillsOf(summariesMatching(*inDomain));
 }
@@ -170,8 +178,9 @@ Skills StudentSkillSummaryReports::testableSkillsFor(const StudentDomain& studen
 Skills StudentSkillSummaryReports::enabledSkillsFor(const StudentDomain& studentDomain)
 {
     const auto inDomain = domainPredicateFor(studentDomain);
-    if (!inDomain)
+    if (!inDomain) {
         return {};
+    }
     return distinctSkillsOf(summariesMatching(*inDomain && key("isEnabled") == true));
 }
 
@@ -180,8 +189,9 @@ StudentSkillSummaryReports::fetchGroupedRows(const Predicate& predicate,
                                              const std::vector<DictionaryFetchRequest::Property>& properties)
 {
     const auto context = StudentSkillSummary::defaultContext();
-    if (!context)
+    if (!context) {
         return {};
+    }
     DictionaryFetchRequest request;
     request.entityName = StudentSkillSummary::entityName();
     request.predicate = predicate;
@@ -192,8 +202,7 @@ StudentSkillSummaryReports::fetchGroupedRows(const Predicate& predicate,
     std::string error;
     context->performBlockAndWait([&] { rows = context->executeDictionaryFetchRequest(request, &error); });
     if (!rows) {
-        spdlog::error("Error while fetching the progress report with predicate {}: {}", predicate.description(),
-                      error);
+        spdlog::error("Error while fetching the progress report with predicate {}: {}", predicate.description(), error);
         return {};
     }
     return std::move(*rows);

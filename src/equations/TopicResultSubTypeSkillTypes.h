@@ -16,8 +16,7 @@ public:
     TopicResultSubTypeSkillTypes(std::shared_ptr<TopicResultSubType> topicResultSubType,
                                  std::vector<SkillTypeTestingDetails> skillTypes)
         : prompt(std::move(topicResultSubType)), details(std::move(skillTypes))
-    {
-    }
+    {}
 
     const std::shared_ptr<TopicResultSubType>& topicResultSubType() const { return prompt; }
     void setTopicResultSubType(std::shared_ptr<TopicResultSubType> value) { prompt = std::move(value); }

@@ -71,8 +71,8 @@ int GameStartup::run(int argc, char** argv)
 
     // Absolute, so nothing depends on the working folder later.
     std::error_code error;
-    const std::filesystem::path documents = std::filesystem::absolute(
-        options.dataDirectory.value_or(FileLocations::defaultDocumentsDirectory()), error);
+    const std::filesystem::path documents =
+        std::filesystem::absolute(options.dataDirectory.value_or(FileLocations::defaultDocumentsDirectory()), error);
     if (error || !FileLocations::ensureDirectory(documents)) {
         std::cerr << kProgramName << ": cannot use the data folder " << documents << "\n";
         return kExitFailure;
@@ -80,8 +80,8 @@ int GameStartup::run(int argc, char** argv)
     // Before the log: a second copy must not rotate the first one's log.
     ProcessLock folderLock;
     if (folderLock.acquire(documents) == ProcessLock::Result::HeldElsewhere) {
-        EngineRunner::tellUserOfFailure("the game is already running with the data folder " + documents.string()
-                                            + " (" + ProcessLock::kFileName
+        EngineRunner::tellUserOfFailure("the game is already running with the data folder " + documents.string() + " ("
+                                            + ProcessLock::kFileName
                                             + " is locked); only one copy can use it at a time",
                                         options.headless);
         return kExitFailure;

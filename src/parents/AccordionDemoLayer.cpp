@@ -70,10 +70,10 @@ void AccordionDemoLayer::onEnter()
     std::vector<FenwoAccordionSection> sections;
     for (const DemoSection& demo : kSections) {
         auto gradient = OverlayGradientView::create(demo.top, demo.bottom, Rect{0.0, 0.0, width, 0.0});
-        sections.emplace_back(demo.collapsed, nullptr, gradient,
-                              std::vector<std::shared_ptr<OverlayView>>{
-                                  makeHeader(demo.collapsed, CollapsedHeaderHeight),
-                                  makeHeader(demo.expanded, ExpandedHeaderHeight)});
+        sections.emplace_back(
+            demo.collapsed, nullptr, gradient,
+            std::vector<std::shared_ptr<OverlayView>>{makeHeader(demo.collapsed, CollapsedHeaderHeight),
+                                                      makeHeader(demo.expanded, ExpandedHeaderHeight)});
     }
     auto accordion = FenwoAccordionView::create(sections, std::make_shared<FenwoAccordionSectionStyle>());
     accordion->setFrame(Rect{0.0, 0.0, width, 0.0});

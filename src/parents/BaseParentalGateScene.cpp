@@ -33,11 +33,12 @@ void BaseParentalGateScene::setupWith(const std::string& key, SuccessCallBack su
 void BaseParentalGateScene::disappearAndCleanup()
 {
     const std::weak_ptr<Node> gate = weakAs<Node>();
-    runAction(Sequence::create({MoveTo::create(SlideSeconds, Point{0.0, -getWinSize().height}), CallFunc::create([gate] {
-                                    if (auto self = gate.lock()) {
-                                        self->removeFromParentAndCleanup(true);
-                                    }
-                                })}));
+    runAction(
+        Sequence::create({MoveTo::create(SlideSeconds, Point{0.0, -getWinSize().height}), CallFunc::create([gate] {
+                              if (auto self = gate.lock()) {
+                                  self->removeFromParentAndCleanup(true);
+                              }
+                          })}));
 }
 
 bool BaseParentalGateScene::isExitButtonHandled()

@@ -20,8 +20,7 @@ public:
                           std::vector<std::shared_ptr<OverlayView>> headerViews)
         : title(std::move(title)), view(std::move(view)), gradient(std::move(gradient)),
           headerViews(std::move(headerViews))
-    {
-    }
+    {}
 
     std::string title;
     std::shared_ptr<OverlayView> view;

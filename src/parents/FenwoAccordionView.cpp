@@ -112,7 +112,8 @@ void FenwoAccordionView::preventSectionHeaderFromBeingScrolledOutOfViewport()
     for (const auto& section : sectionViews) {
         const double offset = getContentOffset().y - section->getFrame().origin.y + getContentInsetTop();
         const auto& header = section->getHeader();
-        const double top = std::clamp(offset, 0.0, std::max(0.0, section->getHeight() - header->getFrame().size.height));
+        const double top =
+            std::clamp(offset, 0.0, std::max(0.0, section->getHeight() - header->getFrame().size.height));
         const Rect frame = header->getFrame();
         header->setFrame(Rect{0.0, top, frame.size.width, frame.size.height});
         header->setAlpha(StickyHeaderAlpha);
@@ -125,10 +126,11 @@ void FenwoAccordionView::makeSureSomeOfTheExpandedContentIsVisible(FenwoAccordio
     if (!section.getSectionView()) {
         return;
     }
-    const Rect content = section.getSectionView()->convertRect(
-        Rect{Point{}, section.getSectionView()->getFrame().size}, this);
+    const Rect content =
+        section.getSectionView()->convertRect(Rect{Point{}, section.getSectionView()->getFrame().size}, this);
     if (content.origin.y > 0.0) {
-        scrollRectToVisible(Rect{content.origin.x, content.origin.y, getFrame().size.width, VisibleContentHeight}, true);
+        scrollRectToVisible(Rect{content.origin.x, content.origin.y, getFrame().size.width, VisibleContentHeight},
+                            true);
     }
 }
 

@@ -42,7 +42,8 @@ std::vector<std::string> GradeView::titles(bool withUnknown)
     const bool years = QuorvaneUtil::getSharedInstance().isGB();
     for (int grade = FirstGrade; grade < FirstGrade + GradeCount; ++grade) {
         // School years in England run one ahead of grades.
-        result.push_back(years ? YearTitlePrefix + std::to_string(grade + 1) : GradeTitlePrefix + std::to_string(grade));
+        result.push_back(years ? YearTitlePrefix + std::to_string(grade + 1)
+                               : GradeTitlePrefix + std::to_string(grade));
     }
     return result;
 }

@@ -13,13 +13,13 @@
 #include "platform/engine/actions/Sequence.h"
 #include "platform/engine/actions/Shake.h"
 #include "shell/media/FontUtil.h"
-#include "shell/widgets/IconWithText.h"
 #include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 
-const std::array<const char*, 10> NumericParentalGateScene::DigitWords = {
-    "ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
+const std::array<const char*, 10> NumericParentalGateScene::DigitWords = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
+                                                                          "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
 
 NumericParentalGateScene::NumericParentalGateScene() = default;
 
@@ -260,16 +260,16 @@ void NumericParentalGateScene::shakeWrongEntry()
         }
         ++shakingBoxes;
         const std::weak_ptr<Label> label = box->getLabel();
-        box->getIconSprite()->runAction(Sequence::create(
-            {DelayTime::create(ShakeDelaySeconds), Shake::create(ShakeSeconds, amplitude, true, ShakeCount),
-             CallFunc::create([gate, label] {
-                 if (auto caption = label.lock()) {
-                     caption->setString("");
-                 }
-                 if (auto self = gate.lock(); self && self->shakingBoxes > 0) {
-                     --self->shakingBoxes;
-                 }
-             })}));
+        box->getIconSprite()->runAction(
+            Sequence::create({DelayTime::create(ShakeDelaySeconds),
+                              Shake::create(ShakeSeconds, amplitude, true, ShakeCount), CallFunc::create([gate, label] {
+                                  if (auto caption = label.lock()) {
+                                      caption->setString("");
+                                  }
+                                  if (auto self = gate.lock(); self && self->shakingBoxes > 0) {
+                                      --self->shakingBoxes;
+                                  }
+                              })}));
     }
 }
 

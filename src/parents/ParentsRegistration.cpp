@@ -11,8 +11,9 @@ namespace quorvane {
 
 void ParentsRegistration::registerAll()
 {
-    ParentalGateFactory::install(
-        []() -> std::shared_ptr<ParentalGate> { return ParentalGateBuilder::sharedInstance().getDefaultParentalGate(); });
+    ParentalGateFactory::install([]() -> std::shared_ptr<ParentalGate> {
+        return ParentalGateBuilder::sharedInstance().getDefaultParentalGate();
+    });
     ScreenRegistry& registry = ScreenRegistry::getSharedInstance();
     registry.registerScreen(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
     registry.registerScreen(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);

@@ -4,10 +4,10 @@
 
 #include "characters/Character.h"
 #include "characters/CharacterContext.h"
-#include "data/util/QuorvaneUtil.h"
 #include "data/model/Scene.h"
-#include "data/settings/Session.h"
 #include "data/model/StudentScene.h"
+#include "data/settings/Session.h"
+#include "data/util/QuorvaneUtil.h"
 #include "equations/FullAppStrategy.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
@@ -15,8 +15,8 @@
 #include "platform/engine/Menu.h"
 #include "platform/engine/MenuItemLabel.h"
 #include "platform/engine/SceneNode.h"
-#include "shell/startup/EventTracker.h"
 #include "shell/media/FontUtil.h"
+#include "shell/startup/EventTracker.h"
 #include "shell/widgets/IconWithText.h"
 #include "story/SceneClassRegistry.h"
 #include "story/StoryCharacterFactory.h"
@@ -68,11 +68,10 @@ void PromptForReplayingStory::onEnter()
 void PromptForReplayingStory::addReplayButton()
 {
     const Size view = getWinSize();
-    auto button = IconWithText::create(ReplayText, FontUtil::headerFont(),
-                                       QuorvaneUtil::getSharedInstance().unitToFontSize(ReplayFontUnits),
-                                       Point{view.width * 0.5, view.height / kReplayYDivisor},
-                                       static_cast<int>(ReplayButtonTag), Color::black(), ReplayIcon, ReplayIconPath,
-                                       Point{0.0, ReplayLabelOffsetY});
+    auto button = IconWithText::create(
+        ReplayText, FontUtil::headerFont(), QuorvaneUtil::getSharedInstance().unitToFontSize(ReplayFontUnits),
+        Point{view.width * 0.5, view.height / kReplayYDivisor}, static_cast<int>(ReplayButtonTag), Color::black(),
+        ReplayIcon, ReplayIconPath, Point{0.0, ReplayLabelOffsetY});
     button->getLabel()->setOpacity(ReplayLabelOpacity);
     const double iconHeight = button->getIconSprite()->getContentSize().height;
     const double iconScale =
@@ -118,8 +117,8 @@ void PromptForReplayingStory::addPracticeModeButton()
     addChild(menu, TextZ, LinkTag);
 
     const Size textSize = label->getContentSize();
-    auto underline = LayerColor::create(Color::white(), Size{std::min(textSize.width, frame.size.width),
-                                                             UnderlineThickness});
+    auto underline =
+        LayerColor::create(Color::white(), Size{std::min(textSize.width, frame.size.width), UnderlineThickness});
     underline->setPosition(Point{frame.origin.x, centreY - textSize.height / 2.0 - UnderlineThickness});
     addChild(underline, TextZ);
 }
@@ -149,8 +148,9 @@ void PromptForReplayingStory::addMessageAndDextra()
     const auto root = dextra->getRootNode();
     const double height = root ? root->getBoundingBox().size.height : 0.0;
     // To the right of the message.
-    dextra->setPosition(Point{message->getPosition().x + message->getContentSize().width * 0.5 + view.width / kDextraGapDivisor,
-                              message->getPosition().y - kDextraDropShare * height});
+    dextra->setPosition(
+        Point{message->getPosition().x + message->getContentSize().width * 0.5 + view.width / kDextraGapDivisor,
+              message->getPosition().y - kDextraDropShare * height});
     dextra->addToParent(*this, DextraZ);
 }
 

@@ -4,8 +4,8 @@
 
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
-#include "data/settings/Session.h"
 #include "data/model/StudentScene.h"
+#include "data/settings/Session.h"
 #include "equations/FullAppStrategy.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"

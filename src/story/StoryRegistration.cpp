@@ -2,8 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "configuration/json/exception.h"
 #include "configuration/json/array.h"
+#include "configuration/json/exception.h"
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
 #include "platform/engine/SceneNode.h"
@@ -143,8 +143,7 @@ void StoryRegistration::registerAll()
     screens.registerScreen(SpeechBubbleDemoLayer::ScreenName, &SpeechBubbleDemoLayer::scene);
     screens.registerScreen(TipDemoLayer::ScreenName, &TipDemoLayer::scene);
     screens.registerScreen(PromptForReplayingStory::ScreenName, [] { return PromptForReplayingStory::scene(); });
-    SceneClassRegistry::getSharedInstance().registerSceneClass(StoryController::StorySceneClass,
-                                                               &StoryScene::scene);
+    SceneClassRegistry::getSharedInstance().registerSceneClass(StoryController::StorySceneClass, &StoryScene::scene);
     registerStoryExecutors();
     registerTipExecutors();
     registerStoryRowScreens();

@@ -7,17 +7,17 @@
 #include "board/SceneStrategy.h"
 #include "board/SceneStrategyResolver.h"
 #include "characters/LandGrid.h"
-#include "data/util/QuorvaneRandom.h"
-#include "data/settings/Session.h"
 #include "data/model/StudentScene.h"
+#include "data/settings/Session.h"
+#include "data/util/QuorvaneRandom.h"
 #include "equations/FullAppStrategy.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "shell/startup/EventTracker.h"
 #include "shell/effects/Weather.h"
+#include "shell/startup/EventTracker.h"
 #include "story/StoryController.h"
 #include "story/executors/SceneData.h"
 #include "story/executors/SceneFrameExecutor.h"
@@ -213,10 +213,10 @@ std::string StoryScene::sceneNameOrUnknown() const
 void StoryScene::onExit()
 {
     const std::int64_t duration = wholeSecondsNow() - startTime;
-    NotificationCenter::defaultCenter().postNotification(
-        RaiseEventNotification, NotificationObject{{EventNameKey, LevelPlayedEvent},
-                                                   {NameKey, sceneNameOrUnknown()},
-                                                   {DurationKey, std::to_string(duration)}});
+    NotificationCenter::defaultCenter().postNotification(RaiseEventNotification,
+                                                         NotificationObject{{EventNameKey, LevelPlayedEvent},
+                                                                            {NameKey, sceneNameOrUnknown()},
+                                                                            {DurationKey, std::to_string(duration)}});
     if (auto executor = std::move(currentExecutor)) {
         executor->onBeforeEndExecution();
     }

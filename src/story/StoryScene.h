@@ -7,10 +7,10 @@
 // the current executor. When the frames run out the story controller moves
 // on. A scene (tag 8888, named after the story scene) owns the layer; the
 // layer owns its frames, scene data and current executor. Main thread only.
-#include <optional>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "characters/GameController.h"

@@ -130,8 +130,8 @@ void TipDemoLayer::addBoard()
     prompt->setPosition(Point{view.width * 0.5, view.height * (1.0 - kHeaderShare / 2.0)});
     addChild(prompt, PromptZ, PromptLabelTag);
 
-    counter = DefaultCandyCounter::create(0, 10, view.width * 0.12, view.height * (1.0 - kHeaderShare / 2.0),
-                                          CounterIcon);
+    counter =
+        DefaultCandyCounter::create(0, 10, view.width * 0.12, view.height * (1.0 - kHeaderShare / 2.0), CounterIcon);
     counter->addToParent(*this, 2);
 
     const int candySize = QuorvaneUtil::getSharedInstance().unitToFontSize(0.3);
@@ -153,8 +153,7 @@ void TipDemoLayer::addBoard()
 
     const int fontSize = QuorvaneUtil::getSharedInstance().unitToFontSize(SpeechBubble::SpeechFontUnits);
     bubble = SpeechBubble::create("", FontUtil::storyFont(), fontSize, Point{view.width * 0.5, view.height * 0.5}, "",
-                                  kBubbleTag,
-                                  SpeechDirectionNarrate, view.width / kBubbleWidthDivisor);
+                                  kBubbleTag, SpeechDirectionNarrate, view.width / kBubbleWidthDivisor);
     bubble->updateIconOpacity(0.0, 0.0);
     bubble->addToParent(*this, BubbleZ);
 }

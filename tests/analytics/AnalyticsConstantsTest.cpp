@@ -40,9 +40,9 @@ TEST(AnalyticsConstantsTest, TheSharedNamesKeepTheirTexts)
 
 TEST(AnalyticsConstantsTest, EventNamesAreDistinctAndTheAppIdentityIsFixed)
 {
-    const std::set<std::string> events{kAppLaunchedEvent,     kFirstLaunchEvent,        kStudentCreatedEvent,
-                                       kParentSectionOpenedEvent, kLevelPlayedEvent,    kSkillCompletedEvent,
-                                       kSkillsToggledEvent,   kEmailAddedEvent,         kStoreOpenedForRatingEvent,
+    const std::set<std::string> events{kAppLaunchedEvent,         kFirstLaunchEvent, kStudentCreatedEvent,
+                                       kParentSectionOpenedEvent, kLevelPlayedEvent, kSkillCompletedEvent,
+                                       kSkillsToggledEvent,       kEmailAddedEvent,  kStoreOpenedForRatingEvent,
                                        kNotificationBadgeEvent};
     EXPECT_EQ(events.size(), 10u);
     EXPECT_STREQ(kAppName, "Numblewick");

@@ -19,13 +19,20 @@ namespace {
 // A container whose refreshes the test answers by hand.
 class ScriptedContainer : public TagContainer {
 public:
-    ScriptedContainer(std::string id, TagContainerReceiver* receiver) : TagContainer(std::move(id)), receiver(receiver) {}
+    ScriptedContainer(std::string id, TagContainerReceiver* receiver) : TagContainer(std::move(id)), receiver(receiver)
+    {}
 
     void refresh() override { ++refreshes; }
     bool booleanForKey(const std::string& key) const override { return text(key) == "1"; }
-    double doubleForKey(const std::string& key) const override { return text(key).empty() ? 0.0 : std::stod(text(key)); }
+    double doubleForKey(const std::string& key) const override
+    {
+        return text(key).empty() ? 0.0 : std::stod(text(key));
+    }
     std::string stringForKey(const std::string& key) const override { return text(key); }
-    std::int64_t int64ForKey(const std::string& key) const override { return text(key).empty() ? 0 : std::stoll(text(key)); }
+    std::int64_t int64ForKey(const std::string& key) const override
+    {
+        return text(key).empty() ? 0 : std::stoll(text(key));
+    }
     std::string description() const override { return "scripted"; }
 
     void succeed(TagContainerReceiver::RefreshType type) { receiver->containerRefreshSucceeded(*this, type); }
@@ -101,14 +108,17 @@ TEST_F(GoogleServerSettingsTest, ShareDefaultsAreEscapedJsonInTheirMemberOrder)
 {
     const std::string facebook = GoogleServerSettings::getDefaultShareByFBJson();
     EXPECT_EQ(facebook.find("\"url\":\"https:\\/\\/"), facebook.find("\"url\""));
-    for (std::size_t at = facebook.find('/'); at != std::string::npos; at = facebook.find('/', at + 1))
+    for (std::size_t at = facebook.find('/'); at != std::string::npos; at = facebook.find('/', at + 1)) {
         EXPECT_EQ(facebook[at - 1], '\\') << "every slash is escaped, at " << at;
+    }
     const auto record = nlohmann::ordered_json::parse(facebook);
     std::vector<std::string> members;
-    for (const auto& [key, value] : record.items())
+    for (const auto& [key, value] : record.items()) {
         members.push_back(key);
-    EXPECT_EQ(members, (std::vector<std::string>{"cancelEvent", "body", "title", "via", "hashtags", "url", "imageUrl",
-                                                 "serviceType", "onlineImageUrl", "sharedEvent", "redirectUrl"}));
+    }
+    EXPECT_EQ(members,
+              (std::vector<std::string>{"cancelEvent", "body", "title", "via", "hashtags", "url", "imageUrl",
+                                        "serviceType", "onlineImageUrl", "sharedEvent", "redirectUrl"}));
     EXPECT_EQ(record["title"], "");
     EXPECT_TRUE(nlohmann::json::parse(GoogleServerSettings::getDefaultShareByTWJson())["title"].is_null());
 }

@@ -21,14 +21,13 @@
 #include "characters/LifeStatus.h"
 #include "characters/PowerFactory.h"
 #include "characters/SkeletonCharacter.h"
-#include "data/services/LevelTable.h"
-#include "data/util/QuorvaneRandom.h"
-#include "data/reference/SeedStoreBuilder.h"
-#include "data/settings/Session.h"
-#include "data/services/SkillSummaryBootstrapper.h"
-#include "support/StoreTestFixture.h"
-#include "data/model/Student.h"
 #include "data/accounts/StudentFacade.h"
+#include "data/model/Student.h"
+#include "data/reference/SeedStoreBuilder.h"
+#include "data/services/LevelTable.h"
+#include "data/services/SkillSummaryBootstrapper.h"
+#include "data/settings/Session.h"
+#include "data/util/QuorvaneRandom.h"
 #include "equations/StudentSkillSummaries.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/EngineRandom.h"
@@ -39,6 +38,7 @@
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 
@@ -46,9 +46,11 @@ class BoardSceneTest : public StoreTestFixture {
 protected:
     static constexpr double kFrame = Director::kDefaultAnimationInterval;
     // Stand-ins: class name and skeleton name.
-    inline static const std::vector<std::pair<std::string, std::string>> StandIns{
-        {"Dovu", "dovu"}, {"TikTok", "tiktok"}, {"DiamondFire", "diamond_fire"}, {"Vododuz", "vododuz"},
-        {"Treevil", "treevil"}};
+    inline static const std::vector<std::pair<std::string, std::string>> StandIns{{"Dovu", "dovu"},
+                                                                                  {"TikTok", "tiktok"},
+                                                                                  {"DiamondFire", "diamond_fire"},
+                                                                                  {"Vododuz", "vododuz"},
+                                                                                  {"Treevil", "treevil"}};
 
     void SetUp() override { setUpFor(DeviceProfile::tablet()); }
 

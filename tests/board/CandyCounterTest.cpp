@@ -13,8 +13,8 @@
 #include "platform/engine/ProgressBar.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
-#include "shell/widgets/IconWithText.h"
 #include "shell/ShellTest.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {
@@ -87,11 +87,8 @@ TEST_F(CandyCounterTest, TheBarStartsAtTheShareOfTheTarget)
         std::int32_t target;
         double percentage;
     } cases[] = {
-        {"15 of 18", 15, 18, 83.33},
-        {"none yet", 0, 18, 0.0},
-        {"above the target", 25, 18, 100.0},
-        {"target 0", 5, 0, 0.0},
-        {"target below 0", 5, -3, 0.0},
+        {"15 of 18", 15, 18, 83.33}, {"none yet", 0, 18, 0.0},       {"above the target", 25, 18, 100.0},
+        {"target 0", 5, 0, 0.0},     {"target below 0", 5, -3, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,15 +41,22 @@ TEST(GameBoardDetailTest, ANewRecordHoldsNothing)
     EXPECT_FALSE(record->studentId());
     EXPECT_FALSE(record->otherStudentId());
     EXPECT_FALSE(record->isPlayer1());
-    const std::vector<std::int64_t> numbers = {
-        record->countTime(),        record->mode(),
-        record->candiesEaten(),     record->candiesEatenByOpponent(),
-        record->score(),            record->scoreOfOpponent(),
-        record->totalCorrectAnswers(), record->totalCandiesToCollect(),
-        record->totalCandiesWithPlayer(), record->currentLevelBeforeGamePlay(),
-        record->ourRandom(),        record->otherRandom(),
-        record->wins(),             record->otherWins(),
-        record->rows(),             record->cols()};
+    const std::vector<std::int64_t> numbers = {record->countTime(),
+                                               record->mode(),
+                                               record->candiesEaten(),
+                                               record->candiesEatenByOpponent(),
+                                               record->score(),
+                                               record->scoreOfOpponent(),
+                                               record->totalCorrectAnswers(),
+                                               record->totalCandiesToCollect(),
+                                               record->totalCandiesWithPlayer(),
+                                               record->currentLevelBeforeGamePlay(),
+                                               record->ourRandom(),
+                                               record->otherRandom(),
+                                               record->wins(),
+                                               record->otherWins(),
+                                               record->rows(),
+                                               record->cols()};
     for (std::size_t k = 0; k < numbers.size(); ++k) {
         EXPECT_EQ(numbers[k], 0) << "number " << k;
     }

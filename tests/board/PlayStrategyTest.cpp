@@ -90,8 +90,8 @@ public:
 
 class PlayStrategyTest : public BoardSceneTest {
 protected:
-    std::pair<std::shared_ptr<SceneNode>, std::shared_ptr<VortleScene>> boardWith(
-        const std::shared_ptr<RecordingStrategy>& strategy)
+    std::pair<std::shared_ptr<SceneNode>, std::shared_ptr<VortleScene>>
+    boardWith(const std::shared_ptr<RecordingStrategy>& strategy)
     {
         auto engineScene = SceneNode::create();
         auto layer = std::make_shared<Board>();
@@ -154,12 +154,10 @@ TEST_F(PlayStrategyTest, TheFactoryPicksTheStrategyOfTheMode)
         const auto strategy = PlayStrategyFactory::sharedInstance().getPlayStrategyBy(detail);
         ASSERT_TRUE(strategy);
         EXPECT_EQ(strategy->gameBoardDetail(), detail);
-        const std::string made = !twoPlayerModes.empty()
-                                     ? (twoPlayerModes.front() == 2 ? "two devices" : "split")
-                                 : std::dynamic_pointer_cast<SoloPlayerWithoutStoryPlayStrategy>(strategy)
-                                     ? "practice"
-                                     : (std::dynamic_pointer_cast<SoloPlayerWithStoryPlayStrategy>(strategy) ? "story"
-                                                                                                             : "?");
+        const std::string made = !twoPlayerModes.empty() ? (twoPlayerModes.front() == 2 ? "two devices" : "split")
+            : std::dynamic_pointer_cast<SoloPlayerWithoutStoryPlayStrategy>(strategy)
+            ? "practice"
+            : (std::dynamic_pointer_cast<SoloPlayerWithStoryPlayStrategy>(strategy) ? "story" : "?");
         EXPECT_EQ(made, c.expected);
         EXPECT_EQ(detail->rows(), 6);
         EXPECT_EQ(detail->cols(), 6);
@@ -184,7 +182,8 @@ TEST_F(PlayStrategyTest, TheFirstStoryLevelHasDovuAndNoRuveduz)
     // A countdown reaches nobody but does no harm.
     board->playStrategy()->onCountDown(10);
     // Story: no settings button on the learner's first board.
-    const auto button = std::dynamic_pointer_cast<IconWithText>(board->getChildByTag(GameController::SettingsButtonTag));
+    const auto button =
+        std::dynamic_pointer_cast<IconWithText>(board->getChildByTag(GameController::SettingsButtonTag));
     ASSERT_TRUE(button);
     EXPECT_EQ(button->getIconSprite()->getOpacity(), 0.0);
     EXPECT_EQ(button->getIconSprite()->getTag(), GameController::SettingsButtonWidgetTag);
@@ -215,7 +214,8 @@ TEST_F(PlayStrategyTest, ThePracticeRuveduzStandsBottomRightAboveTheCandiesAndFa
     step(0.5);
     EXPECT_DOUBLE_EQ(ruveduz->getOpacity(), 1.0);
     EXPECT_DOUBLE_EQ(layer->playStrategy()->getGoodCharacter()->getOpacity(), 1.0);
-    const auto button = std::dynamic_pointer_cast<IconWithText>(layer->getChildByTag(GameController::SettingsButtonTag));
+    const auto button =
+        std::dynamic_pointer_cast<IconWithText>(layer->getChildByTag(GameController::SettingsButtonTag));
     ASSERT_TRUE(button);
     EXPECT_DOUBLE_EQ(button->getIconSprite()->getOpacity(), 160.0 / 255.0);
 }
@@ -240,7 +240,8 @@ TEST_F(PlayStrategyTest, ABoardLeftWhileLoadingTakesItsMessageBoxAlong)
 TEST_F(PlayStrategyTest, ATapMovesDovuUnlessARuveduzHoldsIt)
 {
     MoveRecorder::moves.clear();
-    PowerFactory::getSharedInstance().registerPower(MoveRecorder::ClassName, [] { return std::make_shared<MoveRecorder>(); });
+    PowerFactory::getSharedInstance().registerPower(MoveRecorder::ClassName,
+                                                    [] { return std::make_shared<MoveRecorder>(); });
     auto board = show(VortleScene::scene(VortleScene::ScreenName, GameBoardDetail::ModePractice));
     ASSERT_TRUE(board);
     const auto dovu = board->playStrategy()->getGoodCharacter();
@@ -260,8 +261,8 @@ TEST_F(PlayStrategyTest, ASwappedRuveduzComesOnlyWhileTheRoundIsOn)
     ASSERT_TRUE(board);
     const auto swap = [&](const std::string& name, Point cell) {
         EventPayload::Array data{std::any(name), std::any(cell)};
-        auto event = BaseEvent::eventWithType(EventTypeChangeBadCharacter, EventPayload(data), nullptr, nullptr,
-                                              nullptr, 0);
+        auto event =
+            BaseEvent::eventWithType(EventTypeChangeBadCharacter, EventPayload(data), nullptr, nullptr, nullptr, 0);
         strategy->changeBadCharacter(std::any(EventCallbackArguments{event, nullptr}));
     };
     const auto tiktok = strategy->getBadCharacter();
@@ -319,8 +320,8 @@ TEST_F(PlayStrategyTest, TheBoardEntersAndLeavesTheStageInItsOrder)
     step(kFrame);
     EXPECT_EQ(strategy->calls,
               (std::vector<std::string>{"getCurrentSceneStrategy", "setController", "getCurrentSceneStrategy",
-                                        "isSettingsButtonToBeAdded",
-                                        "getSettingsButtonOpacityFor 0", "onEnter", "getCurrentSceneStrategy"}));
+                                        "isSettingsButtonToBeAdded", "getSettingsButtonOpacityFor 0", "onEnter",
+                                        "getCurrentSceneStrategy"}));
     EXPECT_TRUE(layer->getIsInitialized());
     EXPECT_TRUE(layer->getChildByTag(GameController::ImpactIconTag));
     EXPECT_EQ(layer->getChildByTag(GameController::ImpactIconTag)->getOpacity(), 0.0);
@@ -363,8 +364,8 @@ TEST_F(PlayStrategyTest, AMagicLevelHasThreeBurningDiamondsAFifteenthOfTheViewTa
         }
     }
     ASSERT_EQ(fires.size(), 3u);
-    const std::vector<Point> places{{win.width * 3 / 5, 0}, {win.width / 6, win.height * 0.28},
-                                    {win.width * 6 / 7, win.height * 4 / 5}};
+    const std::vector<Point> places{
+        {win.width * 3 / 5, 0}, {win.width / 6, win.height * 0.28}, {win.width * 6 / 7, win.height * 4 / 5}};
     for (std::size_t index = 0; index < fires.size(); ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(fires[index]->getZOrder(), GameController::DiamondFireZ);

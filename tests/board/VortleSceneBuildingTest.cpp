@@ -16,8 +16,8 @@
 #include "board/CandyCounter.h"
 #include "board/SoloPlayerWithoutStoryPlayStrategy.h"
 #include "characters/LandGrid.h"
-#include "data/services/AnalyticsSink.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/services/AnalyticsSink.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "platform/engine/Label.h"
@@ -90,8 +90,7 @@ protected:
                 }
                 ASSERT_LT(k, equations.size());
                 const auto& equation = equations[k];
-                const std::int64_t tag =
-                    equation->isCorrect() ? GameController::TileTagCorrect : equation->intAnswer();
+                const std::int64_t tag = equation->isCorrect() ? GameController::TileTagCorrect : equation->intAnswer();
                 EXPECT_EQ(cell.tag, tag);
                 if (equation->description().empty()) {
                     EXPECT_FALSE(tile);
@@ -133,7 +132,8 @@ TEST_F(VortleSceneBuildingTest, NoCandyRepeatsThePictureOfItsEarlierNeighboursOv
                 }
                 ASSERT_GE(picture, 0);
                 ASSERT_LE(picture, VortleScene::LastCandyPicture);
-                const std::vector<std::pair<int, int>> neighbours{{x - 1, y}, {x - 1, y - 1}, {x, y - 1}, {x + 1, y - 1}};
+                const std::vector<std::pair<int, int>> neighbours{
+                    {x - 1, y}, {x - 1, y - 1}, {x, y - 1}, {x + 1, y - 1}};
                 for (const auto& [nx, ny] : neighbours) {
                     if (nx >= 0 && nx < GridCellInfoColumns && ny >= 0) {
                         ASSERT_NE(cells[nx][ny].candyIndex, picture) << x << "x" << y << " next to " << nx << "x" << ny;

@@ -241,7 +241,8 @@ TEST_F(AttackPowerTest, ASingleThrowFliesForItsGivenTime)
         stepFine(0.45 + c.flight - 0.02);
         EXPECT_TRUE(only("sound").empty());
         EXPECT_GT(std::hypot(battleBoard->hammer->getPosition().x - target.x,
-                             battleBoard->hammer->getPosition().y - target.y), 0.5);
+                             battleBoard->hammer->getPosition().y - target.y),
+                  0.5);
         stepFine(0.15);
         EXPECT_EQ(battleBoard->hammer->getPosition(), target);
         EXPECT_EQ(only("sound"), (std::vector<std::string>{"sound thud.mp3"}));
@@ -359,10 +360,10 @@ TEST_F(AttackPowerTest, ContactRulesOfTheFourAttacks)
     };
     // Attacker on (3, 2) at x; the player `apart` points to its left.
     const std::vector<ContactCase> cases{
-        {PushEventHandler::ClassName, 100, 0, false},      {PushEventHandler::ClassName, 99, 0, true},
-        {PushEventHandler::ClassName, 10, 1, false},       {FlyPushEventHandler::ClassName, 100, 0, false},
-        {FlyPushEventHandler::ClassName, 99, 0, true},     {StingEventHandler::ClassName, 0, 0, true},
-        {StingEventHandler::ClassName, 100, 0, false},     {TongueAttackEventHandler::ClassName, 100, 0, true},
+        {PushEventHandler::ClassName, 100, 0, false},         {PushEventHandler::ClassName, 99, 0, true},
+        {PushEventHandler::ClassName, 10, 1, false},          {FlyPushEventHandler::ClassName, 100, 0, false},
+        {FlyPushEventHandler::ClassName, 99, 0, true},        {StingEventHandler::ClassName, 0, 0, true},
+        {StingEventHandler::ClassName, 100, 0, false},        {TongueAttackEventHandler::ClassName, 100, 0, true},
         {TongueAttackEventHandler::ClassName, 200, 0, false}, {TongueAttackEventHandler::ClassName, 0, 1, false},
     };
     auto grid = std::make_shared<LandGrid>(6, 6, 64, 4, true, "monster", 6.0f);
@@ -501,8 +502,8 @@ TEST_F(FlyTest, TheAvoidListKeepsItOutAndAFullOneStopsIt)
         }
     }
     for (int flight = 0; flight < 20; ++flight) {
-        auto event = eventFor(EventTypeFlyRandomly, EventPayload{EventPayload::Dictionary{{"avoid", twoLeftColumns}}},
-                              fly);
+        auto event =
+            eventFor(EventTypeFlyRandomly, EventPayload{EventPayload::Dictionary{{"avoid", twoLeftColumns}}}, fly);
         fly->performActionsOnEvent(event, flyContext);
         ASSERT_TRUE(event->data().getPoint());
         EXPECT_GE(event->data().getPoint()->x, 2.0);
@@ -532,8 +533,8 @@ TEST_F(AttackPowerTest, DarkFlyPushesAtOnceWithAFlashAndTwoThuds)
     darkFly->performActionsOnEvent(eventFor(EventTypeAfterMove, EventPayload{}, darkFly), battle(dovu, darkFly));
     // 11 from the push, 11 again from the reaction, which also names its
     // destination.
-    EXPECT_EQ(log, (std::vector<std::string>{"11@0.00", "11@0.00", "22@0.00 (5,3)", "sound thud.mp3",
-                                             "sound thud.mp3"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"11@0.00", "11@0.00", "22@0.00 (5,3)", "sound thud.mp3", "sound thud.mp3"}));
 }
 
 } // namespace

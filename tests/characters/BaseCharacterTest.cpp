@@ -131,9 +131,8 @@ TEST_F(BaseCharacterTest, CommandsAndCharactersAreFoundByName)
 {
     auto tiktok = makeTikTok(Options{true, true, true});
     CharacterCommands& commands = CharacterCommands::getSharedInstance();
-    for (const char* name :
-         {"showSurprise", "startIdleAnimations", "stopIdleAnimations", "resetCharacter", "applySecondarySkin",
-          "onBeforeExit"}) {
+    for (const char* name : {"showSurprise", "startIdleAnimations", "stopIdleAnimations", "resetCharacter",
+                             "applySecondarySkin", "onBeforeExit"}) {
         EXPECT_TRUE(commands.hasCommand(name)) << name;
     }
     EXPECT_TRUE(commands.perform(*tiktok, "stopIdleAnimations"));

@@ -28,8 +28,8 @@ protected:
             monster->addPower(power);
         }
         candies = monster->powers().filterUniqueByType<CollectCandyEventHandler>();
-        observe(*monster, {EventTypeWrongCandyEaten, EventTypeBeforeReincarnate, EventTypeStopMoving,
-                           EventTypeAfterReincarnate});
+        observe(*monster,
+                {EventTypeWrongCandyEaten, EventTypeBeforeReincarnate, EventTypeStopMoving, EventTypeAfterReincarnate});
         place(*monster, 0, 5); // the start cell
     }
 
@@ -56,9 +56,9 @@ TEST_F(CandyPowerTest, CorrectCandiesPlayRisingSoundsAndAWrongOneStartsThemAgain
     stepFine(2.0);
     endWalkOn(4, 5);
 
-    EXPECT_EQ(board->sounds, (std::vector<std::string>{"Assets/audio/sounds/eat/eat0.mp3",
-                                                       "Assets/audio/sounds/eat/eat1.mp3",
-                                                       "Assets/audio/sounds/eat/eat0.mp3"}));
+    EXPECT_EQ(board->sounds,
+              (std::vector<std::string>{"Assets/audio/sounds/eat/eat0.mp3", "Assets/audio/sounds/eat/eat1.mp3",
+                                        "Assets/audio/sounds/eat/eat0.mp3"}));
     const std::vector<std::string> calls{"collect 1x5", "correct 1x5", "collect 2x5", "correct 2x5", "collect 3x5",
                                          "wrong 3x5",   "moved 6",     "collect 4x5", "correct 4x5"};
     EXPECT_EQ(board->calls, calls);
@@ -103,7 +103,10 @@ TEST_F(CandyPowerTest, WhatTheScreenHearsForEachKindOfTile)
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases{
-        {"hinted: correct with the hint", GameController::TileTagHinted, false, false,
+        {"hinted: correct with the hint",
+         GameController::TileTagHinted,
+         false,
+         false,
          {"collect 2x2", "correct 2x2 hinted"}},
         {"eaten: neutral", GameController::TileTagEaten, false, false, {"collect 2x2", "neutral 2x2"}},
         {"no tile: neutral, nothing collected", 0, false, false, {"neutral none"}},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CharacterTest.h"
-#include "characters/CharacterContext.h"
 #include "characters/AttackDemoLayer.h"
+#include "characters/CharacterContext.h"
 #include "characters/CharacterDemoLayer.h"
 #include "characters/CharactersRegistration.h"
 #include "characters/LandGrid.h"

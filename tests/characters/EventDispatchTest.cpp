@@ -183,9 +183,8 @@ TEST_F(EventDispatchTest, FollowUpsCarryTheParentsDataOrTheirOwnToTheirTarget)
 
 TEST_F(EventDispatchTest, APowerAddedTwiceRunsTwiceAndOneAddedDuringADispatchWaitsForTheNext)
 {
-    PowerFactory::getSharedInstance().registerPower("Echo", [this] {
-        return std::make_shared<RecordingPower>("echo", std::vector<int>{EventTypeCountDown}, log);
-    });
+    PowerFactory::getSharedInstance().registerPower(
+        "Echo", [this] { return std::make_shared<RecordingPower>("echo", std::vector<int>{EventTypeCountDown}, log); });
     monster->addPower("Echo");
     monster->addPower("Echo");
     // A power that adds another Echo (and, on the opponent, one more) while the dispatch runs.

@@ -39,8 +39,7 @@ class SoundLoggingBoard : public FakeGameController {
 public:
     SoundLoggingBoard(std::shared_ptr<LandGrid> grid, std::vector<std::string>& sharedLog)
         : FakeGameController(std::move(grid)), log(sharedLog)
-    {
-    }
+    {}
     std::shared_ptr<SoundSource> playSound(const std::string& file) override
     {
         log.push_back("sound " + file);
@@ -197,8 +196,8 @@ TEST_F(ShockTest, TheAttackerZapsThenThePlayerIsStungAndShaken)
 {
     standApart(10);
     midJumpOf(player);
-    EXPECT_EQ(log, (std::vector<std::string>{"play attack", "24@0.00", "sound Assets/audio/sounds/zap.mp3",
-                                             "play shock_2"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"play attack", "24@0.00", "sound Assets/audio/sounds/zap.mp3", "play shock_2"}));
 }
 
 TEST_F(ShockTest, AVictimIsNeverShockedAndCode19NeedsNoContact)

@@ -39,8 +39,8 @@ TEST_F(LandGridTest, PhoneBoardCellsFollowTheSameFormulas)
     DeviceProfile::setCurrent(DeviceProfile::phone());
     // 1136 x 640: overheads 640 / 12 = 53 and 640 x 4 / 768 = 3, four rows.
     LandGrid grid(4, 6, 53, 3, false, "monster", 4.0f);
-    EXPECT_EQ(grid.cellWidth(), (1136 - 20) / 6);          // 186
-    EXPECT_EQ(grid.cellHeight(), (640 - 53 - 3) / 4);      // 146
+    EXPECT_EQ(grid.cellWidth(), (1136 - 20) / 6); // 186
+    EXPECT_EQ(grid.cellHeight(), (640 - 53 - 3) / 4); // 146
     EXPECT_DOUBLE_EQ(grid.heightOffset(), 18.0 * 640 / 768); // 15
     EXPECT_EQ(grid.grid2ContentCoord(0, 0), (Point{10 + 93, 15 + 3 * 146 + 3}));
     EXPECT_EQ(grid.grid2ContentCoord(5, 3), (Point{10 + 5 * 186 + 93, 15 + 3}));
@@ -85,9 +85,8 @@ TEST_F(LandGridTest, TouchesInTheOuterMarginsAreInvalid)
     // Margins: 167 / 5 = 33 at the sides, 116 / 20 = 5 at the bottom,
     // 116 / 5 + 64 = 87 at the top (768 - 87 = 681).
     const std::vector<Case> cases{
-        {{32, 300}, true},  {{33, 300}, false}, {{991, 300}, false}, {{992, 300}, true},
-        {{500, 4}, true},   {{500, 5}, false},  {{500, 681}, false}, {{500, 682}, true},
-        {{1, 300}, true},
+        {{32, 300}, true}, {{33, 300}, false},  {{991, 300}, false}, {{992, 300}, true}, {{500, 4}, true},
+        {{500, 5}, false}, {{500, 681}, false}, {{500, 682}, true},  {{1, 300}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.touch.x << "," << c.touch.y);

@@ -34,8 +34,7 @@ class NodeBoard : public Node, public FakeGameController {
 public:
     NodeBoard(std::shared_ptr<LandGrid> grid, std::vector<std::string>& sharedLog)
         : FakeGameController(std::move(grid)), log(sharedLog)
-    {
-    }
+    {}
     std::shared_ptr<SoundSource> playSound(const std::string& file) override
     {
         log.push_back("sound " + file.substr(file.rfind('/') + 1));
@@ -76,8 +75,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& character : {std::static_pointer_cast<BaseCharacter>(monster),
-                                      std::static_pointer_cast<BaseCharacter>(ruveduz)}) {
+        for (const auto& character :
+             {std::static_pointer_cast<BaseCharacter>(monster), std::static_pointer_cast<BaseCharacter>(ruveduz)}) {
             character->onBeforeExit();
         }
         PowerTest::TearDown();
@@ -352,14 +351,13 @@ TEST_F(MagicPowerTest, BoardPortalsOpenUnderTheMonsterAndAwayFromIt)
     EXPECT_EQ(columns, (std::set<int>{0, 4}));
     EXPECT_EQ(rows, (std::set<int>{0, 1, 5}));
 
-    auto story = eventFor(EventTypeCreatePortal,
-                          EventPayload{EventPayload::Dictionary{{"inputPortal", Point{1, 1}}, {"outputPortal", Point{4, 4}}}},
-                          ruveduz);
+    auto story = eventFor(
+        EventTypeCreatePortal,
+        EventPayload{EventPayload::Dictionary{{"inputPortal", Point{1, 1}}, {"outputPortal", Point{4, 4}}}}, ruveduz);
     ruveduz->performActionsOnEvent(story, context);
     const auto output = std::any_cast<std::shared_ptr<Character>>(story->data().getDictionary()->at("output"));
     EXPECT_EQ(cellOf(*output), (Point{4, 4}));
-    EXPECT_NEAR(std::dynamic_pointer_cast<Portal>(output)->skeletonNode()->boundingBox().size.height, 768.0 / 4.0,
-                0.5);
+    EXPECT_NEAR(std::dynamic_pointer_cast<Portal>(output)->skeletonNode()->boundingBox().size.height, 768.0 / 4.0, 0.5);
 }
 
 TEST_F(MagicPowerTest, TheMonsterGoesThroughAndComesOutRightOfTheOutput)

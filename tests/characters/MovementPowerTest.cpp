@@ -21,8 +21,8 @@ protected:
         PowerTest::SetUp();
         walker = std::make_shared<MoveTowardsTargetEventHandler>();
         monster->powers().addObject(walker);
-        observe(*monster, {EventTypeMoveStarted, EventTypeMidJump, EventTypeAfterMove, EventTypeMoveEnded,
-                           EventTypeOutOfBounds});
+        observe(*monster,
+                {EventTypeMoveStarted, EventTypeMidJump, EventTypeAfterMove, EventTypeMoveEnded, EventTypeOutOfBounds});
         place(*monster, 1, 2);
     }
 
@@ -40,7 +40,7 @@ TEST_F(MovementPowerTest, AWalkOfThreeCellsIsThreeTimedHopsThenTheEnd)
     walkTo(4, 2, EventTypeMoveEnded);
     stepFine(2.0);
     const std::vector<std::string> expected{
-        "7@0.00 (2,2)", "8@0.42 (2,2)", "9@0.50 (2,2)", "7@0.50 (3,2)", "8@0.92 (3,2)", "9@1.00 (3,2)",
+        "7@0.00 (2,2)", "8@0.42 (2,2)", "9@0.50 (2,2)", "7@0.50 (3,2)",  "8@0.92 (3,2)", "9@1.00 (3,2)",
         "7@1.00 (4,2)", "8@1.42 (4,2)", "9@1.50 (4,2)", "10@1.50 (4,2)", "cb 10@1.50",
     };
     EXPECT_EQ(log, expected);
@@ -128,8 +128,8 @@ TEST_F(MovementPowerTest, EqualDistancesPickAnAxisAtRandomThenTheLongerOne)
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
         QuorvaneRandom::getSharedInstance().seed(seed);
         walker->setDestination(Point{1, 4});
-        const Point step = walker->chooseIntermediateStep(Point{3, 2}, eventFor(EventTypeMoveTo, Point{}, monster),
-                                                          context);
+        const Point step =
+            walker->chooseIntermediateStep(Point{3, 2}, eventFor(EventTypeMoveTo, Point{}, monster), context);
         firstSteps.insert(step == Point{2, 2} ? "row" : step == Point{3, 3} ? "column" : "other");
         // From there one axis is longer, and is taken.
         const Point next = walker->chooseIntermediateStep(step, eventFor(EventTypeMoveTo, Point{}, monster), context);

@@ -107,40 +107,120 @@ TEST_F(RosterTest, EveryClassHasItsSkeletonPowersIdlesSizesAndFont)
 {
     const double defaultFont = QuorvaneUtil::getSharedInstance().unitToFontSize(BaseCharacter::SpeechFontUnits);
     const std::vector<RosterCase> cases{
-        {"Dovu", "dovu", Marker::Good,
+        {"Dovu",
+         "dovu",
+         Marker::Good,
          {MT, "CollectCandyEventHandler", "ReincernationEventHandler", "BeatWithWeaponEventHandler",
           "ThrowWarHammerEventHandler", "ThrowSingleWarHammerEventHandler", "PushedByOpponentEventHandler",
           "ThrowBranchesByOpponentEventHandler", "StungByOpponentEventHandler", "SuperJumpEventHandler",
           "EarthquakeByOpponentEventHandler", "HypnotisedByOpponentEventHandler", "GoThroughPortalEventHandler"},
-         {"dovu_det_blinking", "idle"}, 0, 100, "Chalkboard-Bold", 0},
+         {"dovu_det_blinking", "idle"},
+         0,
+         100,
+         "Chalkboard-Bold",
+         0},
         {"Dextra", "dextra", Marker::Good, {MT}, {"idle", "blinking"}, 1, 121, "MarkerFelt-Wide", 0},
-        {"WhiteMagician", "white_magician", Marker::Good, {}, {"idle", "pulsating_aura2"}, 1, 121, "EquinoxLetPlain",
+        {"WhiteMagician",
+         "white_magician",
+         Marker::Good,
+         {},
+         {"idle", "pulsating_aura2"},
+         1,
+         121,
+         "EquinoxLetPlain",
          defaultFont * 1.33},
         {"TeleportLight", "teleport_light", Marker::Good, {}, {}, 1, 850, "Orbitron-Bold", 0},
         {"DovuEatingCandies", "dovu_eating_candies", Marker::Good, {}, {}, 0, 100, "Orbitron-Bold", 0},
-        {"Tentacly", "tentacly", Marker::Bad, {"StingEventHandler", CC, MT, CE, HC},
-         {"idle", "eyes_shifting_blinking"}, 1, 121, "Orbitron-Bold", 0},
-        {"TikTok", "tiktok", Marker::Bad, {HC, CC, MT, "ShockEventHandler"}, {"idle", "antenna_glow", "blue_red_eye"},
-         1, 121, "Orbitron-Bold", 0},
-        {"Zazorare", "zazorare", Marker::Bad,
+        {"Tentacly",
+         "tentacly",
+         Marker::Bad,
+         {"StingEventHandler", CC, MT, CE, HC},
+         {"idle", "eyes_shifting_blinking"},
+         1,
+         121,
+         "Orbitron-Bold",
+         0},
+        {"TikTok",
+         "tiktok",
+         Marker::Bad,
+         {HC, CC, MT, "ShockEventHandler"},
+         {"idle", "antenna_glow", "blue_red_eye"},
+         1,
+         121,
+         "Orbitron-Bold",
+         0},
+        {"Zazorare",
+         "zazorare",
+         Marker::Bad,
          {CC, MT, "CollectCandyEventHandler", "ReincernationEventHandler", HC, "PushEventHandler"},
-         {"idle", "head_bashing", "light_blinking"}, 2, 165, "Akron-Sans-NBP", 30},
-        {"Vododuz", "vododuz", Marker::Bad,
-         {HC, "MoveOneStepTowardsOpponentEventHandler", CE, "EarthquakeEventHandler"}, {"idle"}, 1, 121,
-         "Orbitron-Bold", 0},
-        {"Treevil", "treevil", Marker::Bad, {HC, CC, MT, CE, "ThrowBranchesEventHandler"}, {"breathing", "leaves_2"},
-         1, 121, "Orbitron-Bold", 0},
-        {"Hypno", "hypno", Marker::Bad, {HC, CC, MT, CE, "HypnotiseEventHandler"},
-         {"breathing", "glowing+mushroom", "idle", "blinking"}, 1, 121, "Orbitron-Bold", 0},
-        {"DarkFly", "fly_minion", Marker::Bad, {HC, "FlyRandomlyEventHandler", CE, "FlyPushEventHandler"},
-         {"idle", "fast_wing_flapping", "tounge_in_out"}, 1, 121, "Orbitron-Bold", 0},
-        {"Platos", "platos", Marker::Bad, {HC, CC, MT, CE, "CreatePortalEventHandler", "GoThroughPortalEventHandler"},
-         {"breathing", "head_swaping", "tongue_moving", "blinking"}, 1, 121, "Orbitron-Bold", 0},
-        {"Darkagon", "darkagon", Marker::Bad, {HC, CE, CC, MT, "TongueAttackEventHandler"},
-         {"breathing", "eyes_blinking", "tail_moving"}, 2, 165, "Orbitron-Bold", 0},
-        {"DarkMagician", "dark_magician", Marker::Bad,
+         {"idle", "head_bashing", "light_blinking"},
+         2,
+         165,
+         "Akron-Sans-NBP",
+         30},
+        {"Vododuz",
+         "vododuz",
+         Marker::Bad,
+         {HC, "MoveOneStepTowardsOpponentEventHandler", CE, "EarthquakeEventHandler"},
+         {"idle"},
+         1,
+         121,
+         "Orbitron-Bold",
+         0},
+        {"Treevil",
+         "treevil",
+         Marker::Bad,
+         {HC, CC, MT, CE, "ThrowBranchesEventHandler"},
+         {"breathing", "leaves_2"},
+         1,
+         121,
+         "Orbitron-Bold",
+         0},
+        {"Hypno",
+         "hypno",
+         Marker::Bad,
+         {HC, CC, MT, CE, "HypnotiseEventHandler"},
+         {"breathing", "glowing+mushroom", "idle", "blinking"},
+         1,
+         121,
+         "Orbitron-Bold",
+         0},
+        {"DarkFly",
+         "fly_minion",
+         Marker::Bad,
+         {HC, "FlyRandomlyEventHandler", CE, "FlyPushEventHandler"},
+         {"idle", "fast_wing_flapping", "tounge_in_out"},
+         1,
+         121,
+         "Orbitron-Bold",
+         0},
+        {"Platos",
+         "platos",
+         Marker::Bad,
+         {HC, CC, MT, CE, "CreatePortalEventHandler", "GoThroughPortalEventHandler"},
+         {"breathing", "head_swaping", "tongue_moving", "blinking"},
+         1,
+         121,
+         "Orbitron-Bold",
+         0},
+        {"Darkagon",
+         "darkagon",
+         Marker::Bad,
+         {HC, CE, CC, MT, "TongueAttackEventHandler"},
+         {"breathing", "eyes_blinking", "tail_moving"},
+         2,
+         165,
+         "Orbitron-Bold",
+         0},
+        {"DarkMagician",
+         "dark_magician",
+         Marker::Bad,
          {"AppearFromAnywhereEventHandler", "ChangeBadCharacterEventHandler"},
-         {"idle", "eyes_glow", "moving_tentacles", "shadow2"}, 2, 192, "Creepster-Regular", 0},
+         {"idle", "eyes_glow", "moving_tentacles", "shadow2"},
+         2,
+         192,
+         "Creepster-Regular",
+         0},
         {"Shield", "shield", Marker::Bad, {HC}, {"idle"}, 1, 384, "Orbitron-Bold", 0},
         {"Lock", "lock", Marker::Bad, {HC}, {}, 1, 121, "Orbitron-Bold", 0},
         {"Portal", "portal", Marker::None, {}, {"yellow_1"}, 1, 121, "Orbitron-Bold", 0},
@@ -215,8 +295,8 @@ TEST_F(RosterTest, DovuFacesAndShieldsByState)
         const char* shield;
     };
     const std::vector<FaceCase> cases{
-        {0, "dovu_final_sad1", ""},     {1, "Dovu_attack", ""},        {2, "dovu_final_sad1", ""},
-        {3, "dovu_final_happy1", ""},   {4, "dovu_final_surprised", ""}, {5, "Dovu_attack", "magic_shield"},
+        {0, "dovu_final_sad1", ""},       {1, "Dovu_attack", ""},          {2, "dovu_final_sad1", ""},
+        {3, "dovu_final_happy1", ""},     {4, "dovu_final_surprised", ""}, {5, "Dovu_attack", "magic_shield"},
         {6, "Dovu_attack", "dry_shield"}, {7, "determined_max_final", ""}, {-1, "dovu_final_sad1", ""},
     };
     auto dovu = make<Dovu>("Dovu");
@@ -234,10 +314,10 @@ TEST_F(RosterTest, DovuFacesAndShieldsByState)
 TEST_F(RosterTest, StoryStateNamesGiveTheirNumbers)
 {
     const std::vector<std::pair<std::string, int>> cases{
-        {"Happy", 0},   {"Sad", 0},       {"Mysterious", 0},   {"TiedUp", 1},       {"Attack", 1},
-        {"Revealed", 1}, {"DoingMagic", 2}, {"AtPeace", 3},     {"Trapped", 3},      {"LookingRight", 4},
-        {"Surprised", 4}, {"Protected", 5}, {"ProtectedDry", 6}, {"Determined", 7}, {"Cheerful", -1},
-        {"", -1},
+        {"Happy", 0},        {"Sad", 0},          {"Mysterious", 0}, {"TiedUp", 1},
+        {"Attack", 1},       {"Revealed", 1},     {"DoingMagic", 2}, {"AtPeace", 3},
+        {"Trapped", 3},      {"LookingRight", 4}, {"Surprised", 4},  {"Protected", 5},
+        {"ProtectedDry", 6}, {"Determined", 7},   {"Cheerful", -1},  {"", -1},
     };
     for (const auto& [name, state] : cases) {
         SCOPED_TRACE(name);
@@ -251,7 +331,8 @@ TEST_F(RosterTest, DarkMagicianLooksRightInStateFour)
     ASSERT_TRUE(front);
     EXPECT_EQ(front->getSlotVsAttachmentsForCurrentState(),
               (std::map<std::string, std::string>{{"Eyes", "Eyes"}, {"Goggles", "Goggles"}}));
-    auto right = std::dynamic_pointer_cast<DarkMagician>(CharacterFactory::getSharedInstance().create("DarkMagician", 4));
+    auto right =
+        std::dynamic_pointer_cast<DarkMagician>(CharacterFactory::getSharedInstance().create("DarkMagician", 4));
     ASSERT_TRUE(right);
     EXPECT_EQ(attachment(*right, "head"), "rt_side_face");
     EXPECT_EQ(attachment(*right, "Goggles_glow"), "rt_goggles_glow");
@@ -267,12 +348,14 @@ TEST_F(RosterTest, PortalsAndStatesFromTheFactory)
     ASSERT_TRUE(input && output);
     EXPECT_EQ(playing(*input, 0), "yellow_1");
     EXPECT_EQ(playing(*output, 0), "purple_1");
-    auto slow = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("DarkFly", 0));
+    auto slow =
+        std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("DarkFly", 0));
     EXPECT_EQ(idleTracks(*slow), (std::vector<std::string>{"idle", "surprised", "slow_tounge_in_out"}));
     auto tied = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("Dextra", 1));
     EXPECT_EQ(idleTracks(*tied), (std::vector<std::string>{"tied", "blinking"}));
     // A class without a state ignores one.
-    EXPECT_TRUE(std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("TikTok", 3)));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("TikTok", 3)));
 }
 
 TEST_F(RosterTest, AnUnknownClassNameGivesNoCharacterAndOneLogLine)

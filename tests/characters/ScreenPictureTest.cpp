@@ -8,14 +8,14 @@
 
 #include "characters/CharacterDemoLayer.h"
 #include "characters/CharactersRegistration.h"
-#include "support/EngineTest.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "shell/media/FontUtil.h"
+#include "shell/media/WebpTextureLoader.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/screens/ShellDemoLayer.h"
 #include "shell/startup/ShellServices.h"
-#include "shell/media/WebpTextureLoader.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {

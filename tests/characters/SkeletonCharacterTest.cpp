@@ -95,7 +95,10 @@ TEST_F(SkeletonCharacterTest, WhenDamageStartsAtOnce)
     const std::vector<Case> cases{
         {"no idle loops: at once", {false, true, false}, false, LifeStatusDead, {"hit@1.2"}},
         {"after a surprise: at once", {true, true, true}, true, LifeStatusFirstHit, {"hit@1.0"}},
-        {"no such stage: called back before any time passes", {true, false, false}, false, LifeStatusSecondHit,
+        {"no such stage: called back before any time passes",
+         {true, false, false},
+         false,
+         LifeStatusSecondHit,
          {"hit@0.0"}},
     };
     for (const Case& c : cases) {
@@ -199,7 +202,8 @@ TEST_F(SkeletonCharacterTest, RemovingTheNodeLetsGoOfEverythingThatHeldTheCharac
         tiktok->runAction(pending);
         pending->stop();
         tiktok->addEventListener({tiktok, [](const std::any&) {}, SkeletonEventHammerImpact, event});
-        tiktok->enqueueAnimationForEvent(AnimationTypeDamage, LifeStatusFirstHit, self, [](const std::any&) {}, event);
+        tiktok->enqueueAnimationForEvent(
+            AnimationTypeDamage, LifeStatusFirstHit, self, [](const std::any&) {}, event);
         tiktok->onBeforeExit();
         EXPECT_FALSE(tiktok->getRootNode()->isVisible());
         EXPECT_EQ(tiktok->getRootNode()->getParent(), nullptr);

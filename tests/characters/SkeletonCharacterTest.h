@@ -62,12 +62,12 @@ protected:
     // Queues the stage with a callback that notes "<data>@<seconds>".
     void enqueue(SkeletonCharacter& character, int lifeStatus, const std::string& data)
     {
-        character.enqueueAnimationForEvent(AnimationTypeDamage, lifeStatus, callbackTarget,
-                                           [this](const std::any& object) {
-                                               notes.push_back(std::any_cast<std::string>(object) + "@"
-                                                               + formatSeconds(clock().now() - origin));
-                                           },
-                                           data);
+        character.enqueueAnimationForEvent(
+            AnimationTypeDamage, lifeStatus, callbackTarget,
+            [this](const std::any& object) {
+                notes.push_back(std::any_cast<std::string>(object) + "@" + formatSeconds(clock().now() - origin));
+            },
+            data);
     }
 
     static std::string formatSeconds(double seconds)

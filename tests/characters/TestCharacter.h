@@ -3,8 +3,8 @@
 // to place, move and run actions on.
 #include <memory>
 
-#include "characters/BaseCharacter.h"
 #include "characters/BadCharacter.h"
+#include "characters/BaseCharacter.h"
 #include "characters/GoodCharacter.h"
 #include "platform/engine/Node.h"
 

@@ -59,9 +59,11 @@ protected:
     std::vector<std::string> activeNames()
     {
         std::vector<std::string> names;
-        for (const StudentRecord& student : config.getStudents())
-            if (student.active)
+        for (const StudentRecord& student : config.getStudents()) {
+            if (student.active) {
                 names.push_back(student.name);
+            }
+        }
         return names;
     }
 
@@ -92,7 +94,8 @@ TEST_F(AppConfigurationTest, LearnersArriveChangeAndLeaveFromASibling)
     EXPECT_EQ(config.getStudents(), expected);
 
     // The sibling moves Mia up a grade and makes Leo the active learner.
-    sibling.shareStudents(R"([{"name":"Mia","grade":"3","grade_id":3},{"grade_id":0,"name":"Leo","grade":"K","active":true}])");
+    sibling.shareStudents(
+        R"([{"name":"Mia","grade":"3","grade_id":3},{"grade_id":0,"name":"Leo","grade":"K","active":true}])");
     load();
     expected = {{"Mia", "3", 3, false, false}, {"Leo", "K", 0, true, false}};
     EXPECT_EQ(config.getStudents(), expected);
@@ -188,18 +191,13 @@ TEST_P(AppUsageCounter, CountsOnFromTheLeadingDigits)
     EXPECT_FALSE(AppConfiguration::getInstance().isFirstLaunch());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, AppUsageCounter, testing::Values(
-    UsageCount{"", "1"},
-    UsageCount{"1", "2"},
-    UsageCount{"41", "42"},
-    UsageCount{"007", "8"},
-    UsageCount{"7 runs", "8"},
-    UsageCount{"abc", "1"},
-    UsageCount{"-3", "1"},
-    UsageCount{"2147483646", "2147483647"},
-    // The count stops at the 32-bit maximum instead of overflowing.
-    UsageCount{"2147483647", "2147483647"},
-    UsageCount{"99999999999999999999999", "2147483647"}));
+INSTANTIATE_TEST_SUITE_P(Texts, AppUsageCounter,
+                         testing::Values(UsageCount{"", "1"}, UsageCount{"1", "2"}, UsageCount{"41", "42"},
+                                         UsageCount{"007", "8"}, UsageCount{"7 runs", "8"}, UsageCount{"abc", "1"},
+                                         UsageCount{"-3", "1"}, UsageCount{"2147483646", "2147483647"},
+                                         // The count stops at the 32-bit maximum instead of overflowing.
+                                         UsageCount{"2147483647", "2147483647"},
+                                         UsageCount{"99999999999999999999999", "2147483647"}));
 
 } // namespace
 } // namespace quorvane::configuration

@@ -41,28 +41,24 @@ TEST_P(JsonRoundTrip, ReadsAndWritesBack)
     EXPECT_EQ(json::write_value(parseExact(c.written), false), c.written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, JsonRoundTrip, testing::Values(
-    RoundTrip{"[]", json::kind::array, "[]"},
-    RoundTrip{"{}", json::kind::object, "{}"},
-    RoundTrip{" \t\n\v\f\r[ ]", json::kind::array, "[]"},
-    RoundTrip{"{ }", json::kind::object, "{}"},
-    // Number spellings are kept; what follows the first value is ignored.
-    RoundTrip{"[1, 2.50, -0e7] word", json::kind::array, "[1,2.50,-0e7]"},
-    RoundTrip{"-12.5E+03", json::kind::number, "-12.5E+03"},
-    RoundTrip{"1e-2", json::kind::number, "1e-2"},
-    RoundTrip{"0123", json::kind::number, "0"},
-    RoundTrip{"true", json::kind::boolean, "true"},
-    RoundTrip{"truex", json::kind::boolean, "true"},
-    RoundTrip{"false", json::kind::boolean, "false"},
-    RoundTrip{"null", json::kind::null, "null"},
-    RoundTrip{"\"plain\"", json::kind::string, "\"plain\""},
-    RoundTrip{"\"a\tb\"", json::kind::string, "\"a\\tb\""},
-    RoundTrip{"\"\\b\\f\\n\\r\\t\\\"\\/\\\\\"", json::kind::string, "\"\\b\\f\\n\\r\\t\\\"/\\\\\""},
-    RoundTrip{"\"caf\xC3\xA9\"", json::kind::string, "\"caf\xC3\xA9\""},
-    RoundTrip{"\"\\u00e9\\u20AC\"", json::kind::string, "\"\xC3\xA9\xE2\x82\xAC\""},
-    RoundTrip{"{\"a\" : 1 , \"a\":2}", json::kind::object, "{\"a\":1}"},
-    RoundTrip{"[[[]],{\"k\":[true,null,\"x\"]},-0.5]", json::kind::array,
-              "[[[]],{\"k\":[true,null,\"x\"]},-0.5]"}));
+INSTANTIATE_TEST_SUITE_P(
+    Documents, JsonRoundTrip,
+    testing::Values(RoundTrip{"[]", json::kind::array, "[]"}, RoundTrip{"{}", json::kind::object, "{}"},
+                    RoundTrip{" \t\n\v\f\r[ ]", json::kind::array, "[]"}, RoundTrip{"{ }", json::kind::object, "{}"},
+                    // Number spellings are kept; what follows the first value is ignored.
+                    RoundTrip{"[1, 2.50, -0e7] word", json::kind::array, "[1,2.50,-0e7]"},
+                    RoundTrip{"-12.5E+03", json::kind::number, "-12.5E+03"},
+                    RoundTrip{"1e-2", json::kind::number, "1e-2"}, RoundTrip{"0123", json::kind::number, "0"},
+                    RoundTrip{"true", json::kind::boolean, "true"}, RoundTrip{"truex", json::kind::boolean, "true"},
+                    RoundTrip{"false", json::kind::boolean, "false"}, RoundTrip{"null", json::kind::null, "null"},
+                    RoundTrip{"\"plain\"", json::kind::string, "\"plain\""},
+                    RoundTrip{"\"a\tb\"", json::kind::string, "\"a\\tb\""},
+                    RoundTrip{"\"\\b\\f\\n\\r\\t\\\"\\/\\\\\"", json::kind::string, "\"\\b\\f\\n\\r\\t\\\"/\\\\\""},
+                    RoundTrip{"\"caf\xC3\xA9\"", json::kind::string, "\"caf\xC3\xA9\""},
+                    RoundTrip{"\"\\u00e9\\u20AC\"", json::kind::string, "\"\xC3\xA9\xE2\x82\xAC\""},
+                    RoundTrip{"{\"a\" : 1 , \"a\":2}", json::kind::object, "{\"a\":1}"},
+                    RoundTrip{"[[[]],{\"k\":[true,null,\"x\"]},-0.5]", json::kind::array,
+                              "[[[]],{\"k\":[true,null,\"x\"]},-0.5]"}));
 
 struct Decoded {
     std::string input;
@@ -76,18 +72,17 @@ TEST_P(JsonStringDecoding, StoresUtf8)
     EXPECT_EQ(parseExact(GetParam().input).get_text(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Escapes, JsonStringDecoding, testing::Values(
-    Decoded{"\"\\u0041\"", "A"},
-    Decoded{"\"\\u00E9\"", "\xC3\xA9"},
-    Decoded{"\"\\u07FF\\u0800\"", "\xDF\xBF\xE0\xA0\x80"},
-    Decoded{"\"\\uFFFF\"", "\xEF\xBF\xBF"},
-    Decoded{"\"\\uD83D\\uDE00\"", "\xF0\x9F\x98\x80"},
-    Decoded{"\"\\udbff\\udfff\"", "\xF4\x8F\xBF\xBF"},
-    Decoded{"\"a\\u0000b\"", std::string("a\0b", 3)},
-    // Raw control bytes and bytes from 80 up are copied as they are.
-    Decoded{"\"\x01\x1F\xFF\"", "\x01\x1F\xFF"},
-    // An unknown escape keeps the escaped byte.
-    Decoded{"\"\\q\"", "q"}));
+INSTANTIATE_TEST_SUITE_P(Escapes, JsonStringDecoding,
+                         testing::Values(Decoded{"\"\\u0041\"", "A"}, Decoded{"\"\\u00E9\"", "\xC3\xA9"},
+                                         Decoded{"\"\\u07FF\\u0800\"", "\xDF\xBF\xE0\xA0\x80"},
+                                         Decoded{"\"\\uFFFF\"", "\xEF\xBF\xBF"},
+                                         Decoded{"\"\\uD83D\\uDE00\"", "\xF0\x9F\x98\x80"},
+                                         Decoded{"\"\\udbff\\udfff\"", "\xF4\x8F\xBF\xBF"},
+                                         Decoded{"\"a\\u0000b\"", std::string("a\0b", 3)},
+                                         // Raw control bytes and bytes from 80 up are copied as they are.
+                                         Decoded{"\"\x01\x1F\xFF\"", "\x01\x1F\xFF"},
+                                         // An unknown escape keeps the escaped byte.
+                                         Decoded{"\"\\q\"", "q"}));
 
 struct Failure {
     std::string input;
@@ -109,8 +104,7 @@ TEST_P(JsonReadFailure, ThrowsWithPosition)
         parseExact(c.input);
         FAIL() << "no exception";
     } catch (const json::exception& e) {
-        EXPECT_EQ(std::type_index(typeid(e)), c.error)
-            << "got " << typeid(e).name() << ", wanted " << c.error.name();
+        EXPECT_EQ(std::type_index(typeid(e)), c.error) << "got " << typeid(e).name() << ", wanted " << c.error.name();
         EXPECT_EQ(e.position, c.position);
     }
 }
@@ -121,61 +115,46 @@ Failure fails(std::string input, std::int32_t position)
     return Failure{std::move(input), std::type_index(typeid(Error)), position};
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, JsonReadFailure, testing::Values(
-    fails<json::string_expected>("{\"a\":1,}", 7),
-    fails<json::string_expected>("{1:2}", 1),
-    fails<json::string_expected>("{", 1),
-    fails<json::colon_expected>("{\"a\" 1}", 5),
-    fails<json::colon_expected>("{\"a\"", 4),
-    fails<json::brace_expected>("{\"a\":1]", 6),
-    fails<json::brace_expected>("{\"a\":1", 6),
-    fails<json::bracket_expected>("[1 2]", 3),
-    fails<json::bracket_expected>("[01]", 2),
-    fails<json::bracket_expected>("[1", 2),
-    fails<json::invalid_number>("[+1]", 1),
-    fails<json::invalid_number>("[.5]", 1),
-    fails<json::invalid_number>("[1. ]", 3),
-    fails<json::invalid_number>("[1e]", 3),
-    fails<json::invalid_number>("[1e+]", 4),
-    fails<json::invalid_number>("1.", 2),
-    fails<json::invalid_number>("1e", 2),
-    fails<json::invalid_number>("-", 1),
-    fails<json::invalid_number>("-x", 1),
-    fails<json::invalid_number>("", 0),
-    fails<json::invalid_number>("  ", 2),
-    fails<json::invalid_number>("[", 1),
-    fails<json::invalid_number>("[1,]", 3),
-    fails<json::boolean_expected>("tru", 3),
-    fails<json::boolean_expected>("trUe", 2),
-    fails<json::boolean_expected>("fals", 4),
-    fails<json::keyword_expected>("nul", 3),
-    fails<json::keyword_expected>("nil", 1),
-    fails<json::quote_expected>("\"ab\ncd\"", 3),
-    fails<json::quote_expected>("\"abc", 4),
-    fails<json::quote_expected>("\"abc\\", 5),
-    fails<json::invalid_unicode_character>("\"\\uDE00\"", 1),
-    fails<json::invalid_unicode_character>("\"\\u12\"ab", 5),
-    fails<json::invalid_unicode_character>("\"\\uzzzz\"", 3),
-    fails<json::invalid_unicode_character>("\"\\uD83D\\u0041\"", 7),
-    fails<json::invalid_unicode_character>("\"\\uD83D\\uD83D\"", 7),
-    fails<json::hex_character_expected>("\"\\u12", 5),
-    fails<json::hex_character_expected>("\"\\uD83D\\uDE", 11),
-    fails<json::utf16_surrogate_expected>("\"\\uD83Dx\"", 7),
-    fails<json::utf16_surrogate_expected>("\"\\uD83D\\n\"", 8),
-    fails<json::utf16_surrogate_expected>("\"\\uD83D", 7),
-    fails<json::utf16_surrogate_expected>("\"\\uD83D\\", 8),
-    // The first bracket or brace past the limit is where reading stops.
-    fails<json::nesting_too_deep>(std::string(json::max_nesting_depth + 1, '['), json::max_nesting_depth),
-    fails<json::nesting_too_deep>(std::string("[[") + std::string(100000, '['), json::max_nesting_depth)));
+INSTANTIATE_TEST_SUITE_P(
+    Errors, JsonReadFailure,
+    testing::Values(
+        fails<json::string_expected>("{\"a\":1,}", 7), fails<json::string_expected>("{1:2}", 1),
+        fails<json::string_expected>("{", 1), fails<json::colon_expected>("{\"a\" 1}", 5),
+        fails<json::colon_expected>("{\"a\"", 4), fails<json::brace_expected>("{\"a\":1]", 6),
+        fails<json::brace_expected>("{\"a\":1", 6), fails<json::bracket_expected>("[1 2]", 3),
+        fails<json::bracket_expected>("[01]", 2), fails<json::bracket_expected>("[1", 2),
+        fails<json::invalid_number>("[+1]", 1), fails<json::invalid_number>("[.5]", 1),
+        fails<json::invalid_number>("[1. ]", 3), fails<json::invalid_number>("[1e]", 3),
+        fails<json::invalid_number>("[1e+]", 4), fails<json::invalid_number>("1.", 2),
+        fails<json::invalid_number>("1e", 2), fails<json::invalid_number>("-", 1), fails<json::invalid_number>("-x", 1),
+        fails<json::invalid_number>("", 0), fails<json::invalid_number>("  ", 2), fails<json::invalid_number>("[", 1),
+        fails<json::invalid_number>("[1,]", 3), fails<json::boolean_expected>("tru", 3),
+        fails<json::boolean_expected>("trUe", 2), fails<json::boolean_expected>("fals", 4),
+        fails<json::keyword_expected>("nul", 3), fails<json::keyword_expected>("nil", 1),
+        fails<json::quote_expected>("\"ab\ncd\"", 3), fails<json::quote_expected>("\"abc", 4),
+        fails<json::quote_expected>("\"abc\\", 5), fails<json::invalid_unicode_character>("\"\\uDE00\"", 1),
+        fails<json::invalid_unicode_character>("\"\\u12\"ab", 5),
+        fails<json::invalid_unicode_character>("\"\\uzzzz\"", 3),
+        fails<json::invalid_unicode_character>("\"\\uD83D\\u0041\"", 7),
+        fails<json::invalid_unicode_character>("\"\\uD83D\\uD83D\"", 7),
+        fails<json::hex_character_expected>("\"\\u12", 5), fails<json::hex_character_expected>("\"\\uD83D\\uDE", 11),
+        fails<json::utf16_surrogate_expected>("\"\\uD83Dx\"", 7),
+        fails<json::utf16_surrogate_expected>("\"\\uD83D\\n\"", 8),
+        fails<json::utf16_surrogate_expected>("\"\\uD83D", 7), fails<json::utf16_surrogate_expected>("\"\\uD83D\\", 8),
+        // The first bracket or brace past the limit is where reading stops.
+        fails<json::nesting_too_deep>(std::string(json::max_nesting_depth + 1, '['), json::max_nesting_depth),
+        fails<json::nesting_too_deep>(std::string("[[") + std::string(100000, '['), json::max_nesting_depth)));
 
 std::string nestedObjects(int depth)
 {
     std::string text;
-    for (int i = 0; i < depth; ++i)
+    for (int i = 0; i < depth; ++i) {
         text += "{\"a\":";
+    }
     text += "0";
-    for (int i = 0; i < depth; ++i)
+    for (int i = 0; i < depth; ++i) {
         text += "}";
+    }
     return text;
 }
 

@@ -25,24 +25,21 @@ TEST_P(JsonEscaping, EscapesText)
 {
     const Escape& c = GetParam();
     EXPECT_EQ(json::escape_string(c.text, c.escapeNonAscii), c.escaped);
-    EXPECT_EQ(json::write_value(json::value(json::kind::string, c.text), c.escapeNonAscii),
-              "\"" + c.escaped + "\"");
+    EXPECT_EQ(json::write_value(json::value(json::kind::string, c.text), c.escapeNonAscii), "\"" + c.escaped + "\"");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsonEscaping, testing::Values(
-    Escape{"\t\"\\", false, "\\t\\\"\\\\"},
-    Escape{"\b\f\n\r/", false, "\\b\\f\\n\\r/"},
-    // Other control bytes pass unchanged.
-    Escape{std::string("\0\x0B\x1F", 3), false, std::string("\0\x0B\x1F", 3)},
-    Escape{"\xC3\xA9 \xF0\x9F\x98\x80", false, "\xC3\xA9 \xF0\x9F\x98\x80"},
-    Escape{"\xC3\xA9", true, "\\u00E9"},
-    Escape{"\xE2\x82\xAC", true, "\\u20AC"},
-    Escape{"\xF0\x9F\x98\x80", true, "\\uD83D\\uDE00"},
-    Escape{"\xF4\x8F\xBF\xBF", true, "\\uDBFF\\uDFFF"},
-    Escape{"a\tb\xC3\xA9", true, "a\\tb\\u00E9"},
-    // A sequence cut off by the end of the text is dropped.
-    Escape{"ab\xE2\x82", true, "ab"},
-    Escape{"ab\xF0", true, "ab"}));
+INSTANTIATE_TEST_SUITE_P(Texts, JsonEscaping,
+                         testing::Values(Escape{"\t\"\\", false, "\\t\\\"\\\\"},
+                                         Escape{"\b\f\n\r/", false, "\\b\\f\\n\\r/"},
+                                         // Other control bytes pass unchanged.
+                                         Escape{std::string("\0\x0B\x1F", 3), false, std::string("\0\x0B\x1F", 3)},
+                                         Escape{"\xC3\xA9 \xF0\x9F\x98\x80", false, "\xC3\xA9 \xF0\x9F\x98\x80"},
+                                         Escape{"\xC3\xA9", true, "\\u00E9"}, Escape{"\xE2\x82\xAC", true, "\\u20AC"},
+                                         Escape{"\xF0\x9F\x98\x80", true, "\\uD83D\\uDE00"},
+                                         Escape{"\xF4\x8F\xBF\xBF", true, "\\uDBFF\\uDFFF"},
+                                         Escape{"a\tb\xC3\xA9", true, "a\\tb\\u00E9"},
+                                         // A sequence cut off by the end of the text is dropped.
+                                         Escape{"ab\xE2\x82", true, "ab"}, Escape{"ab\xF0", true, "ab"}));
 
 TEST(JsonWriter, EscapingRefusesWhatIsNotUtf8)
 {

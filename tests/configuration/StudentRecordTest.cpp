@@ -30,24 +30,27 @@ TEST_P(StudentRecordReading, ReadsMembers)
     EXPECT_EQ(records[0], GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, StudentRecordReading, testing::Values(
-    Member{"{}", {"", "", 1, false, false}},
-    Member{R"({"name":"Ann","grade":"2","grade_id":2,"active":true,"deleted":false})", {"Ann", "2", 2, true, false}},
-    Member{R"({"name":5,"grade":true,"deleted":true})", {"5", "true", 1, false, true}},
-    Member{R"({"name":null,"grade":1.50})", {"null", "1.50", 1, false, false}},
-    Member{R"({"grade_id":2.9})", {"", "", 2, false, false}},
-    Member{R"({"grade_id":-2.9})", {"", "", -2, false, false}},
-    Member{R"({"grade_id":3e0})", {"", "", 3, false, false}},
-    Member{R"({"grade_id":1e300})", {"", "", int32Max, false, false}},
-    Member{R"({"grade_id":-1e300})", {"", "", int32Min, false, false}},
-    Member{R"({"grade_id":1e400})", {"", "", int32Max, false, false}},
-    Member{R"({"grade_id":-1e400})", {"", "", int32Min, false, false}},
-    Member{R"({"grade_id":1e-400})", {"", "", 0, false, false}},
-    Member{R"({"grade_id":2147483647.9})", {"", "", int32Max, false, false}},
-    Member{R"({"grade_id":2147483648})", {"", "", int32Max, false, false}},
-    Member{R"({"grade_id":-2147483648.9})", {"", "", int32Min, false, false}},
-    Member{R"({"grade_id":-2147483647.5})", {"", "", -2147483647, false, false}},
-    Member{"{\"name\":\"Zo\\u00eb \xF0\x9F\x98\x80\"}", {"Zo\xC3\xAB \xF0\x9F\x98\x80", "", 1, false, false}}));
+INSTANTIATE_TEST_SUITE_P(
+    Members, StudentRecordReading,
+    testing::Values(Member{"{}", {"", "", 1, false, false}},
+                    Member{R"({"name":"Ann","grade":"2","grade_id":2,"active":true,"deleted":false})",
+                           {"Ann", "2", 2, true, false}},
+                    Member{R"({"name":5,"grade":true,"deleted":true})", {"5", "true", 1, false, true}},
+                    Member{R"({"name":null,"grade":1.50})", {"null", "1.50", 1, false, false}},
+                    Member{R"({"grade_id":2.9})", {"", "", 2, false, false}},
+                    Member{R"({"grade_id":-2.9})", {"", "", -2, false, false}},
+                    Member{R"({"grade_id":3e0})", {"", "", 3, false, false}},
+                    Member{R"({"grade_id":1e300})", {"", "", int32Max, false, false}},
+                    Member{R"({"grade_id":-1e300})", {"", "", int32Min, false, false}},
+                    Member{R"({"grade_id":1e400})", {"", "", int32Max, false, false}},
+                    Member{R"({"grade_id":-1e400})", {"", "", int32Min, false, false}},
+                    Member{R"({"grade_id":1e-400})", {"", "", 0, false, false}},
+                    Member{R"({"grade_id":2147483647.9})", {"", "", int32Max, false, false}},
+                    Member{R"({"grade_id":2147483648})", {"", "", int32Max, false, false}},
+                    Member{R"({"grade_id":-2147483648.9})", {"", "", int32Min, false, false}},
+                    Member{R"({"grade_id":-2147483647.5})", {"", "", -2147483647, false, false}},
+                    Member{"{\"name\":\"Zo\\u00eb \xF0\x9F\x98\x80\"}",
+                           {"Zo\xC3\xAB \xF0\x9F\x98\x80", "", 1, false, false}}));
 
 TEST(StudentRecord, GradeIdTextsThatAreNoPlainNumberAreSafe)
 {
@@ -62,16 +65,9 @@ TEST(StudentRecord, GradeIdTextsThatAreNoPlainNumberAreSafe)
 
 TEST(StudentRecord, RefusesOtherShapes)
 {
-    for (const std::string text : {
-             R"({"name":"A"})",
-             R"(["A"])",
-             R"([{"name":{}}])",
-             R"([{"grade":[]}])",
-             R"([{"grade_id":"3"}])",
-             R"([{"grade_id":true}])",
-             R"([{"active":"true"}])",
-             R"([{"deleted":1}])",
-             R"([{"name":"A"},null])"}) {
+    for (const std::string text :
+         {R"({"name":"A"})", R"(["A"])", R"([{"name":{}}])", R"([{"grade":[]}])", R"([{"grade_id":"3"}])",
+          R"([{"grade_id":true}])", R"([{"active":"true"}])", R"([{"deleted":1}])", R"([{"name":"A"},null])"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(StudentRecord::listFromJson(text), json::invalid_type_cast);
     }
@@ -83,12 +79,16 @@ TEST(StudentRecord, ListsRoundTrip)
 {
     std::vector<StudentRecord> records{
         {"Ann", "2", 2, false, true},
-        {"B\xC3\xA9" "a \"Q\"", "K", int32Min, true, false},
+        {"B\xC3\xA9"
+         "a \"Q\"",
+         "K", int32Min, true, false},
         {"", "", int32Max, false, false},
     };
     std::string text = StudentRecord::listToJson(records);
     // UTF-8 stays as it is; no white space outside strings.
-    EXPECT_NE(text.find("B\xC3\xA9" "a"), std::string::npos);
+    EXPECT_NE(text.find("B\xC3\xA9"
+                        "a"),
+              std::string::npos);
     EXPECT_EQ(text.find(": "), std::string::npos);
     EXPECT_NE(text.find("\"grade_id\":-2147483648"), std::string::npos);
     EXPECT_EQ(StudentRecord::listFromJson(text), records);

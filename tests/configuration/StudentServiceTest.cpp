@@ -43,16 +43,18 @@ class StudentMerge : public TestEnvironment, public testing::WithParamInterface<
 TEST_P(StudentMerge, SavesTheMergedListInBothStores)
 {
     const Merge& c = GetParam();
-    if (!c.local.empty())
+    if (!c.local.empty()) {
         setLocalValue(ConfigurationKeys::students, StudentRecord::listToJson(c.local));
+    }
     setGlobalValue(ConfigurationKeys::students, StudentRecord::listToJson(c.shared));
 
     StudentService& service = StudentService::getInstance();
     testing::internal::CaptureStdout();
-    if (c.add)
+    if (c.add) {
         service.addOrUpdateStudent(c.change);
-    else
+    } else {
         service.removeStudent(c.change);
+    }
     std::string printed = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(service.getLocalStudents(), c.expected);
@@ -60,40 +62,93 @@ TEST_P(StudentMerge, SavesTheMergedListInBothStores)
     EXPECT_EQ(printed, "updated Students: " + getLocalValue(ConfigurationKeys::students));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, StudentMerge, testing::Values(
-    Merge{"AddToNothing", {}, {}, true, learner("A", true, false, "2", 2), {learner("A", true, false, "2", 2)}},
-    Merge{"AddSecondLearner", {learner("B", true)}, {}, true, learner("A", true),
-          {learner("B"), learner("A", true)}},
-    Merge{"AddKnownLearnerWithNewGrade", {learner("B"), learner("A", true)}, {}, true,
-          learner("B", true, false, "3", 3), {learner("B", true, false, "3", 3), learner("A")}},
-    Merge{"AddRevivesDeletedLearner", {learner("A", false, true), learner("B", true)}, {}, true,
-          learner("A", true, false, "4", 4), {learner("A", true, false, "4", 4), learner("B")}},
-    Merge{"AddMatchesNamesExactly", {learner("anna", true)}, {}, true, learner("Anna", true),
-          {learner("anna"), learner("Anna", true)}},
-    // The record is appended as it was given.
-    Merge{"AddAppendsAsGiven", {learner("B", true)}, {}, true, learner("C", false, true),
-          {learner("B"), learner("C", false, true)}},
-    Merge{"AddStartsFromSharedListWhenLocalIsEmpty", {}, {learner("B", true), learner("C")}, true,
-          learner("A", true), {learner("B"), learner("C"), learner("A", true)}},
-    Merge{"AddIgnoresSharedListWhenLocalHoldsLearners", {learner("B", true)}, {learner("X", true)}, true,
-          learner("A", true), {learner("B"), learner("A", true)}},
-    Merge{"RemoveActiveLearnerActivatesFirstRemaining", {learner("A", true), learner("B")}, {}, false,
-          learner("A"), {learner("A", false, true), learner("B", true)}},
-    Merge{"RemoveActiveLearnerSkipsDeletedOnes",
-          {learner("D", false, true), learner("A", true), learner("C")}, {}, false, learner("A"),
-          {learner("D", false, true), learner("A", false, true), learner("C", true)}},
-    Merge{"RemoveInactiveLearnerChangesNobodyElse", {learner("A"), learner("B", true)}, {}, false, learner("A"),
-          {learner("A", false, true), learner("B", true)}},
-    Merge{"RemoveLastLearnerLeavesNobodyActive", {learner("A", true)}, {}, false, learner("A"),
-          {learner("A", false, true)}},
-    Merge{"RemoveUnknownNameSavesListUnchanged", {learner("A", true), learner("B")}, {}, false, learner("X"),
-          {learner("A", true), learner("B")}},
-    // The last record of a repeated name decides whether another is activated.
-    Merge{"RemoveRepeatedNameLastDecides", {learner("A", true), learner("A"), learner("B")}, {}, false,
-          learner("A"), {learner("A", false, true), learner("A", false, true), learner("B")}},
-    // Saving the empty local list would erase the learners of every app.
-    Merge{"RemoveStartsFromSharedListWhenLocalIsEmpty", {}, {learner("A", true), learner("B")}, false,
-          learner("A"), {learner("A", false, true), learner("B", true)}}),
+INSTANTIATE_TEST_SUITE_P(
+    Lists, StudentMerge,
+    testing::Values(
+        Merge{"AddToNothing", {}, {}, true, learner("A", true, false, "2", 2), {learner("A", true, false, "2", 2)}},
+        Merge{
+            "AddSecondLearner", {learner("B", true)}, {}, true, learner("A", true), {learner("B"), learner("A", true)}},
+        Merge{"AddKnownLearnerWithNewGrade",
+              {learner("B"), learner("A", true)},
+              {},
+              true,
+              learner("B", true, false, "3", 3),
+              {learner("B", true, false, "3", 3), learner("A")}},
+        Merge{"AddRevivesDeletedLearner",
+              {learner("A", false, true), learner("B", true)},
+              {},
+              true,
+              learner("A", true, false, "4", 4),
+              {learner("A", true, false, "4", 4), learner("B")}},
+        Merge{"AddMatchesNamesExactly",
+              {learner("anna", true)},
+              {},
+              true,
+              learner("Anna", true),
+              {learner("anna"), learner("Anna", true)}},
+        // The record is appended as it was given.
+        Merge{"AddAppendsAsGiven",
+              {learner("B", true)},
+              {},
+              true,
+              learner("C", false, true),
+              {learner("B"), learner("C", false, true)}},
+        Merge{"AddStartsFromSharedListWhenLocalIsEmpty",
+              {},
+              {learner("B", true), learner("C")},
+              true,
+              learner("A", true),
+              {learner("B"), learner("C"), learner("A", true)}},
+        Merge{"AddIgnoresSharedListWhenLocalHoldsLearners",
+              {learner("B", true)},
+              {learner("X", true)},
+              true,
+              learner("A", true),
+              {learner("B"), learner("A", true)}},
+        Merge{"RemoveActiveLearnerActivatesFirstRemaining",
+              {learner("A", true), learner("B")},
+              {},
+              false,
+              learner("A"),
+              {learner("A", false, true), learner("B", true)}},
+        Merge{"RemoveActiveLearnerSkipsDeletedOnes",
+              {learner("D", false, true), learner("A", true), learner("C")},
+              {},
+              false,
+              learner("A"),
+              {learner("D", false, true), learner("A", false, true), learner("C", true)}},
+        Merge{"RemoveInactiveLearnerChangesNobodyElse",
+              {learner("A"), learner("B", true)},
+              {},
+              false,
+              learner("A"),
+              {learner("A", false, true), learner("B", true)}},
+        Merge{"RemoveLastLearnerLeavesNobodyActive",
+              {learner("A", true)},
+              {},
+              false,
+              learner("A"),
+              {learner("A", false, true)}},
+        Merge{"RemoveUnknownNameSavesListUnchanged",
+              {learner("A", true), learner("B")},
+              {},
+              false,
+              learner("X"),
+              {learner("A", true), learner("B")}},
+        // The last record of a repeated name decides whether another is activated.
+        Merge{"RemoveRepeatedNameLastDecides",
+              {learner("A", true), learner("A"), learner("B")},
+              {},
+              false,
+              learner("A"),
+              {learner("A", false, true), learner("A", false, true), learner("B")}},
+        // Saving the empty local list would erase the learners of every app.
+        Merge{"RemoveStartsFromSharedListWhenLocalIsEmpty",
+              {},
+              {learner("A", true), learner("B")},
+              false,
+              learner("A"),
+              {learner("A", false, true), learner("B", true)}}),
     [](const testing::TestParamInfo<Merge>& info) { return std::string(info.param.title); });
 
 class StudentServiceTest : public TestEnvironment {};

@@ -20,12 +20,7 @@
 #include "data/model/Domain.h"
 #include "data/model/Grade.h"
 #include "data/model/RecordStatus.h"
-#include "data/reference/ReferenceDataPopulator.h"
-#include "data/reference/ReferenceDataReader.h"
 #include "data/model/Scene.h"
-#include "data/reference/SeedStoreBuilder.h"
-#include "data/settings/Session.h"
-#include "data/services/SkillProgressRules.h"
 #include "data/model/SkillType.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
@@ -33,6 +28,11 @@
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/TopicResultSubType.h"
 #include "data/model/User.h"
+#include "data/reference/ReferenceDataPopulator.h"
+#include "data/reference/ReferenceDataReader.h"
+#include "data/reference/SeedStoreBuilder.h"
+#include "data/services/SkillProgressRules.h"
+#include "data/settings/Session.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/MigrationRunner.h"
 #include "platform/foundation/UserDefaults.h"
@@ -101,8 +101,9 @@ protected:
         });
         UserDefaults& defaults = UserDefaults::standardUserDefaults();
         defaults.setString(MigrationRunner::kInitialVersionKey, initial);
-        if (!last.empty())
+        if (!last.empty()) {
             defaults.setString(MigrationRunner::kLastVersionKey, last);
+        }
         ASSERT_TRUE(defaults.synchronize());
     }
 
@@ -136,8 +137,9 @@ protected:
     {
         std::vector<std::string> found;
         for (const auto& line : logged->lines) {
-            if (line.find("Migrating to") != std::string::npos || line.find("I will Run") != std::string::npos)
+            if (line.find("Migrating to") != std::string::npos || line.find("I will Run") != std::string::npos) {
                 found.push_back(line);
+            }
         }
         return found;
     }
@@ -177,8 +179,9 @@ TEST_F(AppMigrationManagerTest, AnEmptySceneTableRefreshesOnceAndNoStepImportsIn
     // Release 2.20 with a learner, whose scenes are gone.
     installOldRelease("2.20", "", [](const auto& context) {
         addLearner(context, 1, "maya");
-        for (const auto& scene : Scene::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0))
+        for (const auto& scene : Scene::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0)) {
             context->deleteObject(scene);
+        }
     });
     auto context = startStore();
     Session::getSharedInstance().beginSessionFor(*Student::findByEntityId(1, context));
@@ -188,8 +191,9 @@ TEST_F(AppMigrationManagerTest, AnEmptySceneTableRefreshesOnceAndNoStepImportsIn
 
     ASSERT_EQ(AlertCenter::defaultCenter().pendingAlerts().size(), 1u);
     EXPECT_EQ(AlertCenter::defaultCenter().pendingAlerts()[0].title, CoreDataStore::kResetAlertTitle);
-    EXPECT_EQ(sink->events,
-              (std::vector<RecordingAnalyticsSink::Event>{{"RefreshDB", std::string("AppLoad"), std::string("Scene")}}));
+    EXPECT_EQ(
+        sink->events,
+        (std::vector<RecordingAnalyticsSink::Event>{{"RefreshDB", std::string("AppLoad"), std::string("Scene")}}));
     EXPECT_FALSE(Session::getSharedInstance().isStudentLoggedIn());
     // The store is the seed: no learner, the scenes back, nothing imported twice.
     EXPECT_EQ(Student::countOfEntities(), 0u);
@@ -231,17 +235,20 @@ TEST_P(AppMigrationRefreshTest, TheFirstEmptyTableNamesTheRefresh)
         auto scene = c.scenes ? Scene::createManagedObjectInContext(context) : nullptr;
         auto skillType = c.skillTypes ? SkillTypeAddition::createManagedObjectInContext(context) : nullptr;
         auto student = c.learner ? Student::createManagedObjectInContext(context) : nullptr;
-        if (c.studentScenes)
+        if (c.studentScenes) {
             StudentScene::createManagedObjectInContext(context)->setScene(scene);
-        if (c.summaries)
+        }
+        if (c.summaries) {
             StudentSkillSummary::createManagedObjectInContext(context)->setSkillType(skillType);
+        }
     });
     startStore();
 
     EXPECT_EQ(manager().ensureReferenceDataIsPopulated(), c.label != nullptr);
     if (c.label) {
-        EXPECT_EQ(sink->events, (std::vector<RecordingAnalyticsSink::Event>{
-                                    {"RefreshDB", std::string("AppLoad"), std::string(c.label)}}));
+        EXPECT_EQ(
+            sink->events,
+            (std::vector<RecordingAnalyticsSink::Event>{{"RefreshDB", std::string("AppLoad"), std::string(c.label)}}));
         EXPECT_EQ(AlertCenter::defaultCenter().pendingAlerts().size(), 1u);
     } else {
         EXPECT_TRUE(sink->events.empty());
@@ -283,14 +290,15 @@ TEST_F(AppMigrationManagerTest, MapScenesGiveEveryLearnerRowsOfTheirOwn)
     const auto rows = StudentScene::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
     ASSERT_EQ(rows.size(), 4u + 12u);
     std::set<std::int32_t> ids;
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
         ids.insert(row->entityId().value_or(0));
+    }
     EXPECT_EQ(ids.size(), rows.size()) << "no entityId twice";
     EXPECT_EQ(*ids.rbegin(), 16);
     for (int studentId : {1, 2}) {
-        const auto maps = StudentScene::fetchWithPredicate(
-            key("student.entityId") == studentId && key("scene.type") == "MapScene", SortDescriptor("scene.sequence"),
-            context, 0);
+        const auto maps =
+            StudentScene::fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == "MapScene",
+                                             SortDescriptor("scene.sequence"), context, 0);
         ASSERT_EQ(maps.size(), 6u);
         EXPECT_EQ(maps.front()->scene()->name(), "DovuMovingFromExploringToTreevil");
         EXPECT_EQ(maps.back()->scene()->act(), "DarkMagicianMap");
@@ -303,9 +311,10 @@ TEST_F(AppMigrationManagerTest, MapScenesGiveEveryLearnerRowsOfTheirOwn)
 
     // Twelve: the rows with the table's id and name pairs go, with the
     // learners' rows for them.
-    for (const auto& map : AppMigrationManager::kMapScenes)
+    for (const auto& map : AppMigrationManager::kMapScenes) {
         ReferenceDataPopulator::defaultPopulator().addScene(context, map.entityId + 100, map.name, map.sequence,
                                                             "MapScene", map.act, "Magic");
+    }
     context->save();
     manager().migrateTo2_33(context);
     context = restartStore();

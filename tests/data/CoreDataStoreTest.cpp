@@ -163,8 +163,8 @@ TEST_F(CoreDataStoreTest, AVersion5StoreIsMigratedWithIsCorrectDerived)
         bool expected;
     };
     const std::vector<Row> rows = {
-        {"12", "12", true}, {"12", "12.0", false}, {std::nullopt, "12", false},
-        {"7", std::nullopt, false}, {"Zoë", "Zoë", true}, {"abc", "ABC", false},
+        {"12", "12", true},         {"12", "12.0", false}, {std::nullopt, "12", false},
+        {"7", std::nullopt, false}, {"Zoë", "Zoë", true},  {"abc", "ABC", false},
     };
     buildStore(
         storePath(),

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/RecordingAnalyticsSink.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Pasteboard.h"
+#include "support/RecordingAnalyticsSink.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -46,8 +46,10 @@ TEST_F(DeviceRegionUtilTest, CountryTagComesFromTheTimeZone)
         const char* tag;
         bool india;
     };
-    const Case cases[] = {{"Asia/Calcutta", "IN", true}, {"Asia/Kolkata", "IN", true},
-                          {"Europe/London", "GB", false}, {"Europe/Paris", "Europe/Paris", false}};
+    const Case cases[] = {{"Asia/Calcutta", "IN", true},
+                          {"Asia/Kolkata", "IN", true},
+                          {"Europe/London", "GB", false},
+                          {"Europe/Paris", "Europe/Paris", false}};
     for (const auto& c : cases) {
         DeviceInfo::Sources sources;
         sources.timeZoneName = c.zone;
@@ -107,8 +109,11 @@ TEST_F(DeviceRegionUtilTest, ModelNamesFromTheMachineName)
         const char* machine;
         const char* model;
     };
-    const Case cases[] = {{"iPad2,4", "iPad 2 (WiFi)"}, {"iPad2,1", "iPad 2 (WiFi)"},
-                          {"x86_64", "Simulator"}, {"iPhone99,9", "iPhone99,9"}, {"aarch64", "aarch64"}};
+    const Case cases[] = {{"iPad2,4", "iPad 2 (WiFi)"},
+                          {"iPad2,1", "iPad 2 (WiFi)"},
+                          {"x86_64", "Simulator"},
+                          {"iPhone99,9", "iPhone99,9"},
+                          {"aarch64", "aarch64"}};
     for (const auto& c : cases) {
         DeviceInfo::Sources sources;
         sources.machineName = c.machine;

@@ -15,13 +15,18 @@ TEST(GanePlayEquationUpdateIsCorrectPolicyTest, CorrectOnlyWhenBothTextsArePrese
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"12", "12", true},  {"12", "12.0", false},         {std::nullopt, "12", false},
-        {"12", std::nullopt, false}, {std::nullopt, std::nullopt, false}, {"", "", true},
+        {"12", "12", true},
+        {"12", "12.0", false},
+        {std::nullopt, "12", false},
+        {"12", std::nullopt, false},
+        {std::nullopt, std::nullopt, false},
+        {"", "", true},
         {" 12", "12", false},
     };
-    for (const Case& test : cases)
+    for (const Case& test : cases) {
         EXPECT_EQ(GanePlayEquationUpdateIsCorrectPolicy::isCorrect(test.answer, test.desired), test.expected)
             << test.answer.value_or("nil") << " / " << test.desired.value_or("nil");
+    }
 }
 
 TEST(GanePlayEquationUpdateIsCorrectPolicyTest, OnlyTheVersion6MappingDerivesTheFlag)
@@ -33,10 +38,11 @@ TEST(GanePlayEquationUpdateIsCorrectPolicyTest, OnlyTheVersion6MappingDerivesThe
                                  "VALUES (1, '5', '5', 2), (2, '5', '6', 3), (3, NULL, '6', NULL)"));
     auto flags = [&database] {
         std::vector<std::string> values;
-        SqliteStatement rows = database.prepare(
-            "SELECT \"isCorrect\", \"num1\" FROM \"GamePlayEquation\" ORDER BY \"pk\"");
-        while (rows.step() == SqliteStatement::StepResult::Row)
+        SqliteStatement rows =
+            database.prepare("SELECT \"isCorrect\", \"num1\" FROM \"GamePlayEquation\" ORDER BY \"pk\"");
+        while (rows.step() == SqliteStatement::StepResult::Row) {
             values.push_back(rows.columnValue(0).description() + "/" + rows.columnValue(1).description());
+        }
         return values;
     };
 

@@ -40,8 +40,9 @@ protected:
 TEST_F(ManagedRecordTest, NextEntityIdIsOneMoreThanTheLargestSavedId)
 {
     EXPECT_EQ(Student::nextEntityId(), 1);
-    for (const int id : {3, 41, 7})
+    for (const int id : {3, 41, 7}) {
         student(id, "s" + std::to_string(id));
+    }
     EXPECT_EQ(Student::nextEntityId(), 1) << "unsaved rows are not seen";
     ASSERT_TRUE(context->save());
     EXPECT_EQ(Student::nextEntityId(), 42);
@@ -71,8 +72,9 @@ TEST_F(ManagedRecordTest, UniqueAndLimitedFetches)
     EXPECT_EQ(User::fetchUniqueWithPredicate(std::nullopt), nullptr);
     auto parent = User::createManagedObjectInContext(context);
     parent->setEntityId(1);
-    for (int id = 1; id <= 4; ++id)
+    for (int id = 1; id <= 4; ++id) {
         student(id, "s" + std::to_string(id));
+    }
     ASSERT_TRUE(context->save());
 
     EXPECT_EQ(User::fetchUniqueWithPredicate(std::nullopt), parent);
@@ -95,8 +97,9 @@ TEST_F(ManagedRecordTest, NamesWithQuotesAndAnyLettersRoundTripAndAreFoundInAnyC
         {"Ünal; DROP TABLE \"Student\"", "ünal; drop table \"student\""},
         {"日本", "日本"},
     };
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t i = 0; i < names.size(); ++i) {
         student(static_cast<std::int32_t>(i + 1), names[i].first);
+    }
     ASSERT_TRUE(context->save());
 
     restartStore();
@@ -108,7 +111,11 @@ TEST_F(ManagedRecordTest, NamesWithQuotesAndAnyLettersRoundTripAndAreFoundInAnyC
         EXPECT_EQ(found->login(), Student::lowercaseLogin(typed));
     }
     EXPECT_EQ(Student::lowercaseLogin("ÀÉÎÕÜ Ωμέγα"), "àéîõü ωμέγα");
-    EXPECT_EQ(Student::lowercaseLogin(std::string("A\xff" "B")), std::string("a\xff" "b")) << "stray bytes stay";
+    EXPECT_EQ(Student::lowercaseLogin(std::string("A\xff"
+                                                  "B")),
+              std::string("a\xff"
+                          "b"))
+        << "stray bytes stay";
 }
 
 TEST_F(ManagedRecordTest, AFetchOfSkillTypeReturnsEveryKindAFetchOfAKindOnlyThatKind)
@@ -156,8 +163,9 @@ TEST_F(ManagedRecordTest, UpdateRemoteIdSavesAtOnce)
 
 TEST_F(ManagedRecordTest, DeleteAllMatchingPredicateDeletesWithoutSaving)
 {
-    for (int id = 1; id <= 4; ++id)
+    for (int id = 1; id <= 4; ++id) {
         student(id, "s" + std::to_string(id));
+    }
     ASSERT_TRUE(context->save());
     Student::deleteAllMatchingPredicate(key("entityId") >= 3);
     EXPECT_EQ(Student::countOfEntities(), 2u);
@@ -176,9 +184,9 @@ TEST_F(ManagedRecordTest, AnswerCountsCountSavedRowsOfThePlay)
         log->setGamePlaySkill(skill);
     }
     ASSERT_TRUE(context->save());
-    EXPECT_EQ(GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill.entityId") == 1 && key("result") == 1,
-                                                        context),
-              3);
+    EXPECT_EQ(
+        GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill.entityId") == 1 && key("result") == 1, context),
+        3);
     EXPECT_EQ(GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill.entityId") == 2, context), 0);
 }
 

@@ -48,8 +48,9 @@ TEST_F(QuorvaneConfigurationTest, TuningDefaultsAreWrittenBackOnFirstReadAndSurv
     }
     // Written through at once: a new process reads them from the file.
     UserDefaults::resetStandardForTesting();
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(defaults().integerForKey(c.key), c.expected) << c.key;
+    }
 }
 
 TEST_F(QuorvaneConfigurationTest, SettersOverrideTheDefaults)
@@ -97,8 +98,7 @@ TEST_F(QuorvaneConfigurationTest, ServiceAddressesComeFromThePropertyList)
     EXPECT_EQ(configuration().getApiUrl(), "https://api.example.org");
     EXPECT_EQ(configuration().postLogsUrl(), "https://api.example.org/logs");
     EXPECT_EQ(configuration().getLoginUrl(), "https://api.example.org/login");
-    EXPECT_EQ(configuration().getStudentInformationUrl("MaYa"),
-              "https://api.example.org/students?a=1&login=maya");
+    EXPECT_EQ(configuration().getStudentInformationUrl("MaYa"), "https://api.example.org/students?a=1&login=maya");
 }
 
 TEST_F(QuorvaneConfigurationTest, AudioSwitchesAreOnUntilSwitchedOff)

@@ -62,15 +62,17 @@ TEST_F(QuorvaneLocaleConfigurationTest, ReadsEachLineByTheLineRule)
         {"\"onlykey\"", "\"onlykey\""},
         {"missing", "missing"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(strings().localizedString(c.key), c.text) << c.key;
+    }
 }
 
 TEST_F(QuorvaneLocaleConfigurationTest, ReadsBigEndianText)
 {
     std::string bigEndian = fixtureBytes;
-    for (std::size_t i = 0; i + 1 < bigEndian.size(); i += 2)
+    for (std::size_t i = 0; i + 1 < bigEndian.size(); i += 2) {
         std::swap(bigEndian[i], bigEndian[i + 1]);
+    }
     const auto table = QuorvaneLocaleConfiguration::parseStrings(bigEndian);
     ASSERT_TRUE(table.has_value());
     EXPECT_EQ(table->at("unicode"), "Größe ✓ 🍬");

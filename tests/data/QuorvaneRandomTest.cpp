@@ -25,8 +25,9 @@ protected:
     std::set<int> drawn(Draw draw)
     {
         std::set<int> values;
-        for (int i = 0; i < Draws; ++i)
+        for (int i = 0; i < Draws; ++i) {
             values.insert(draw());
+        }
         return values;
     }
 };
@@ -39,12 +40,12 @@ TEST_F(QuorvaneRandomTest, DrawsEveryValueOfTheRangeInEitherOrder)
         std::set<int> values;
     };
     const Case cases[] = {
-        {2, 5, {2, 3, 4, 5}}, {5, 2, {2, 3, 4, 5}}, {-3, 4, {0, 1, 2, 3, 4}},
-        {7, 7, {7}}, {-5, -1, {0}},
+        {2, 5, {2, 3, 4, 5}}, {5, 2, {2, 3, 4, 5}}, {-3, 4, {0, 1, 2, 3, 4}}, {7, 7, {7}}, {-5, -1, {0}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(drawn([&] { return random().randomBetween(c.first, c.other); }), c.values)
             << c.first << ", " << c.other;
+    }
 }
 
 TEST_F(QuorvaneRandomTest, LeavesOutExcludedValues)
@@ -52,12 +53,12 @@ TEST_F(QuorvaneRandomTest, LeavesOutExcludedValues)
     EXPECT_EQ(drawn([&] { return random().randomIntBetween(1, 2, 1); }), std::set<int>{2});
     EXPECT_EQ(drawn([&] { return random().randomBetweenAndExcluding(3, 0, std::nullopt); }),
               (std::set<int>{0, 1, 2, 3}));
-    EXPECT_EQ(drawn([&] { return random().randomBetweenAndExcluding(0, 3, -1); }),
-              (std::set<int>{0, 1, 2, 3}));
-    EXPECT_EQ(drawn([&] { return random().randomBetweenAndExcludingNumbers(0, 5, {0, 2, 4, 9}); }),
+    EXPECT_EQ(drawn([&] { return random().randomBetweenAndExcluding(0, 3, -1); }), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(drawn([&] {
+                  return random().randomBetweenAndExcludingNumbers(0, 5, {0, 2, 4, 9});
+              }),
               (std::set<int>{1, 3, 5}));
-    EXPECT_EQ(drawn([&] { return random().randomBetweenAndExcludingNumbers(0, 3, {}); }),
-              (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(drawn([&] { return random().randomBetweenAndExcludingNumbers(0, 3, {}); }), (std::set<int>{0, 1, 2, 3}));
 }
 
 TEST_F(QuorvaneRandomTest, AnswersTheLowerBoundWhenEverythingIsExcluded)
@@ -81,12 +82,10 @@ TEST_F(QuorvaneRandomTest, PasswordsAreLettersAndDigits)
 {
     const auto password = random().generatePassword(8);
     EXPECT_EQ(password.size(), 8u);
-    EXPECT_TRUE(std::all_of(password.begin(), password.end(),
-                            [](unsigned char c) { return std::isalnum(c) != 0; }));
+    EXPECT_TRUE(std::all_of(password.begin(), password.end(), [](unsigned char c) { return std::isalnum(c) != 0; }));
     EXPECT_EQ(random().generatePassword(0), "");
     EXPECT_EQ(random().generatePassword(-3), "");
-    EXPECT_EQ(random().generatePassword(3000).find_first_not_of(QuorvaneRandom::PasswordAlphabet),
-              std::string::npos);
+    EXPECT_EQ(random().generatePassword(3000).find_first_not_of(QuorvaneRandom::PasswordAlphabet), std::string::npos);
 }
 
 TEST_F(QuorvaneRandomTest, UUIDsHaveTheStandardUpperCaseForm)
@@ -116,8 +115,9 @@ TEST_F(QuorvaneRandomTest, EntryPointsLieOnTheEdgeWithTheOutsideBeyondIt)
                 EXPECT_EQ(p[1], p[3]);
                 EXPECT_TRUE((p[0] == 0 && p[2] == -1) || (p[0] == size - 1 && p[2] == size));
             }
-            for (int k = 0; k < 2; ++k)
+            for (int k = 0; k < 2; ++k) {
                 EXPECT_TRUE(p[k] >= 0 && p[k] < size);
+            }
         }
         EXPECT_EQ(seen.size(), static_cast<std::size_t>(4 * size)) << size;
     }

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/RecordingAnalyticsSink.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "data/settings/Session.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
+#include "support/RecordingAnalyticsSink.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -59,8 +59,8 @@ TEST_F(QuorvaneUtilTest, HintsFollowTheRemoteSettingWhenTheLearnerNeverChose)
     ServerSettingsFactory::registerCreator([] { return std::make_unique<HintsOnSettings>(); });
     EXPECT_TRUE(util().isHintsEnabled());
     EXPECT_TRUE(util().isHintsEnabled());
-    EXPECT_EQ(sink->events, (std::vector<Event>{{"Setup", "HintsEnabled", std::nullopt},
-                                                {"Setup", "HintsEnabled", std::nullopt}}));
+    EXPECT_EQ(sink->events,
+              (std::vector<Event>{{"Setup", "HintsEnabled", std::nullopt}, {"Setup", "HintsEnabled", std::nullopt}}));
 }
 
 TEST_F(QuorvaneUtilTest, TheLearnersChoiceWinsWithoutReporting)
@@ -78,9 +78,10 @@ TEST_F(QuorvaneUtilTest, TogglingStoresTheOppositeAndReportsIt)
     EXPECT_TRUE(Session::getSharedInstance().isHintsEnabled());
     util().toggleHintsEnabled();
     EXPECT_FALSE(Session::getSharedInstance().isHintsEnabled());
-    EXPECT_EQ(sink->events, (std::vector<Event>{{"Setup", "HintsDisabled", std::nullopt},
-                                                {"Setup", "HintsToggled", "1"},
-                                                {"Setup", "HintsToggled", "0"}}));
+    EXPECT_EQ(sink->events,
+              (std::vector<Event>{{"Setup", "HintsDisabled", std::nullopt},
+                                  {"Setup", "HintsToggled", "1"},
+                                  {"Setup", "HintsToggled", "0"}}));
 }
 
 TEST_F(QuorvaneUtilTest, FormatsNumbersRoundingAwayFromZeroToTwoPlaces)
@@ -90,10 +91,23 @@ TEST_F(QuorvaneUtilTest, FormatsNumbersRoundingAwayFromZeroToTwoPlaces)
         const char* text;
     };
     const Case cases[] = {
-        {2.121, "2.13"}, {-2.121, "-2.13"}, {2.125, "2.13"}, {-1.001, "-1.01"},
-        {0.1 + 0.2, "0.3"}, {2.12, "2.12"}, {1.005, "1.01"}, {2.5, "2.5"}, {3, "3"},
-        {87.5, "87.5"}, {66.666, "66.67"}, {99.999, "100"}, {-0.001, "-0.01"}, {0.0, "0"},
-        {1e-300, "0.01"}, {1234567.891, "1234567.9"}, {1e20, "100000000000000000000"},
+        {2.121, "2.13"},
+        {-2.121, "-2.13"},
+        {2.125, "2.13"},
+        {-1.001, "-1.01"},
+        {0.1 + 0.2, "0.3"},
+        {2.12, "2.12"},
+        {1.005, "1.01"},
+        {2.5, "2.5"},
+        {3, "3"},
+        {87.5, "87.5"},
+        {66.666, "66.67"},
+        {99.999, "100"},
+        {-0.001, "-0.01"},
+        {0.0, "0"},
+        {1e-300, "0.01"},
+        {1234567.891, "1234567.9"},
+        {1e20, "100000000000000000000"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(util().formattedDoubleString(c.value), c.text) << c.value;
@@ -113,12 +127,9 @@ TEST_F(QuorvaneUtilTest, UnitsAndFontSizesFollowTheDevice)
         double outline;
     };
     const Case cases[] = {
-        {DeviceProfile::tablet(), 96, 0.4, 38, 38, 1.0},
-        {DeviceProfile::tablet(), 96, 0.3, 28, 28, 1.0},
-        {DeviceProfile::tablet(), 96, 1.0, 96, 96, 1.0},
-        {DeviceProfile::phone(2.0), 48, 0.25, 12, 12, 0.5},
-        {DeviceProfile::phone(2.0), 48, 0.3, 14, 14, 0.5},
-        {DeviceProfile::phone(3.0), 57, 1.0, 56, 57, 0.5},
+        {DeviceProfile::tablet(), 96, 0.4, 38, 38, 1.0},         {DeviceProfile::tablet(), 96, 0.3, 28, 28, 1.0},
+        {DeviceProfile::tablet(), 96, 1.0, 96, 96, 1.0},         {DeviceProfile::phone(2.0), 48, 0.25, 12, 12, 0.5},
+        {DeviceProfile::phone(2.0), 48, 0.3, 14, 14, 0.5},       {DeviceProfile::phone(3.0), 57, 1.0, 56, 57, 0.5},
         {DeviceProfile::phone(1.0), 48, -0.3125, -14, -15, 0.5},
     };
     for (const auto& c : cases) {
@@ -140,8 +151,11 @@ TEST_F(QuorvaneUtilTest, SplitsTextAndNumber)
         long long number;
     };
     const Case cases[] = {
-        {"Add within 10", "Add within ", 10}, {"no digits", "no digits", 0},
-        {"Level 3 of 12", "Level ", 3}, {"7 up", "", 7}, {"", "", 0},
+        {"Add within 10", "Add within ", 10},
+        {"no digits", "no digits", 0},
+        {"Level 3 of 12", "Level ", 3},
+        {"7 up", "", 7},
+        {"", "", 0},
         {"big 99999999999999999999999", "big ", 9223372036854775807LL},
     };
     for (const auto& c : cases) {
@@ -159,12 +173,18 @@ TEST_F(QuorvaneUtilTest, TrimsLongTextWithAnEllipsis)
         const char* result;
     };
     const Case cases[] = {
-        {"Multiplying!", 10, "Multipl..."}, {"Subtracted", 10, "Subtracted"},
-        {"Größenvergleich", 8, "Größe..."}, {"abcdef", 3, "..."},
-        {"abcdef", 2, "ab"}, {"abcdef", 0, ""}, {"abcdef", -4, ""}, {"", -1, ""},
+        {"Multiplying!", 10, "Multipl..."},
+        {"Subtracted", 10, "Subtracted"},
+        {"Größenvergleich", 8, "Größe..."},
+        {"abcdef", 3, "..."},
+        {"abcdef", 2, "ab"},
+        {"abcdef", 0, ""},
+        {"abcdef", -4, ""},
+        {"", -1, ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(util().trim(c.text, c.length), c.result) << c.text << " to " << c.length;
+    }
 }
 
 TEST_F(QuorvaneUtilTest, ShakeEndsWhereItStartedAndInflateKeepsTheScale)
@@ -219,8 +239,7 @@ TEST_F(QuorvaneUtilTest, CopiesTheWholeGrid)
     source[0][5].isCorrect = 1;
     util().copyGrid(source, destination);
     EXPECT_EQ(std::memcmp(&source, &destination, sizeof source), 0);
-    EXPECT_EQ(reinterpret_cast<const char*>(&destination[5][3]) - reinterpret_cast<const char*>(&destination),
-              3168);
+    EXPECT_EQ(reinterpret_cast<const char*>(&destination[5][3]) - reinterpret_cast<const char*>(&destination), 3168);
     EXPECT_EQ(destination[1][1].op, 'Z');
 }
 

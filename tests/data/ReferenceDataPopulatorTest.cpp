@@ -14,8 +14,6 @@
 #include "data/model/Domain.h"
 #include "data/model/GamePlay.h"
 #include "data/model/Grade.h"
-#include "data/reference/ReferenceDataPopulator.h"
-#include "data/reference/ReferenceDataReader.h"
 #include "data/model/ResultSubType.h"
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
@@ -24,6 +22,8 @@
 #include "data/model/SkillTypeSubtraction.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/reference/ReferenceDataPopulator.h"
+#include "data/reference/ReferenceDataReader.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
 #include "support/RecordingAnalyticsSink.h"
@@ -69,8 +69,9 @@ protected:
     std::vector<std::int32_t> idsOf()
     {
         std::vector<std::int32_t> ids;
-        for (const auto& row : T::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0))
+        for (const auto& row : T::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0)) {
             ids.push_back(row->entityId().value_or(0));
+        }
         return ids;
     }
 
@@ -92,8 +93,9 @@ TEST_F(ReferenceDataPopulatorTest, AddedRowsAreNumberedAfterTheLargestIdAndSaved
         equal->setEntityId(1);
         equal->setCode("EQ");
     });
-    writeFile("domain", json::array({{{"name", "Arithmetic"}, {"code", "ARITHMETIC"}},
-                                     {{"name", "Number Properties"}, {"code", "NUMBER_PROPERTIES"}}}));
+    writeFile("domain",
+              json::array({{{"name", "Arithmetic"}, {"code", "ARITHMETIC"}},
+                           {{"name", "Number Properties"}, {"code", "NUMBER_PROPERTIES"}}}));
     writeFile("resultSubType",
               json::array({{{"name", "Equal To"}, {"code", "EQLT"}, {"subTypeEnumValue", 1}, {"resultTypeCode", "EQ"}},
                            {{"name", "Odd"}, {"code", "ODD"}, {"subTypeEnumValue", 7}, {"resultTypeCode", "NONE"}}}));
@@ -135,8 +137,9 @@ TEST_F(ReferenceDataPopulatorTest, UpdateFormsRewriteTheNamedRowOnly)
         subtraction->setSequence(5);
     });
     // No category: the topic loses its old one. An unknown code changes nothing.
-    writeFile("topic", json::array({{{"name", "Adding"}, {"code", "ADDITION"}, {"sequence", 3}, {"domainCode", "ARITHMETIC"}},
-                                    {{"name", "Nothing"}, {"code", "NONE"}, {"sequence", 9}}}));
+    writeFile("topic",
+              json::array({{{"name", "Adding"}, {"code", "ADDITION"}, {"sequence", 3}, {"domainCode", "ARITHMETIC"}},
+                           {{"name", "Nothing"}, {"code", "NONE"}, {"sequence", 9}}}));
     const json common = {{"minAnswer", 1}, {"maxAnswer", 9}, {"sequence", 70}, {"skillId", 2}};
     json addition = common;
     addition["id"] = 101;
@@ -204,8 +207,9 @@ TEST_F(ReferenceDataPopulatorTest, PromptsAreAddedOnlyWhereMissing)
     EXPECT_EQ(added->promptPrefix(), "Less Than");
     EXPECT_EQ(added->resultSubType()->code(), "LT");
     EXPECT_EQ(added->topic()->code(), "ADDITION");
-    EXPECT_EQ(sink->events, (std::vector<RecordingAnalyticsSink::Event>{
-                                {"Migration", std::string("MissingData"), std::string("TopicResultSubType")}}));
+    EXPECT_EQ(sink->events,
+              (std::vector<RecordingAnalyticsSink::Event>{
+                  {"Migration", std::string("MissingData"), std::string("TopicResultSubType")}}));
 }
 
 TEST_F(ReferenceDataPopulatorTest, GradeSkillsAndParallelsAreLinkedOnce)
@@ -238,8 +242,9 @@ TEST_F(ReferenceDataPopulatorTest, GradeSkillsAndParallelsAreLinkedOnce)
     const auto idsIn = [](const GradeVsSkills& map) {
         std::map<std::string, std::vector<std::int32_t>> ids;
         for (const auto& [code, skills] : map) {
-            for (const auto& skill : skills)
+            for (const auto& skill : skills) {
                 ids[code].push_back(skill->entityId().value_or(0));
+            }
         }
         return ids;
     };

@@ -18,7 +18,6 @@
 #include "data/model/ResultSubType.h"
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
-#include "data/reference/SeedStoreBuilder.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillType.h"
 #include "data/model/SkillTypeAdditionWithMultipleOf.h"
@@ -28,6 +27,7 @@
 #include "data/model/SkillTypeSubtractionByMultipleOf.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/reference/SeedStoreBuilder.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/PersistentStore.h"
@@ -64,42 +64,73 @@ struct Level {
     int candies;
 };
 const std::vector<Level> kLevels = {
-    {"TikTok", "Monster", 7},        {"Zazorare", "Monster", 10},          {"Tentacly", "Monster", 12},
-    {"Vododuz", "Monster", 15},      {"SecretsRevealedMap", "Monster", 18}, {"SecretsRevealed", "Monster", 18},
-    {"Teleportation", "Monster", 20}, {"MovingToNextPlanet", "Magic", 0},   {"AStrangeWorld", "Magic", 0},
-    {"Treevil", "Magic", 20},        {"Hypno", "Magic", 25},                {"DarkFly", "Magic", 30},
-    {"Darkagon", "Magic", 30},       {"Platos", "Magic", 35},               {"DarkMagicianMap", "Magic", 40},
-    {"TheDarkMagician", "Magic", 40}, {"Unknown", "Magic", 100000},
+    {"TikTok", "Monster", 7},
+    {"Zazorare", "Monster", 10},
+    {"Tentacly", "Monster", 12},
+    {"Vododuz", "Monster", 15},
+    {"SecretsRevealedMap", "Monster", 18},
+    {"SecretsRevealed", "Monster", 18},
+    {"Teleportation", "Monster", 20},
+    {"MovingToNextPlanet", "Magic", 0},
+    {"AStrangeWorld", "Magic", 0},
+    {"Treevil", "Magic", 20},
+    {"Hypno", "Magic", 25},
+    {"DarkFly", "Magic", 30},
+    {"Darkagon", "Magic", 30},
+    {"Platos", "Magic", 35},
+    {"DarkMagicianMap", "Magic", 40},
+    {"TheDarkMagician", "Magic", 40},
+    {"Unknown", "Magic", 100000},
 };
 
 // The cut-scenes and the world menu in story order.
 const std::vector<std::string> kStoryWalk = {
-    "DextraCaptureScene",          "DovuEncountersTikTokScene",       "DovuDefeatingTikTokScene",
-    "DovuEncountersZazorareScene", "DovuDefeatingZazorareScene",      "DovuEncountersTentaclyScene",
-    "DovuDefeatingTentaclyScene",  "DovuEncountersVododuzScene",      "DovuDefeatingVododuzScene",
-    "MagiciansLairScene",          "ShieldBrokenScene",               "MerlinTeleportsDovuScene",
-    "ShowWorldsToChooseScene",     "DovuExploresWorldOfMagicScene",   "DovuEncountersTreevilScene",
-    "DovuDefeatingTreevilScene",   "DovuEncountersHypnoScene",        "DovuDefeatingHypnoScene",
-    "DovuEncountersDarkFlyScene",  "DovuDefeatingDarkFlyScene",       "DovuEncountersDarkagonScene",
-    "DovuDefeatingDarkagonScene",  "DovuEncountersPlatosScene",       "DovuDefeatingPlatosScene",
-    "DovuEncountersDarkMagicianScene", "DovuSavesDextraScene",
+    "DextraCaptureScene",
+    "DovuEncountersTikTokScene",
+    "DovuDefeatingTikTokScene",
+    "DovuEncountersZazorareScene",
+    "DovuDefeatingZazorareScene",
+    "DovuEncountersTentaclyScene",
+    "DovuDefeatingTentaclyScene",
+    "DovuEncountersVododuzScene",
+    "DovuDefeatingVododuzScene",
+    "MagiciansLairScene",
+    "ShieldBrokenScene",
+    "MerlinTeleportsDovuScene",
+    "ShowWorldsToChooseScene",
+    "DovuExploresWorldOfMagicScene",
+    "DovuEncountersTreevilScene",
+    "DovuDefeatingTreevilScene",
+    "DovuEncountersHypnoScene",
+    "DovuDefeatingHypnoScene",
+    "DovuEncountersDarkFlyScene",
+    "DovuDefeatingDarkFlyScene",
+    "DovuEncountersDarkagonScene",
+    "DovuDefeatingDarkagonScene",
+    "DovuEncountersPlatosScene",
+    "DovuDefeatingPlatosScene",
+    "DovuEncountersDarkMagicianScene",
+    "DovuSavesDextraScene",
 };
 
 std::string describeAll(const std::vector<std::string>& lines)
 {
     std::ostringstream text;
-    for (const auto& line : lines)
+    for (const auto& line : lines) {
         text << "\n  " << line;
+    }
     return text.str();
 }
 
 int factorCount(int n)
 {
-    if (n <= 1)
+    if (n <= 1) {
         return 1;
+    }
     int count = 1;
-    for (int i = 1; i <= n / 2; ++i)
+    for (int i = 1; i <= n / 2; ++i) {
         count += n % i == 0 ? 1 : 0;
+    }
     return count;
 }
 
@@ -130,8 +161,9 @@ TEST_F(SeedDataTest, CodesTheProgramReliesOnExist)
     EXPECT_TRUE(Domain::fetchUniqueWithPredicate(key("code") == "ARITHMETIC"));
     EXPECT_TRUE(ResultType::fetchUniqueWithPredicate(key("code") == "EQ"));
     EXPECT_TRUE(ResultSubType::fetchUniqueWithPredicate(key("code") == "EQLT"));
-    for (const char* code : {"ADD_100_10", "SUB_100_10", "MULTI_100", "FACT_100", "PRIM_100"})
+    for (const char* code : {"ADD_100_10", "SUB_100_10", "MULTI_100", "FACT_100", "PRIM_100"}) {
         EXPECT_TRUE(Skill::fetchUniqueWithPredicate(key("code") == code)) << code;
+    }
     // The grade selector shows the grades 1 to 5 by id; a learner shared
     // without a grade gets "KG".
     for (int id = 1; id <= 5; ++id) {
@@ -158,19 +190,23 @@ TEST_F(SeedDataTest, EveryTopicWithSkillsHasPromptsItsGeneratorsServe)
         EXPECT_TRUE(topic->domain()) << code;
         const auto skills = topic->skills();
         const auto prompts = TopicResultSubType::fetchWithPredicate(key("topic.entityId") == topic->entityId(), 0);
-        if (!skills.empty() && prompts.empty())
+        if (!skills.empty() && prompts.empty()) {
             faults.push_back(code + " has skills but no prompt");
+        }
         for (const auto& prompt : prompts) {
             const std::string prefix = prompt->promptPrefix().value_or("");
             prefixesUsed.insert(prefix);
-            if (std::find(kPromptPrefixes.begin(), kPromptPrefixes.end(), prefix) == kPromptPrefixes.end())
+            if (std::find(kPromptPrefixes.begin(), kPromptPrefixes.end(), prefix) == kPromptPrefixes.end()) {
                 faults.push_back(code + ": no wrong-answer message for \"" + prefix + "\"");
+            }
             const int form = prompt->resultSubType() ? prompt->resultSubType()->subTypeEnumValue().value_or(0) : 0;
             for (const auto& skill : skills) {
-                for (const auto& skillType : SkillType::fetchWithPredicate(key("skill.entityId") == skill->entityId(), 0)) {
+                for (const auto& skillType :
+                     SkillType::fetchWithPredicate(key("skill.entityId") == skill->entityId(), 0)) {
                     const auto& kind = skillType->entity().name();
-                    if (kServedForms.at(kind).count(form) == 0)
+                    if (kServedForms.at(kind).count(form) == 0) {
                         faults.push_back(code + ": \"" + prefix + "\" cannot be played by " + kind);
+                    }
                 }
             }
         }
@@ -184,28 +220,35 @@ TEST_F(SeedDataTest, EverySkillIsTaughtAndPlayable)
     std::vector<std::string> faults;
     std::set<std::int32_t> taught;
     for (const auto& grade : Grade::findAll()) {
-        for (const auto& skill : grade->skills())
+        for (const auto& skill : grade->skills()) {
             taught.insert(skill->entityId().value_or(0));
+        }
     }
     std::set<std::pair<int, std::string>> identities;
     for (const auto& skill : Skill::findAll()) {
         const std::string code = skill->code().value_or("?");
-        if (!skill->topic())
+        if (!skill->topic()) {
             faults.push_back(code + " has no topic");
-        if (taught.count(skill->entityId().value_or(0)) == 0)
+        }
+        if (taught.count(skill->entityId().value_or(0)) == 0) {
             faults.push_back(code + " is taught in no grade");
+        }
         const auto percentage = skill->percentageCorrectAnswerPerPlay().value_or(0);
-        if (percentage <= 0 || percentage > 100)
+        if (percentage <= 0 || percentage > 100) {
             faults.push_back(code + ": share of correct candies out of range");
-        if (skill->minAccuracy().value_or(0) <= 0 || skill->minCorrectAnswers().value_or(0) < 1)
+        }
+        if (skill->minAccuracy().value_or(0) <= 0 || skill->minCorrectAnswers().value_or(0) < 1) {
             faults.push_back(code + ": no completion threshold");
+        }
         const auto skillTypes = SkillType::fetchWithPredicate(key("skill") == skill, 0);
-        if (skillTypes.empty())
+        if (skillTypes.empty()) {
             faults.push_back(code + " has no skill type");
+        }
         for (const auto& skillType : skillTypes) {
-            if (!identities.insert({skillType->sequence().value_or(0), code}).second)
-                faults.push_back(code + ": two skill types share sequence " +
-                                 std::to_string(skillType->sequence().value_or(0)));
+            if (!identities.insert({skillType->sequence().value_or(0), code}).second) {
+                faults.push_back(code + ": two skill types share sequence "
+                                 + std::to_string(skillType->sequence().value_or(0)));
+            }
         }
     }
     EXPECT_TRUE(faults.empty()) << describeAll(faults);
@@ -222,17 +265,17 @@ std::vector<std::string> rangeFaults(const SkillType& skillType)
     const int minNum1 = skillType.minNum1().value_or(0), maxNum1 = skillType.maxNum1().value_or(-1);
     const int minWrong = skillType.minWrongAnswer().value_or(0), maxWrong = skillType.maxWrongAnswer().value_or(-1);
     const auto fault = [&](bool broken, const std::string& what) {
-        if (broken)
+        if (broken) {
             faults.push_back(kind + " " + std::to_string(skillType.entityId().value_or(0)) + ": " + what);
+        }
     };
     fault(!skillType.sequence(), "no sequence");
     fault(skillType.minAnswersPerPlay().value_or(0) < 1, "plays need at least one answer");
     fault(skillType.maxParallelSkillTypes().value_or(-1) < 0, "no parallel limit");
     fault(minNum1 > maxNum1 || minWrong > maxWrong || minAnswer > maxAnswer, "a range is upside down");
 
-    const bool sumOrDifference = kind == "SkillTypeAddition" || kind == "SkillTypeSubtraction" ||
-                                 kind == "SkillTypeAdditionWithMultipleOf" ||
-                                 kind == "SkillTypeSubtractionByMultipleOf";
+    const bool sumOrDifference = kind == "SkillTypeAddition" || kind == "SkillTypeSubtraction"
+        || kind == "SkillTypeAdditionWithMultipleOf" || kind == "SkillTypeSubtractionByMultipleOf";
     if (sumOrDifference || kind == "SkillTypeDivision") {
         // Answers are drawn anew until they differ from the last play's.
         fault(maxAnswer <= minAnswer, "a single answer cannot be varied");
@@ -241,10 +284,12 @@ std::vector<std::string> rangeFaults(const SkillType& skillType)
         // "Less Than" candies are values of 2 or more below the answer.
         fault(minAnswer < 3, "answers below 3 leave \"Less Than\" without a correct candy");
     }
-    if (kind == "SkillTypeAddition")
+    if (kind == "SkillTypeAddition") {
         fault(minNum1 < 0 || minNum1 > minAnswer - 1, "the first operand cannot be below the answer");
-    if (kind == "SkillTypeSubtraction")
+    }
+    if (kind == "SkillTypeSubtraction") {
         fault(maxAnswer >= maxNum1, "differences must stay below the largest first operand");
+    }
     if (kind == "SkillTypeMultiplication") {
         const auto& multiplication = dynamic_cast<const SkillTypeMultiplication&>(skillType);
         const int table = multiplication.correctMultiplier().value_or(0);
@@ -289,12 +334,14 @@ std::vector<std::string> rangeFaults(const SkillType& skillType)
         const int least = dynamic_cast<const SkillTypeFactor&>(skillType).minFactorsRequired().value_or(0);
         int answers = 0;
         for (int n = std::max(minAnswer, 1); n <= maxAnswer; ++n) {
-            if (factorCount(n) < least)
+            if (factorCount(n) < least) {
                 continue;
+            }
             ++answers;
             int nonFactors = 0;
-            for (int w = minWrong; w <= maxWrong; ++w)
+            for (int w = minWrong; w <= maxWrong; ++w) {
                 nonFactors += (w == 0 || n % w != 0) ? 1 : 0;
+            }
             fault(nonFactors == 0, "no wrong candy for " + std::to_string(n));
         }
         fault(least < 2 || answers < 2, "fewer than two numbers have enough factors");
@@ -303,10 +350,12 @@ std::vector<std::string> rangeFaults(const SkillType& skillType)
         // 1 would count as a prime.
         fault(minAnswer < 2, "primes must start at 2");
         int primes = 0, composites = 0;
-        for (int n = minAnswer; n <= maxAnswer; ++n)
+        for (int n = minAnswer; n <= maxAnswer; ++n) {
             primes += factorCount(n) == 2 ? 1 : 0;
-        for (int n = std::max(minWrong, 2); n <= maxWrong; ++n)
+        }
+        for (int n = std::max(minWrong, 2); n <= maxWrong; ++n) {
             composites += factorCount(n) > 2 ? 1 : 0;
+        }
         fault(primes < 9 || composites < 9, "too few primes or composites to draw from");
     }
     return faults;
@@ -319,8 +368,9 @@ TEST_F(SeedDataTest, EverySkillTypesRangesCanBePlayed)
         const auto found = rangeFaults(*skillType);
         faults.insert(faults.end(), found.begin(), found.end());
         for (const auto& parallel : skillType->myParallelSkillTypes()) {
-            if (parallel->entity().name() != skillType->entity().name())
+            if (parallel->entity().name() != skillType->entity().name()) {
                 faults.push_back(std::to_string(skillType->entityId().value_or(0)) + " has a parallel of another kind");
+            }
         }
     }
     EXPECT_TRUE(faults.empty()) << describeAll(faults);
@@ -332,8 +382,9 @@ protected:
     static std::map<std::string, std::shared_ptr<Scene>> byName()
     {
         std::map<std::string, std::shared_ptr<Scene>> scenes;
-        for (const auto& scene : Scene::findAll())
+        for (const auto& scene : Scene::findAll()) {
             scenes[scene->name().value_or("")] = scene;
+        }
         return scenes;
     }
 };
@@ -369,8 +420,9 @@ TEST_F(SeedSceneListTest, TheStoryWalksTheCutScenesInOrder)
 TEST_F(SeedSceneListTest, EveryBoardPlaysALevelOfItsWorld)
 {
     std::map<std::string, Level> levels;
-    for (const auto& level : kLevels)
+    for (const auto& level : kLevels) {
         levels[level.act] = level;
+    }
     std::set<std::string> actsUsed, boardActs;
     for (const auto& scene : Scene::findAll()) {
         const std::string name = scene->name().value_or("?");
@@ -384,8 +436,9 @@ TEST_F(SeedSceneListTest, EveryBoardPlaysALevelOfItsWorld)
         }
     }
     EXPECT_EQ(actsUsed.size(), kLevels.size());
-    for (const auto& level : kLevels)
+    for (const auto& level : kLevels) {
         EXPECT_EQ(boardActs.count(level.act), level.candies > 0 ? 1u : 0u) << level.act;
+    }
 }
 
 TEST_F(SeedSceneListTest, TheMapScenesAreThoseOlderInstallationsReceived)

@@ -14,16 +14,16 @@
 #include "data/model/Domain.h"
 #include "data/model/Grade.h"
 #include "data/model/QuorvaneModel.h"
-#include "data/reference/ReferenceDataReader.h"
 #include "data/model/ResultSubType.h"
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
-#include "data/reference/SeedStoreBuilder.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillType.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/reference/ReferenceDataReader.h"
+#include "data/reference/SeedStoreBuilder.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/KeyPath.h"
 #include "support/StoreTestFixture.h"
@@ -42,44 +42,62 @@ std::map<std::string, json> minimalContent()
         {"resultSubType",
          json::array({{{"name", "Equal To"}, {"code", "EQLT"}, {"subTypeEnumValue", 1}, {"resultTypeCode", "EQ"}},
                       {{"name", "Less Than"}, {"code", "LT"}, {"subTypeEnumValue", 5}, {"resultTypeCode", "CMP"}}})},
-        {"topic", json::array({{{"name", "Addition"},
-                                {"code", "ADDITION"},
-                                {"category", "ADD_SUB"},
-                                {"subCategory", "ADDITION"},
-                                {"sequence", 1},
-                                {"domainCode", "ARITHMETIC"}}})},
+        {"topic",
+         json::array({{{"name", "Addition"},
+                       {"code", "ADDITION"},
+                       {"category", "ADD_SUB"},
+                       {"subCategory", "ADDITION"},
+                       {"sequence", 1},
+                       {"domainCode", "ARITHMETIC"}}})},
         {"topicResultSubType",
          json::array({{{"resultSubTypeCode", "EQLT"}, {"topicCode", "ADDITION"}, {"promptPrefix", "Equal To"}},
                       {{"resultSubTypeCode", "LT"}, {"topicCode", "ADDITION"}, {"promptPrefix", "Less Than"}}})},
-        {"skill", json::array({{{"id", 7},
-                                {"name", "Add within 10"},
-                                {"code", "ADD_10"},
-                                {"lastNAnswerToConsider", 30},
-                                {"minAccuracy", 82.5},
-                                {"minCorrectAnswers", 20},
-                                {"percentageCorrectAnswerPerPlay", 40},
-                                {"topicCode", "ADDITION"}}})},
+        {"skill",
+         json::array({{{"id", 7},
+                       {"name", "Add within 10"},
+                       {"code", "ADD_10"},
+                       {"lastNAnswerToConsider", 30},
+                       {"minAccuracy", 82.5},
+                       {"minCorrectAnswers", 20},
+                       {"percentageCorrectAnswerPerPlay", 40},
+                       {"topicCode", "ADDITION"}}})},
         {"grade", json::array({{{"id", 3}, {"name", "Grade 3"}, {"code", "G3"}}})},
         {"gradeSkill", json::array({{{"id", 3}, {"skillIds", {7}}}})},
         {"skillTypeParallel", json::array({{{"id", 101}, {"parallelIds", {102}}}})},
         {"sceneList",
-         json::array({{{"id", 1}, {"name", "Intro"}, {"type", "StoryScene"}, {"act", "TikTok"}, {"world", "Monster"},
+         json::array({{{"id", 1},
+                       {"name", "Intro"},
+                       {"type", "StoryScene"},
+                       {"act", "TikTok"},
+                       {"world", "Monster"},
                        {"sequence", 10}},
-                      {{"id", 2}, {"name", "Board"}, {"type", "VortleScene"}, {"act", "TikTok"}, {"world", "Monster"},
+                      {{"id", 2},
+                       {"name", "Board"},
+                       {"type", "VortleScene"},
+                       {"act", "TikTok"},
+                       {"world", "Monster"},
                        {"sequence", 20}}})},
     };
     int id = 100;
     for (const auto& kind : ReferenceDataReader::skillTypeKinds()) {
         ++id;
-        json skillType = {{"id", id},            {"skillId", 7},         {"sequence", id * 10},
-                          {"minAnswer", 3},      {"maxAnswer", 9},       {"minNum1", 1},
-                          {"maxNum1", 10},       {"minWrongAnswer", 2},  {"maxWrongAnswer", 12},
-                          {"minAnswersPerPlay", 1}, {"maxParallelSkillTypes", 1}};
+        json skillType = {{"id", id},
+                          {"skillId", 7},
+                          {"sequence", id * 10},
+                          {"minAnswer", 3},
+                          {"maxAnswer", 9},
+                          {"minNum1", 1},
+                          {"maxNum1", 10},
+                          {"minWrongAnswer", 2},
+                          {"maxWrongAnswer", 12},
+                          {"minAnswersPerPlay", 1},
+                          {"maxParallelSkillTypes", 1}};
         for (const auto& field : kind.ownFields) {
-            if (field.type == ReferenceDataReader::ValueType::Flag)
+            if (field.type == ReferenceDataReader::ValueType::Flag) {
                 skillType[field.key] = true;
-            else
+            } else {
                 skillType[field.key] = 2;
+            }
         }
         files[kind.fileName] = json::array({skillType});
     }
@@ -94,11 +112,11 @@ protected:
         const auto root = temporaryDirectory() / "content";
         for (const auto& [name, content] : files) {
             const auto path = name == "sceneList"
-                                  ? root / SeedStoreBuilder::kSceneListPath
-                                  : ReferenceDataReader::pathFor(root, SeedStoreBuilder::kSeedFolder, name);
+                ? root / SeedStoreBuilder::kSceneListPath
+                : ReferenceDataReader::pathFor(root, SeedStoreBuilder::kSeedFolder, name);
             std::filesystem::create_directories(path.parent_path());
-            EXPECT_TRUE(FileLocations::writeFileAtomically(path, content.is_string() ? content.get<std::string>()
-                                                                                       : content.dump(2)));
+            EXPECT_TRUE(FileLocations::writeFileAtomically(
+                path, content.is_string() ? content.get<std::string>() : content.dump(2)));
         }
         return root;
     }
@@ -152,7 +170,10 @@ TEST_F(SeedStoreBuilderTest, RefusesFaultyContentAndLeavesNoStore)
     const std::vector<Case> cases = {
         {"dangling code", [](auto& files) { files["skill"][0]["topicCode"] = "NOPE"; },
          "skill element 0: key \"topicCode\": no Topic with code \"NOPE\""},
-        {"dangling id", [](auto& files) { files["gradeSkill"][0]["skillIds"] = {7, 99}; },
+        {"dangling id",
+         [](auto& files) {
+             files["gradeSkill"][0]["skillIds"] = {7, 99};
+         },
          "gradeSkill element 0: key \"skillIds\": no Skill with id 99"},
         {"id shared by two kinds", [](auto& files) { files["skillTypePrime"][0]["id"] = 101; },
          "skillTypePrime element 0: id 101 is used twice"},
@@ -184,8 +205,9 @@ TEST_F(SeedStoreBuilderTest, RefusesFaultyContentAndLeavesNoStore)
         EXPECT_FALSE(SeedStoreBuilder::build(writeBundle(files), output(), &problems));
         EXPECT_FALSE(std::filesystem::exists(output()));
         bool named = false;
-        for (const auto& problem : problems)
+        for (const auto& problem : problems) {
             named = named || problem.find(testCase.message) != std::string::npos;
+        }
         EXPECT_TRUE(named) << ::testing::PrintToString(problems);
     }
 }
@@ -199,9 +221,8 @@ TEST_F(SeedStoreBuilderTest, TheReaderLeavesMissingOrMistypedValuesEmpty)
         skill->setEntityId(1);
         skill->setName("old");
         skill->setMinAccuracy(50.0);
-        const auto problems =
-            ReferenceDataReader::setSkillAttributes(*skill, json{{"id", 1}, {"code", "X"}, {"minAccuracy", "high"}},
-                                                    context);
+        const auto problems = ReferenceDataReader::setSkillAttributes(
+            *skill, json{{"id", 1}, {"code", "X"}, {"minAccuracy", "high"}}, context);
         EXPECT_EQ(skill->name(), std::nullopt);
         EXPECT_EQ(skill->minAccuracy(), std::nullopt);
         EXPECT_EQ(skill->code(), "X");

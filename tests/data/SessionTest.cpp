@@ -22,18 +22,15 @@ protected:
         UserDefaults::resetStandardForTesting();
     }
 
-    int countIdentifiedPosts()
-    {
-        return identifiedPosts;
-    }
+    int countIdentifiedPosts() { return identifiedPosts; }
 
     void observeIdentified()
     {
-        NotificationCenter::defaultCenter().addObserver(
-            kUserIdentifiedByEmailNotification, [this](const Notification& notification) {
-                ++identifiedPosts;
-                EXPECT_FALSE(notification.object.has_value());
-            });
+        NotificationCenter::defaultCenter().addObserver(kUserIdentifiedByEmailNotification,
+                                                        [this](const Notification& notification) {
+                                                            ++identifiedPosts;
+                                                            EXPECT_FALSE(notification.object.has_value());
+                                                        });
     }
 
 private:
@@ -70,9 +67,10 @@ TEST_F(SessionTest, TerminatesOnlyForTheExactLogin)
 
     session().terminateSessionForLogin("maya");
     EXPECT_FALSE(session().isStudentLoggedIn());
-    for (const char* key : {Session::StudentIdKey, Session::StudentLoginKey,
-                            Session::StudentFirstNameKey, Session::StudentLastNameKey})
+    for (const char* key :
+         {Session::StudentIdKey, Session::StudentLoginKey, Session::StudentFirstNameKey, Session::StudentLastNameKey}) {
         EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(key)) << key;
+    }
 }
 
 TEST_F(SessionTest, RecognisesTheTwoTestLogins)
@@ -82,8 +80,8 @@ TEST_F(SessionTest, RecognisesTheTwoTestLogins)
         bool first;
         bool second;
     };
-    for (const Case& c : {Case{"lumbered", true, false}, Case{"pinwold", false, true},
-                          Case{"Lumbered", false, false}, Case{"maya", false, false}}) {
+    for (const Case& c : {Case{"lumbered", true, false}, Case{"pinwold", false, true}, Case{"Lumbered", false, false},
+                          Case{"maya", false, false}}) {
         session().beginSessionFor({1, c.login, c.login, c.login});
         EXPECT_EQ(session().isFirstTestLogin(), c.first) << c.login;
         EXPECT_EQ(session().isUserTrapDoor(), c.first) << c.login;
@@ -99,8 +97,7 @@ TEST_F(SessionTest, StoresAnEmptyListWhenNothingIsStored)
     const auto subscriptions = session().getEmailSubscriptions();
     ASSERT_TRUE(subscriptions.has_value());
     EXPECT_FALSE(subscriptions->hasSubscriptions());
-    EXPECT_EQ(nlohmann::json::parse(*UserDefaults::standardUserDefaults().stringForKey(
-                  Session::EmailSubscriptionsKey)),
+    EXPECT_EQ(nlohmann::json::parse(*UserDefaults::standardUserDefaults().stringForKey(Session::EmailSubscriptionsKey)),
               nlohmann::json::parse(R"({"subscriptions":[]})"));
 }
 
@@ -121,10 +118,11 @@ TEST_F(SessionTest, SubscribingReplacesTheStoredSubscriptionAndPersists)
     EXPECT_EQ(stored.isSynced, 0);
     EXPECT_FALSE(stored.isVerified.has_value());
 
-    const auto json = nlohmann::json::parse(
-        *UserDefaults::standardUserDefaults().stringForKey(Session::EmailSubscriptionsKey));
-    EXPECT_EQ(json, nlohmann::json::parse(
-                        R"({"subscriptions":[{"email":"second@example.org","offer":false,"isSynced":0}]})"));
+    const auto json =
+        nlohmann::json::parse(*UserDefaults::standardUserDefaults().stringForKey(Session::EmailSubscriptionsKey));
+    EXPECT_EQ(
+        json,
+        nlohmann::json::parse(R"({"subscriptions":[{"email":"second@example.org","offer":false,"isSynced":0}]})"));
 }
 
 TEST_F(SessionTest, MarksTheSubscriptionSignedUpThenVerified)
@@ -214,8 +212,9 @@ TEST(EmailSubscriptionsTest, AddingReplacesBySameAddress)
     list.addSubscription(EmailSubscription("d@e.f", false));
     list.addSubscription(EmailSubscription("a@b.c", true));
     ASSERT_EQ(list.subscriptions.size(), 2u);
-    for (const auto& subscription : list.subscriptions)
+    for (const auto& subscription : list.subscriptions) {
         EXPECT_EQ(subscription.offer, subscription.email == "a@b.c") << subscription.email;
+    }
     EXPECT_EQ(EmailSubscription("a@b.c", true), EmailSubscription("a@b.c", false));
 }
 

@@ -97,8 +97,9 @@ protected:
     static std::pair<std::int64_t, std::int64_t> learnerRowsIn(const fs::path& path)
     {
         auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadOnly);
-        if (!database)
+        if (!database) {
             return {-1, -1};
+        }
         auto count = [&database](const char* sql) {
             SqliteStatement statement = database->prepare(sql);
             return statement.step() == SqliteStatement::StepResult::Row ? statement.columnInteger(0) : -1;
@@ -113,8 +114,9 @@ protected:
         for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("quorvane-model.sqlite.damaged-", 0) == 0 && !name.ends_with("-wal")
-                && !name.ends_with("-shm"))
+                && !name.ends_with("-shm")) {
                 copies.push_back(entry.path());
+            }
         }
         std::sort(copies.begin(), copies.end());
         return copies;
@@ -132,16 +134,12 @@ TEST_F(StoreConditionsTest, OnlyDamageReplacesTheStoreAndEveryOtherConditionLeav
              ASSERT_TRUE(holder->execute("BEGIN EXCLUSIVE"));
          },
          Outcome::InUse, ""},
-        {"newer version",
-         [this] { execute(storePath(), "PRAGMA user_version = 999"); },
-         Outcome::InMemory, CoreDataStore::kNewerStoreMessage},
-        {"read-only file",
-         [this] { fs::permissions(storePath(), fs::perms::owner_read); },
-         Outcome::InMemory, CoreDataStore::kReadOnlyStoreMessage},
+        {"newer version", [this] { execute(storePath(), "PRAGMA user_version = 999"); }, Outcome::InMemory,
+         CoreDataStore::kNewerStoreMessage},
+        {"read-only file", [this] { fs::permissions(storePath(), fs::perms::owner_read); }, Outcome::InMemory,
+         CoreDataStore::kReadOnlyStoreMessage},
         {"read-only folder",
-         [this] {
-             fs::permissions(documentsDirectory(), fs::perms::owner_read | fs::perms::owner_exec);
-         },
+         [this] { fs::permissions(documentsDirectory(), fs::perms::owner_read | fs::perms::owner_exec); },
          Outcome::InMemory, CoreDataStore::kReadOnlyFolderMessage},
         {"directory in place",
          [this] {
@@ -160,14 +158,14 @@ TEST_F(StoreConditionsTest, OnlyDamageReplacesTheStoreAndEveryOtherConditionLeav
          [this] {
              std::mt19937 random(17);
              std::string bytes(32768, '\0');
-             for (char& byte : bytes)
+             for (char& byte : bytes) {
                  byte = static_cast<char>(random() & 0xff);
+             }
              writeBytes(storePath(), bytes);
          },
          Outcome::Replaced, CoreDataStore::kResetAlertMessage},
-        {"foreign schema",
-         [this] { execute(storePath(), "DROP TABLE SkillType"); },
-         Outcome::Replaced, CoreDataStore::kResetAlertMessage},
+        {"foreign schema", [this] { execute(storePath(), "DROP TABLE SkillType"); }, Outcome::Replaced,
+         CoreDataStore::kResetAlertMessage},
         {"garbage write-ahead log",
          [this] {
              execute(storePath(), "PRAGMA journal_mode = WAL");
@@ -181,8 +179,9 @@ TEST_F(StoreConditionsTest, OnlyDamageReplacesTheStoreAndEveryOtherConditionLeav
         CoreDataStore::resetDefaultStoreForTesting();
         AlertCenter::defaultCenter().resetForTesting();
         fs::remove_all(storePath());
-        for (const auto& copy : damagedCopies())
+        for (const auto& copy : damagedCopies()) {
             fs::remove(copy);
+        }
         buildLearnersStore();
         condition.apply();
         const fs::path mainFile = fs::is_directory(storePath()) ? storePath() / "quorvane-model.sqlite" : storePath();

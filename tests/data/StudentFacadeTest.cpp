@@ -9,6 +9,8 @@
 
 #include "configuration/AppConfiguration.h"
 #include "data/accounts/DBManager.h"
+#include "data/accounts/StudentFacade.h"
+#include "data/accounts/StudentInformationDelegate.h"
 #include "data/model/Domain.h"
 #include "data/model/GameLog.h"
 #include "data/model/GamePlay.h"
@@ -18,19 +20,17 @@
 #include "data/model/RecordStatus.h"
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
-#include "data/names/EventNames.h"
-#include "data/services/SkillSummaryBootstrapper.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
-#include "data/accounts/StudentFacade.h"
-#include "data/accounts/StudentInformationDelegate.h"
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentResultType.h"
 #include "data/model/StudentScene.h"
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/User.h"
 #include "data/model/UserEmailLog.h"
+#include "data/names/EventNames.h"
+#include "data/services/SkillSummaryBootstrapper.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
@@ -47,7 +47,8 @@ public:
     {
         calls.push_back(skillCodes);
         std::int32_t next = StudentSkillSummary::nextEntityIdInManagedObjectContext(context);
-        for (const auto& skillType : SkillType::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0)) {
+        for (const auto& skillType :
+             SkillType::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0)) {
             auto summary = StudentSkillSummary::createManagedObjectInContext(context);
             summary->setEntityId(next++);
             summary->setStudent(Student::findByEntityId(studentId, context));
@@ -163,8 +164,8 @@ TEST_F(StudentFacadeTest, CreatingALearnerSavesEveryRowTogetherAndSharesIt)
 
     // Everything survives a restart: it was saved, not merely inserted.
     context = restartStore();
-    const auto rows = StudentScene::fetchWithPredicate(key("student.entityId") == 1, SortDescriptor("entityId"),
-                                                       context, 0);
+    const auto rows =
+        StudentScene::fetchWithPredicate(key("student.entityId") == 1, SortDescriptor("entityId"), context, 0);
     ASSERT_EQ(rows.size(), 3u);
     const std::vector<std::string> story = {"intro", "board", "end"};
     for (std::size_t i = 0; i < rows.size(); ++i) {

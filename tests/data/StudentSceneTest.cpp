@@ -23,7 +23,7 @@ struct SceneRow {
     int sequence;
 };
 const std::vector<SceneRow> kStory = {
-    {"intro", "StoryScene", "w1", 10}, {"board1", "VortleScene", "w1", 20}, {"map1", "MapScene", "w1", 30},
+    {"intro", "StoryScene", "w1", 10},   {"board1", "VortleScene", "w1", 20}, {"map1", "MapScene", "w1", 30},
     {"board2", "VortleScene", "w2", 40}, {"board3", "VortleScene", "w2", 50},
 };
 
@@ -84,8 +84,9 @@ protected:
     static std::vector<std::string> names(const std::vector<std::shared_ptr<StudentScene>>& rows)
     {
         std::vector<std::string> result;
-        for (const auto& row : rows)
+        for (const auto& row : rows) {
             result.push_back(row->scene()->name().value_or("?"));
+        }
         return result;
     }
 
@@ -236,8 +237,8 @@ TEST_F(StudentSceneTest, ANewLearnersRowsAreNumberedInCreationOrder)
     StudentResultType::bootstrapForStudent(2);
     ASSERT_TRUE(context->save());
 
-    const auto scenes = StudentScene::fetchWithPredicate(key("student.entityId") == 2, SortDescriptor("entityId"),
-                                                         context, 0);
+    const auto scenes =
+        StudentScene::fetchWithPredicate(key("student.entityId") == 2, SortDescriptor("entityId"), context, 0);
     EXPECT_EQ(names(scenes), (std::vector<std::string>{"intro", "board1", "map1", "board2", "board3"}));
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         EXPECT_EQ(scenes[i]->entityId(), 105 + static_cast<int>(i)) << "after learner 1's largest id, 104";

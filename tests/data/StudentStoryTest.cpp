@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/services/LevelTable.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
 #include "data/model/Student.h"
 #include "data/model/StudentScene.h"
+#include "data/services/LevelTable.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
 #include "support/StoreTestFixture.h"
@@ -42,9 +42,9 @@ struct StoryRow {
 };
 // Stored in reverse story order, so store order is not story order.
 const std::vector<StoryRow> kStoryRows = {
-    {"intro", "StoryScene", "A", "Monster", 10},  {"boardA", "VortleScene", "A", "Monster", 20},
-    {"map", "MapScene", "B", "Magic", 30},        {"quiet", "VortleScene", "Quiet", "Magic", 35},
-    {"boardB", "VortleScene", "B", "Magic", 40},  {"boardC", "VortleScene", "C", "Magic", 50},
+    {"intro", "StoryScene", "A", "Monster", 10},     {"boardA", "VortleScene", "A", "Monster", 20},
+    {"map", "MapScene", "B", "Magic", 30},           {"quiet", "VortleScene", "Quiet", "Magic", 35},
+    {"boardB", "VortleScene", "B", "Magic", 40},     {"boardC", "VortleScene", "C", "Magic", 50},
     {"end", "VortleScene", "Unlisted", "Magic", 60},
 };
 
@@ -84,8 +84,9 @@ protected:
         StudentScene::bootstrapForStudent(id);
         EXPECT_TRUE(context->save());
         for (const auto& row : rowsOf(id)) {
-            if (row->scene()->name() == current)
+            if (row->scene()->name() == current) {
                 break;
+            }
             row->setStatus(RecordStatus::COMPLETED);
         }
         EXPECT_TRUE(context->save());
@@ -133,8 +134,7 @@ TEST_F(StudentStoryTest, VillainsMetEarlierInTheStoryAndInTheCurrentWorld)
 TEST_F(StudentStoryTest, VillainNamesComeOnlyFromBoardScenes)
 {
     learnerAt(1, "intro");
-    EXPECT_EQ(StudentScene::getRuveduzNamesFrom(rowsOf(1)),
-              (Names{"Zazorare", "Treevil", "Hypno", "TikTok"}));
+    EXPECT_EQ(StudentScene::getRuveduzNamesFrom(rowsOf(1)), (Names{"Zazorare", "Treevil", "Hypno", "TikTok"}));
     LevelTable::install(nullptr);
     EXPECT_TRUE(StudentScene::getRuveduzNamesFrom(rowsOf(1)).empty()) << "no table, no names";
 }

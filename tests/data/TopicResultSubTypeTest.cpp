@@ -8,17 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include "data/model/Domain.h"
 #include "data/model/GameLog.h"
 #include "data/model/GamePlayEquation.h"
-#include "data/util/QuorvaneRandom.h"
 #include "data/model/ResultSubType.h"
 #include "data/model/ResultType.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
 #include "data/model/StudentResultType.h"
-#include "data/model/Domain.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/store/KeyPath.h"
 #include "support/StoreTestFixture.h"
 
@@ -60,8 +60,9 @@ protected:
                 auto topic = Topic::createManagedObjectInContext(context);
                 topic->setEntityId(topicId);
                 for (int form = 0; form < 2; ++form) {
-                    if ((topicId == 2 && form == 0) || topicId == 3)
+                    if ((topicId == 2 && form == 0) || topicId == 3) {
                         continue;
+                    }
                     auto prompt = TopicResultSubType::createManagedObjectInContext(context);
                     prompt->setEntityId(id++);
                     prompt->setTopic(topic);

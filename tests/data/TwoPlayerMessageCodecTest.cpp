@@ -35,7 +35,7 @@ Bytes words(std::initializer_list<std::uint32_t> values)
 std::uint32_t wordAt(const Bytes& bytes, std::size_t offset)
 {
     return bytes.at(offset) | bytes.at(offset + 1) << 8 | bytes.at(offset + 2) << 16
-           | static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24;
+        | static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24;
 }
 
 void putWord(Bytes& bytes, std::size_t offset, std::uint32_t value)
@@ -111,7 +111,8 @@ TEST(TwoPlayerMessageCodecTest, EverySmallTypeHasItsExactBytes)
         {"active", MessageHeader{MessageHeader::Active}, words({6})},
         {"game over", GameOverMessage{.senderWon = 1}, over},
         {"candy counts", CandyCountsMessage{.player1Candies = 3, .player2Candies = 5}, words({12, 3, 5})},
-        {"waiting for refresh", RefreshingStatusMessage{.header = {MessageHeader::WaitingForRefresh}}, words({13, 0, 0})},
+        {"waiting for refresh", RefreshingStatusMessage{.header = {MessageHeader::WaitingForRefresh}},
+         words({13, 0, 0})},
         {"refreshing", RefreshingStatusMessage{.header = {MessageHeader::Refreshing}}, words({14, 0, 0})},
     };
     const std::vector<std::size_t> sizes = {12, 4, 20, 12, 4, 4, 8, 12, 12, 12};
@@ -206,22 +207,23 @@ TEST(TwoPlayerMessageCodecTest, UnsoundMessagesAreRejectedOrRepaired)
         {"move to row -1", words({3, 0, static_cast<std::uint32_t>(-1), 0, 1}), Codec::Outcome::Rejected, {}},
         {"move to (5, 5)", words({3, 5, 5, 0, 1}), Codec::Outcome::Accepted, {}},
         {"consume at row 6", words({4, 0, 6}), Codec::Outcome::Rejected, {}},
-        {"candy cell i 7", beginWith([](Bytes& b) { putWord(b, kCellOffset53 + 8, 7); }), Codec::Outcome::Rejected,
+        {"candy cell i 7", beginWith([](Bytes& b) { putWord(b, kCellOffset53 + 8, 7); }), Codec::Outcome::Rejected, {}},
+        {"candy cell j of another row",
+         beginWith([](Bytes& b) { putWord(b, kCellOffset53 + kCellJ, 2); }),
+         Codec::Outcome::Rejected,
          {}},
-        {"candy cell j of another row", beginWith([](Bytes& b) { putWord(b, kCellOffset53 + kCellJ, 2); }),
-         Codec::Outcome::Rejected, {}},
         {"empty cell elsewhere is not checked",
-         beginWith([](Bytes& b) { putWord(b, kGridOffset + 8, 9); }), Codec::Outcome::Accepted, {}},
-        {"candyIndex 9 becomes no candy",
-         beginWith([](Bytes& b) { putWord(b, kCellOffset53 + kCellCandyIndex, 9); }), Codec::Outcome::Accepted,
-         [&](const Codec::Decoded& d) { EXPECT_EQ(cellOf(d).candyIndex, -1); }},
+         beginWith([](Bytes& b) { putWord(b, kGridOffset + 8, 9); }),
+         Codec::Outcome::Accepted,
+         {}},
+        {"candyIndex 9 becomes no candy", beginWith([](Bytes& b) { putWord(b, kCellOffset53 + kCellCandyIndex, 9); }),
+         Codec::Outcome::Accepted, [&](const Codec::Decoded& d) { EXPECT_EQ(cellOf(d).candyIndex, -1); }},
         {"candyIndex -2 becomes no candy",
          beginWith([](Bytes& b) { putWord(b, kCellOffset53 + kCellCandyIndex, static_cast<std::uint32_t>(-2)); }),
          Codec::Outcome::Accepted, [&](const Codec::Decoded& d) { EXPECT_EQ(cellOf(d).candyIndex, -1); }},
         {"candyIndex 6 stays", beginWith([](Bytes& b) { putWord(b, kCellOffset53 + kCellCandyIndex, 6); }),
          Codec::Outcome::Accepted, [&](const Codec::Decoded& d) { EXPECT_EQ(cellOf(d).candyIndex, 6); }},
-        {"a moved cell without a candy is harmless",
-         beginWith([](Bytes& b) {
+        {"a moved cell without a candy is harmless", beginWith([](Bytes& b) {
              putWord(b, kCellOffset53 + kCellCandyIndex, 9);
              putWord(b, kCellOffset53 + 8, 7);
          }),

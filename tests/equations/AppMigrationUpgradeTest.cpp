@@ -27,15 +27,11 @@
 #include "data/model/Grade.h"
 #include "data/model/QuorvaneModel.h"
 #include "data/model/RecordStatus.h"
-#include "data/reference/ReferenceDataReader.h"
 #include "data/model/ResultSubType.h"
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
-#include "data/reference/SeedStoreBuilder.h"
 #include "data/model/Skill.h"
-#include "data/services/SkillSummaryBootstrapper.h"
 #include "data/model/SkillType.h"
-#include "support/StoreTestFixture.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
 #include "data/model/StudentLevel.h"
@@ -44,12 +40,16 @@
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/reference/ReferenceDataReader.h"
+#include "data/reference/SeedStoreBuilder.h"
+#include "data/services/SkillSummaryBootstrapper.h"
 #include "equations/SkillProgress.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/MigrationRunner.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {
@@ -63,11 +63,28 @@ constexpr int kOldModelVersion = 5;
 
 const std::vector<std::string> kCurriculum = {"Domain", "ResultType", "ResultSubType", "Topic", "TopicResultSubType",
                                               "Skill",  "SkillType",  "Grade",         "Scene"};
-const std::vector<std::string> kEveryEntity = {
-    "Student",        "User",         "Grade",           "Domain",        "ResultType",         "ResultSubType",
-    "Topic",          "Skill",        "SkillType",       "TopicResultSubType", "Scene",         "StudentScene",
-    "StudentLevel",   "StudentDomain", "StudentResultType", "StudentSkillSummary", "GamePlay", "GamePlaySkill",
-    "GamePlayEquation", "GameLog",    "UserEmailLog",    "Activity"};
+const std::vector<std::string> kEveryEntity = {"Student",
+                                               "User",
+                                               "Grade",
+                                               "Domain",
+                                               "ResultType",
+                                               "ResultSubType",
+                                               "Topic",
+                                               "Skill",
+                                               "SkillType",
+                                               "TopicResultSubType",
+                                               "Scene",
+                                               "StudentScene",
+                                               "StudentLevel",
+                                               "StudentDomain",
+                                               "StudentResultType",
+                                               "StudentSkillSummary",
+                                               "GamePlay",
+                                               "GamePlaySkill",
+                                               "GamePlayEquation",
+                                               "GameLog",
+                                               "UserEmailLog",
+                                               "Activity"};
 
 class LineSink : public spdlog::sinks::base_sink<std::mutex> {
 public:
@@ -101,20 +118,24 @@ std::vector<std::string> curriculumOf(const Context& context)
             }
             for (const auto& relationship : record->entity().relationships()) {
                 const auto& destination = relationship.destination->root().name();
-                if (std::find(kCurriculum.begin(), kCurriculum.end(), destination) == kCurriculum.end())
+                if (std::find(kCurriculum.begin(), kCurriculum.end(), destination) == kCurriculum.end()) {
                     continue;
+                }
                 std::vector<std::string> ids;
                 if (relationship.kind == EntityDescription::RelationshipKind::ToOne) {
-                    if (const auto target = record->objectForKey(relationship.name))
+                    if (const auto target = record->objectForKey(relationship.name)) {
                         ids.push_back(target->valueForKey("entityId").stringValue());
+                    }
                 } else {
-                    for (const auto& target : record->objectsForKey(relationship.name))
+                    for (const auto& target : record->objectsForKey(relationship.name)) {
                         ids.push_back(target->valueForKey("entityId").stringValue());
+                    }
                     std::sort(ids.begin(), ids.end());
                 }
                 row += " " + relationship.name + "=[";
-                for (const auto& id : ids)
+                for (const auto& id : ids) {
                     row += id + ",";
+                }
                 row += "]";
             }
             rows.push_back(std::move(row));
@@ -131,8 +152,9 @@ json readFile(const std::string& folder, const std::string& name)
 std::set<std::int32_t> idsIn(const json& elements, const char* key = "id")
 {
     std::set<std::int32_t> ids;
-    for (const auto& element : elements)
+    for (const auto& element : elements) {
         ids.insert(element.at(key).get<std::int32_t>());
+    }
     return ids;
 }
 
@@ -165,8 +187,8 @@ protected:
     std::vector<std::string> seedCurriculum()
     {
         std::string error;
-        auto store = PersistentStore::open(seedPath(), QuorvaneModel::model(), PersistentStore::JournalMode::Delete,
-                                           &error);
+        auto store =
+            PersistentStore::open(seedPath(), QuorvaneModel::model(), PersistentStore::JournalMode::Delete, &error);
         EXPECT_TRUE(store) << error;
         auto context = ManagedObjectContext::create(store);
         auto rows = curriculumOf(context);
@@ -177,12 +199,15 @@ protected:
     // The documents store of an installation of release 2.20.
     void installRelease2_20()
     {
-        buildStore(storePath(), [](const Context& context) {
-            ASSERT_TRUE(SeedStoreBuilder::load(QUORVANE_TEST_BUNDLE, context).empty());
-            removeWhatTheMigrationsAdd(context);
-            ageWhatTheMigrationsUpdate(context);
-            addLearnersAndPlays(context);
-        }, kOldModelVersion);
+        buildStore(
+            storePath(),
+            [](const Context& context) {
+                ASSERT_TRUE(SeedStoreBuilder::load(QUORVANE_TEST_BUNDLE, context).empty());
+                removeWhatTheMigrationsAdd(context);
+                ageWhatTheMigrationsUpdate(context);
+                addLearnersAndPlays(context);
+            },
+            kOldModelVersion);
         UserDefaults& defaults = UserDefaults::standardUserDefaults();
         defaults.setString(MigrationRunner::kInitialVersionKey, "2.20");
         ASSERT_TRUE(defaults.synchronize());
@@ -191,29 +216,34 @@ protected:
     static void removeWhatTheMigrationsAdd(const Context& context)
     {
         for (const char* entity : {"Domain", "ResultType", "ResultSubType", "TopicResultSubType", "Grade"}) {
-            for (const auto& record : allOf(context, entity))
+            for (const auto& record : allOf(context, entity)) {
                 context->deleteObject(record);
+            }
         }
-        for (const auto& topic : readFile("2_53_1", "topic"))
-            context->deleteObject(Topic::fetchUniqueWithPredicate(key("code") == topic.at("code").get<std::string>(),
-                                                                  context));
+        for (const auto& topic : readFile("2_53_1", "topic")) {
+            context->deleteObject(
+                Topic::fetchUniqueWithPredicate(key("code") == topic.at("code").get<std::string>(), context));
+        }
         for (const char* folder : {"2_53_1", "2_53_11_add"}) {
-            for (const std::int32_t id : idsIn(readFile(folder, "skill")))
+            for (const std::int32_t id : idsIn(readFile(folder, "skill"))) {
                 context->deleteObject(Skill::findByEntityId(id, context));
+            }
         }
-        for (const auto& [folder, file] : std::vector<std::pair<std::string, std::string>>{
-                 {"2_53_1", "skillTypeMultiple"},
-                 {"2_53_1", "skillTypeFactor"},
-                 {"2_53_1", "skillTypePrime"},
-                 {"2_53_11_add", "skillTypeAdditionWithMultipleOf"},
-                 {"2_53_11_add", "skillTypeSubtractionByMultipleOf"}}) {
+        for (const auto& [folder, file] :
+             std::vector<std::pair<std::string, std::string>>{{"2_53_1", "skillTypeMultiple"},
+                                                              {"2_53_1", "skillTypeFactor"},
+                                                              {"2_53_1", "skillTypePrime"},
+                                                              {"2_53_11_add", "skillTypeAdditionWithMultipleOf"},
+                                                              {"2_53_11_add", "skillTypeSubtractionByMultipleOf"}}) {
             const auto ids = idsIn(readFile(folder, file));
             ASSERT_FALSE(ids.empty()) << folder << "/" << file;
-            for (const std::int32_t id : ids)
+            for (const std::int32_t id : ids) {
                 context->deleteObject(SkillType::findByEntityId(id, context));
+            }
         }
-        for (const auto& map : AppMigrationManager::kMapScenes)
+        for (const auto& map : AppMigrationManager::kMapScenes) {
             context->deleteObject(Scene::findByEntityId(map.entityId, context));
+        }
     }
 
     // Every value the update files set is changed, so the upgrade must set
@@ -229,21 +259,24 @@ protected:
             topic->setSubCategory("OLD");
             topic->setDomain(nullptr);
         }
-        for (const char* file : {"skillTypeAddition", "skillTypeSubtraction", "skillTypeMultiplication",
-                                 "skillTypeDivision"}) {
+        for (const char* file :
+             {"skillTypeAddition", "skillTypeSubtraction", "skillTypeMultiplication", "skillTypeDivision"}) {
             for (const auto& element : readFile("2_53_11_update", file)) {
                 auto skillType = SkillType::findByEntityId(element.at("id").get<std::int32_t>(), context);
                 ASSERT_TRUE(skillType) << file;
                 for (const auto& [name, value] : element.items()) {
-                    if (name == "id" || name == "skillId")
+                    if (name == "id" || name == "skillId") {
                         continue;
-                    if (value.is_boolean())
+                    }
+                    if (value.is_boolean()) {
                         skillType->setValueForKey(name, !value.get<bool>());
-                    else
+                    } else {
                         skillType->setValueForKey(name, value.get<std::int32_t>() + 7);
+                    }
                 }
-                if (std::string(file) == "skillTypeAddition")
+                if (std::string(file) == "skillTypeAddition") {
                     skillType->setSkill(Skill::findByEntityId(1, context));
+                }
             }
         }
         // The division skill type that release 2.50.2 moved.
@@ -340,8 +373,9 @@ protected:
     {
         std::vector<std::string> found;
         for (const auto& line : logged->lines) {
-            if (line.find("Migrating to") != std::string::npos || line.find("I will Run") != std::string::npos)
+            if (line.find("Migrating to") != std::string::npos || line.find("I will Run") != std::string::npos) {
                 found.push_back(line);
+            }
         }
         return found;
     }
@@ -371,8 +405,9 @@ TEST_F(AppMigrationUpgradeTest, Release2_20EndsWithTheSeedsCurriculumAndEveryLea
     for (const char* version : {"2.32-3", "2.33", "2.50.2-1", "2.53.1-1", "2.53.1-2", "2.53.1-3", "2.53.11", "2.53.15",
                                 "2.53.17", "2.53.18", "5.2"}) {
         expected.push_back(std::string("###Migrating to ") + version + " version###");
-        if (std::string(version) != "2.33")
+        if (std::string(version) != "2.33") {
             expected.push_back(std::string("###DONE... Migrating to ") + version + " version###");
+        }
     }
     EXPECT_EQ(migrationLines(), expected);
     EXPECT_TRUE(logged_("To Migrate Entity Id: 401"));
@@ -381,19 +416,22 @@ TEST_F(AppMigrationUpgradeTest, Release2_20EndsWithTheSeedsCurriculumAndEveryLea
     // The curriculum of a fresh installation, row for row.
     const auto upgraded = curriculumOf(context);
     EXPECT_EQ(upgraded.size(), seed.size());
-    for (std::size_t i = 0; i < std::min(upgraded.size(), seed.size()); ++i)
+    for (std::size_t i = 0; i < std::min(upgraded.size(), seed.size()); ++i) {
         EXPECT_EQ(upgraded[i], seed[i]);
+    }
 
     // Every learner has one row of each kind it needs.
     for (int studentId : {1, 2}) {
         std::set<std::int32_t> scenes;
-        for (const auto& row : StudentScene::fetchWithPredicate(key("student.entityId") == studentId, 0))
+        for (const auto& row : StudentScene::fetchWithPredicate(key("student.entityId") == studentId, 0)) {
             scenes.insert(row->scene()->entityId().value_or(0));
+        }
         EXPECT_EQ(scenes.size(), Scene::countOfEntities());
         EXPECT_EQ(StudentScene::countOfEntities(key("student.entityId") == studentId), Scene::countOfEntities());
         std::set<std::int32_t> skillTypes;
-        for (const auto& row : StudentSkillSummary::fetchWithPredicate(key("student.entityId") == studentId, 0))
+        for (const auto& row : StudentSkillSummary::fetchWithPredicate(key("student.entityId") == studentId, 0)) {
             skillTypes.insert(row->skillType()->entityId().value_or(0));
+        }
         EXPECT_EQ(skillTypes.size(), SkillType::countOfEntities());
         EXPECT_EQ(StudentSkillSummary::countOfEntities(key("student.entityId") == studentId),
                   SkillType::countOfEntities());
@@ -407,14 +445,16 @@ TEST_F(AppMigrationUpgradeTest, Release2_20EndsWithTheSeedsCurriculumAndEveryLea
     for (const auto& entityName : kEveryEntity) {
         std::set<std::int32_t> ids;
         const auto records = allOf(context, entityName);
-        for (const auto& record : records)
+        for (const auto& record : records) {
             ids.insert(static_cast<std::int32_t>(record->valueForKey("entityId").integerValue()));
+        }
         EXPECT_EQ(ids.size(), records.size()) << entityName;
     }
 
     // Every play now has the "Equal To" answer form.
-    for (const auto& play : GamePlay::findAll())
+    for (const auto& play : GamePlay::findAll()) {
         EXPECT_EQ(play->resultSubType()->code(), "EQLT");
+    }
 }
 
 TEST_F(AppMigrationUpgradeTest, DuplicatePlaySkillRowsMergeKeepingTheirAnswers)
@@ -426,8 +466,8 @@ TEST_F(AppMigrationUpgradeTest, DuplicatePlaySkillRowsMergeKeepingTheirAnswers)
     context = restartStore();
 
     // Play 1: the two rows of 101 became the first, with both rows' answers.
-    const auto play1 = GamePlaySkill::fetchWithPredicate(key("gamePlay.entityId") == 1, SortDescriptor("entityId"),
-                                                         context, 0);
+    const auto play1 =
+        GamePlaySkill::fetchWithPredicate(key("gamePlay.entityId") == 1, SortDescriptor("entityId"), context, 0);
     ASSERT_EQ(play1.size(), 2u);
     const auto& merged = play1[0];
     EXPECT_EQ(merged->entityId(), 1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EquationStoreFixture.h"
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlayEquation.h"
 #include "data/model/Scene.h"
@@ -15,7 +16,6 @@
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/FullAppStrategy.h"
 #include "equations/GamePlaySkillAnalysis.h"
-#include "EquationStoreFixture.h"
 
 namespace quorvane {
 namespace {
@@ -37,8 +37,9 @@ protected:
         prompt(1, addition, resultSubType(1, 1, equal), "Equal To");
         prompt(2, addition, resultSubType(2, 5, compare), "Less Than");
         prompt(3, other, ResultSubType::findByEntityId(1, context), "Equal To");
-        for (int id : {11, 12, 13})
+        for (int id : {11, 12, 13}) {
             skillType<SkillTypeAddition>(id, skill(id, addition), id);
+        }
         skillType<SkillTypeAddition>(21, skill(21, other), 1);
     }
 
@@ -48,8 +49,9 @@ protected:
     {
         std::set<int> drawn;
         FullAppStrategy strategy;
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < 60; ++i) {
             drawn.insert(strategy.findSkillTypeToBeTested(studentId)->entityId().value_or(0));
+        }
         return drawn;
     }
 
@@ -71,13 +73,15 @@ TEST_F(AppStrategyTest, WithNothingLeftToLearnASkillTypeIsDrawnAtRandom)
 {
     // Everything completed: any enabled skill type.
     const auto maya = student(1);
-    for (int id : {11, 12, 13})
+    for (int id : {11, 12, 13}) {
         summary(maya, byId(id), RecordStatus::COMPLETED);
+    }
     summary(maya, byId(21), RecordStatus::COMPLETED, false);
     // Everything switched off: any of them all the same.
     const auto leo = student(2);
-    for (int id : {11, 12})
+    for (int id : {11, 12}) {
         summary(leo, byId(id), RecordStatus::NOT_STARTED, false);
+    }
     // Unfinished only in a switched-off domain: any enabled summary.
     const auto ada = student(3);
     summary(ada, byId(11), RecordStatus::COMPLETED);
@@ -103,11 +107,13 @@ TEST_F(AppStrategyTest, ThePromptComesFromTheLearnersEnabledResultTypes)
     skillType<SkillTypeAddition>(31, skill(31, Topic::findByEntityId(3, context)), 31);
     save();
     FullAppStrategy strategy;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(strategy.findTopicResultSubTypeFor(1, byId(11))->entityId(), 1);
+    }
     std::set<int> anyPrompt;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         anyPrompt.insert(strategy.findTopicResultSubTypeFor(2, byId(11))->entityId().value_or(0));
+    }
     EXPECT_EQ(anyPrompt, (std::set<int>{1, 2}));
     // Learner data answers none for topic 3; the play's set-up needs the
     // typed error that the board catches.
@@ -174,10 +180,7 @@ TEST_F(AppStrategyTest, TheReferenceIsTheSmallestAnswerOfTheLastEndedPlay)
         std::vector<std::string> answers;
         std::optional<int> expected;
     } cases[] = {
-        {{"9", "12", "15"}, 9},
-        {{"9", "12", "15", "-1"}, 9},
-        {{"7", "12"}, 7},
-        {{"-1", "-1"}, std::nullopt},
+        {{"9", "12", "15"}, 9}, {{"9", "12", "15", "-1"}, 9}, {{"7", "12"}, 7}, {{"-1", "-1"}, std::nullopt},
         {{"0", "3"}, 0},
     };
     int studentId = 0;

@@ -9,18 +9,18 @@
 
 #include <gtest/gtest.h>
 
-#include "data/model/Grade.h"
-#include "data/util/QuorvaneRandom.h"
-#include "data/model/RecordStatus.h"
-#include "data/reference/SeedStoreBuilder.h"
-#include "data/model/SkillType.h"
-#include "support/StoreTestFixture.h"
-#include "data/model/Student.h"
+#include "PromptOracle.h"
 #include "data/accounts/StudentFacade.h"
+#include "data/model/Grade.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/SkillType.h"
+#include "data/model/Student.h"
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentResultType.h"
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/reference/SeedStoreBuilder.h"
+#include "data/util/QuorvaneRandom.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationGenerators.h"
@@ -30,7 +30,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
-#include "PromptOracle.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {
@@ -68,8 +68,9 @@ protected:
             const auto response = registry.generateFor(studentId, count);
             EXPECT_EQ(static_cast<int>(response->equations().size()), count);
             expectBoardAnswersItsPrompt(*response);
-            if (!skillType || testing::Test::HasFailure())
+            if (!skillType || testing::Test::HasFailure()) {
                 return tested;
+            }
             tested.insert(skillType->entityId().value_or(0));
             const auto summary = StudentSkillSummary::fetchUniqueWithPredicate(
                 key("student.entityId") == studentId && key("skillType.entityId") == skillType->entityId(), context);
@@ -82,26 +83,30 @@ protected:
     {
         const auto mine = key("student.entityId") == studentId;
         const std::vector<SortDescriptor> unsorted;
-        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(mine, unsorted, context, 0))
+        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(mine, unsorted, context, 0)) {
             summary->setStatus(std::string(RecordStatus::NOT_STARTED));
-        for (const auto& row : StudentResultType::fetchWithPredicate(mine, unsorted, context, 0))
+        }
+        for (const auto& row : StudentResultType::fetchWithPredicate(mine, unsorted, context, 0)) {
             row->setIsEnabled(!row->isEnabled().value_or(false));
+        }
         ASSERT_TRUE(context->save());
     }
 
     static void expectBoardAnswersItsPrompt(const EquationGeneratorResponse& response)
     {
         std::vector<int> answers;
-        for (const auto& text : response.answers())
+        for (const auto& text : response.answers()) {
             answers.push_back(std::stoi(text));
+        }
         ASSERT_FALSE(answers.empty());
         const std::string prefix = response.topicResultSubType()->promptPrefix().value_or("");
         int correct = 0;
         for (const auto& equation : response.equations()) {
             SCOPED_TRACE(prefix + " " + response.getAllCombinedAnswers() + ": " + equation->description());
             oracle::expectArithmetic(*equation);
-            if (equation->op() == Equation::BlankOperator)
+            if (equation->op() == Equation::BlankOperator) {
                 continue;
+            }
             EXPECT_EQ(equation->isCorrect(), oracle::answersPrefix(prefix, equation->intAnswer(), answers));
             correct += equation->isCorrect() ? 1 : 0;
         }
@@ -119,16 +124,17 @@ TEST_F(CurriculumBoardsTest, EveryGradeGetsFullBoardsForEverySkillTypeAndPrompt)
     for (const auto& grade : grades) {
         const std::string name = "Learner " + grade->code().value_or("?");
         SCOPED_TRACE(name);
-        const auto learner = StudentFacade::getSharedInstance().createParentAndStudentIfRequired(
-            name, grade->entityId().value_or(0));
+        const auto learner =
+            StudentFacade::getSharedInstance().createParentAndStudentIfRequired(name, grade->entityId().value_or(0));
         ASSERT_NE(learner, nullptr);
         const std::int32_t id = learner->entityId().value_or(0);
         const auto equalityPrompts = playThroughEverySkillType(id);
         EXPECT_FALSE(equalityPrompts.empty());
         resetProgressAndSwitchResultTypes(id);
         const auto comparisonPrompts = playThroughEverySkillType(id);
-        if (testing::Test::HasFailure())
+        if (testing::Test::HasFailure()) {
             return;
+        }
         EXPECT_EQ(equalityPrompts, comparisonPrompts);
     }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EquationStoreFixture.h"
+#include "PromptOracle.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeFactor.h"
 #include "data/model/SkillTypeMultiple.h"
@@ -14,8 +16,6 @@
 #include "equations/EquationGenerators.h"
 #include "equations/EquationSummary.h"
 #include "equations/SkillTypeFetchingStrategy.h"
-#include "EquationStoreFixture.h"
-#include "PromptOracle.h"
 
 namespace quorvane {
 namespace {
@@ -42,8 +42,9 @@ TEST(EquationGeneratorsRegistryTest, EachKindAndSubtypeHasAtMostOneGeneratorAsLi
             std::vector<int> serving;
             for (std::size_t i = 0; i < generators.size(); ++i) {
                 const auto& generator = dynamic_cast<const BaseEquationGenerator&>(*generators[i]);
-                if (generator.canGenerateFor(kind, subType))
+                if (generator.canGenerateFor(kind, subType)) {
                     serving.push_back(static_cast<int>(i) + 1);
+                }
             }
             const int expected = subType >= 1 && subType <= 6 ? positions[static_cast<std::size_t>(subType - 1)] : 0;
             EXPECT_EQ(serving, expected == 0 ? std::vector<int>{} : std::vector<int>{expected})
@@ -90,8 +91,9 @@ protected:
     static void expectBoardAnswersItsPrompt(const EquationGeneratorResponse& response)
     {
         std::vector<int> answers;
-        for (const auto& text : response.answers())
+        for (const auto& text : response.answers()) {
             answers.push_back(std::stoi(text));
+        }
         const std::string prefix = response.topicResultSubType()->promptPrefix().value_or("");
         for (const auto& equation : response.equations()) {
             SCOPED_TRACE(prefix + " " + response.getAllCombinedAnswers() + ": " + equation->description());
@@ -140,8 +142,9 @@ TEST_F(EquationGeneratorsTest, ASkillTypeWithoutAGeneratorForThePromptLeavesItsS
         ASSERT_EQ(response->equations().size(), 30u);
         EXPECT_EQ(response->topicResultSubType()->entityId(), 2);
         expectBoardAnswersItsPrompt(*response);
-        for (const auto& equation : response->equations())
+        for (const auto& equation : response->equations()) {
             EXPECT_NE(equation->skillType()->entityId(), 30);
+        }
     }
 }
 
@@ -149,8 +152,8 @@ TEST_F(EquationGeneratorsTest, ASkillTypeWithoutAGeneratorForThePromptLeavesItsS
 class FixedStrategy : public SkillTypeFetchingStrategy {
 public:
     explicit FixedStrategy(TopicResultSubTypeSkillTypes decision) : decision(std::move(decision)) {}
-    TopicResultSubTypeSkillTypes fetchSkillTypesTestingDetailsFor(
-        std::int32_t, int, const std::vector<std::shared_ptr<EquationGenerator>>&) override
+    TopicResultSubTypeSkillTypes
+    fetchSkillTypesTestingDetailsFor(std::int32_t, int, const std::vector<std::shared_ptr<EquationGenerator>>&) override
     {
         return decision;
     }
@@ -171,13 +174,15 @@ TEST_F(EquationGeneratorsTest, TwoEntriesOfOneSkillTypeMergeIntoOneSummary)
     EXPECT_EQ(response->answers(), (std::vector<std::string>{"9", "9", "9"}));
     // One summary per skill type, whose counts are those of both entries.
     std::map<int, int> summarised;
-    for (const auto& summary : response->equationsSummaries())
+    for (const auto& summary : response->equationsSummaries()) {
         summarised[summary->skillType()->entityId().value_or(0)] +=
             summary->totalCorrectAnswers() + summary->totalWrongAnswers();
+    }
     std::map<int, int> onTheBoard;
     for (const auto& equation : response->equations()) {
-        if (equation->op() != Equation::BlankOperator)
+        if (equation->op() != Equation::BlankOperator) {
             ++onTheBoard[equation->skillType()->entityId().value_or(0)];
+        }
     }
     EXPECT_EQ(response->equationsSummaries().size(), 2u);
     EXPECT_EQ(summarised, onTheBoard);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptedDraws.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationSummary.h"
-#include "ScriptedDraws.h"
 
 namespace quorvane {
 namespace {
@@ -33,17 +33,9 @@ TEST(EquationTest, DescriptionFollowsTheShownFormatOfTheOperator)
         std::size_t length;
     };
     const std::vector<Case> cases{
-        {4, 3, '+', "4+3", 3},
-        {9, 5, '-', "9-5", 3},
-        {3, 4, '*', "3x4", 3},
-        {12, 3, '/', "12\u00F73", 4},
-        {12, -1, 'm', "12", 2},
-        {6, -1, 'f', "6", 1},
-        {7, -1, 'p', "7", 1},
-        {0, 5, '+', "0+5", 3},
-        {-1, -1, 'i', "", 0},
-        {-1, 4, '+', "", 0},
-        {5, 5, 'z', "", 0},
+        {4, 3, '+', "4+3", 3},  {9, 5, '-', "9-5", 3}, {3, 4, '*', "3x4", 3}, {12, 3, '/', "12\u00F73", 4},
+        {12, -1, 'm', "12", 2}, {6, -1, 'f', "6", 1},  {7, -1, 'p', "7", 1},  {0, 5, '+', "0+5", 3},
+        {-1, -1, 'i', "", 0},   {-1, 4, '+', "", 0},   {5, 5, 'z', "", 0},
     };
     for (const auto& c : cases) {
         const auto made = equation(c.num1, c.num2, c.op);
@@ -54,10 +46,11 @@ TEST(EquationTest, DescriptionFollowsTheShownFormatOfTheOperator)
 
 TEST(EquationTest, IntAnswerReadsDecimalTextAndZeroOtherwise)
 {
-    const std::vector<std::pair<std::string, int>> cases{
-        {"12", 12}, {"-1", -1}, {"0", 0}, {"abc", 0}, {"", 0}, {"7x", 0}, {"3.5", 3}};
-    for (const auto& [text, value] : cases)
+    const std::vector<std::pair<std::string, int>> cases{{"12", 12}, {"-1", -1}, {"0", 0},  {"abc", 0},
+                                                         {"", 0},    {"7x", 0},  {"3.5", 3}};
+    for (const auto& [text, value] : cases) {
         EXPECT_EQ(equation(1, 1, '+', text)->intAnswer(), value) << text;
+    }
 }
 
 TEST(EquationTest, FormatFillsNumbersInOrderAndSkipsAMissingSecond)
@@ -95,13 +88,13 @@ TEST(EquationGeneratorResponseTest, MergeAppendsAnswersAndEquationsAndSumsSummar
     EquationGeneratorResponse first;
     first.addAnswers({7});
     first.equations().push_back(equation(3, 4, '+', "7", true));
-    first.equationsSummaries().push_back(std::make_shared<EquationSummary>(nullptr, std::vector<int>{7},
-                                                                           std::vector<int>{7}, nullptr, 3, 2));
+    first.equationsSummaries().push_back(
+        std::make_shared<EquationSummary>(nullptr, std::vector<int>{7}, std::vector<int>{7}, nullptr, 3, 2));
     EquationGeneratorResponse second;
     second.addAnswers({7});
     second.equations().push_back(equation(1, 1, '+', "2"));
-    const auto dropped = std::make_shared<EquationSummary>(nullptr, std::vector<int>{7}, std::vector<int>{7},
-                                                           nullptr, 1, 4);
+    const auto dropped =
+        std::make_shared<EquationSummary>(nullptr, std::vector<int>{7}, std::vector<int>{7}, nullptr, 1, 4);
     second.equationsSummaries().push_back(dropped);
 
     first.mergeFrom(second);
@@ -118,18 +111,21 @@ TEST(EquationGeneratorResponseTest, MergeAppendsAnswersAndEquationsAndSumsSummar
 TEST(EquationGeneratorResponseTest, ShuffleMakesHalfTheCountPlusOneSwapsOfDrawnPlaces)
 {
     EquationGeneratorResponse response;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         response.equations().push_back(equation(i, 0, '+'));
+    }
     // Three swaps: (0 3), (1 1), (2 0).
     ScriptedDraws draws({0, 3, 1, 1, 2, 0});
     response.randomizeEquations(draws);
     std::vector<int> order;
-    for (const auto& made : response.equations())
+    for (const auto& made : response.equations()) {
         order.push_back(made->num1());
+    }
     EXPECT_EQ(order, (std::vector<int>{2, 1, 3, 0}));
     EXPECT_EQ(draws.remaining(), 0u);
-    for (const auto& bounds : draws.bounds())
+    for (const auto& bounds : draws.bounds()) {
         EXPECT_EQ(bounds, std::make_pair(0, 3));
+    }
 
     EquationGeneratorResponse empty;
     ScriptedDraws none;

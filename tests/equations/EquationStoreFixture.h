@@ -8,19 +8,19 @@
 #include <string>
 
 #include "data/model/Domain.h"
-#include "data/util/QuorvaneRandom.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/ResultSubType.h"
 #include "data/model/ResultType.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillType.h"
-#include "support/StoreTestFixture.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
 #include "data/model/StudentResultType.h"
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/util/QuorvaneRandom.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 
@@ -116,8 +116,7 @@ protected:
     }
 
     std::shared_ptr<TopicResultSubType> prompt(int id, const std::shared_ptr<Topic>& ofTopic,
-                                               const std::shared_ptr<ResultSubType>& subType,
-                                               const std::string& prefix)
+                                               const std::shared_ptr<ResultSubType>& subType, const std::string& prefix)
     {
         auto row = TopicResultSubType::createManagedObjectInContext(context);
         row->setEntityId(id);
@@ -157,8 +156,7 @@ protected:
         row->setIsEnabled(enabled);
     }
 
-    void resultTypeSwitch(const std::shared_ptr<Student>& of, const std::shared_ptr<ResultType>& forType,
-                          bool enabled)
+    void resultTypeSwitch(const std::shared_ptr<Student>& of, const std::shared_ptr<ResultType>& forType, bool enabled)
     {
         auto row = StudentResultType::createManagedObjectInContext(context);
         row->setEntityId(++lastSwitchId);

@@ -7,8 +7,8 @@
 
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlaySkill.h"
-#include "support/StoreTestFixture.h"
 #include "equations/GamePlaySkillMeasures.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {
@@ -47,8 +47,8 @@ TEST_F(GamePlaySkillMeasuresTest, AccuracyAndSpeedFollowTheTally)
         row->setWrongAnswers(c.wrong);
         row->setTotalCorrectAnswers(c.totalCorrect);
         row->setTotalWrongAnswers(c.totalWrong);
-        SCOPED_TRACE(testing::Message() << c.correct << " " << c.wrong << " " << c.totalCorrect << " "
-                                        << c.totalWrong << " " << c.duration);
+        SCOPED_TRACE(testing::Message() << c.correct << " " << c.wrong << " " << c.totalCorrect << " " << c.totalWrong
+                                        << " " << c.duration);
         EXPECT_NEAR(GamePlaySkillMeasures::computeAccuracyIndividual(*row), c.individual, 1e-6);
         EXPECT_NEAR(GamePlaySkillMeasures::computeAccuracyWithMissed(*row), c.withMissed, 1e-6);
         EXPECT_DOUBLE_EQ(GamePlaySkillMeasures::computeAccuracy(*row), c.accuracy);

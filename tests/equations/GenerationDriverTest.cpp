@@ -56,18 +56,21 @@ public:
 private:
     static std::optional<int> next(std::deque<std::optional<int>>& list)
     {
-        if (list.empty())
+        if (list.empty()) {
             return std::nullopt;
+        }
         const auto value = list.front();
-        if (list.size() > 1)
+        if (list.size() > 1) {
             list.pop_front();
+        }
         return value;
     }
     std::shared_ptr<Equation> make(const SkillTypeValues& skillType, std::optional<int> number,
                                    const std::vector<int>& chosen, bool isCorrect)
     {
-        if (!number)
+        if (!number) {
             return nullptr;
+        }
         return createEquation(skillType, chosen.front(), *number, *number, -1, "%d", Equation::MultipleOperator, false,
                               isCorrect);
     }
@@ -93,8 +96,9 @@ int countCorrect(const EquationGeneratorResponse& response)
 int countBlank(const EquationGeneratorResponse& response)
 {
     int blanks = 0;
-    for (const auto& equation : response.equations())
+    for (const auto& equation : response.equations()) {
         blanks += equation->op() == Equation::BlankOperator ? 1 : 0;
+    }
     return blanks;
 }
 
@@ -105,8 +109,8 @@ TEST(GenerationDriverTest, CorrectShareIsThePercentageRoundedUpAndNeverMoreThanT
         int count;
         int correct;
     };
-    const std::vector<Case> cases{{40, 16, 7},  {0, 10, 0},  {100, 5, 5},
-                                  {150, 4, 4},  {25, 1, 1},  {std::numeric_limits<double>::quiet_NaN(), 6, 0},
+    const std::vector<Case> cases{{40, 16, 7}, {0, 10, 0}, {100, 5, 5},
+                                  {150, 4, 4}, {25, 1, 1}, {std::numeric_limits<double>::quiet_NaN(), 6, 0},
                                   {-20, 6, 0}};
     for (const auto& c : cases) {
         ListedGenerator generator({2, 4, 6, 8, 10, 12, 14, 16, 18, 20}, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19});
@@ -151,8 +155,9 @@ TEST(GenerationDriverTest, TenFailuresInAllEndEachKindOfEquation)
     EXPECT_EQ(generator.wrongAsked, 10);
     EXPECT_EQ(countBlank(*response), 5);
     for (const auto& equation : response->equations()) {
-        if (equation->op() != Equation::BlankOperator)
+        if (equation->op() != Equation::BlankOperator) {
             continue;
+        }
         EXPECT_EQ(equation->value(), "");
         EXPECT_EQ(equation->description(), "");
         EXPECT_EQ(equation->answer(), "-1");
@@ -194,8 +199,8 @@ TEST(GenerationDriverTest, ParallelSourcesOfAnotherKindAreSkipped)
 
 TEST(GenerationDriverTest, SummariesNameTheGeneratorThatMadeThem)
 {
-    auto generator = std::make_shared<ListedGenerator>(std::vector<std::optional<int>>{2},
-                                                       std::vector<std::optional<int>>{1});
+    auto generator =
+        std::make_shared<ListedGenerator>(std::vector<std::optional<int>>{2}, std::vector<std::optional<int>>{1});
     const auto response = generator->generateEquationsFrom(skillType(1, 50), {}, nullptr, {5}, {5, 9}, 4);
     ASSERT_EQ(response->equationsSummaries().size(), 1u);
     const auto& summary = response->equationsSummaries()[0];

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptedDraws.h"
 #include "equations/BaseEquationGenerator.h"
 #include "equations/Equation.h"
-#include "ScriptedDraws.h"
 
 namespace quorvane {
 
@@ -67,8 +67,9 @@ inline std::vector<int> repeated(int number, int times)
 inline std::vector<int> joined(std::initializer_list<std::vector<int>> parts)
 {
     std::vector<int> all;
-    for (const auto& part : parts)
+    for (const auto& part : parts) {
         all.insert(all.end(), part.begin(), part.end());
+    }
     return all;
 }
 

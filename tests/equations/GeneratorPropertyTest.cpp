@@ -12,13 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "PromptOracle.h"
 #include "data/util/QuorvaneRandom.h"
 #include "equations/BaseEquationGenerator.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationGenerators.h"
 #include "equations/EquationSummary.h"
-#include "PromptOracle.h"
 
 namespace quorvane {
 namespace {
@@ -29,8 +29,9 @@ constexpr int LargestBoard = 36;
 bool carries(int a, int b)
 {
     for (; a > 0 || b > 0; a /= 10, b /= 10) {
-        if (a % 10 + b % 10 > 9)
+        if (a % 10 + b % 10 > 9) {
             return true;
+        }
     }
     return false;
 }
@@ -38,8 +39,9 @@ bool carries(int a, int b)
 bool borrows(int a, int b)
 {
     for (; a > 0; a /= 10, b /= 10) {
-        if (a % 10 < b % 10)
+        if (a % 10 < b % 10) {
             return true;
+        }
     }
     return false;
 }
@@ -48,15 +50,15 @@ class Checker {
 public:
     Checker(const SkillTypeValues& skillType, int subType, const std::vector<int>& answers)
         : skillType(skillType), subType(subType), answers(answers)
-    {
-    }
+    {}
 
     void check(const Equation& equation) const
     {
         SCOPED_TRACE(equation.value() + " shown as " + equation.description());
         oracle::expectArithmetic(equation);
-        if (equation.op() == Equation::BlankOperator)
+        if (equation.op() == Equation::BlankOperator) {
             return;
+        }
         checkRules(equation);
         EXPECT_EQ(equation.isCorrect(), oracle::answersPrompt(skillType.kind, subType, equation.intAnswer(), answers))
             << "answers " << testing::PrintToString(answers) << ", subtype " << subType;
@@ -75,8 +77,8 @@ private:
         if (equation.op() == '-' && skillType.kind == SkillTypeKind::Subtraction && !skillType.isWithBorrow) {
             EXPECT_FALSE(borrows(a, b));
         }
-        if (skillType.kind == SkillTypeKind::AdditionWithMultipleOf ||
-            skillType.kind == SkillTypeKind::SubtractionByMultipleOf) {
+        if (skillType.kind == SkillTypeKind::AdditionWithMultipleOf
+            || skillType.kind == SkillTypeKind::SubtractionByMultipleOf) {
             EXPECT_EQ(b % skillType.num2MultipleOf, 0);
             EXPECT_GE(a, 0);
         }
@@ -166,8 +168,9 @@ TEST(GeneratorPropertyTest, EveryBoardMatchesItsPromptForEveryKindAndSubtype)
                 const std::optional<int> reference =
                     random.number(0, 1) == 1 ? std::optional<int>(random.number(0, 40)) : std::nullopt;
                 const auto answers = generator->chooseAnswerFrom(tested, reference, nullptr);
-                if (answers.empty())
+                if (answers.empty()) {
                     continue;
+                }
                 const int count = random.number(0, LargestBoard);
                 const auto response =
                     generator->generateEquationsFrom(tested, parallel, nullptr, answers, answers, count);
@@ -175,12 +178,14 @@ TEST(GeneratorPropertyTest, EveryBoardMatchesItsPromptForEveryKindAndSubtype)
                 const Checker checker(tested, subType, answers);
                 for (const auto& equation : response->equations()) {
                     checker.check(*equation);
-                    if (testing::Test::HasFailure())
+                    if (testing::Test::HasFailure()) {
                         return;
+                    }
                 }
                 // A replacement candy as the board asks for it.
-                if (const auto replacement = generator->correctEquationFor(tested, 0, answers))
+                if (const auto replacement = generator->correctEquationFor(tested, 0, answers)) {
                     checker.check(*replacement);
+                }
                 ++boards;
                 equations += count;
             }
@@ -226,8 +231,9 @@ TEST(GeneratorPropertyTest, DegenerateRangesReturnAtOnce)
             values.kind = generator->getSkillTypeClass();
             for (const std::optional<int> reference : {std::optional<int>(), std::optional<int>(values.minAnswer)}) {
                 auto answers = generator->chooseAnswerFrom(values, reference, nullptr);
-                if (answers.empty())
+                if (answers.empty()) {
                     answers = {values.minAnswer};
+                }
                 const auto response = generator->generateEquationsFrom(values, {}, nullptr, answers, answers, 36);
                 EXPECT_EQ(response->equations().size(), 36u);
             }

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/model/SkillTypeAddition.h"
 #include "data/twoplayer/GameBeginMessage.h"
 #include "data/twoplayer/TwoPlayerMessageCodec.h"
-#include "data/model/SkillTypeAddition.h"
 #include "equations/Equation.h"
 #include "equations/EquationStoreFixture.h"
 #include "equations/GridEquationMapper.h"

@@ -29,8 +29,9 @@ protected:
         std::vector<int> skillTypes;
         for (const auto& made : equations) {
             const int id = made->skillType()->entityId().value_or(0);
-            if (std::find(skillTypes.begin(), skillTypes.end(), id) == skillTypes.end())
+            if (std::find(skillTypes.begin(), skillTypes.end(), id) == skillTypes.end()) {
                 skillTypes.push_back(id);
+            }
         }
         log().startGamePlayForEquations(response(equations, skillTypes), studentId);
         runDueJobs();
@@ -124,8 +125,9 @@ TEST_F(LogEndOfPlayTest, AScriptedStoryPlayLeavesItsMeasuresProgressAndReports)
 
     EXPECT_EQ(analytics->events,
               (std::vector<RecordingAnalyticsSink::Event>{{"S2", std::string("Completed"), std::string("Level 1")}}));
-    EXPECT_EQ(notifications, (std::vector<NotificationObject>{
-                                 {{"EventName", "Skill Completed"}, {"Speed", "0"}, {"Accuracy", "100"}}}));
+    EXPECT_EQ(
+        notifications,
+        (std::vector<NotificationObject>{{{"EventName", "Skill Completed"}, {"Speed", "0"}, {"Accuracy", "100"}}}));
 
     const auto learner = Student::findByEntityId(Learner, context);
     EXPECT_EQ(learner->totalCandies(), 8);
@@ -166,14 +168,17 @@ TEST_F(LogEndOfPlayTest, AccuracyIsCutToAWholeNumberAndCappedAt100WithAnAlertAbo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         std::vector<std::shared_ptr<Equation>> equations;
-        for (int i = 0; i < c.totalCorrect; ++i)
+        for (int i = 0; i < c.totalCorrect; ++i) {
             equations.push_back(equation(Addition, i, 1, true));
-        for (int i = 0; i < c.totalWrong; ++i)
+        }
+        for (int i = 0; i < c.totalWrong; ++i) {
             equations.push_back(equation(Addition, i, 2, false, 4));
+        }
         start(Learner, equations);
-        for (int i = 0; i < c.correct + c.wrong; ++i)
+        for (int i = 0; i < c.correct + c.wrong; ++i) {
             log().createGameLog(equations[static_cast<std::size_t>(i) % equations.size()],
                                 i < c.correct ? Log::CorrectResult : Log::WrongResult);
+        }
         runDueJobs();
 
         test::LogCapture capture;
@@ -210,12 +215,13 @@ TEST_F(LogEndOfPlayTest, SummariesCountOnlyTheNewestAnswersAndRowsOfTheLearnersP
     onBoard->setSkillType(skillTypeRow(Addition));
     onBoard->setNum1(3);
     onBoard->setIsCorrect(true);
-    const std::pair<std::shared_ptr<GamePlaySkill>, int> answers[] = {
-        {past1, 1}, {past1, 1}, {past2, 1}, {aborted, 0}, {aborted, 0},
-        {others, 0}, {later, 0}, {current, 0}, {current, 1}};
+    const std::pair<std::shared_ptr<GamePlaySkill>, int> answers[] = {{past1, 1},   {past1, 1},   {past2, 1},
+                                                                      {aborted, 0}, {aborted, 0}, {others, 0},
+                                                                      {later, 0},   {current, 0}, {current, 1}};
     int id = 0;
-    for (const auto& [row, result] : answers)
+    for (const auto& [row, result] : answers) {
         pastAnswer(++id, row, result);
+    }
     save();
 
     log().endGamePlay(1000, false, Learner);
@@ -255,10 +261,9 @@ TEST_F(LogEndOfPlayTest, StoryFlagHintedCandiesAndAMissingSceneDecideCandiesScen
     };
     // Every play logs two right candies of skill "S2", which completes it.
     const Case cases[] = {
-        {"practice keeps candies and scene, but counts the attempt and the level", Learner, false, std::nullopt, 5,
-         2, 5, 1, RecordStatus::NOT_STARTED, 2, "Level 1"},
-        {"hinted candies count towards the total", Learner, true, 4, 9, 4, 9, 1, RecordStatus::COMPLETED, 2,
-         "Level 1"},
+        {"practice keeps candies and scene, but counts the attempt and the level", Learner, false, std::nullopt, 5, 2,
+         5, 1, RecordStatus::NOT_STARTED, 2, "Level 1"},
+        {"hinted candies count towards the total", Learner, true, 4, 9, 4, 9, 1, RecordStatus::COMPLETED, 2, "Level 1"},
         {"a hinted count below the logged one", Learner, true, 1, 100, 2, 7, 1, RecordStatus::NOT_STARTED, 1,
          "Level 1"},
         {"no current scene", OtherLearner, true, std::nullopt, 2, 2, 2, std::nullopt, nullptr, 2, std::nullopt},

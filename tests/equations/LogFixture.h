@@ -16,20 +16,20 @@
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
-#include "data/names/EventNames.h"
-#include "data/services/LevelTable.h"
-#include "support/RecordingAnalyticsSink.h"
 #include "data/model/Scene.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeSubtraction.h"
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentScene.h"
+#include "data/names/EventNames.h"
+#include "data/services/LevelTable.h"
 #include "equations/Equation.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationStoreFixture.h"
 #include "equations/EquationSummary.h"
 #include "equations/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "support/RecordingAnalyticsSink.h"
 
 namespace quorvane {
 
@@ -130,10 +130,10 @@ protected:
         auto made = std::make_shared<EquationGeneratorResponse>(TopicResultSubType::findByEntityId(1, context));
         made->answers().push_back("7");
         made->equations() = equations;
-        for (int id : skillTypeIds)
-            made->equationsSummaries().push_back(
-                std::make_shared<EquationSummary>(skillTypeRow(id), std::vector<int>{7}, std::vector<int>{7},
-                                                  nullptr, 9, 9));
+        for (int id : skillTypeIds) {
+            made->equationsSummaries().push_back(std::make_shared<EquationSummary>(
+                skillTypeRow(id), std::vector<int>{7}, std::vector<int>{7}, nullptr, 9, 9));
+        }
         return made;
     }
 

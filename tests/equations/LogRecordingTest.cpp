@@ -13,9 +13,9 @@
 #include "equations/GridEquationMapper.h"
 #include "equations/GridEquationMappingError.h"
 #include "equations/LogFixture.h"
-#include "support/LogCapture.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/store/SqliteDatabase.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
@@ -45,8 +45,9 @@ protected:
     std::vector<std::int32_t> rowIdsOf(const std::vector<std::shared_ptr<Equation>>& equations)
     {
         std::vector<std::int32_t> ids;
-        for (const auto& equation : equations)
+        for (const auto& equation : equations) {
             ids.push_back(equation->gamePlayEqationEntityId().value_or(-1));
+        }
         return ids;
     }
 };
@@ -127,7 +128,7 @@ TEST_F(LogRecordingTest, AnswersAndReplacementsQueuedBehindTheStartRunInOrderAnd
     log().replaceEquationDuringGamePlay(wrong, afterUneaten, true);
     log().createGameLog(afterEaten, Log::CorrectResult);
     log().createGameLog(other, Log::WrongResult);
-    log().createGameLog(wrong, Log::WrongResult);      // its row is gone: nothing
+    log().createGameLog(wrong, Log::WrongResult); // its row is gone: nothing
     log().createGameLog(neverShown, Log::CorrectResult); // never recorded: nothing
     log().startGamePlayForEquations(response({equation(Addition, 1, 2, false)}, {Addition}), Learner);
     runDueJobs();
@@ -142,9 +143,8 @@ TEST_F(LogRecordingTest, AnswersAndReplacementsQueuedBehindTheStartRunInOrderAnd
         std::string equation;
         int skillType;
     };
-    const std::vector<Answer> expected{{1, 1, right->value(), Addition},
-                                       {2, 1, afterEaten->value(), Addition},
-                                       {3, 0, other->value(), Subtraction}};
+    const std::vector<Answer> expected{
+        {1, 1, right->value(), Addition}, {2, 1, afterEaten->value(), Addition}, {3, 0, other->value(), Subtraction}};
     const auto answers = GameLog::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0);
     ASSERT_EQ(answers.size(), expected.size());
     for (std::size_t i = 0; i < answers.size(); ++i) {
@@ -161,11 +161,12 @@ TEST_F(LogRecordingTest, AnswersAndReplacementsQueuedBehindTheStartRunInOrderAnd
     // row is replaced.
     EXPECT_EQ(rowIdsOf({right, wrong, other, afterEaten, afterUneaten}), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
     EXPECT_FALSE(GamePlayEquation::findByEntityId(2, context));
-    const auto firstRows = GamePlayEquation::fetchWithPredicate(key("gamePlay") == first,
-                                                                SortDescriptor("entityId", true), context, 0);
+    const auto firstRows =
+        GamePlayEquation::fetchWithPredicate(key("gamePlay") == first, SortDescriptor("entityId", true), context, 0);
     std::vector<std::int32_t> firstIds;
-    for (const auto& row : firstRows)
+    for (const auto& row : firstRows) {
         firstIds.push_back(row->entityId().value_or(-1));
+    }
     EXPECT_EQ(firstIds, (std::vector<std::int32_t>{1, 3, 4, 5}));
     EXPECT_FALSE(context->hasChanges());
 }
@@ -194,8 +195,9 @@ TEST_F(LogRecordingTest, AnswersWhoseSaveFailsStayPendingWithTheirOwnIdsUntilASa
     context = restartStore();
     const auto answers = GameLog::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0);
     std::vector<std::int32_t> ids;
-    for (const auto& answer : answers)
+    for (const auto& answer : answers) {
         ids.push_back(answer->entityId().value_or(-1));
+    }
     EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3}));
 }
 
@@ -213,8 +215,9 @@ TEST_F(LogRecordingTest, SplitScreenStartRecordsTheNonEmptyCellsRowByRow)
                                   {2, 0, equation(Subtraction, 9, 5, false, 4)},
                                   {0, 1, equation(Addition, 2, 2, false, 4)},
                                   {5, 5, equation(Addition, 6, 1, true)}};
-    for (const Cell& cell : cells)
+    for (const Cell& cell : cells) {
         GridEquationMapper::mapToGridCellInfoFrom(cell.equation, board.grid[cell.x][cell.y]);
+    }
 
     const auto received = log().startGamePlayForMessage(board, Learner);
 

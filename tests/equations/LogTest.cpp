@@ -12,10 +12,10 @@
 #include "data/model/RecordStatus.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillTypeAddition.h"
-#include "support/StoreTestFixture.h"
 #include "data/model/Student.h"
 #include "data/model/StudentSkillSummary.h"
 #include "equations/Log.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {
@@ -49,8 +49,10 @@ protected:
                 const char* status;
                 double accuracy, speed;
             };
-            const Play plays[] = {{1, 1, RecordStatus::PLAY_ENDED, 60, 2},  {2, 1, RecordStatus::PLAY_ABORTED, 100, 9},
-                                  {3, 1, RecordStatus::PLAY_ENDED, 90, 4},  {4, 2, RecordStatus::PLAY_ENDED, 10, 1},
+            const Play plays[] = {{1, 1, RecordStatus::PLAY_ENDED, 60, 2},
+                                  {2, 1, RecordStatus::PLAY_ABORTED, 100, 9},
+                                  {3, 1, RecordStatus::PLAY_ENDED, 90, 4},
+                                  {4, 2, RecordStatus::PLAY_ENDED, 10, 1},
                                   {5, 1, RecordStatus::PLAY_ENDED, 0, 0}};
             for (const Play& p : plays) {
                 auto play = GamePlay::createManagedObjectInContext(context);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "GeneratorCase.h"
 #include "equations/EqualityFactorEquationGenerator.h"
 #include "equations/EqualityMultipleEquationGenerator.h"
 #include "equations/EqualityPrimeEquationGenerator.h"
 #include "equations/InEqualityPrimeEquationGenerator.h"
-#include "GeneratorCase.h"
 
 namespace quorvane {
 namespace {
@@ -53,22 +53,47 @@ TEST(MultipleGeneratorTest, ScriptedDraws)
 
     const std::vector<GeneratorCase> cases{
         // Correct: the base's index, the multiplier, the order draw.
-        {"a multiple of the base up to the common cap", generator, multiples(), true, {3}, {}, {0, 7, 1},
+        {"a multiple of the base up to the common cap",
+         generator,
+         multiples(),
+         true,
+         {3},
+         {},
+         {0, 7, 1},
          {{"21", 21, -1, 21, 3, true}}},
-        {"the largest correct multiple", generator, multiples(), true, {3}, {}, {0, 10, 1},
+        {"the largest correct multiple",
+         generator,
+         multiples(),
+         true,
+         {3},
+         {},
+         {0, 10, 1},
          {{"30", 30, -1, 30, 3, true}}},
         // Wrong: pairs of factors other than the base until the product is
         // no multiple of it.
-        {"a product that is a multiple is drawn again", generator, multiples(), false, {3}, {3}, {0, 2, 6, 2, 5, 1},
+        {"a product that is a multiple is drawn again",
+         generator,
+         multiples(),
+         false,
+         {3},
+         {3},
+         {0, 2, 6, 2, 5, 1},
          {{"10", 10, -1, 10, 3, false}}},
-        {"factors equal to the base are drawn again", generator, multiples(), false, {3}, {3}, {0, 3, 2, 3, 5, 1},
+        {"factors equal to the base are drawn again",
+         generator,
+         multiples(),
+         false,
+         {3},
+         {3},
+         {0, 3, 2, 3, 5, 1},
          {{"10", 10, -1, 10, 3, false}}},
         {"a factor range holding only the base gives none", generator, multiples(9, 30), false, {3}, {3}, {0}, {}},
         {"a base of 0 makes nothing", generator, multiples(), true, {0}, {}, {0}, {}},
         {"a maxNum1 of 0 makes nothing", generator, noMaxNum1, true, {3}, {}, {}, {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         runGeneratorCase(c);
+    }
 }
 
 TEST(MultipleGeneratorTest, BasesAvoidTheReferenceAndZero)
@@ -89,11 +114,17 @@ TEST(MultipleGeneratorTest, BasesAvoidTheReferenceAndZero)
 
 TEST(FactorGeneratorTest, FactorsOfANumber)
 {
-    const std::vector<std::pair<int, std::vector<int>>> cases{
-        {12, {1, 2, 3, 4, 6, 12}}, {7, {1, 7}}, {1, {1}}, {0, {0}}, {16, {1, 2, 4, 8, 16}},
-        {36, {1, 2, 3, 4, 6, 9, 12, 18, 36}}, {2, {1, 2}}, {-4, {-4}}};
-    for (const auto& [number, expected] : cases)
+    const std::vector<std::pair<int, std::vector<int>>> cases{{12, {1, 2, 3, 4, 6, 12}},
+                                                              {7, {1, 7}},
+                                                              {1, {1}},
+                                                              {0, {0}},
+                                                              {16, {1, 2, 4, 8, 16}},
+                                                              {36, {1, 2, 3, 4, 6, 9, 12, 18, 36}},
+                                                              {2, {1, 2}},
+                                                              {-4, {-4}}};
+    for (const auto& [number, expected] : cases) {
         EXPECT_EQ(EqualityFactorEquationGenerator::getFactorsOf(number), expected) << number;
+    }
 }
 
 TEST(FactorGeneratorTest, ScriptedDraws)
@@ -102,14 +133,27 @@ TEST(FactorGeneratorTest, ScriptedDraws)
     const std::vector<GeneratorCase> cases{
         // Correct: the answer's index, the factor's index, the order draw.
         {"a factor of the answer", generator, factors(), true, {12}, {}, {0, 4, 1}, {{"6", 6, -1, 6, 12, true}}},
-        {"the answer is its own factor", generator, factors(), true, {12}, {}, {0, 5, 1},
+        {"the answer is its own factor",
+         generator,
+         factors(),
+         true,
+         {12},
+         {},
+         {0, 5, 1},
          {{"12", 12, -1, 12, 12, true}}},
-        {"a wrong number is no factor", generator, factors(), false, {12}, {12}, {0, 4, 5, 1},
+        {"a wrong number is no factor",
+         generator,
+         factors(),
+         false,
+         {12},
+         {12},
+         {0, 4, 5, 1},
          {{"5", 5, -1, 5, 12, false}}},
         {"a wrong range of factors only gives none", generator, factors(1, 4), false, {12}, {12}, {0}, {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         runGeneratorCase(c);
+    }
 }
 
 TEST(FactorGeneratorTest, AnswerChoiceNeedsEnoughFactorsAndEnds)
@@ -125,8 +169,9 @@ TEST(FactorGeneratorTest, AnswerChoiceNeedsEnoughFactorsAndEnds)
     // through the range, none.
     values.minFactorsRequired = 10;
     std::vector<int> everyNumber;
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= 20; ++i) {
         everyNumber.push_back(i);
+    }
     draws = ScriptedDraws::of(everyNumber);
     generator.setDraws(draws);
     EXPECT_EQ(generator.nextAnswer(values, std::nullopt), std::nullopt);
@@ -158,18 +203,43 @@ TEST(PrimeGeneratorTest, ScriptedDraws)
 
     const std::vector<GeneratorCase> cases{
         // The answer's index (always -1), the numbers judged, the order draw.
-        {"1 and composites are refused as primes", primesCorrect, primes(), true, {-1}, {}, {0, 1, 9, 7, 1},
+        {"1 and composites are refused as primes",
+         primesCorrect,
+         primes(),
+         true,
+         {-1},
+         {},
+         {0, 1, 9, 7, 1},
          {{"7", 7, -1, 7, -1, true}}},
-        {"a wrong candy of a prime board is composite", primesCorrect, primes(), false, {-1}, {-1}, {0, 7, 15, 1},
+        {"a wrong candy of a prime board is composite",
+         primesCorrect,
+         primes(),
+         false,
+         {-1},
+         {-1},
+         {0, 7, 15, 1},
          {{"15", 15, -1, 15, -1, false}}},
-        {"composites are correct on a composite board", compositesCorrect, primes(), true, {-1}, {}, {0, 7, 1, 15, 1},
+        {"composites are correct on a composite board",
+         compositesCorrect,
+         primes(),
+         true,
+         {-1},
+         {},
+         {0, 7, 1, 15, 1},
          {{"15", 15, -1, 15, -1, true}}},
-        {"a range with no composite ends once every number was refused", compositesCorrect, primes(1, 3), true,
-         {-1}, {}, {0, 1, 2, 3}, {}},
+        {"a range with no composite ends once every number was refused",
+         compositesCorrect,
+         primes(1, 3),
+         true,
+         {-1},
+         {},
+         {0, 1, 2, 3},
+         {}},
         {"1 is not a prime", primesCorrect, onlyOne, true, {-1}, {}, {0, 1}, {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         runGeneratorCase(c);
+    }
 
     EXPECT_EQ(primesCorrect->nextAnswer(primes(), 5), -1);
     EXPECT_FALSE(EqualityPrimeEquationGenerator::isPrime(1));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "GeneratorCase.h"
 #include "equations/EqualityDivisionEquationGenerator.h"
 #include "equations/EqualityMultiplicationEquationGenerator.h"
 #include "equations/GreaterThanMultiplicationEquationGenerator.h"
 #include "equations/InEqualityDivisionEquationGenerator.h"
 #include "equations/LessThanDivisionEquationGenerator.h"
 #include "equations/LessThanMultiplicationEquationGenerator.h"
-#include "GeneratorCase.h"
 
 namespace quorvane {
 namespace {
@@ -52,23 +52,54 @@ TEST(MultiplicationGeneratorTest, ScriptedDraws)
     const std::vector<GeneratorCase> cases{
         // Draws: the answer's index, then the factor and the multiplier of
         // each judged pair, then the order draw.
-        {"the table number times the multiplier", equality, tableOf3(), true, {12}, {}, {0, 1},
+        {"the table number times the multiplier",
+         equality,
+         tableOf3(),
+         true,
+         {12},
+         {},
+         {0, 1},
          {{"3x4", 3, 4, 12, 12, true}}},
         {"an answer off the table has none", equality, tableOf3(), true, {13}, {}, {0}, {}},
-        {"greater-than multipliers start above the answer's", greaterThan, tableOf3(), true, {12}, {}, {0, 3, 6, 1},
+        {"greater-than multipliers start above the answer's",
+         greaterThan,
+         tableOf3(),
+         true,
+         {12},
+         {},
+         {0, 3, 6, 1},
          {{"3x6", 3, 6, 18, 12, true}}},
-        {"less-than multipliers stop below the answer's", lessThan, tableOf3(), true, {12}, {}, {0, 3, 2, 1},
+        {"less-than multipliers stop below the answer's",
+         lessThan,
+         tableOf3(),
+         true,
+         {12},
+         {},
+         {0, 3, 2, 1},
          {{"3x2", 3, 2, 6, 12, true}}},
         // A wide factor range can put a product on the wrong side of the
         // answer: such a candy is drawn again rather than marked right.
-        {"a less-than product above the answer is drawn again", lessThan, tableOf3(1, 10), true, {12}, {},
-         {0, 9, 3, 2, 3, 1}, {{"2x3", 2, 3, 6, 12, true}}},
-        {"a greater-than wrong product above the answer is drawn again", greaterThan, tableOf3(1, 10), false, {12},
-         {12}, {7, 0, 5, 3, 1, 2, 1}, {{"1x2", 1, 2, 2, 12, false}}},
+        {"a less-than product above the answer is drawn again",
+         lessThan,
+         tableOf3(1, 10),
+         true,
+         {12},
+         {},
+         {0, 9, 3, 2, 3, 1},
+         {{"2x3", 2, 3, 6, 12, true}}},
+        {"a greater-than wrong product above the answer is drawn again",
+         greaterThan,
+         tableOf3(1, 10),
+         false,
+         {12},
+         {12},
+         {7, 0, 5, 3, 1, 2, 1},
+         {{"1x2", 1, 2, 2, 12, false}}},
         {"a table of 0 makes nothing", equality, noTable, true, {12}, {}, {}, {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         runGeneratorCase(c);
+    }
 }
 
 TEST(MultiplicationGeneratorTest, WindowsBoundTheMultiplier)
@@ -111,18 +142,43 @@ TEST(DivisionGeneratorTest, ScriptedDraws)
     noDivisor.correctDivisor = 0;
 
     const std::vector<GeneratorCase> cases{
-        {"answer times the divisor over the divisor", equality, divisionBy4(), true, {7}, {}, {0, 1},
+        {"answer times the divisor over the divisor",
+         equality,
+         divisionBy4(),
+         true,
+         {7},
+         {},
+         {0, 1},
          {{"28/4", 28, 4, 7, 7, true}}},
-        {"a drawn divisor of 0 is drawn again", inequality, divisionBy4(0, 5), true, {7}, {}, {0, 0, 3, 2, 3, 1},
+        {"a drawn divisor of 0 is drawn again",
+         inequality,
+         divisionBy4(0, 5),
+         true,
+         {7},
+         {},
+         {0, 0, 3, 2, 3, 1},
          {{"6/2", 6, 2, 3, 7, true}}},
-        {"an excluded quotient is drawn again", inequality, divisionBy4(), true, {7}, {}, {0, 2, 7, 2, 5, 1},
+        {"an excluded quotient is drawn again",
+         inequality,
+         divisionBy4(),
+         true,
+         {7},
+         {},
+         {0, 2, 7, 2, 5, 1},
          {{"10/2", 10, 2, 5, 7, true}}},
-        {"less-than quotients lie below the answer", lessThan, divisionBy4(), true, {7}, {}, {0, 3, 6, 1},
+        {"less-than quotients lie below the answer",
+         lessThan,
+         divisionBy4(),
+         true,
+         {7},
+         {},
+         {0, 3, 6, 1},
          {{"18/3", 18, 3, 6, 7, true}}},
         {"a divisor of 0 makes nothing", equality, noDivisor, true, {7}, {}, {}, {}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         runGeneratorCase(c);
+    }
 
     auto draws = ScriptedDraws::of({0, 1});
     equality->setDraws(draws);

@@ -37,8 +37,9 @@ TEST(PatternDetailTest, CountsOnesAndReadsRowMajorByColumnThenRow)
     EXPECT_FALSE(pattern.hasEquationAt(0, 3));
     EXPECT_TRUE(pattern.hasEquationAt(5, 1));
     EXPECT_FALSE(pattern.hasEquationAt(1, 0));
-    for (const auto& [column, row] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {6, 0}, {0, 4}, {99, 99}})
+    for (const auto& [column, row] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {6, 0}, {0, 4}, {99, 99}}) {
         EXPECT_FALSE(pattern.hasEquationAt(column, row)) << column << "," << row;
+    }
 
     const PatternDetail twos({{2, 1, 2, 0, 0, 0}});
     EXPECT_EQ(twos.totalEquations(), 1);
@@ -79,8 +80,9 @@ protected:
         for (const int level : levels) {
             // A pattern whose first row holds `level + 1` candies names its group.
             std::vector<std::vector<int>> pattern(static_cast<std::size_t>(rows), std::vector<int>(6, 0));
-            for (int column = 0; column <= level && column < 6; ++column)
+            for (int column = 0; column <= level && column < 6; ++column) {
                 pattern[0][static_cast<std::size_t>(column)] = 1;
+            }
             groups.push_back({{"minLevel", level}, {"patterns", {pattern}}});
         }
         return groups.dump();
@@ -97,9 +99,9 @@ TEST_F(PatternFilesTest, StoryBoardsStayAtLevelThreeAndOthersStartAtFour)
         int group;
     };
     const std::vector<Case> cases{
-        {7, PatternGenerator::StoryMode, 3},      {2, PatternGenerator::PracticeMode, 3},
-        {5, PatternGenerator::PracticeMode, 5},   {9, PatternGenerator::SplitScreenMode, 5},
-        {0, PatternGenerator::StoryMode, 0},      {4, PatternGenerator::TwoDevicesMode, 3},
+        {7, PatternGenerator::StoryMode, 3},    {2, PatternGenerator::PracticeMode, 3},
+        {5, PatternGenerator::PracticeMode, 5}, {9, PatternGenerator::SplitScreenMode, 5},
+        {0, PatternGenerator::StoryMode, 0},    {4, PatternGenerator::TwoDevicesMode, 3},
     };
     for (const auto& c : cases) {
         const auto* group = generator.choosePatternGroupForLevel(PatternGenerator::levelForMode(c.level, c.mode), 4);
@@ -127,9 +129,9 @@ TEST_F(PatternFilesTest, ShippedFilesGrowFromSparseToFullBoards)
     const PatternGenerator generator;
     for (const int rows : {PatternGenerator::FourRows, PatternGenerator::SixRows}) {
         SCOPED_TRACE(rows);
-        const auto path = FileLocations::bundleRoot() / PatternGenerator::patternPath(
-                                                            rows == 4 ? PatternGenerator::FourRowPatternsName
-                                                                      : PatternGenerator::SixRowPatternsName);
+        const auto path = FileLocations::bundleRoot()
+            / PatternGenerator::patternPath(rows == 4 ? PatternGenerator::FourRowPatternsName
+                                                      : PatternGenerator::SixRowPatternsName);
         const auto text = FileLocations::readFile(path);
         ASSERT_TRUE(text) << path;
         const auto& groups = generator.getPatternDetailsFor(rows);
@@ -145,8 +147,9 @@ TEST_F(PatternFilesTest, ShippedFilesGrowFromSparseToFullBoards)
             EXPECT_EQ(group.patterns().size(), listed[i]["patterns"].size());
             EXPECT_GT(group.minLevel(), previousLevel);
             double total = 0;
-            for (const auto& pattern : group.patterns())
+            for (const auto& pattern : group.patterns()) {
                 total += pattern.totalEquations();
+            }
             const double average = total / static_cast<double>(group.patterns().size());
             EXPECT_GT(average, previousAverage) << "group " << group.minLevel();
             previousAverage = average;
@@ -156,8 +159,9 @@ TEST_F(PatternFilesTest, ShippedFilesGrowFromSparseToFullBoards)
         // the rest, up to a full board.
         EXPECT_NE(generator.choosePatternGroupForLevel(PatternGenerator::HighestStoryLevel, rows), &groups.front());
         int fullest = 0;
-        for (const auto& pattern : groups.back().patterns())
+        for (const auto& pattern : groups.back().patterns()) {
             fullest = std::max(fullest, pattern.totalEquations());
+        }
         EXPECT_EQ(fullest, rows * PatternGenerator::BoardColumns);
     }
 }

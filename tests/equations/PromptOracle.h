@@ -17,11 +17,13 @@ namespace quorvane::oracle {
 
 inline int factorCount(int number)
 {
-    if (number <= 1)
+    if (number <= 1) {
         return 1;
+    }
     int count = 0;
-    for (int i = 1; i <= number; ++i)
+    for (int i = 1; i <= number; ++i) {
         count += number % i == 0 ? 1 : 0;
+    }
     return count;
 }
 
@@ -84,22 +86,30 @@ inline bool answersPrompt(SkillTypeKind kind, int subType, int value, const std:
 // By the words the child reads.
 inline bool answersPrefix(const std::string& prefix, int value, const std::vector<int>& answers)
 {
-    if (prefix == "Equal To")
+    if (prefix == "Equal To") {
         return comparisonAnswers(1, value, answers);
-    if (prefix == "Not Equal To")
+    }
+    if (prefix == "Not Equal To") {
         return comparisonAnswers(2, value, answers);
-    if (prefix == "Less Than")
+    }
+    if (prefix == "Less Than") {
         return comparisonAnswers(5, value, answers);
-    if (prefix == "Greater Than")
+    }
+    if (prefix == "Greater Than") {
         return comparisonAnswers(6, value, answers);
-    if (prefix == "Multiples Of")
+    }
+    if (prefix == "Multiples Of") {
         return isMultiple(value, answers);
-    if (prefix == "Factors Of")
+    }
+    if (prefix == "Factors Of") {
         return isFactor(value, answers);
-    if (prefix == "Select All Primes")
+    }
+    if (prefix == "Select All Primes") {
         return isPrime(value);
-    if (prefix == "Select All Composite")
+    }
+    if (prefix == "Select All Composite") {
         return isComposite(value);
+    }
     ADD_FAILURE() << "unknown prompt " << prefix;
     return false;
 }

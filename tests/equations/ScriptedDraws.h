@@ -30,8 +30,9 @@ public:
         const int lower = lowerBound(first, other);
         const int upper = upperBound(first, other);
         asked.emplace_back(lower, upper);
-        if (numbers.empty())
+        if (numbers.empty()) {
             throw std::logic_error("the draw script ran out");
+        }
         const int number = numbers.front();
         numbers.pop_front();
         EXPECT_TRUE(number >= lower && number <= upper)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EquationStoreFixture.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeMultiple.h"
 #include "equations/DefaultSkillTypeFetchingStrategy.h"
@@ -10,7 +11,6 @@
 #include "equations/EquationGenerators.h"
 #include "equations/SkillTypeValues.h"
 #include "equations/StudentSkillSummaryQueries.h"
-#include "EquationStoreFixture.h"
 
 namespace quorvane {
 namespace {
@@ -26,8 +26,9 @@ protected:
         const auto others = domain(2);
         topics = {topic(1, numbers, "ADD", "A"), topic(2, numbers, "ADD", "B"), topic(3, others, "ADD", "A"),
                   topic(4, numbers, "MUL", "M")};
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             skills.push_back(skill(i + 1, topics[static_cast<std::size_t>(i)]));
+        }
         equalTo = resultType(1, "EQ");
         prompt(1, topics[0], resultSubType(1, 1, equalTo), "Equal To");
         prompt(2, topics[2], resultSubType(2, 5, equalTo), "Less Than");
@@ -57,8 +58,9 @@ protected:
     static std::vector<int> ids(const std::vector<std::shared_ptr<SkillType>>& skillTypes)
     {
         std::vector<int> result;
-        for (const auto& skillType : skillTypes)
+        for (const auto& skillType : skillTypes) {
             result.push_back(skillType->entityId().value_or(0));
+        }
         return result;
     }
 
@@ -130,18 +132,21 @@ TEST_F(SkillTypeChoiceTest, ABoardOfTheTestedSubcategoryOnlyGivesUpItsLastPlace)
     const auto laterOther = candidate(44, 2, 9);
     // Maya: a finished candidate of another subcategory takes the place.
     const auto maya = learner(1);
-    for (const auto& skillType : {underTest, ownFirst, ownSecond})
+    for (const auto& skillType : {underTest, ownFirst, ownSecond}) {
         summary(maya, skillType);
+    }
     summary(maya, finishedOther, RecordStatus::COMPLETED);
     // Leo: only the pass over other subcategories finds one.
     const auto leo = learner(2);
-    for (const auto& skillType : {underTest, ownFirst, ownSecond, laterOther})
+    for (const auto& skillType : {underTest, ownFirst, ownSecond, laterOther}) {
         summary(leo, skillType);
+    }
     summary(leo, finishedOwn, RecordStatus::COMPLETED);
     // Ada: there is none; the place stays empty.
     const auto ada = learner(3);
-    for (const auto& skillType : {underTest, ownFirst, ownSecond})
+    for (const auto& skillType : {underTest, ownFirst, ownSecond}) {
         summary(ada, skillType);
+    }
     save();
 
     EXPECT_EQ(ids(StudentSkillSummaryQueries::findMatchingSkillTypesFor(1, underTest, 7, 2)),
@@ -156,12 +161,12 @@ TEST_F(SkillTypeChoiceTest, ParallelSearchStaysInTheDomainCategoryAndAnswerRange
     const auto maya = learner(1);
     const auto underTest = tested(4);
     summary(maya, underTest);
-    summary(maya, candidate(50, 3, 2));                          // another domain
-    summary(maya, candidate(51, 4, 2));                          // another category
+    summary(maya, candidate(50, 3, 2)); // another domain
+    summary(maya, candidate(51, 4, 2)); // another category
     summary(maya, candidate(52, 2, 2), RecordStatus::NOT_STARTED, false); // switched off
     Ranges above7;
     above7.minAnswer = 10;
-    summary(maya, candidate(53, 2, 2, above7));                  // 7 out of its range
+    summary(maya, candidate(53, 2, 2, above7)); // 7 out of its range
     save();
     EXPECT_TRUE(StudentSkillSummaryQueries::findMatchingSkillTypesFor(1, underTest, 7, 4).empty());
 }

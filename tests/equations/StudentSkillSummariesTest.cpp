@@ -9,30 +9,30 @@
 
 #include <gtest/gtest.h>
 
+#include "EquationStoreFixture.h"
+#include "data/accounts/StudentBatch.h"
+#include "data/accounts/StudentFacade.h"
+#include "data/model/Domain.h"
 #include "data/model/Grade.h"
 #include "data/model/RecordStatus.h"
-#include "data/reference/SeedStoreBuilder.h"
+#include "data/model/ResultType.h"
+#include "data/model/Scene.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeMultiplication.h"
 #include "data/model/SkillTypeSubtraction.h"
-#include "support/StoreTestFixture.h"
 #include "data/model/Student.h"
-#include "data/model/Domain.h"
-#include "data/model/ResultType.h"
-#include "data/model/Scene.h"
-#include "data/accounts/StudentBatch.h"
 #include "data/model/StudentDomain.h"
-#include "data/accounts/StudentFacade.h"
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentResultType.h"
 #include "data/model/StudentScene.h"
 #include "data/model/StudentSkillSummary.h"
+#include "data/reference/SeedStoreBuilder.h"
 #include "equations/GradeFacade.h"
 #include "equations/StudentSkillSummaries.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
-#include "EquationStoreFixture.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {
@@ -58,25 +58,28 @@ protected:
             }
             for (int id : {13, 12, 11}) {
                 std::shared_ptr<SkillType> skillType;
-                if (id == 13)
+                if (id == 13) {
                     skillType = SkillTypeSubtraction::createManagedObjectInContext(context);
-                else
+                } else {
                     skillType = SkillTypeAddition::createManagedObjectInContext(context);
+                }
                 skillType->setEntityId(id);
                 skillType->setSkill(skills[id == 13 ? 1 : 0]);
             }
             for (int id : {1, 2}) {
                 auto grade = Grade::createManagedObjectInContext(context);
                 grade->setEntityId(id);
-                if (id == 1)
+                if (id == 1) {
                     grade->addSkillsObject(skills[0]);
+                }
             }
             std::optional<int> grades[] = {1, std::nullopt, 2};
             for (int i = 0; i < 3; ++i) {
                 auto student = Student::createManagedObjectInContext(context);
                 student->setEntityId(i + 1);
-                if (grades[i])
+                if (grades[i]) {
                     student->setGrade(Grade::findByEntityId(*grades[i], context));
+                }
             }
         });
         context = startStore();
@@ -86,8 +89,8 @@ protected:
     std::vector<std::pair<int, bool>> summariesOf(int studentId)
     {
         std::vector<std::pair<int, bool>> result;
-        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
-                 key("student.entityId") == studentId, SortDescriptor("entityId"), context, 0)) {
+        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(key("student.entityId") == studentId,
+                                                                           SortDescriptor("entityId"), context, 0)) {
             EXPECT_EQ(summary->status(), RecordStatus::NOT_STARTED);
             EXPECT_EQ(summary->accuracy(), 0.0);
             EXPECT_EQ(summary->correctAnswers(), 0);
@@ -189,8 +192,9 @@ TEST_F(StudentSkillSummariesTest, ALearnerOfTheShippedCurriculumGetsTheGradesSki
     const auto maya = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("Maya", 1);
     ASSERT_TRUE(maya);
     std::set<std::int32_t> taught;
-    for (const auto& skill : maya->grade()->skills())
+    for (const auto& skill : maya->grade()->skills()) {
         taught.insert(skill->entityId().value_or(0));
+    }
     const auto summaries = StudentSkillSummary::fetchWithPredicate(key("student.entityId") == maya->entityId(), 0);
     EXPECT_EQ(summaries.size(), SkillType::countOfEntities());
     std::size_t enabled = 0;
@@ -222,29 +226,34 @@ TEST_F(StudentSkillSummariesTest, ABatchOfLearnersGetsTheRowsOfLearnersMadeOneBy
     }
     StudentBatch batch(context);
     std::vector<std::pair<std::shared_ptr<Student>, std::shared_ptr<Student>>> pairs;
-    for (std::size_t i = 0; i < grades.size(); ++i)
+    for (std::size_t i = 0; i < grades.size(); ++i) {
         pairs.emplace_back(alone[i], batch.add("In Batch " + std::to_string(i), grades[i]));
+    }
     ASSERT_TRUE(batch.save());
 
     // What a learner's rows say, without their own numbers.
     const auto rowsOf = [](const std::shared_ptr<Student>& student) {
         const auto ofStudent = key("student.entityId") == student->entityId();
         std::multiset<std::string> rows;
-        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(ofStudent, 0))
+        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(ofStudent, 0)) {
             rows.insert("summary " + std::to_string(summary->skillType()->entityId().value_or(0)) + " "
-                        + std::to_string(summary->isEnabled().value_or(false)) + " "
-                        + summary->status().value_or(""));
-        for (const auto& scene : StudentScene::fetchWithPredicate(ofStudent, 0))
+                        + std::to_string(summary->isEnabled().value_or(false)) + " " + summary->status().value_or(""));
+        }
+        for (const auto& scene : StudentScene::fetchWithPredicate(ofStudent, 0)) {
             rows.insert("scene " + std::to_string(scene->scene()->entityId().value_or(0)) + " "
                         + scene->status().value_or(""));
-        for (const auto& level : StudentLevel::fetchWithPredicate(ofStudent, 0))
+        }
+        for (const auto& level : StudentLevel::fetchWithPredicate(ofStudent, 0)) {
             rows.insert("level " + std::to_string(level->currentLevel().value_or(0)));
-        for (const auto& domain : StudentDomain::fetchWithPredicate(ofStudent, 0))
+        }
+        for (const auto& domain : StudentDomain::fetchWithPredicate(ofStudent, 0)) {
             rows.insert("domain " + std::to_string(domain->domain()->entityId().value_or(0)) + " "
                         + std::to_string(domain->isEnabled().value_or(false)));
-        for (const auto& type : StudentResultType::fetchWithPredicate(ofStudent, 0))
+        }
+        for (const auto& type : StudentResultType::fetchWithPredicate(ofStudent, 0)) {
             rows.insert("result type " + type->resultType()->code().value_or("") + " "
                         + std::to_string(type->isEnabled().value_or(false)));
+        }
         return rows;
     };
     for (const auto& [alone, inBatch] : pairs) {
@@ -253,8 +262,9 @@ TEST_F(StudentSkillSummariesTest, ABatchOfLearnersGetsTheRowsOfLearnersMadeOneBy
         EXPECT_EQ(inBatch->primaryCoach(), alone->primaryCoach()) << "one parent account";
     }
     std::set<std::int32_t> summaryIds;
-    for (const auto& summary : StudentSkillSummary::findAll())
+    for (const auto& summary : StudentSkillSummary::findAll()) {
         EXPECT_TRUE(summaryIds.insert(summary->entityId().value_or(0)).second) << "numbers never clash";
+    }
 }
 
 // Skills 1 and 2 of domains 1 and 2 with two skill types each, skill 3 of
@@ -268,16 +278,19 @@ protected:
             const auto inDomain = domain(id);
             const auto ofSkill = skill(id, topic(id, inDomain, "ADD", "A"));
             skillType<SkillTypeAddition>(id * 10 + 1, ofSkill, id);
-            if (id < 3)
+            if (id < 3) {
                 skillType<SkillTypeMultiplication>(id * 10 + 2, ofSkill, id);
+            }
         }
         for (int learner : {1, 2}) {
             const auto of = student(learner);
-            for (const auto& forSkillType : SkillType::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"),
-                                                                          context, 0))
+            for (const auto& forSkillType :
+                 SkillType::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0)) {
                 summary(of, forSkillType, RecordStatus::NOT_STARTED, false);
-            for (int id : {1, 2, 3})
+            }
+            for (int id : {1, 2, 3}) {
                 domainSwitch(of, Domain::findByEntityId(id, context), false);
+            }
         }
         save();
     }
@@ -287,16 +300,18 @@ protected:
     {
         std::set<int> ids;
         for (const auto& row : StudentSkillSummary::fetchWithPredicate(
-                 key("student.entityId") == studentId && key("isEnabled") == true, 0))
+                 key("student.entityId") == studentId && key("isEnabled") == true, 0)) {
             ids.insert(row->skillType()->entityId().value_or(0));
+        }
         return ids;
     }
     std::set<int> enabledDomains(int studentId)
     {
         std::set<int> ids;
-        for (const auto& row : StudentDomain::fetchWithPredicate(
-                 key("student.entityId") == studentId && key("isEnabled") == true, 0))
+        for (const auto& row :
+             StudentDomain::fetchWithPredicate(key("student.entityId") == studentId && key("isEnabled") == true, 0)) {
             ids.insert(row->domain()->entityId().value_or(0));
+        }
         return ids;
     }
 };

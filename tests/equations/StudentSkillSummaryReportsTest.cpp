@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "EquationStoreFixture.h"
 #include "data/model/SkillTypeAddition.h"
 #include "equations/StudentSkillSummaryReports.h"
 #include "platform/store/KeyPath.h"
-#include "EquationStoreFixture.h"
 
 namespace quorvane {
 namespace {
@@ -25,27 +25,30 @@ struct Line {
 std::ostream& operator<<(std::ostream& out, const Line& line)
 {
     out << "{skill " << line.skillId << ", " << line.averageAccuracy << ", ";
-    if (line.isEnabled)
+    if (line.isEnabled) {
         out << (*line.isEnabled ? "on" : "off");
-    else
+    } else {
         out << "unset";
+    }
     return out << "}";
 }
 
 std::vector<Line> linesOf(const std::vector<SkillReport>& reports)
 {
     std::vector<Line> lines;
-    for (const auto& report : reports)
-        lines.push_back({report.skill ? report.skill->entityId().value_or(0) : 0, report.averageAccuracy,
-                         report.isEnabled});
+    for (const auto& report : reports) {
+        lines.push_back(
+            {report.skill ? report.skill->entityId().value_or(0) : 0, report.averageAccuracy, report.isEnabled});
+    }
     return lines;
 }
 
 std::vector<int> idsOf(const StudentSkillSummaryReports::Skills& skills)
 {
     std::vector<int> ids;
-    for (const auto& skill : skills)
+    for (const auto& skill : skills) {
         ids.push_back(skill->entityId().value_or(0));
+    }
     return ids;
 }
 
@@ -142,8 +145,9 @@ TEST_F(StudentSkillSummaryReportsTest, StartedSkillsComeFirstWithTheirStartedAve
     // Learner 2's summaries are all started: one group, all at 100.
     const auto other = linesOf(StudentSkillSummaryReports::computeProgressReportFor(2));
     ASSERT_EQ(other.size(), 9u);
-    for (std::size_t i = 0; i < other.size(); ++i)
+    for (std::size_t i = 0; i < other.size(); ++i) {
         EXPECT_EQ(other[i], (Line{static_cast<int>(i) + 1, 100.0, true}));
+    }
 }
 
 TEST_F(StudentSkillSummaryReportsTest, PartsOfTheReport)

@@ -23,11 +23,10 @@ protected:
         ParentsTest::SetUp();
         OverlayWindow::resetSharedInstanceForTesting();
         scene = runScene();
-        NotificationCenter::defaultCenter().addObserver(GradeView::StudentGradeChangedNotification,
-                                                        [this](const Notification& posted) {
-                                                            posted_.push_back(posted.object.value_or(NotificationObject{})
-                                                                                  [GradeView::GradeKey]);
-                                                        });
+        NotificationCenter::defaultCenter().addObserver(
+            GradeView::StudentGradeChangedNotification, [this](const Notification& posted) {
+                posted_.push_back(posted.object.value_or(NotificationObject{})[GradeView::GradeKey]);
+            });
     }
     void TearDown() override
     {
@@ -65,13 +64,28 @@ TEST_F(GradeViewTest, SegmentsSelectionAndPostedGrades)
         std::vector<std::string> posted;
     };
     const Case cases[] = {
-        {"no grade", std::nullopt, "America/New_York",
-         {"Unknown", "Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5"}, 0, 3, {"3"}},
-        {"no grade, Unknown chosen again", std::nullopt, "UTC",
-         {"Unknown", "Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5"}, 0, 0, {}},
+        {"no grade",
+         std::nullopt,
+         "America/New_York",
+         {"Unknown", "Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5"},
+         0,
+         3,
+         {"3"}},
+        {"no grade, Unknown chosen again",
+         std::nullopt,
+         "UTC",
+         {"Unknown", "Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5"},
+         0,
+         0,
+         {}},
         {"grade 3", 3, "UTC", {"Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5"}, 2, 4, {"5"}},
         {"grade 3 in London", 3, "Europe/London", {"Year 2", "Year 3", "Year 4", "Year 5", "Year 6"}, 2, 0, {"1"}},
-        {"grade out of range", 9, "UTC", {"Unknown", "Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5"}, 0, 1,
+        {"grade out of range",
+         9,
+         "UTC",
+         {"Unknown", "Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5"},
+         0,
+         1,
          {"1"}},
     };
     const Size view = director().getWinSize();

@@ -12,8 +12,8 @@
 #include "parents/ParentalGateBuilder.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Label.h"
-#include "shell/widgets/IconWithText.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "FakeAppServices.h"
+#include "RecordingServerSettings.h"
 #include "data/names/EventNames.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
-#include "FakeAppServices.h"
-#include "support/EngineTest.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "RecordingServerSettings.h"
 #include "shell/startup/AppController.h"
 #include "shell/startup/EventTracker.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -35,11 +35,10 @@ protected:
         ServerSettings::sharedInstance();
         services = std::make_shared<FakeAppServices>();
         // Posts join the same trace, so their place in the order shows.
-        NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification,
-                                                        [this](const Notification& notification) {
-                                                            services->trace.push_back(
-                                                                "post " + notification.object->at("EventName"));
-                                                        });
+        NotificationCenter::defaultCenter().addObserver(
+            kRaiseEventNotification, [this](const Notification& notification) {
+                services->trace.push_back("post " + notification.object->at("EventName"));
+            });
     }
 
     void TearDown() override
@@ -76,11 +75,11 @@ protected:
 TEST_F(AppControllerTest, LaunchRunsItsStepsInOrderAndShowsHomeOnlyAfterTheSettingsAnswer)
 {
     auto controller = launched();
-    EXPECT_EQ(services->trace, (std::vector<std::string>{
-                                   "startTracking", "createWindow", "openStore", "runVersionMigrations",
-                                   "configureDirector", "createTextureCache", "loadSharedLearners", "isFirstLaunch",
-                                   "post First Launch", "onSettingsRefreshed", "startMuteSwitchDetector",
-                                   "registerForNotifications"}));
+    EXPECT_EQ(services->trace,
+              (std::vector<std::string>{"startTracking", "createWindow", "openStore", "runVersionMigrations",
+                                        "configureDirector", "createTextureCache", "loadSharedLearners",
+                                        "isFirstLaunch", "post First Launch", "onSettingsRefreshed",
+                                        "startMuteSwitchDetector", "registerForNotifications"}));
     EXPECT_EQ(services->delegate.lock(), controller) << "the controller is the director's delegate";
 
     advance(5.0);
@@ -185,7 +184,8 @@ TEST_F(AppControllerTest, BackgroundStopsFramesCancelsDelayedCallsAndSavesSettin
 {
     auto controller = launched();
     int fired = 0;
-    RunLoop::getSharedInstance().performSelectorAfterDelay(controller, [&] { ++fired; }, 1.0);
+    RunLoop::getSharedInstance().performSelectorAfterDelay(
+        controller, [&] { ++fired; }, 1.0);
     services->trace.clear();
     controller->applicationWillResignActive();
     controller->applicationDidEnterBackground();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ShellTest.h"
 #include "configuration/ConfigurationKeys.h"
 #include "data/model/CoreDataStore.h"
 #include "data/names/EventNames.h"
@@ -17,11 +18,10 @@
 #include "platform/services/NetworkReachabilityManager.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/services/WebAnalyticsService.h"
-#include "ShellTest.h"
+#include "shell/screens/HomePlaceholderLayer.h"
 #include "shell/startup/AppController.h"
 #include "shell/startup/DefaultAppServices.h"
 #include "shell/startup/EventTracker.h"
-#include "shell/screens/HomePlaceholderLayer.h"
 #include "shell/startup/LaunchHooks.h"
 
 namespace quorvane {
@@ -34,12 +34,14 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        const fs::path seed = fs::path(QUORVANE_TEST_BUNDLE) / CoreDataStore::kSeedFolder / CoreDataStore::kStoreFileName;
+        const fs::path seed =
+            fs::path(QUORVANE_TEST_BUNDLE) / CoreDataStore::kSeedFolder / CoreDataStore::kStoreFileName;
         ASSERT_TRUE(fs::exists(seed)) << "the build makes the seed store";
         fs::create_directories(bundle / CoreDataStore::kSeedFolder);
         fs::copy_file(seed, bundle / CoreDataStore::kSeedFolder / CoreDataStore::kStoreFileName);
         writeWebp(HomePlaceholderLayer::BackgroundImage, 200, 150, Color::fromBytes(90, 190, 90));
-        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
+        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName,
+                                                           &HomePlaceholderLayer::scene);
         resetServices();
     }
 
@@ -82,8 +84,9 @@ protected:
     {
         std::vector<std::string> stages;
         for (const auto& hit : testing::readServiceLogOf(WebAnalyticsService::kServiceName)) {
-            if (hit["event"] == "screenview" && hit["tracker"] == EventTracker::kAppTrackerName)
+            if (hit["event"] == "screenview" && hit["tracker"] == EventTracker::kAppTrackerName) {
                 stages.push_back(hit["fields"]["screenName"]);
+            }
         }
         return stages;
     }
@@ -92,8 +95,8 @@ protected:
 TEST_F(AppLaunchTest, AFreshRunShowsHomeAndEndsWithTheStoreSavedAndTheRunCounted)
 {
     std::vector<std::string> events;
-    NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification,
-                                                    [&](const Notification& note) { events.push_back(note.object->at("EventName")); });
+    NotificationCenter::defaultCenter().addObserver(
+        kRaiseEventNotification, [&](const Notification& note) { events.push_back(note.object->at("EventName")); });
 
     ASSERT_EQ(runGame(1.0), 0);
     auto running = director().getRunningScene();

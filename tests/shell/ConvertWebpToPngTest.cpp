@@ -5,15 +5,15 @@
 #include <functional>
 #include <memory>
 
+#include "RecordingServerSettings.h"
+#include "ShellTest.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "platform/engine/ProgressBar.h"
 #include "platform/engine/SceneNode.h"
-#include "RecordingServerSettings.h"
-#include "ShellTest.h"
 #include "shell/screens/ConvertWebpToPng.h"
-#include "shell/startup/EventTracker.h"
 #include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/EventTracker.h"
 
 namespace quorvane {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingServerSettings.h"
 #include "data/names/EventNames.h"
 #include "data/services/AnalyticsSink.h"
 #include "data/settings/ServerSettings.h"
@@ -23,7 +24,6 @@
 #include "platform/services/ServiceLog.h"
 #include "platform/services/WebAnalyticsService.h"
 #include "platform/services/WebAnalyticsTracker.h"
-#include "RecordingServerSettings.h"
 #include "shell/startup/EventTracker.h"
 #include "shell/startup/LaunchHooks.h"
 #include "support/TestEnvironment.h"
@@ -89,8 +89,9 @@ protected:
     {
         std::vector<nlohmann::json> result;
         for (auto& line : readServiceLogOf(WebAnalyticsService::kServiceName)) {
-            if (line["event"] == "screenview" || line["event"] == "event")
+            if (line["event"] == "screenview" || line["event"] == "event") {
                 result.push_back(std::move(line));
+            }
         }
         return result;
     }
@@ -174,8 +175,9 @@ TEST_F(EventTrackerTest, EventNamesForTheRemoteHook)
     for (const Case& c : cases) {
         EXPECT_EQ(EventTracker::remoteEventName(c.category, c.action, c.label), c.forwarded) << c.category;
         tracker.logAnalyticsEventWithCategory(c.category, c.action, c.label);
-        if (c.forwarded)
+        if (c.forwarded) {
             expected.push_back(*c.forwarded);
+        }
     }
     EXPECT_EQ(settings->events, expected);
     EXPECT_EQ(hits().size(), 2 * cases.size()) << "every event reaches both trackers";

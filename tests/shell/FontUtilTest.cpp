@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "support/LogCapture.h"
 #include "platform/engine/FontCache.h"
 #include "platform/foundation/DeviceProfile.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
@@ -50,14 +50,25 @@ TEST_F(FontUtilTest, EquivalentSizeScalesFromA1024PointWideView)
 
 TEST_F(FontUtilTest, EveryFontNameOfTheGameOpensAnInstalledFreeFont)
 {
-    const std::vector<std::string> names{
-        FontUtil::headerFont(),       FontUtil::headerFontMedium(),        FontUtil::numberFont(),
-        FontUtil::scoreFont(),        FontUtil::timerFont(),               FontUtil::storyFont(),
-        FontUtil::buttonFont(),       FontUtil::modeFont(),                FontUtil::numericParentalGateFont(),
-        FontUtil::latoRegularFont(),  FontUtil::sysFont(),                 FontUtil::contentFont(),
-        FontUtil::parentalGateFont(), FontUtil::appNameFont(),             FontUtil::mapFont(),
-        FontUtil::robotoCondensedLightItalic(), FontUtil::latoBoldFont(), FontUtil::ubuntuBoldItalic(),
-        FontUtil::ebgAramondRegular()};
+    const std::vector<std::string> names{FontUtil::headerFont(),
+                                         FontUtil::headerFontMedium(),
+                                         FontUtil::numberFont(),
+                                         FontUtil::scoreFont(),
+                                         FontUtil::timerFont(),
+                                         FontUtil::storyFont(),
+                                         FontUtil::buttonFont(),
+                                         FontUtil::modeFont(),
+                                         FontUtil::numericParentalGateFont(),
+                                         FontUtil::latoRegularFont(),
+                                         FontUtil::sysFont(),
+                                         FontUtil::contentFont(),
+                                         FontUtil::parentalGateFont(),
+                                         FontUtil::appNameFont(),
+                                         FontUtil::mapFont(),
+                                         FontUtil::robotoCondensedLightItalic(),
+                                         FontUtil::latoBoldFont(),
+                                         FontUtil::ubuntuBoldItalic(),
+                                         FontUtil::ebgAramondRegular()};
     for (const std::string& name : names) {
         const auto file = FontUtil::fontFileFor(name);
         ASSERT_TRUE(file.has_value()) << name;

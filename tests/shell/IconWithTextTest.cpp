@@ -53,25 +53,23 @@ public:
 
     std::shared_ptr<IconWithText> makeWidget(Node& parent)
     {
-        auto widget = IconWithText::create("Go", FontUtil::headerFont(), 30, kIcon, 7, Color::white(),
-                                           "turquoise_blue", kIconPath, Point{0, kLabel.y - kIcon.y});
+        auto widget = IconWithText::create("Go", FontUtil::headerFont(), 30, kIcon, 7, Color::white(), "turquoise_blue",
+                                           kIconPath, Point{0, kLabel.y - kIcon.y});
         widget->addToParent(parent, 1);
         return widget;
     }
     void withTap(IconWithText& widget)
     {
         widget.setTouchSelectorTarget(target);
-        widget.setTouchSelector([this](const std::any& argument) {
-            calls.push_back("tap " + std::any_cast<std::string>(argument));
-        });
+        widget.setTouchSelector(
+            [this](const std::any& argument) { calls.push_back("tap " + std::any_cast<std::string>(argument)); });
         widget.setArgument(std::string("arg"));
     }
     void withToggle(IconWithText& widget)
     {
         widget.setTouchSelectorTarget(target);
-        widget.setTouchToggleSelector([this](const std::any&, int state) {
-            calls.push_back("toggle " + std::to_string(state));
-        });
+        widget.setTouchToggleSelector(
+            [this](const std::any&, int state) { calls.push_back("toggle " + std::to_string(state)); });
     }
 
     enum class Phase { Began, Moved, Ended };
@@ -80,9 +78,15 @@ public:
         TouchDispatcher& touches = director().getTouchDispatcher();
         const Point view = director().convertToUI(at);
         switch (phase) {
-        case Phase::Began: touches.touchBegan(1, view); break;
-        case Phase::Moved: touches.touchMoved(1, view); break;
-        case Phase::Ended: touches.touchEnded(1, view); break;
+        case Phase::Began:
+            touches.touchBegan(1, view);
+            break;
+        case Phase::Moved:
+            touches.touchMoved(1, view);
+            break;
+        case Phase::Ended:
+            touches.touchEnded(1, view);
+            break;
         }
     }
 
@@ -106,25 +110,74 @@ TEST_F(IconWithTextTest, TouchTable)
     };
     const std::vector<Case> cases{
         {"a tap on the icon", [](auto& t, auto& w) { t.withTap(w); }, false, tapIcon, {"tap arg"}, false},
-        {"a touch that leaves the icon", [](auto& t, auto& w) { t.withTap(w); }, false,
-         {{Phase::Began, kIcon}, {Phase::Moved, kOff}, {Phase::Ended, kOff}}, {}, false},
-        {"a touch beginning on the label", [](auto& t, auto& w) { t.withTap(w); }, false,
-         {{Phase::Began, kLabel}, {Phase::Ended, kIcon}}, {}, true},
-        {"toggle: down, two moves off the icon, up", [](auto& t, auto& w) { t.withToggle(w); }, false,
-         {{Phase::Began, kIcon}, {Phase::Moved, kOff}, {Phase::Moved, kOff}, {Phase::Ended, kOff}},
-         {"toggle 1", "toggle 0", "toggle 0", "toggle 0"}, false},
-        {"toggle: up on the icon", [](auto& t, auto& w) { t.withToggle(w); }, false, tapIcon,
-         {"toggle 1", "toggle 0"}, false},
-        {"fully transparent", [](auto& t, auto& w) { t.withTap(w); w.updateIconOpacity(0, 0); }, false, tapIcon,
-         {}, true},
-        {"disabled, on the icon", [](auto& t, auto& w) { t.withTap(w); w.setEnabled(false); }, false, tapIcon, {},
+        {"a touch that leaves the icon",
+         [](auto& t, auto& w) { t.withTap(w); },
+         false,
+         {{Phase::Began, kIcon}, {Phase::Moved, kOff}, {Phase::Ended, kOff}},
+         {},
          false},
-        {"disabled, transparent", [](auto& t, auto& w) { t.withToggle(w); w.updateIconOpacity(0, 0); w.setEnabled(false); },
-         false, tapIcon, {}, false},
-        {"target gone", [](auto& t, auto& w) { t.withTap(w); t.target.reset(); }, false, tapIcon, {}, true},
+        {"a touch beginning on the label",
+         [](auto& t, auto& w) { t.withTap(w); },
+         false,
+         {{Phase::Began, kLabel}, {Phase::Ended, kIcon}},
+         {},
+         true},
+        {"toggle: down, two moves off the icon, up",
+         [](auto& t, auto& w) { t.withToggle(w); },
+         false,
+         {{Phase::Began, kIcon}, {Phase::Moved, kOff}, {Phase::Moved, kOff}, {Phase::Ended, kOff}},
+         {"toggle 1", "toggle 0", "toggle 0", "toggle 0"},
+         false},
+        {"toggle: up on the icon",
+         [](auto& t, auto& w) { t.withToggle(w); },
+         false,
+         tapIcon,
+         {"toggle 1", "toggle 0"},
+         false},
+        {"fully transparent",
+         [](auto& t, auto& w) {
+             t.withTap(w);
+             w.updateIconOpacity(0, 0);
+         },
+         false,
+         tapIcon,
+         {},
+         true},
+        {"disabled, on the icon",
+         [](auto& t, auto& w) {
+             t.withTap(w);
+             w.setEnabled(false);
+         },
+         false,
+         tapIcon,
+         {},
+         false},
+        {"disabled, transparent",
+         [](auto& t, auto& w) {
+             t.withToggle(w);
+             w.updateIconOpacity(0, 0);
+             w.setEnabled(false);
+         },
+         false,
+         tapIcon,
+         {},
+         false},
+        {"target gone",
+         [](auto& t, auto& w) {
+             t.withTap(w);
+             t.target.reset();
+         },
+         false,
+         tapIcon,
+         {},
+         true},
         {"no target or selector", [](auto&, auto&) {}, false, tapIcon, {}, true},
-        {"in a sliding layer, moved", [](auto& t, auto& w) { t.withTap(w); }, true,
-         {{Phase::Began, kIcon}, {Phase::Moved, kIcon}, {Phase::Ended, kIcon}}, {}, false},
+        {"in a sliding layer, moved",
+         [](auto& t, auto& w) { t.withTap(w); },
+         true,
+         {{Phase::Began, kIcon}, {Phase::Moved, kIcon}, {Phase::Ended, kIcon}},
+         {},
+         false},
         {"in a sliding layer, still", [](auto& t, auto& w) { t.withTap(w); }, true, tapIcon, {"tap arg"}, false},
     };
     for (const Case& c : cases) {

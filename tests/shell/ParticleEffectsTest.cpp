@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "data/util/QuorvaneRandom.h"
-#include "support/EngineTest.h"
 #include "platform/engine/ParticleSystem.h"
 #include "shell/effects/CCExplosion.h"
 #include "shell/effects/CCFire.h"
 #include "shell/effects/CCRainFall.h"
 #include "shell/effects/CCSnowFall.h"
 #include "shell/effects/Weather.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -56,7 +56,11 @@ TEST_F(ParticleEffectsTest, WeatherAndFireRunOnWithinTheirBudgets)
     const Case cases[] = {
         {"snow", [](Node& parent) { CCSnowFall::createIn(parent); }, CCSnowFall::TotalParticles, 300},
         {"rain", [](Node& parent) { CCRainFall::createIn(parent); }, CCRainFall::TotalParticles, 60},
-        {"fire", [](Node& parent) { CCFire::createIn(parent, Point{100, 100}, 4); }, CCFire::TotalParticles, 200},
+        {"fire",
+         [](Node& parent) {
+             CCFire::createIn(parent, Point{100, 100}, 4);
+         },
+         CCFire::TotalParticles, 200},
     };
     for (const Case& c : cases) {
         auto scene = runScene();

@@ -23,10 +23,10 @@ public:
     std::shared_ptr<IconWithText> createFlashMessage() override
     {
         const Size view = getWinSize();
-        auto message = IconWithText::create("blank", FontUtil::headerFont(), FontUtil::largeFontSize() + 20,
-                                            Point{view.width / 2, view.height / 2}, static_cast<int>(FlashMessageTag),
-                                            Color::white(), "flash", "Assets/image/quorvane/%@.webp",
-                                            Point{0, view.height / 14});
+        auto message =
+            IconWithText::create("blank", FontUtil::headerFont(), FontUtil::largeFontSize() + 20,
+                                 Point{view.width / 2, view.height / 2}, static_cast<int>(FlashMessageTag),
+                                 Color::white(), "flash", "Assets/image/quorvane/%@.webp", Point{0, view.height / 14});
         message->updateIconScale(view.height / message->getIconSprite()->getContentSize().height, 1.0);
         return message;
     }
@@ -47,12 +47,14 @@ protected:
     std::size_t flashNodesShown() const
     {
         std::size_t count = 0;
-        for (const Node* parent : {static_cast<const Node*>(layer.get()), static_cast<const Node*>(scene.get())})
-            for (const auto& child : parent->getChildren())
-                count += child->getZOrder() == QuorvaneActLayerBase::FlashMessageZ ||
-                                 child->getZOrder() == QuorvaneActLayerBase::TapLabelZ
-                             ? 1
-                             : 0;
+        for (const Node* parent : {static_cast<const Node*>(layer.get()), static_cast<const Node*>(scene.get())}) {
+            for (const auto& child : parent->getChildren()) {
+                count += child->getZOrder() == QuorvaneActLayerBase::FlashMessageZ
+                        || child->getZOrder() == QuorvaneActLayerBase::TapLabelZ
+                    ? 1
+                    : 0;
+            }
+        }
         return count;
     }
 
@@ -189,8 +191,7 @@ TEST_F(QuorvaneActLayerBaseTest, LabelScaleNeverExceedsOneAndCopesWithAnEmptyLab
                                     "Assets/image/quorvane/buttons/%@.webp");
     };
     auto longLabel = widget("A very long label indeed");
-    EXPECT_NEAR(layer->computeLabelScale(*longLabel),
-                192 * 0.9 / longLabel->getLabel()->getContentSize().width, 1e-9);
+    EXPECT_NEAR(layer->computeLabelScale(*longLabel), 192 * 0.9 / longLabel->getLabel()->getContentSize().width, 1e-9);
     EXPECT_LT(layer->computeLabelScale(*longLabel), 1.0);
     EXPECT_DOUBLE_EQ(layer->computeLabelScale(*widget("Go")), 1.0);
     EXPECT_DOUBLE_EQ(layer->computeLabelScale(*widget("")), 1.0);

@@ -56,7 +56,8 @@ protected:
     double musicVolume() const { return AudioEngine::getSharedInstance().backgroundVolume(); }
     std::size_t volumeActions()
     {
-        return director().getActionManager().getNumberOfRunningActionsInTarget(util().getBackgroundVolumeTarget().get());
+        return director().getActionManager().getNumberOfRunningActionsInTarget(
+            util().getBackgroundVolumeTarget().get());
     }
 };
 
@@ -64,8 +65,8 @@ TEST_F(QuorvaneCocosUtilTest, VoicesPlayOneAfterAnotherWithTheMusicDuckedAndCome
 {
     runScene();
     util().playBackgroundMusic(kFirstTrack);
-    auto queue = std::make_shared<RecordingVoiceQueue>(
-        std::deque<std::optional<std::string>>{"one", std::nullopt, "two"});
+    auto queue =
+        std::make_shared<RecordingVoiceQueue>(std::deque<std::optional<std::string>>{"one", std::nullopt, "two"});
     util().enqueueVoices(queue);
 
     step(0.5);

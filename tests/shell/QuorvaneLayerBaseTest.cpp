@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "support/LogCapture.h"
 #include "platform/engine/RunLoop.h"
-#include "shell/widgets/IconWithText.h"
 #include "shell/screens/PausePanelStandIn.h"
+#include "shell/widgets/IconWithText.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
@@ -43,8 +43,9 @@ protected:
     std::size_t panelsOpen() const
     {
         std::size_t count = 0;
-        for (const auto& child : scene->getChildren())
+        for (const auto& child : scene->getChildren()) {
             count += child->getTag() == QuorvaneLayerBase::PausePanelTag ? 1 : 0;
+        }
         return count;
     }
 
@@ -72,10 +73,28 @@ TEST_F(QuorvaneLayerBaseTest, ButtonPlacementAndBackgroundModesForTabletAndPhone
         std::vector<std::pair<double, double>> backgrounds;
     };
     const std::vector<Case> cases{
-        {"tablet", DeviceProfile::tablet(), 0.768, {48, 720}, 24, 0.5, -13.0, 768 / 7.5 / 120, 64, 4,
+        {"tablet",
+         DeviceProfile::tablet(),
+         0.768,
+         {48, 720},
+         24,
+         0.5,
+         -13.0,
+         768 / 7.5 / 120,
+         64,
+         4,
          {{7.68, 7.68}, {5.12, 7.68}, {5.12, 5.12}, {1, 1}}},
-        {"phone", DeviceProfile::phone(2.0), 0.8, {50, 590}, 15, 640.0 / 9 / 128, 640 * -13.0 / 768,
-         640 / 7.5 / 120, 53, 3, {{6.4, 6.4}, {5.68, 6.4}, {5.68, 5.68}, {1, 1}}},
+        {"phone",
+         DeviceProfile::phone(2.0),
+         0.8,
+         {50, 590},
+         15,
+         640.0 / 9 / 128,
+         640 * -13.0 / 768,
+         640 / 7.5 / 120,
+         53,
+         3,
+         {{6.4, 6.4}, {5.68, 6.4}, {5.68, 5.68}, {1, 1}}},
     };
     for (const Case& c : cases) {
         DeviceProfile::setCurrent(c.profile);
@@ -117,11 +136,13 @@ TEST_F(QuorvaneLayerBaseTest, ButtonPlacementAndBackgroundModesForTabletAndPhone
             EXPECT_NEAR(background->getScaleX(), c.backgrounds[i].first, 1e-9) << c.device << " mode " << modes[i];
             EXPECT_NEAR(background->getScaleY(), c.backgrounds[i].second, 1e-9) << c.device << " mode " << modes[i];
             EXPECT_EQ(layer->getChildByTag(QuorvaneLayerBase::BackgroundTag), background);
-            EXPECT_EQ(background->getPosition(), (Point{layer->getWinSize().width / 2, layer->getWinSize().height / 2}));
+            EXPECT_EQ(background->getPosition(),
+                      (Point{layer->getWinSize().width / 2, layer->getWinSize().height / 2}));
         }
         std::size_t backgrounds = 0;
-        for (const auto& child : layer->getChildren())
+        for (const auto& child : layer->getChildren()) {
             backgrounds += child->getTag() == QuorvaneLayerBase::BackgroundTag ? 1 : 0;
+        }
         EXPECT_EQ(backgrounds, 1u) << "a new background replaces the old one";
     }
 }
@@ -296,8 +317,9 @@ TEST_F(QuorvaneLayerBaseTest, TouchesSwitchedOffForASubtreeComeBackOnlyWhereThey
     layer->addChild(root);
 
     layer->disableTouches(*root);
-    for (const auto& node : {root, on, off, deep})
+    for (const auto& node : {root, on, off, deep}) {
         EXPECT_FALSE(node->isUserInteractionEnabled());
+    }
     layer->reEnableDisabledTouches();
     EXPECT_TRUE(root->isUserInteractionEnabled());
     EXPECT_TRUE(on->isUserInteractionEnabled());

@@ -16,10 +16,11 @@ public:
     void initialize() override { ++initializeCalls; }
     void onSettingsRefreshed(const std::function<void()>& completion) override
     {
-        if (answered)
+        if (answered) {
             completion();
-        else
+        } else {
             waiting.push_back(completion);
+        }
     }
     void logMoveToStage(const std::string& stage, const std::map<std::string, std::string>&) override
     {
@@ -34,8 +35,9 @@ public:
         answered = true;
         auto blocks = std::move(waiting);
         waiting.clear();
-        for (auto& block : blocks)
+        for (auto& block : blocks) {
             block();
+        }
     }
 
     int initializeCalls = 0;

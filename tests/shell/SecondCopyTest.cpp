@@ -28,15 +28,17 @@ protected:
     // Runs the game on the folder; its exit status and everything it wrote.
     static std::pair<int, std::string> runGame(const fs::path& folder)
     {
-        const std::string command = std::string(QUORVANE_EXECUTABLE) + " --headless --seconds 0.1 --data-dir '"
-            + folder.string() + "' 2>&1";
+        const std::string command =
+            std::string(QUORVANE_EXECUTABLE) + " --headless --seconds 0.1 --data-dir '" + folder.string() + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
+        if (!pipe) {
             return {-1, {}};
+        }
         std::string output;
         char buffer[4096];
-        while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
+        while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
             output.append(buffer, read);
+        }
         const int status = ::pclose(pipe);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
     }

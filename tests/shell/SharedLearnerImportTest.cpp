@@ -13,19 +13,19 @@
 #include "configuration/ConfigurationKeys.h"
 #include "configuration/StudentGlobalServiceHandler.h"
 #include "configuration/StudentRecord.h"
-#include "data/util/DeviceRegionUtil.h"
+#include "data/accounts/StudentFacade.h"
 #include "data/model/Grade.h"
 #include "data/model/Scene.h"
-#include "data/settings/Session.h"
-#include "data/services/SkillSummaryBootstrapper.h"
 #include "data/model/Student.h"
-#include "data/accounts/StudentFacade.h"
 #include "data/model/StudentLevel.h"
-#include "support/StoreTestFixture.h"
+#include "data/services/SkillSummaryBootstrapper.h"
+#include "data/settings/Session.h"
+#include "data/util/DeviceRegionUtil.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/startup/LaunchHooks.h"
 #include "shell/startup/SharedLearnerImport.h"
+#include "support/StoreTestFixture.h"
 
 namespace quorvane {
 namespace {
@@ -37,8 +37,7 @@ class NoSummaries : public SkillSummaryBootstrapper {
 public:
     void bootstrapForStudent(std::int32_t, const std::vector<std::string>&,
                              const std::shared_ptr<ManagedObjectContext>&) override
-    {
-    }
+    {}
 };
 
 class SharedLearnerImportTest : public StoreTestFixture {
@@ -105,8 +104,9 @@ protected:
     static std::vector<std::string> logins()
     {
         std::vector<std::string> result;
-        for (const auto& student : StudentFacade::getSharedInstance().fetchAllStudents())
+        for (const auto& student : StudentFacade::getSharedInstance().fetchAllStudents()) {
             result.push_back(student->login().value_or(""));
+        }
         std::sort(result.begin(), result.end());
         return result;
     }
@@ -118,7 +118,10 @@ protected:
         return grade ? grade->code() : std::nullopt;
     }
 
-    void import() { SharedLearnerImport([this] { ++wentHome; }).run(); }
+    void import()
+    {
+        SharedLearnerImport([this] { ++wentHome; }).run();
+    }
 
     static void logIn(const std::string& login)
     {
@@ -134,12 +137,12 @@ TEST_F(SharedLearnerImportTest, NewRemovedRenamedAndCapitalisedLearners)
     learner("leo");
     logIn("maya");
     shareList({
-        record("Nina", "1"),                   // new, in grade "1"
-        record("Omar", ""),                    // new, no grade: KG
-        record("Zed", "9"),                    // no such grade: skipped
-        record("Leo", "KG", false, true),      // deleted elsewhere, name capitalised there
-        record("maya", "KG", false, true),     // renamed: the old name deleted...
-        record("Maia", "1", true),             // ...and the new one active
+        record("Nina", "1"), // new, in grade "1"
+        record("Omar", ""), // new, no grade: KG
+        record("Zed", "9"), // no such grade: skipped
+        record("Leo", "KG", false, true), // deleted elsewhere, name capitalised there
+        record("maya", "KG", false, true), // renamed: the old name deleted...
+        record("Maia", "1", true), // ...and the new one active
     });
 
     import();
@@ -173,8 +176,9 @@ TEST_F(SharedLearnerImportTest, MixedCaseNamesSurviveImportShareBackAndReimport)
 
     // The learner screens choose learners by their names; each choice shares
     // the learner back.
-    for (const std::string& name : {names[2], names[1], names[0]})
+    for (const std::string& name : {names[2], names[1], names[0]}) {
         StudentFacade::getSharedInstance().fetchStudentInformation(*Student::findByLogin(name)->firstname(), 1);
+    }
     const auto shared = configuration::AppConfiguration::getInstance().getStudents();
     std::vector<std::string> sharedNames;
     for (const auto& entry : shared) {
@@ -193,9 +197,10 @@ TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInOneSav
 {
     constexpr int kLearners = 10000;
     std::vector<StudentRecord> records;
-    for (int i = 1; i <= kLearners; ++i)
+    for (int i = 1; i <= kLearners; ++i) {
         records.push_back(record("Learner " + std::to_string(i), i % 2 ? "KG" : "1", i == 5000));
-    records.push_back(record("learner 17", "KG"));  // the same learner under another case
+    }
+    records.push_back(record("learner 17", "KG")); // the same learner under another case
     records.push_back(record("Learner 9", "KG", false, true));
     shareList(records);
 
@@ -304,7 +309,8 @@ TEST_F(SharedLearnerImportTest, ReportSubscriptionsFollowTheSharedAddressOnlyInI
     Session::getSharedInstance().subscribeUser("old@example.com", true);
     configuration::AppConfiguration::getInstance().setUserEmail("");
     import();
-    EXPECT_EQ(calls, (std::vector<std::string>{"subscribe parent@example.com with offers", "unsubscribe old@example.com"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"subscribe parent@example.com with offers", "unsubscribe old@example.com"}));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
-#include "shell/widgets/IconWithText.h"
 #include "shell/startup/ShellServices.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {
@@ -14,7 +14,8 @@ class ShellDemoLayerTest : public ShellTest {};
 TEST_F(ShellDemoLayerTest, TheDemoScreenIsFoundByNameAndShowsItsWidgets)
 {
     writeWebp(ShellDemoLayer::BackgroundImage, 200, 150);
-    const std::filesystem::path banner = bundle / "Assets/image/quorvane/allWorlds/backgrounds/flashMessageBackground.png";
+    const std::filesystem::path banner =
+        bundle / "Assets/image/quorvane/allWorlds/backgrounds/flashMessageBackground.png";
     std::filesystem::create_directories(banner.parent_path());
     ASSERT_TRUE(Image(128, 96, Color::fromBytes(230, 80, 90)).savePng(banner));
 

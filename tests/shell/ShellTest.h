@@ -15,20 +15,20 @@
 
 #include <webp/encode.h>
 
-#include "data/util/QuorvaneRandom.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "support/SoundFiles.h"
-#include "support/EngineTest.h"
 #include "platform/engine/Image.h"
 #include "platform/foundation/FileLocations.h"
 #include "shell/media/FontUtil.h"
-#include "shell/screens/PausePanelFactory.h"
 #include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/screens/PausePanelFactory.h"
 #include "shell/screens/QuorvaneLayerBase.h"
 #include "shell/screens/ScreenRegistry.h"
+#include "support/EngineTest.h"
+#include "support/SoundFiles.h"
 
 namespace quorvane {
 
@@ -97,7 +97,8 @@ private:
     static const std::string& encodedWebp(int width, int height, Color fill)
     {
         static std::map<std::tuple<int, int, int, int, int>, std::string> encoded;
-        const auto key = std::make_tuple(width, height, Color::toByte(fill.r), Color::toByte(fill.g), Color::toByte(fill.b));
+        const auto key =
+            std::make_tuple(width, height, Color::toByte(fill.r), Color::toByte(fill.g), Color::toByte(fill.b));
         if (auto found = encoded.find(key); found != encoded.end()) {
             return found->second;
         }

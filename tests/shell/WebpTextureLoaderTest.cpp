@@ -42,8 +42,9 @@ protected:
     std::size_t filesIn(const std::filesystem::path& folder) const
     {
         std::size_t count = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
             ++count;
+        }
         return count;
     }
 

@@ -128,9 +128,13 @@ TEST_F(BaseTipExecutorTest, PurposeIsTheLevelsVoiceElseToDefeatItsTarget)
         VoiceList voices;
     };
     const Case cases[] = {
-        {"the level's purpose", "instructions/ToBreakTheShield.aac", "DarkMagician",
+        {"the level's purpose",
+         "instructions/ToBreakTheShield.aac",
+         "DarkMagician",
          {"instructions/ToBreakTheShield.aac"}},
-        {"the other character", std::nullopt, "DarkMagician",
+        {"the other character",
+         std::nullopt,
+         "DarkMagician",
          {"instructions/ToDefeat.aac", "monsters/DarkMagician.aac"}},
         {"an empty other character", std::nullopt, "", {"instructions/ToDefeat.aac", "monsters/Zazorare.aac"}},
         {"no other character", std::nullopt, std::nullopt, {"instructions/ToDefeat.aac", "monsters/Zazorare.aac"}},

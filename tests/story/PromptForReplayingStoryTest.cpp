@@ -35,7 +35,8 @@ TEST_F(PromptForReplayingStoryTest, ShowsTheMessageTheButtonDextraAndTheLink)
 {
     auto prompt = showPrompt();
     ASSERT_TRUE(prompt);
-    auto button = std::dynamic_pointer_cast<IconWithText>(prompt->getChildByTag(PromptForReplayingStory::ReplayButtonTag));
+    auto button =
+        std::dynamic_pointer_cast<IconWithText>(prompt->getChildByTag(PromptForReplayingStory::ReplayButtonTag));
     ASSERT_TRUE(button);
     EXPECT_EQ(button->getString(), "Play Again");
     EXPECT_DOUBLE_EQ(button->getIconPosition().x, kViewWidth / 2.0);

@@ -79,8 +79,8 @@ TEST_F(SetupExecutorTest, EntriesAreMadeAndPlacedInOrder)
     EXPECT_DOUBLE_EQ(bubble->getPosition().y, kViewHeight * 0.78);
     EXPECT_DOUBLE_EQ(bubble->getIconSprite()->getOpacity(), 0.0);
 
-    for (const auto& [name, tag] : {std::pair{"ImpactIcon", StoryScene::ImpactIconTag},
-                                    std::pair{"WarHammer", StoryScene::WarHammerTag}}) {
+    for (const auto& [name, tag] :
+         {std::pair{"ImpactIcon", StoryScene::ImpactIconTag}, std::pair{"WarHammer", StoryScene::WarHammerTag}}) {
         SCOPED_TRACE(name);
         const auto sprite = cast->getSpriteWithName(name);
         ASSERT_TRUE(sprite);
@@ -125,8 +125,8 @@ TEST_F(SetupExecutorTest, CommandsKeepOrDropTheCastAndARepeatedNameKeepsTheLast)
                               Case{"other command", R"({"type": "Setup", "command": "Other"})", false}}) {
         SCOPED_TRACE(entry.label);
         made.clear();
-        auto scene = setUp(std::string(R"({"type": "Setup", "characters": [{"name": "Dextra"}, {"name": "Dextra"}]},)") +
-                           entry.second);
+        auto scene = setUp(std::string(R"({"type": "Setup", "characters": [{"name": "Dextra"}, {"name": "Dextra"}]},)")
+                           + entry.second);
         ASSERT_EQ(madeOf("Dextra").size(), 2u);
         if (entry.castKept) {
             ASSERT_TRUE(scene->getSceneData());

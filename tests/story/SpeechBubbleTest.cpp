@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "StoryTest.h"
-#include "data/util/QuorvaneUtil.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TextureCache.h"
@@ -44,8 +44,8 @@ protected:
 
     std::shared_ptr<SpeechBubble> makeBubble(int direction = SpeechDirectionNarrate)
     {
-        auto bubble = SpeechBubble::create("Dummy Content", FontUtil::HeaderFont, 24, Point{512, 512}, "bubble",
-                                           kTag, direction, kViewWidth / 1.5);
+        auto bubble = SpeechBubble::create("Dummy Content", FontUtil::HeaderFont, 24, Point{512, 512}, "bubble", kTag,
+                                           direction, kViewWidth / 1.5);
         bubble->addToParent(*scene, 999);
         return bubble;
     }

@@ -54,11 +54,9 @@ TEST_F(SpeechStrategyTest, EachCodeHasItsStrategyAndPicture)
         int direction;
         const char* image;
     } cases[] = {
-        {0, 0, "speech-without-pointer"},    {1, 1, "speech-bubbles-left-down"},
-        {2, 2, "speech-bubbles-right-down"}, {3, 3, "speech-bubbles-left-up"},
-        {4, 4, "speech-bubbles-right-up"},   {5, 5, "speech-bubbles-left-side"},
-        {6, 6, "speech-bubbles-right-side"}, {7, 0, "speech-without-pointer"},
-        {-1, 0, "speech-without-pointer"},
+        {0, 0, "speech-without-pointer"},    {1, 1, "speech-bubbles-left-down"}, {2, 2, "speech-bubbles-right-down"},
+        {3, 3, "speech-bubbles-left-up"},    {4, 4, "speech-bubbles-right-up"},  {5, 5, "speech-bubbles-left-side"},
+        {6, 6, "speech-bubbles-right-side"}, {7, 0, "speech-without-pointer"},   {-1, 0, "speech-without-pointer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -110,8 +108,10 @@ TEST_F(SpeechStrategyTest, TheHeightGrowsOrShrinksToTheTextWithEachAllowance)
     const struct {
         int code;
         double allowance;
-    } strategies[] = {{SpeechDirectionNarrate, H / 20.0}, {SpeechDirectionLeftDown, H / 70.0},
-                      {SpeechDirectionRightUp, H / 70.0}, {SpeechDirectionLeftSide, 0.0},
+    } strategies[] = {{SpeechDirectionNarrate, H / 20.0},
+                      {SpeechDirectionLeftDown, H / 70.0},
+                      {SpeechDirectionRightUp, H / 70.0},
+                      {SpeechDirectionLeftSide, 0.0},
                       {SpeechDirectionRightSide, 0.0}};
     for (const auto& s : strategies) {
         const double limit = h - H / 8.0 - s.allowance;

@@ -15,8 +15,8 @@ class StoryControllerTest : public StoryPlayerTest {
 protected:
     static bool isPrompt(const std::shared_ptr<SceneNode>& scene)
     {
-        return scene && scene->getChildrenCount() > 0 &&
-               std::dynamic_pointer_cast<PromptForReplayingStory>(scene->getChildren().front()) != nullptr;
+        return scene && scene->getChildrenCount() > 0
+            && std::dynamic_pointer_cast<PromptForReplayingStory>(scene->getChildren().front()) != nullptr;
     }
 
     // The home screen below a running scene, as the game has it.
@@ -51,10 +51,18 @@ TEST_F(StoryControllerTest, NextSceneFollowsTheLearnersRows)
         {"end marker not started", {{kCapture, C}, {kEnd, NS}}, "", "", kEnd, NS},
         {"end marker in progress", {{kCapture, C}, {kEnd, IP}}, "", "", kEnd, IP},
         {"all completed: the highest sequence", {{kEnd, C}, {kCapture, C}, {kBoard, C}}, "", "", kEnd, C},
-        {"a story row", {{kCapture, C}, {kEncounter, NS}, {kBoard, NS}}, "StoryScene", "DovuEncountersTikTokScene",
-         kEncounter, IP},
-        {"a board row", {{kCapture, C}, {kBoard, IP}}, "VortleScene", "DovuCollectingCandiesToDefeatTikTokScene",
-         kBoard, IP},
+        {"a story row",
+         {{kCapture, C}, {kEncounter, NS}, {kBoard, NS}},
+         "StoryScene",
+         "DovuEncountersTikTokScene",
+         kEncounter,
+         IP},
+        {"a board row",
+         {{kCapture, C}, {kBoard, IP}},
+         "VortleScene",
+         "DovuCollectingCandiesToDefeatTikTokScene",
+         kBoard,
+         IP},
         {"a row no class shows", {{kCapture, C}, {kMystery, NS}, {kEnd, NS}}, "", "", kMystery, NS},
     };
     for (const Case& entry : cases) {

@@ -97,8 +97,8 @@ TEST_F(StoryExecutorsTest, ChangingACharacterPutsANewOneInItsPlace)
         SCOPED_TRACE(entry.name);
         made.clear();
         auto scene = play({std::string(R"({"type": "Setup", "characters": [{"name": ")") + entry.name + R"("}]})",
-                           std::string(R"({"type": "ChangeCharacter", "character": ")") + entry.name +
-                               R"(", "state": ")" + entry.state + R"("})"});
+                           std::string(R"({"type": "ChangeCharacter", "character": ")") + entry.name
+                               + R"(", "state": ")" + entry.state + R"("})"});
         ASSERT_EQ(made.size(), 2u);
         const auto old = made[0].second;
         const auto replacement = made[1].second;

@@ -20,9 +20,9 @@
 #include "data/model/QuorvaneModel.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
-#include "data/settings/Session.h"
 #include "data/model/Student.h"
 #include "data/model/StudentScene.h"
+#include "data/settings/Session.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Layer.h"
 #include "platform/engine/SceneNode.h"
@@ -85,9 +85,8 @@ protected:
         {"ShowWorldsToChooseScene", "MainMenuLayer", 50},
         {StoryController::StoryEndSceneName, "VortleScene", 60},
     };
-    inline static const std::vector<std::string> kStandInClasses = {"Dovu",         "Dextra",        "TikTok",
-                                                                    "Shield",       "TeleportLight", "DarkMagician",
-                                                                    "WhiteMagician", "DarkFly"};
+    inline static const std::vector<std::string> kStandInClasses = {
+        "Dovu", "Dextra", "TikTok", "Shield", "TeleportLight", "DarkMagician", "WhiteMagician", "DarkFly"};
 
     void SetUp() override
     {

@@ -56,11 +56,10 @@ protected:
         auto& builder = SceneFrameExecutorBuilder::getSharedInstance();
         builder.registerExecutor("FakeExecutor", [this] { return remember(true); });
         builder.registerExecutor("SilentExecutor", [this] { return remember(false); });
-        NotificationCenter::defaultCenter().addObserver(StoryScene::RaiseEventNotification,
-                                                        [this](const Notification& notification) {
-                                                            raised.push_back(notification.object.value_or(
-                                                                NotificationObject{}));
-                                                        });
+        NotificationCenter::defaultCenter().addObserver(
+            StoryScene::RaiseEventNotification, [this](const Notification& notification) {
+                raised.push_back(notification.object.value_or(NotificationObject{}));
+            });
     }
 
     void TearDown() override
@@ -93,8 +92,8 @@ protected:
     {
         director().applyPendingSceneChange();
         const auto running = director().getRunningScene();
-        return running && running->getChildrenCount() > 0 &&
-               std::dynamic_pointer_cast<PromptForReplayingStory>(running->getChildren().front()) != nullptr;
+        return running && running->getChildrenCount() > 0
+            && std::dynamic_pointer_cast<PromptForReplayingStory>(running->getChildren().front()) != nullptr;
     }
 
     std::vector<std::string> events;

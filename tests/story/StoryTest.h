@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/SoundFiles.h"
 #include "platform/engine/Size.h"
 #include "shell/ShellTest.h"
 #include "story/speech/BaseSpeechStrategy.h"
 #include "story/speech/SpeechBubble.h"
+#include "support/SoundFiles.h"
 
 namespace quorvane {
 
@@ -45,11 +45,11 @@ protected:
         }
         test::writeWav(bundle / "Assets/audio/sounds/voiceOvers/a.wav", kVoiceSeconds);
         test::writeWav(bundle / "Assets/audio/sounds/voiceOvers/long.wav", kLongVoiceSeconds);
-        BaseSpeechStrategy::setTextMeasurer([this](const std::string& text, const std::string& font, double size,
-                                                   double wrap) {
-            measured.push_back({text, font, size, wrap});
-            return measuredSize;
-        });
+        BaseSpeechStrategy::setTextMeasurer(
+            [this](const std::string& text, const std::string& font, double size, double wrap) {
+                measured.push_back({text, font, size, wrap});
+                return measuredSize;
+            });
     }
 
     void TearDown() override

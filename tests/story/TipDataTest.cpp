@@ -40,8 +40,8 @@ TEST(TipDataTest, OnlyExceptAndModeDecideWhenATipIsDue)
         {R"({"only": "2"})", 2, 0, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.frame) + " at attempt " + std::to_string(c.attempts) + " in mode " +
-                     std::to_string(c.mode));
+        SCOPED_TRACE(std::string(c.frame) + " at attempt " + std::to_string(c.attempts) + " in mode "
+                     + std::to_string(c.mode));
         EXPECT_EQ(tipFrom(c.frame).isValidTimes(c.attempts, c.mode), c.due);
     }
 }

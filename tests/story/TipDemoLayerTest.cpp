@@ -17,8 +17,8 @@ class TipDemoLayerTest : public StoryTest {};
 TEST_F(TipDemoLayerTest, TheDemoScreenOpensWithTheFirstExplanationOverTheBoardWithTheSumsHidden)
 {
     writeWebp(TipDemoLayer::BackgroundImage, 200, 150);
-    const auto tips = std::filesystem::path(QUORVANE_TEST_FIXTURES).parent_path().parent_path() / "bundle" /
-                      TipDataBuilder::tipsPath("VortleScene");
+    const auto tips = std::filesystem::path(QUORVANE_TEST_FIXTURES).parent_path().parent_path() / "bundle"
+        / TipDataBuilder::tipsPath("VortleScene");
     const auto copy = bundle / TipDataBuilder::tipsPath("VortleScene");
     std::filesystem::create_directories(copy.parent_path());
     std::filesystem::copy_file(tips, copy);

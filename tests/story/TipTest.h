@@ -73,8 +73,7 @@ protected:
                      std::shared_ptr<const SceneStrategy> sceneStrategy = level(storyLevel()))
     {
         board->runner = std::make_unique<TipExecutor>(*board, std::move(sceneStrategy), FakeTipScene::kStudentId,
-                                                      instructions,
-                                                      builtTips(tips), students);
+                                                      instructions, builtTips(tips), students);
         board->status = board->runner->getTipExecutionStatus();
     }
 

@@ -53,10 +53,9 @@ std::set<std::string> builtVoices()
 
 bool isMarker(const std::string& voice)
 {
-    for (const char* marker :
-         {BaseTipExecutor::AnswerVoiceMarker, BaseTipExecutor::CandiesRemainingVoiceMarker,
-          BaseTipExecutor::MonsterVoiceMarker, BaseTipExecutor::PauseVoiceMarker,
-          BaseTipExecutor::ResultTypeVoiceMarker, BaseTipExecutor::PurposeVoiceMarker}) {
+    for (const char* marker : {BaseTipExecutor::AnswerVoiceMarker, BaseTipExecutor::CandiesRemainingVoiceMarker,
+                               BaseTipExecutor::MonsterVoiceMarker, BaseTipExecutor::PauseVoiceMarker,
+                               BaseTipExecutor::ResultTypeVoiceMarker, BaseTipExecutor::PurposeVoiceMarker}) {
         if (voice == marker) {
             return true;
         }
@@ -138,9 +137,9 @@ TEST(TipsFileTest, TheVoicesTheMarkersAndTheLevelsAskForAreBuilt)
     for (int n = 100; n < 10000; n += n < 1000 ? 100 : 1000) {
         wanted.insert(voiceName(BaseTipExecutor::numberVoice(n)));
     }
-    for (const char* word : {"Pause", "ToDefeat", "Candies", "Candy", "ToBreakTheShield", "ToGoToLandOfSorcery",
-                             "EqualTo", "NotEqualTo", "LessThan", "GreaterThan", "MultiplesOf", "FactorsOf",
-                             "SelectAllPrimes", "SelectAllComposite"}) {
+    for (const char* word :
+         {"Pause", "ToDefeat", "Candies", "Candy", "ToBreakTheShield", "ToGoToLandOfSorcery", "EqualTo", "NotEqualTo",
+          "LessThan", "GreaterThan", "MultiplesOf", "FactorsOf", "SelectAllPrimes", "SelectAllComposite"}) {
         wanted.insert(std::string("instructions/") + word);
     }
     const auto& resolver = SceneStrategyResolver::getSharedInstance();

@@ -26,8 +26,9 @@ public:
     {
         std::vector<std::string> result;
         std::istringstream in(stream.str());
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line);) {
             result.push_back(line);
+        }
         return result;
     }
 

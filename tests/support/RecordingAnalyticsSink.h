@@ -18,8 +18,7 @@ public:
         bool operator==(const Event&) const = default;
     };
 
-    void logAnalyticsEventWithCategory(const std::string& category,
-                                       const std::optional<std::string>& action,
+    void logAnalyticsEventWithCategory(const std::string& category, const std::optional<std::string>& action,
                                        const std::optional<std::string>& label) override
     {
         events.push_back({category, action, label});

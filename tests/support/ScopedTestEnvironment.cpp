@@ -39,16 +39,16 @@ fs::path makeTemporaryRoot()
     std::string pattern = (fs::temp_directory_path() / "quorvane-test-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (!mkdtemp(buffer.data()))
+    if (!mkdtemp(buffer.data())) {
         throw std::runtime_error("cannot create a temporary folder for the test");
+    }
     return fs::path(buffer.data());
 }
 } // namespace
 
 ScopedTestEnvironment::ScopedTestEnvironment(fs::path bundleRoot)
-    : root(makeTemporaryRoot())
-    , bundle(bundleRoot.empty() ? defaultBundleRoot() : std::move(bundleRoot))
-    , manualClock(std::make_shared<ManualClock>(0.0))
+    : root(makeTemporaryRoot()), bundle(bundleRoot.empty() ? defaultBundleRoot() : std::move(bundleRoot)),
+      manualClock(std::make_shared<ManualClock>(0.0))
 {
     resetSharedState();
     fs::create_directories(documentsDirectory());
@@ -57,8 +57,9 @@ ScopedTestEnvironment::ScopedTestEnvironment(fs::path bundleRoot)
     FileLocations::setDocumentsDirectory(documentsDirectory());
     FileLocations::setSharedDirectory(sharedDirectory());
     FileLocations::setTemporaryDirectory(temporaryDirectory());
-    if (!bundle.empty())
+    if (!bundle.empty()) {
         FileLocations::setBundleRoot(bundle);
+    }
     Clock::setCurrent(manualClock);
 }
 

@@ -26,8 +26,9 @@ inline std::filesystem::path writeWav(const std::filesystem::path& file, double 
 
     std::string bytes;
     auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < size; ++i) {
             bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
     };
     bytes += "RIFF";
     put(36 + dataBytes, 4);
@@ -41,8 +42,9 @@ inline std::filesystem::path writeWav(const std::filesystem::path& file, double 
     put(16, 2);
     bytes += "data";
     put(dataBytes, 4);
-    for (std::uint32_t i = 0; i < samples; ++i)
+    for (std::uint32_t i = 0; i < samples; ++i) {
         put(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.3))), 2);
+    }
 
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;

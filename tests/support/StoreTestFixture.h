@@ -46,16 +46,16 @@ protected:
     // Builds a store file of the model version and lets `fill` add rows
     // through a context on it (saved afterwards). The file is left in the
     // rollback-journal mode, with no log beside it.
-    static void buildStore(const std::filesystem::path& path,
-                           const Fill& fill = {},
+    static void buildStore(const std::filesystem::path& path, const Fill& fill = {},
                            int version = QuorvaneModel::kCurrentVersion)
     {
         std::string error;
         ASSERT_TRUE(QuorvaneModel::createEmptyStore(path, &error, version)) << error;
-        if (!fill)
+        if (!fill) {
             return;
-        auto store = PersistentStore::open(path, QuorvaneModel::model(version), PersistentStore::JournalMode::Delete,
-                                           &error);
+        }
+        auto store =
+            PersistentStore::open(path, QuorvaneModel::model(version), PersistentStore::JournalMode::Delete, &error);
         ASSERT_TRUE(store) << error;
         auto context = ManagedObjectContext::create(store);
         fill(context);
@@ -63,10 +63,7 @@ protected:
         context->releaseStore();
     }
 
-    void buildSeed(const Fill& fill = {})
-    {
-        buildStore(seedPath(), fill);
-    }
+    void buildSeed(const Fill& fill = {}) { buildStore(seedPath(), fill); }
 
     // The start-up order of the game: seed copy, schema migration when
     // needed, then the context (which opens the store).
@@ -74,8 +71,9 @@ protected:
     {
         CoreDataStore& store = CoreDataStore::defaultStore();
         store.bootstrapPersistantStoreIfRequired(false);
-        if (store.isMigrationNeeded())
+        if (store.isMigrationNeeded()) {
             store.migrate();
+        }
         return CoreDataStore::mainQueueContext();
     }
 

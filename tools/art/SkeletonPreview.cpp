@@ -54,8 +54,9 @@ struct Cell {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorvane-skeleton-preview --skeleton NAME --out FILE [--height PX] [--at FRACTION]\n"
-                         "       [--animation NAME --frames N] [--skin NAME] [--set SLOT=ATTACHMENT]...\n");
+    std::fprintf(stderr,
+                 "usage: quorvane-skeleton-preview --skeleton NAME --out FILE [--height PX] [--at FRACTION]\n"
+                 "       [--animation NAME --frames N] [--skin NAME] [--set SLOT=ATTACHMENT]...\n");
     return 2;
 }
 
@@ -200,7 +201,7 @@ int main(int argc, char** argv)
         char time[32];
         std::snprintf(time, sizeof time, " %.2f s", cell.time);
         const std::string title = options.skeletons.size() > 1 ? cell.skeleton
-                                  : cell.animation.empty()     ? std::string("setup")
+            : cell.animation.empty()                           ? std::string("setup")
                                                                : cell.animation + time;
         auto label = Label::create(title, "", kLabelFontSize);
         label->setColor(Color::fromBytes(60, 40, 30));

@@ -75,8 +75,9 @@ std::optional<SvgPart> SvgPart::read(const std::filesystem::path& path, std::str
     part.name = path.stem().string();
     part.width = *width;
     part.height = *height;
-    part.viewBox = attributes.count("viewBox") ? attributes.at("viewBox")
-                                               : "0 0 " + std::to_string(part.width) + " " + std::to_string(part.height);
+    part.viewBox = attributes.count("viewBox")
+        ? attributes.at("viewBox")
+        : "0 0 " + std::to_string(part.width) + " " + std::to_string(part.height);
     part.content = prefixIds(text.substr(openEnd + 1, close - openEnd - 1), part.name);
     return part;
 }

@@ -17,8 +17,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: quorvane-atlas-packer --parts <folder> --page <file name> --sheet <file> "
-                         "--atlas <file>\n");
+    std::fprintf(stderr,
+                 "usage: quorvane-atlas-packer --parts <folder> --page <file name> --sheet <file> "
+                 "--atlas <file>\n");
     return 2;
 }
 

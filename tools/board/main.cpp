@@ -14,16 +14,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/Grade.h"
-#include "data/settings/QuorvaneConfiguration.h"
-#include "data/util/QuorvaneRandom.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillType.h"
 #include "data/model/Student.h"
-#include "data/accounts/StudentFacade.h"
 #include "data/model/StudentLevel.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/settings/QuorvaneConfiguration.h"
+#include "data/util/QuorvaneRandom.h"
 #include "equations/Equation.h"
 #include "equations/EquationGenerationError.h"
 #include "equations/EquationGeneratorResponse.h"
@@ -53,8 +53,9 @@ struct Options {
 
 int usage(const std::string& problem)
 {
-    if (!problem.empty())
+    if (!problem.empty()) {
         std::cerr << "quorvane-board: " << problem << "\n";
+    }
     std::cerr << "usage: quorvane-board --learner NAME --mode practice|story [--seed N]\n"
                  "                      [--grade ID] [--data-dir DIR] [--device tablet|phone]\n";
     return ExitUsage;
@@ -122,42 +123,49 @@ std::optional<Options> parse(int argc, char** argv, std::string& problem)
 
 std::shared_ptr<Student> findOrCreateLearner(const Options& options)
 {
-    if (auto learner = Student::findByLogin(options.learner))
+    if (auto learner = Student::findByLogin(options.learner)) {
         return learner;
-    if (options.grade)
+    }
+    if (options.grade) {
         return StudentFacade::getSharedInstance().createParentAndStudentIfRequired(options.learner, *options.grade);
+    }
     std::cerr << "quorvane-board: no learner \"" << options.learner << "\"; learners:";
-    for (const auto& learner : StudentFacade::getSharedInstance().fetchAllStudents())
+    for (const auto& learner : StudentFacade::getSharedInstance().fetchAllStudents()) {
         std::cerr << " \"" << learner->firstname().value_or("") << "\"";
+    }
     std::cerr << "\n(add --grade ID to create one; grades:";
-    for (const auto& grade : Grade::findAll())
+    for (const auto& grade : Grade::findAll()) {
         std::cerr << " " << grade->entityId().value_or(0) << " " << grade->name().value_or("");
+    }
     std::cerr << ")\n";
     return nullptr;
 }
 
 std::string skillTypeName(const std::shared_ptr<SkillType>& skillType)
 {
-    if (!skillType)
+    if (!skillType) {
         return "?";
+    }
     const auto skill = skillType->skill();
-    return (skill ? skill->code().value_or("?") : std::string("?")) + " #" +
-           std::to_string(skillType->entityId().value_or(0));
+    return (skill ? skill->code().value_or("?") : std::string("?")) + " #"
+        + std::to_string(skillType->entityId().value_or(0));
 }
 
 // Pads to `width` characters; "÷" is one character of two bytes.
 std::string padded(const std::string& text, std::size_t width)
 {
     std::size_t characters = 0;
-    for (const char byte : text)
+    for (const char byte : text) {
         characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    }
     return text + std::string(characters < width ? width - characters : 0, ' ');
 }
 
 std::string cellText(const Equation& equation)
 {
-    if (equation.op() == Equation::BlankOperator)
+    if (equation.op() == Equation::BlankOperator) {
         return "(blank)";
+    }
     return equation.description() + (equation.isCorrect() ? " +" : " -");
 }
 
@@ -169,8 +177,9 @@ void printBoard(const PatternDetail& pattern, const EquationGeneratorResponse& r
         std::cout << "  row " << row << " ";
         for (int column = 0; column < PatternGenerator::BoardColumns; ++column) {
             std::string text = ".";
-            if (pattern.hasEquationAt(column, static_cast<int>(row)) && next < equations.size())
+            if (pattern.hasEquationAt(column, static_cast<int>(row)) && next < equations.size()) {
                 text = cellText(*equations[next++]);
+            }
             std::cout << "| " << padded(text, CellWidth);
         }
         std::cout << "|\n";
@@ -183,8 +192,8 @@ void printEquations(const EquationGeneratorResponse& response)
     for (const auto& equation : response.equations()) {
         const std::string shown = equation->op() == Equation::BlankOperator ? "(blank)" : equation->description();
         std::cout << "  " << std::right << std::setw(2) << ++index << "  " << padded(shown, CellWidth) << " = "
-                  << padded(equation->answer(), 5) << (equation->isCorrect() ? "correct" : "wrong  ")
-                  << "  " << skillTypeName(equation->skillType()) << "\n";
+                  << padded(equation->answer(), 5) << (equation->isCorrect() ? "correct" : "wrong  ") << "  "
+                  << skillTypeName(equation->skillType()) << "\n";
     }
 }
 
@@ -194,12 +203,13 @@ int main(int argc, char** argv)
 {
     std::string problem;
     const auto options = parse(argc, argv, problem);
-    if (!options)
+    if (!options) {
         return usage(problem);
+    }
 
     std::error_code error;
-    const auto documents = std::filesystem::absolute(
-        options->dataDirectory.value_or(FileLocations::defaultDocumentsDirectory()), error);
+    const auto documents =
+        std::filesystem::absolute(options->dataDirectory.value_or(FileLocations::defaultDocumentsDirectory()), error);
     if (error || !FileLocations::ensureDirectory(documents)) {
         std::cerr << "quorvane-board: cannot use the data folder " << documents << "\n";
         return ExitFailure;
@@ -210,15 +220,18 @@ int main(int argc, char** argv)
 
     CoreDataStore& store = CoreDataStore::defaultStore();
     store.bootstrapPersistantStoreIfRequired(false);
-    if (store.isMigrationNeeded())
+    if (store.isMigrationNeeded()) {
         store.migrate();
+    }
     StudentSkillSummaries::install();
-    if (options->seed)
+    if (options->seed) {
         QuorvaneRandom::getSharedInstance().seed(*options->seed);
+    }
 
     const auto learner = findOrCreateLearner(*options);
-    if (!learner)
+    if (!learner) {
         return ExitFailure;
+    }
     const std::int32_t studentId = learner->entityId().value_or(0);
     const int rows = QuorvaneConfiguration::getSharedInstance().gridSize();
     const auto pattern = PatternGenerator::getSharedInstance().generateBoardPatternFor(studentId, *options->mode, rows);

@@ -26,15 +26,17 @@ int main(int argc, char** argv)
     std::filesystem::path output;
     for (int index = 1; index + 1 < argc; index += 2) {
         const std::string_view option = argv[index];
-        if (option == "--bundle")
+        if (option == "--bundle") {
             bundle = argv[index + 1];
-        else if (option == "--output")
+        } else if (option == "--output") {
             output = argv[index + 1];
-        else
+        } else {
             return usage();
+        }
     }
-    if (bundle.empty() || output.empty() || argc % 2 == 0)
+    if (bundle.empty() || output.empty() || argc % 2 == 0) {
         return usage();
+    }
 
     std::error_code error;
     std::filesystem::create_directories(output.parent_path(), error);
@@ -44,8 +46,9 @@ int main(int argc, char** argv)
 
     std::vector<std::string> problems;
     if (!quorvane::SeedStoreBuilder::build(bundle, partial, &problems)) {
-        for (const auto& problem : problems)
+        for (const auto& problem : problems) {
             std::fprintf(stderr, "quorvane-seed-builder: %s\n", problem.c_str());
+        }
         return 1;
     }
     std::filesystem::rename(partial, output, error);

@@ -13,15 +13,17 @@ void array::push_back(value element)
 
 value& array::at(std::size_t index)
 {
-    if (index >= elements.size())
+    if (index >= elements.size()) {
         throw invalid_index();
+    }
     return elements[index];
 }
 
 const value& array::at(std::size_t index) const
 {
-    if (index >= elements.size())
+    if (index >= elements.size()) {
         throw invalid_index();
+    }
     return elements[index];
 }
 

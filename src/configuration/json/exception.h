@@ -17,29 +17,59 @@ public:
 };
 
 // A value of one kind was asked for as another.
-class invalid_type_cast : public exception { using exception::exception; };
+class invalid_type_cast : public exception {
+    using exception::exception;
+};
 // A member that is not present was asked for by key, or an element by an
 // index past the end.
-class invalid_index : public exception { using exception::exception; };
+class invalid_index : public exception {
+    using exception::exception;
+};
 // The escaping writer met bytes that are not UTF-8.
-class invalid_utf8_string : public exception { using exception::exception; };
-class brace_expected : public exception { using exception::exception; };
-class colon_expected : public exception { using exception::exception; };
-class bracket_expected : public exception { using exception::exception; };
-class string_expected : public exception { using exception::exception; };
+class invalid_utf8_string : public exception {
+    using exception::exception;
+};
+class brace_expected : public exception {
+    using exception::exception;
+};
+class colon_expected : public exception {
+    using exception::exception;
+};
+class bracket_expected : public exception {
+    using exception::exception;
+};
+class string_expected : public exception {
+    using exception::exception;
+};
 // The range ended inside the four digits of a "\u" escape.
-class hex_character_expected : public exception { using exception::exception; };
+class hex_character_expected : public exception {
+    using exception::exception;
+};
 // A "\u" escape is not a hex number, or is an unpaired or misplaced surrogate.
-class invalid_unicode_character : public exception { using exception::exception; };
+class invalid_unicode_character : public exception {
+    using exception::exception;
+};
 // A high surrogate escape is not followed at once by another "\u" escape.
-class utf16_surrogate_expected : public exception { using exception::exception; };
+class utf16_surrogate_expected : public exception {
+    using exception::exception;
+};
 // A string is not closed before a raw line feed or the end of the range.
-class quote_expected : public exception { using exception::exception; };
-class boolean_expected : public exception { using exception::exception; };
-class keyword_expected : public exception { using exception::exception; };
-class invalid_number : public exception { using exception::exception; };
+class quote_expected : public exception {
+    using exception::exception;
+};
+class boolean_expected : public exception {
+    using exception::exception;
+};
+class keyword_expected : public exception {
+    using exception::exception;
+};
+class invalid_number : public exception {
+    using exception::exception;
+};
 // Arrays and objects nest deeper than max_nesting_depth; reading or writing
 // such a document would otherwise exhaust the stack.
-class nesting_too_deep : public exception { using exception::exception; };
+class nesting_too_deep : public exception {
+    using exception::exception;
+};
 
 } // namespace json

@@ -14,16 +14,18 @@ bool object::contains(const std::string& key) const
 value& object::at(const std::string& key)
 {
     auto found = members.find(key);
-    if (found == members.end())
+    if (found == members.end()) {
         throw invalid_index();
+    }
     return found->second;
 }
 
 const value& object::at(const std::string& key) const
 {
     auto found = members.find(key);
-    if (found == members.end())
+    if (found == members.end()) {
         throw invalid_index();
+    }
     return found->second;
 }
 

@@ -19,7 +19,12 @@ constexpr unsigned lowSurrogateLast = 0xDFFF;
 bool isWhiteSpace(char byte)
 {
     switch (byte) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
         return true;
     default:
         return false;
@@ -33,12 +38,15 @@ bool isDigit(char byte)
 
 int hexDigitValue(char byte)
 {
-    if (byte >= '0' && byte <= '9')
+    if (byte >= '0' && byte <= '9') {
         return byte - '0';
-    if (byte >= 'a' && byte <= 'f')
+    }
+    if (byte >= 'a' && byte <= 'f') {
         return byte - 'a' + 10;
-    if (byte >= 'A' && byte <= 'F')
+    }
+    if (byte >= 'A' && byte <= 'F') {
         return byte - 'A' + 10;
+    }
     return -1;
 }
 
@@ -68,8 +76,9 @@ public:
     value readValue()
     {
         skipWhiteSpace();
-        if (atEnd())
+        if (atEnd()) {
             return readNumber();
+        }
         switch (*cursor) {
         case '"':
             return value(kind::string, readString());
@@ -95,28 +104,32 @@ private:
     [[noreturn]] void fail(const char* where) const
     {
         auto offset = where - begin;
-        if (offset > std::numeric_limits<std::int32_t>::max())
+        if (offset > std::numeric_limits<std::int32_t>::max()) {
             offset = std::numeric_limits<std::int32_t>::max();
+        }
         throw Error(static_cast<std::int32_t>(offset));
     }
 
     void skipWhiteSpace()
     {
-        while (!atEnd() && isWhiteSpace(*cursor))
+        while (!atEnd() && isWhiteSpace(*cursor)) {
             ++cursor;
+        }
     }
 
     void enterContainer()
     {
-        if (++depth > max_nesting_depth)
+        if (++depth > max_nesting_depth) {
             fail<nesting_too_deep>(cursor);
+        }
     }
 
     value readObject()
     {
         skipWhiteSpace();
-        if (atEnd() || *cursor != '{')
+        if (atEnd() || *cursor != '{') {
             fail<brace_expected>(cursor);
+        }
         enterContainer();
         ++cursor;
         auto members = std::make_shared<object>();
@@ -127,12 +140,14 @@ private:
             while (true) {
                 std::string key = readString();
                 skipWhiteSpace();
-                if (atEnd() || *cursor != ':')
+                if (atEnd() || *cursor != ':') {
                     fail<colon_expected>(cursor);
+                }
                 ++cursor;
                 members->insert(std::move(key), readValue());
-                if (!readSeparator('}'))
+                if (!readSeparator('}')) {
                     break;
+                }
             }
         }
         --depth;
@@ -142,8 +157,9 @@ private:
     value readArray()
     {
         skipWhiteSpace();
-        if (atEnd() || *cursor != '[')
+        if (atEnd() || *cursor != '[') {
             fail<bracket_expected>(cursor);
+        }
         enterContainer();
         ++cursor;
         auto elements = std::make_shared<array>();
@@ -171,51 +187,71 @@ private:
             ++cursor;
             return false;
         }
-        if (closing == '}')
+        if (closing == '}') {
             fail<brace_expected>(cursor);
+        }
         fail<bracket_expected>(cursor);
     }
 
     std::string readString()
     {
         skipWhiteSpace();
-        if (atEnd() || *cursor != '"')
+        if (atEnd() || *cursor != '"') {
             fail<string_expected>(cursor);
+        }
         ++cursor;
         std::string text;
         while (true) {
-            if (atEnd())
+            if (atEnd()) {
                 fail<quote_expected>(cursor);
+            }
             char byte = *cursor;
             if (byte == '"') {
                 ++cursor;
                 return text;
             }
-            if (byte == '\n')
+            if (byte == '\n') {
                 fail<quote_expected>(cursor);
+            }
             ++cursor;
-            if (byte == '\\')
+            if (byte == '\\') {
                 readEscape(text);
-            else
+            } else {
                 text += byte;
+            }
         }
     }
 
     // The cursor is past the backslash.
     void readEscape(std::string& text)
     {
-        if (atEnd())
+        if (atEnd()) {
             fail<quote_expected>(cursor);
+        }
         char letter = *cursor++;
         switch (letter) {
-        case 'b': text += '\b'; break;
-        case 'f': text += '\f'; break;
-        case 'n': text += '\n'; break;
-        case 'r': text += '\r'; break;
-        case 't': text += '\t'; break;
-        case 'u': appendUtf8(text, readUnicodeEscape(cursor - 2)); break;
+        case 'b':
+            text += '\b';
+            break;
+        case 'f':
+            text += '\f';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case 'u':
+            appendUtf8(text, readUnicodeEscape(cursor - 2));
+            break;
         // '"', '/', '\\'; any other escaped byte is kept as it is, too.
-        default: text += letter; break;
+        default:
+            text += letter;
+            break;
         }
     }
 
@@ -224,32 +260,39 @@ private:
     std::uint32_t readUnicodeEscape(const char* escapeStart)
     {
         std::uint32_t unit = readCodeUnit();
-        if (unit >= lowSurrogateFirst && unit <= lowSurrogateLast)
+        if (unit >= lowSurrogateFirst && unit <= lowSurrogateLast) {
             fail<invalid_unicode_character>(escapeStart);
-        if (unit < highSurrogateFirst || unit > lowSurrogateLast)
+        }
+        if (unit < highSurrogateFirst || unit > lowSurrogateLast) {
             return unit;
+        }
 
-        if (atEnd() || *cursor != '\\')
+        if (atEnd() || *cursor != '\\') {
             fail<utf16_surrogate_expected>(cursor);
+        }
         const char* lowStart = cursor;
-        if (cursor + 1 == end || cursor[1] != 'u')
+        if (cursor + 1 == end || cursor[1] != 'u') {
             fail<utf16_surrogate_expected>(cursor + 1);
+        }
         cursor += 2;
         std::uint32_t low = readCodeUnit();
-        if (low < lowSurrogateFirst || low > lowSurrogateLast)
+        if (low < lowSurrogateFirst || low > lowSurrogateLast) {
             fail<invalid_unicode_character>(lowStart);
+        }
         return ((unit - highSurrogateFirst) << 10) + (low - lowSurrogateFirst) + 0x10000;
     }
 
     std::uint32_t readCodeUnit()
     {
-        if (end - cursor < 4)
+        if (end - cursor < 4) {
             fail<hex_character_expected>(end);
+        }
         std::uint32_t unit = 0;
         for (int i = 0; i < 4; ++i) {
             int digit = hexDigitValue(*cursor);
-            if (digit < 0)
+            if (digit < 0) {
                 fail<invalid_unicode_character>(cursor);
+            }
             unit = unit * 16 + static_cast<std::uint32_t>(digit);
             ++cursor;
         }
@@ -261,8 +304,9 @@ private:
     {
         for (char expected : word) {
             if (atEnd() || *cursor != expected) {
-                if (keywordKind == kind::boolean)
+                if (keywordKind == kind::boolean) {
                     fail<boolean_expected>(cursor);
+                }
                 fail<keyword_expected>(cursor);
             }
             ++cursor;
@@ -273,8 +317,9 @@ private:
     value readNumber()
     {
         const char* start = cursor;
-        if (!atEnd() && *cursor == '-')
+        if (!atEnd() && *cursor == '-') {
             ++cursor;
+        }
         if (!atEnd() && *cursor == '0') {
             ++cursor;
         } else if (!atEnd() && isDigit(*cursor)) {
@@ -288,8 +333,9 @@ private:
         }
         if (!atEnd() && (*cursor == 'e' || *cursor == 'E')) {
             ++cursor;
-            if (!atEnd() && (*cursor == '+' || *cursor == '-'))
+            if (!atEnd() && (*cursor == '+' || *cursor == '-')) {
                 ++cursor;
+            }
             requireDigits();
         }
         return value(kind::number, std::string(start, cursor));
@@ -297,15 +343,17 @@ private:
 
     void requireDigits()
     {
-        if (atEnd() || !isDigit(*cursor))
+        if (atEnd() || !isDigit(*cursor)) {
             fail<invalid_number>(cursor);
+        }
         skipDigits();
     }
 
     void skipDigits()
     {
-        while (!atEnd() && isDigit(*cursor))
+        while (!atEnd() && isDigit(*cursor)) {
             ++cursor;
+        }
     }
 
     const char* begin;
@@ -318,8 +366,9 @@ private:
 
 value parse(const char* begin, const char* end)
 {
-    if (begin == nullptr || end < begin)
+    if (begin == nullptr || end < begin) {
         end = begin;
+    }
     return Reader(begin, end).readValue();
 }
 

@@ -16,14 +16,29 @@ namespace {
 bool appendAsciiEscape(std::string& out, char byte)
 {
     switch (byte) {
-    case '\b': out += "\\b"; return true;
-    case '\t': out += "\\t"; return true;
-    case '\n': out += "\\n"; return true;
-    case '\f': out += "\\f"; return true;
-    case '\r': out += "\\r"; return true;
-    case '"': out += "\\\""; return true;
-    case '\\': out += "\\\\"; return true;
-    default: return false;
+    case '\b':
+        out += "\\b";
+        return true;
+    case '\t':
+        out += "\\t";
+        return true;
+    case '\n':
+        out += "\\n";
+        return true;
+    case '\f':
+        out += "\\f";
+        return true;
+    case '\r':
+        out += "\\r";
+        return true;
+    case '"':
+        out += "\\\"";
+        return true;
+    case '\\':
+        out += "\\\\";
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -51,10 +66,12 @@ void appendCodePointEscape(std::string& out, std::uint32_t codePoint)
 bool appendEscapedSequence(std::string& out, const std::string& text, std::size_t& index)
 {
     const quorvane::Utf8::Decoded decoded = quorvane::Utf8::decode(text, index);
-    if (decoded.status == quorvane::Utf8::DecodeStatus::Truncated)
+    if (decoded.status == quorvane::Utf8::DecodeStatus::Truncated) {
         return false;
-    if (decoded.status != quorvane::Utf8::DecodeStatus::Ok)
+    }
+    if (decoded.status != quorvane::Utf8::DecodeStatus::Ok) {
         throw invalid_utf8_string();
+    }
     appendCodePointEscape(out, decoded.codePoint);
     index += decoded.length;
     return true;
@@ -66,12 +83,14 @@ void appendEscaped(std::string& out, const std::string& text, bool escapeNonAsci
     while (index < text.size()) {
         char byte = text[index];
         if (escapeNonAscii && static_cast<unsigned char>(byte) >= 0x80) {
-            if (!appendEscapedSequence(out, text, index))
+            if (!appendEscapedSequence(out, text, index)) {
                 return;
+            }
             continue;
         }
-        if (!appendAsciiEscape(out, byte))
+        if (!appendAsciiEscape(out, byte)) {
             out += byte;
+        }
         ++index;
     }
 }
@@ -108,8 +127,9 @@ public:
         out += '[';
         bool first = true;
         for (const value& element : elements) {
-            if (!first)
+            if (!first) {
                 out += ',';
+            }
             first = false;
             writeValue(element);
         }
@@ -126,8 +146,9 @@ private:
         out += '{';
         bool first = true;
         for (const auto& [key, member] : members) {
-            if (!first)
+            if (!first) {
                 out += ',';
+            }
             first = false;
             writeString(key);
             out += ':';
@@ -147,8 +168,9 @@ private:
     // Also stops a container that holds itself, which would never end.
     void enterContainer()
     {
-        if (++depth > max_nesting_depth)
+        if (++depth > max_nesting_depth) {
             throw nesting_too_deep();
+        }
     }
 
     bool escapeNonAscii;

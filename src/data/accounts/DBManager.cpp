@@ -5,9 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include "data/model/CoreDataStore.h"
-#include "data/util/QuorvaneRandom.h"
 #include "data/model/Student.h"
 #include "data/model/User.h"
+#include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {
 
@@ -66,8 +66,9 @@ std::shared_ptr<User> DBManager::fetchParentNoDB()
 std::shared_ptr<User> DBManager::createParentNoDB()
 {
     auto parent = insertParentInContext(CoreDataStore::mainQueueContext());
-    if (!parent)
+    if (!parent) {
         return nullptr;
+    }
     parent->saveContext();
     return fetchParentNoDB();
 }
@@ -78,8 +79,9 @@ std::shared_ptr<User> DBManager::insertParentInContext(const std::shared_ptr<Man
     const std::string uuid = random.generateUUID();
     const std::string password = random.generatePassword(kParentPasswordLength);
     auto parent = User::createManagedObjectInContext(context);
-    if (!parent)
+    if (!parent) {
         return nullptr;
+    }
     parent->setEntityId(User::nextEntityIdInManagedObjectContext(context));
     parent->setEmail(uuid);
     parent->setFirstname(uuid);
@@ -91,8 +93,9 @@ std::shared_ptr<User> DBManager::insertParentInContext(const std::shared_ptr<Man
 
 std::shared_ptr<User> DBManager::createParentIfNoneExists()
 {
-    if (auto parent = fetchParentNoDB())
+    if (auto parent = fetchParentNoDB()) {
         return parent;
+    }
     return createParentNoDB();
 }
 
@@ -109,8 +112,9 @@ void DBManager::resetLastLoginDate()
 void DBManager::updateLastLoginDateNoDB(const std::optional<StoreDate>& date)
 {
     auto parent = fetchParentNoDB();
-    if (!parent)
+    if (!parent) {
         return;
+    }
     parent->setLastLogin(date);
     parent->saveContext();
 }

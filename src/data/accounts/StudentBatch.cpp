@@ -6,7 +6,6 @@
 
 #include "data/accounts/DBManager.h"
 #include "data/model/Grade.h"
-#include "data/services/SkillSummaryBootstrapper.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
 #include "data/model/StudentLevel.h"
@@ -14,17 +13,20 @@
 #include "data/model/StudentScene.h"
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/User.h"
+#include "data/services/SkillSummaryBootstrapper.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
 
 namespace quorvane {
 
-StudentBatch::StudentBatch(std::shared_ptr<ManagedObjectContext> batchContext) : context(std::move(batchContext)) {}
+StudentBatch::StudentBatch(std::shared_ptr<ManagedObjectContext> batchContext) : context(std::move(batchContext))
+{}
 
 bool StudentBatch::prepare()
 {
-    if (prepared)
+    if (prepared) {
         return parent != nullptr;
+    }
     prepared = true;
     if (!context || !SkillSummaryBootstrapper::installed()) {
         spdlog::error("No skill-summary bootstrapper is installed: no learners are imported");
@@ -42,11 +44,13 @@ bool StudentBatch::prepare()
 
 std::shared_ptr<Student> StudentBatch::add(const std::string& name, const std::shared_ptr<Grade>& grade)
 {
-    if (!prepare())
+    if (!prepare()) {
         return nullptr;
+    }
     auto student = Student::createManagedObjectInContext(context);
-    if (!student)
+    if (!student) {
         return nullptr;
+    }
     student->setEntityId(nextStudentId++);
     student->setLogin(Student::lowercaseLogin(name));
     // Names stay as the list gives them, so sibling apps match them exactly.
@@ -62,8 +66,9 @@ std::shared_ptr<Student> StudentBatch::add(const std::string& name, const std::s
 bool StudentBatch::remove(const std::shared_ptr<Student>& student)
 {
     const auto found = std::find(students.begin(), students.end(), student);
-    if (found == students.end())
+    if (found == students.end()) {
         return false;
+    }
     students.erase(found);
     context->deleteObject(student);
     return true;
@@ -71,8 +76,9 @@ bool StudentBatch::remove(const std::shared_ptr<Student>& student)
 
 bool StudentBatch::save(std::string* error)
 {
-    if (students.empty() && !newParent)
+    if (students.empty() && !newParent) {
         return true;
+    }
     context->performBlockAndWait([&] {
         SkillSummaryBootstrapper::installed()->bootstrapForStudents(students, context);
         StudentScene::bootstrapForStudents(students, context);
@@ -81,11 +87,13 @@ bool StudentBatch::save(std::string* error)
         StudentResultType::bootstrapForStudents(students, context);
     });
     std::string reason;
-    if (context->save(&reason))
+    if (context->save(&reason)) {
         return true;
+    }
     spdlog::error("Could not save {} new learners: {}", students.size(), reason);
-    if (error)
+    if (error) {
         *error = reason;
+    }
     discard();
     return false;
 }
@@ -97,8 +105,9 @@ void StudentBatch::discard()
     // from firstStudentId up, after every other learner.
     const auto ours = key("student.entityId") >= firstStudentId;
     const auto remove = [this](const auto& rows) {
-        for (const auto& row : rows)
+        for (const auto& row : rows) {
             context->deleteObject(row);
+        }
     };
     remove(StudentSkillSummary::fetchWithPredicate(ours, std::nullopt, context, 0));
     remove(StudentScene::fetchWithPredicate(ours, std::nullopt, context, 0));
@@ -106,8 +115,9 @@ void StudentBatch::discard()
     remove(StudentDomain::fetchWithPredicate(ours, std::nullopt, context, 0));
     remove(StudentResultType::fetchWithPredicate(ours, std::nullopt, context, 0));
     remove(students);
-    if (newParent)
+    if (newParent) {
         context->deleteObject(parent);
+    }
     students.clear();
 }
 

@@ -4,23 +4,23 @@
 
 #include "configuration/AppConfiguration.h"
 #include "configuration/json/exception.h"
-#include "data/model/CoreDataStore.h"
 #include "data/accounts/DBManager.h"
+#include "data/accounts/StudentInformationDelegate.h"
+#include "data/model/CoreDataStore.h"
 #include "data/model/GameLog.h"
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/model/Grade.h"
-#include "data/names/EventNames.h"
-#include "data/services/SkillSummaryBootstrapper.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
-#include "data/accounts/StudentInformationDelegate.h"
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentResultType.h"
 #include "data/model/StudentScene.h"
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/User.h"
+#include "data/names/EventNames.h"
+#include "data/services/SkillSummaryBootstrapper.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Utf8.h"
 #include "platform/store/KeyPath.h"
@@ -51,13 +51,15 @@ void StudentFacade::fetchStudentInformation(const std::string& login, std::int32
 {
     auto student = DBManager::getSharedInstance().findByLoginId(login);
     if (student) {
-        if (auto listener = delegate())
+        if (auto listener = delegate()) {
             listener->studentInformationAvailable(student, false);
+        }
     } else {
         student = createParentAndStudentIfRequired(login, gradeId);
         postStudentCreated(student);
-        if (auto listener = delegate())
+        if (auto listener = delegate()) {
             listener->studentInformationAvailable(student, true);
+        }
     }
     updateSharedLearnerList(student, gradeId);
 }
@@ -77,12 +79,10 @@ std::size_t StudentFacade::count()
     return Student::countOfEntities();
 }
 
-std::shared_ptr<Student> StudentFacade::createParentAndStudentIfRequired(const std::string& login,
-                                                                        std::int32_t gradeId)
+std::shared_ptr<Student> StudentFacade::createParentAndStudentIfRequired(const std::string& login, std::int32_t gradeId)
 {
     if (!SkillSummaryBootstrapper::installed()) {
-        spdlog::error("No skill-summary bootstrapper is installed: learner {} not created",
-                      Utf8::escapedForLog(login));
+        spdlog::error("No skill-summary bootstrapper is installed: learner {} not created", Utf8::escapedForLog(login));
         return nullptr;
     }
     DBManager& manager = DBManager::getSharedInstance();
@@ -90,8 +90,9 @@ std::shared_ptr<Student> StudentFacade::createParentAndStudentIfRequired(const s
     const auto context = CoreDataStore::mainQueueContext();
     bool saved = false;
     context->performBlockAndWait([&] { saved = createStudentRows(login, gradeId, context); });
-    if (!saved)
+    if (!saved) {
         return nullptr;
+    }
     return manager.findByLoginId(login);
 }
 
@@ -99,8 +100,9 @@ bool StudentFacade::createStudentRows(const std::string& login, std::int32_t gra
                                       const std::shared_ptr<ManagedObjectContext>& context)
 {
     auto student = Student::createManagedObjectInContext(context);
-    if (!student)
+    if (!student) {
         return false;
+    }
     const std::int32_t studentId = Student::nextEntityIdInManagedObjectContext(context);
     student->setEntityId(studentId);
     student->setLogin(Student::lowercaseLogin(login));
@@ -117,8 +119,9 @@ bool StudentFacade::createStudentRows(const std::string& login, std::int32_t gra
     StudentResultType::bootstrapForStudent(studentId);
 
     std::string error;
-    if (context->save(&error))
+    if (context->save(&error)) {
         return true;
+    }
     // Left pending, the half-made learner would be found by later lookups
     // and saved by the next unrelated save.
     spdlog::error("Could not save the new learner {}: {}", Utf8::escapedForLog(login), error);
@@ -132,8 +135,9 @@ void StudentFacade::deleteStudentWithLogin(const std::string& login)
     // Logins are stored lower-cased, while the shared learner list carries
     // names as typed: compare in lower case so its deletions match.
     const auto student = Student::findByLogin(login);
-    if (!student)
+    if (!student) {
         return;
+    }
     const auto context = CoreDataStore::mainQueueContext();
     context->performBlockAndWait([&] {
         deleteStudentRows(student);
@@ -144,8 +148,9 @@ void StudentFacade::deleteStudentWithLogin(const std::string& login)
 void StudentFacade::deleteStudentRows(const std::shared_ptr<Student>& student)
 {
     const auto context = student ? student->managedObjectContext() : nullptr;
-    if (!context)
+    if (!context) {
         return;
+    }
     deleteDependentRows(student->entityId().value_or(0));
     context->deleteObject(student);
 }
@@ -166,20 +171,22 @@ void StudentFacade::deleteDependentRows(std::int32_t studentId)
 void StudentFacade::postStudentCreated(const std::shared_ptr<Student>& student)
 {
     NotificationCenter::defaultCenter().postNotification(
-        kRaiseEventNotification, NotificationObject{{kEventNameKey, kStudentCreatedEvent},
-                                                    {kLoginProperty, orUnknown(student ? student->login() : std::nullopt)},
-                                                    {kGradeProperty, orUnknown(gradeCodeOf(student))}});
+        kRaiseEventNotification,
+        NotificationObject{{kEventNameKey, kStudentCreatedEvent},
+                           {kLoginProperty, orUnknown(student ? student->login() : std::nullopt)},
+                           {kGradeProperty, orUnknown(gradeCodeOf(student))}});
 }
 
 void StudentFacade::updateSharedLearnerList(const std::shared_ptr<Student>& student, std::int32_t gradeId)
 {
     // A learner that could not be created must not reach sibling apps: they
     // would hand an "Unknown" learner back at the next start.
-    if (!student)
+    if (!student) {
         return;
+    }
     try {
         configuration::AppConfiguration::getInstance().addOrUpdateStudent(orUnknown(student->firstname()),
-                                                                         orUnknown(gradeCodeOf(student)), gradeId);
+                                                                          orUnknown(gradeCodeOf(student)), gradeId);
     } catch (const json::exception& error) {
         // The learner is saved; an unreadable shared list must not undo that.
         spdlog::error("Could not update the shared learner list (json error at {})", error.position);

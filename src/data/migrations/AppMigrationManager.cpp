@@ -7,26 +7,26 @@
 #include <spdlog/spdlog.h>
 
 #include "configuration/AppConfiguration.h"
-#include "data/services/AnalyticsSink.h"
-#include "data/model/CoreDataStore.h"
 #include "data/accounts/DBManager.h"
+#include "data/accounts/StudentFacade.h"
+#include "data/model/CoreDataStore.h"
 #include "data/model/GameLog.h"
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/model/Grade.h"
 #include "data/model/RecordStatus.h"
-#include "data/reference/ReferenceDataPopulator.h"
 #include "data/model/Scene.h"
-#include "data/settings/Session.h"
-#include "data/services/SkillProgressRules.h"
 #include "data/model/SkillType.h"
 #include "data/model/SkillTypeDivision.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
-#include "data/accounts/StudentFacade.h"
 #include "data/model/StudentResultType.h"
 #include "data/model/StudentScene.h"
 #include "data/model/StudentSkillSummary.h"
+#include "data/reference/ReferenceDataPopulator.h"
+#include "data/services/AnalyticsSink.h"
+#include "data/services/SkillProgressRules.h"
+#include "data/settings/Session.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/MigrationRunner.h"
 #include "platform/store/FetchRequest.h"
@@ -48,8 +48,9 @@ constexpr std::int32_t kMaxAccuracy = 100;
 void save(const Context& context)
 {
     std::string error;
-    if (!context->save(&error))
+    if (!context->save(&error)) {
         spdlog::error("A migration step could not save: {}", error);
+    }
 }
 
 // Rows of the entity matching the predicate in the context; nullopt when the
@@ -57,12 +58,14 @@ void save(const Context& context)
 std::optional<std::size_t> countOf(const Context& context, const std::string& entityName,
                                    const std::optional<Predicate>& predicate = std::nullopt)
 {
-    if (!context)
+    if (!context) {
         return std::nullopt;
+    }
     std::string error;
     const auto count = context->countForFetchRequest(FetchRequest{entityName, predicate, {}, 0}, &error);
-    if (!count)
+    if (!count) {
         spdlog::error("{}", error);
+    }
     return count;
 }
 
@@ -96,8 +99,9 @@ void logEnd(const std::string& version)
 std::shared_ptr<SkillProgressRules> requireRules(const char* work)
 {
     auto rules = SkillProgressRules::installed();
-    if (!rules)
+    if (!rules) {
         spdlog::error("No skill-progress rules are installed: {} skipped", work);
+    }
     return rules;
 }
 
@@ -166,7 +170,8 @@ void AppMigrationManager::migrate()
 {
     ensureReferenceDataIsPopulated();
     MigrationRunner runner(DeviceInfo::appInfo().shortVersion);
-    runner.migrateToVersion("2.29", [] { spdlog::info("###I will Run only when the app migrates to 2.29 version###"); });
+    runner.migrateToVersion("2.29",
+                            [] { spdlog::info("###I will Run only when the app migrates to 2.29 version###"); });
 
     const Context context = CoreDataStore::mainQueueContext();
     const auto schedule = [context](std::function<void()> job) { context->performBlock(std::move(job)); };
@@ -179,17 +184,20 @@ void AppMigrationManager::migrate()
                           step.version);
             return;
         }
-        runner.migrateToVersion(step.version, [this, &step, context] { runStep(step, context); }, schedule);
+        runner.migrateToVersion(
+            step.version, [this, &step, context] { runStep(step, context); }, schedule);
     }
 }
 
 void AppMigrationManager::runStep(const Step& step, const Context& context)
 {
-    if (step.logging != Step::Logging::None)
+    if (step.logging != Step::Logging::None) {
         logStart(step.version);
+    }
     (this->*step.work)(context);
-    if (step.logging == Step::Logging::StartAndEnd)
+    if (step.logging == Step::Logging::StartAndEnd) {
         logEnd(step.version);
+    }
 }
 
 bool AppMigrationManager::ensureReferenceDataIsPopulated()
@@ -201,23 +209,28 @@ bool AppMigrationManager::ensureReferenceDataIsPopulated()
         const auto count = countOf(context, entityName);
         return count && refreshIfRequired(*count, label);
     };
-    if (refreshWhenEmpty(Scene::kEntityName, kSceneLabel))
+    if (refreshWhenEmpty(Scene::kEntityName, kSceneLabel)) {
         return true;
-    if (refreshWhenEmpty(SkillType::kEntityName, kSkillLabel))
+    }
+    if (refreshWhenEmpty(SkillType::kEntityName, kSkillLabel)) {
         return true;
+    }
     if (countOf(context, Student::kEntityName).value_or(0) > 0) {
-        if (refreshWhenEmpty(StudentScene::kEntityName, kStudentSceneLabel))
+        if (refreshWhenEmpty(StudentScene::kEntityName, kStudentSceneLabel)) {
             return true;
-        if (refreshWhenEmpty(StudentSkillSummary::kEntityName, kStudentSkillSummaryLabel))
+        }
+        if (refreshWhenEmpty(StudentSkillSummary::kEntityName, kStudentSkillSummaryLabel)) {
             return true;
+        }
     }
     return false;
 }
 
 bool AppMigrationManager::refreshIfRequired(std::size_t count, const std::string& label)
 {
-    if (count != 0)
+    if (count != 0) {
         return false;
+    }
     actualRefreshDBWithAction(kRefreshAction, label);
     return true;
 }
@@ -239,32 +252,38 @@ void AppMigrationManager::migrateTo2_32_3(const Context& context)
     std::vector<std::shared_ptr<Scene>> scenes;
     for (const MapScene& map : kMapScenes) {
         if (auto scene = populator.addScene(context, map.entityId, map.name, map.sequence, kMapSceneType, map.act,
-                                            kMapSceneWorld))
+                                            kMapSceneWorld)) {
             scenes.push_back(std::move(scene));
+        }
     }
     // Each learner's rows are numbered after those made for the learners
     // before, which are not saved yet.
-    for (const auto& student : allStudents(context))
+    for (const auto& student : allStudents(context)) {
         StudentScene::bootstrapScenesFor(student, scenes, context);
+    }
     save(context);
 }
 
 void AppMigrationManager::migrateTo2_33(const Context& context)
 {
     std::vector<std::string> names;
-    for (const MapScene& map : kMapScenes)
-        names.emplace_back(map.name);
-    const auto count = countOf(context, Scene::kEntityName, key("name").in(names));
-    if (!count || *count == kMapScenes.size())
-        return;
     for (const MapScene& map : kMapScenes) {
-        for (const auto& row : StudentScene::fetchWithPredicate(
-                 key("scene.entityId") == map.entityId && key("scene.name") == map.name,
-                 std::optional<SortDescriptor>(), context, 0))
+        names.emplace_back(map.name);
+    }
+    const auto count = countOf(context, Scene::kEntityName, key("name").in(names));
+    if (!count || *count == kMapScenes.size()) {
+        return;
+    }
+    for (const MapScene& map : kMapScenes) {
+        for (const auto& row :
+             StudentScene::fetchWithPredicate(key("scene.entityId") == map.entityId && key("scene.name") == map.name,
+                                              std::optional<SortDescriptor>(), context, 0)) {
             context->deleteObject(row);
+        }
         for (const auto& scene : Scene::fetchWithPredicate(key("entityId") == map.entityId && key("name") == map.name,
-                                                           std::optional<SortDescriptor>(), context, 0))
+                                                           std::optional<SortDescriptor>(), context, 0)) {
             context->deleteObject(scene);
+        }
     }
     save(context);
     logEnd("2.33");
@@ -276,8 +295,9 @@ void AppMigrationManager::migrateTo2_50_2_1(const Context& context)
         key("sequence") == kMovedDivisionSequence && key("correctDivisor") == kMovedDivisionCorrectDivisor
             && key("minNum1") == kMovedDivisionMinNum1,
         context);
-    if (!skillType)
+    if (!skillType) {
         return;
+    }
     spdlog::info("To Migrate Entity Id: {}", skillType->entityId().value_or(0));
     skillType->setSequence(kMovedDivisionNewSequence);
     save(context);
@@ -304,8 +324,9 @@ void AppMigrationManager::migrateTo2_53_1_1(const Context& context)
 void AppMigrationManager::migrateTo2_53_1_2(const Context& context)
 {
     const auto rules = requireRules("2.53.1-2");
-    if (!rules)
+    if (!rules) {
         return;
+    }
     for (const auto& student : allStudents(context)) {
         const std::int32_t studentId = student->entityId().value_or(0);
         StudentDomain::bootstrapForStudent(studentId);
@@ -328,8 +349,9 @@ void AppMigrationManager::migrateTo2_53_1_3(const Context& context)
 void AppMigrationManager::migrateTo2_53_11(const Context& context)
 {
     const auto rules = requireRules("2.53.11");
-    if (!rules)
+    if (!rules) {
         return;
+    }
     auto& populator = ReferenceDataPopulator::defaultPopulator();
     populator.updateTopicData(context, kFolder2_53_11Update);
     populator.addSkillData(context, kFolder2_53_11Add);
@@ -353,13 +375,13 @@ void AppMigrationManager::migrateTo2_53_11(const Context& context)
 void AppMigrationManager::migrateTo2_53_15(const Context& context)
 {
     const auto rules = requireRules("2.53.15");
-    if (!rules)
+    if (!rules) {
         return;
+    }
     const GradeVsSkills gradeVsSkills =
         ReferenceDataPopulator::defaultPopulator().fetchGradeSkill(context, kFolder2_53_11Add);
     for (const auto& student : allStudents(context)) {
-        rules->bootstrapForStudentIfNotExists(student->entityId().value_or(0), kTensSkillCodes, gradeVsSkills,
-                                               context);
+        rules->bootstrapForStudentIfNotExists(student->entityId().value_or(0), kTensSkillCodes, gradeVsSkills, context);
         save(context);
     }
     save(context);
@@ -367,8 +389,9 @@ void AppMigrationManager::migrateTo2_53_15(const Context& context)
 
 void AppMigrationManager::migrateTo2_53_17(const Context& context)
 {
-    if (!requireRules("2.53.17"))
+    if (!requireRules("2.53.17")) {
         return;
+    }
     auto rows = getValidGamePlaySkills();
     std::shared_ptr<GamePlaySkill> kept;
     std::vector<std::shared_ptr<GamePlaySkill>> duplicates;
@@ -380,9 +403,10 @@ void AppMigrationManager::migrateTo2_53_17(const Context& context)
         kept->setCorrectAnswers(kept->correctAnswers().value_or(0) + row->correctAnswers().value_or(0));
         kept->setWrongAnswers(kept->wrongAnswers().value_or(0) + row->wrongAnswers().value_or(0));
         // The answers stay part of the play's history, now under the kept row.
-        for (const auto& answer : GameLog::fetchWithPredicate(key("gamePlaySkill") == row,
-                                                              std::optional<SortDescriptor>(), context, 0))
+        for (const auto& answer :
+             GameLog::fetchWithPredicate(key("gamePlaySkill") == row, std::optional<SortDescriptor>(), context, 0)) {
             answer->setGamePlaySkill(kept);
+        }
         duplicates.push_back(row);
     }
     for (const auto& duplicate : duplicates) {
@@ -419,51 +443,58 @@ void AppMigrationManager::addExistingUserAndStudentInGlobalDB([[maybe_unused]] c
     // reach it again when they are next created or changed.
     try {
         Session& session = Session::getSharedInstance();
-        if (const auto subscriptions = session.getEmailSubscriptions(); subscriptions && subscriptions->hasSubscriptions())
+        if (const auto subscriptions = session.getEmailSubscriptions();
+            subscriptions && subscriptions->hasSubscriptions()) {
             shared.setUserEmail(subscriptions->getFirst()->email);
+        }
         StudentFacade& facade = StudentFacade::getSharedInstance();
-        for (const auto& student : facade.fetchAllStudents())
+        for (const auto& student : facade.fetchAllStudents()) {
             handOver(*student);
+        }
         // The shared list marks the learner handed over last as the active one.
         if (const auto login = session.getLoggedInStudentLogin()) {
-            if (const auto student = facade.fetchStudentByLogin(*login))
+            if (const auto student = facade.fetchStudentByLogin(*login)) {
                 handOver(*student);
+            }
         }
     } catch (const json::exception& error) {
-        spdlog::error("The shared configuration could not be read (at {}): learners not handed over",
-                      error.position);
+        spdlog::error("The shared configuration could not be read (at {}): learners not handed over", error.position);
     }
 }
 
 std::vector<std::shared_ptr<GamePlaySkill>> AppMigrationManager::getValidGamePlaySkills()
 {
-    return GamePlaySkill::fetchWithPredicate(key("gamePlay.status") != RecordStatus::PLAY_ABORTED,
-                                             {SortDescriptor("gamePlay.entityId"), SortDescriptor("skillType.entityId")},
-                                             CoreDataStore::defaultContext(), 0);
+    return GamePlaySkill::fetchWithPredicate(
+        key("gamePlay.status") != RecordStatus::PLAY_ABORTED,
+        {SortDescriptor("gamePlay.entityId"), SortDescriptor("skillType.entityId")}, CoreDataStore::defaultContext(),
+        0);
 }
 
 void AppMigrationManager::updateAccuracyAndSpeed(const Context& context,
                                                  const std::vector<std::shared_ptr<GamePlaySkill>>& rows)
 {
     const auto rules = requireRules("recomputing play measures");
-    if (!rules)
+    if (!rules) {
         return;
+    }
     for (const auto& row : rows) {
         const double computed = rules->computeAccuracy(*row);
         const auto accuracy = std::isfinite(computed) ? static_cast<std::int64_t>(computed) : 0;
         const auto skillTypeId = idOf(row->skillType());
-        if (accuracy > kMaxAccuracy)
+        if (accuracy > kMaxAccuracy) {
             spdlog::warn("######################Alert Alert Alert############# {} for skill: {}", accuracy,
                          skillTypeId.value_or(0));
+        }
         row->setAccuracy(static_cast<double>(std::min<std::int64_t>(accuracy, kMaxAccuracy)));
         row->setSpeed(rules->computeSpeed(*row));
         const auto play = row->gamePlay();
         const auto student = play ? play->student() : nullptr;
         const auto studentId = student ? student->entityId() : std::nullopt;
         std::shared_ptr<StudentSkillSummary> summary;
-        if (studentId && skillTypeId)
+        if (studentId && skillTypeId) {
             summary = StudentSkillSummary::fetchUniqueWithPredicate(
                 key("student.entityId") == *studentId && key("skillType.entityId") == *skillTypeId, context);
+        }
         rules->computeStudentSkillSummaryAccuracy(context, row, summary);
     }
 }

@@ -33,8 +33,9 @@ bool copyFile(const fs::path& from, const fs::path& to)
     std::error_code error;
     const fs::path partial = to.string() + ".partial";
     fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
-    if (!error)
+    if (!error) {
         fs::rename(partial, to, error);
+    }
     if (error) {
         spdlog::warn("Could not copy {} to {}: {}", from.string(), to.string(), error.message());
         fs::remove(partial, error);
@@ -46,16 +47,18 @@ bool copyFile(const fs::path& from, const fs::path& to)
 void removeIfPresent(const fs::path& path)
 {
     std::error_code error;
-    if (fs::exists(path, error) && !fs::remove(path, error))
+    if (fs::exists(path, error) && !fs::remove(path, error)) {
         spdlog::warn("Could not remove {}: {}", path.string(), error.message());
+    }
 }
 } // namespace
 
 CoreDataStore& CoreDataStore::defaultStore()
 {
     auto& instance = sharedInstance();
-    if (!instance)
+    if (!instance) {
         instance.reset(new CoreDataStore());
+    }
     return *instance;
 }
 
@@ -66,15 +69,17 @@ std::shared_ptr<ManagedObjectContext> CoreDataStore::mainQueueContext()
 
 std::shared_ptr<ManagedObjectContext> CoreDataStore::defaultContext()
 {
-    if (auto registered = ManagedObjectContext::defaultContext())
+    if (auto registered = ManagedObjectContext::defaultContext()) {
         return registered;
+    }
     return mainQueueContext();
 }
 
 void CoreDataStore::resetDefaultStoreForTesting()
 {
-    if (auto& instance = sharedInstance(); instance && instance->context)
+    if (auto& instance = sharedInstance(); instance && instance->context) {
         instance->context->releaseStore();
+    }
     sharedInstance().reset();
     ManagedObjectContext::setDefaultContext(nullptr);
 }
@@ -95,8 +100,9 @@ std::shared_ptr<ManagedObjectContext> CoreDataStore::getMainQueueContext()
 
 std::shared_ptr<const ManagedObjectModel> CoreDataStore::managedObjectModel()
 {
-    if (!model)
+    if (!model) {
         model = QuorvaneModel::model();
+    }
     return model;
 }
 
@@ -117,24 +123,28 @@ void CoreDataStore::bootstrapPersistantStoreIfRequired(bool force)
     const auto locations = persistentStoreURL();
     std::error_code error;
     const bool storeExists = fs::exists(locations[0], error);
-    if (!((seedMain && !storeExists) || force))
+    if (!((seedMain && !storeExists) || force)) {
         return;
+    }
 
     FileLocations::ensureDirectory(locations[0].parent_path());
-    if (seedMain)
+    if (seedMain) {
         copyFile(*seedMain, locations[0]);
-    else
+    } else {
         spdlog::warn("No seed store among the resources");
+    }
     // A shared-memory file or log left from an earlier store must not be
     // applied to the fresh copy: SQLite would replay the old log into it.
-    if (const auto seedSharedMemory = seedResource("sqlite-shm"))
+    if (const auto seedSharedMemory = seedResource("sqlite-shm")) {
         copyFile(*seedSharedMemory, locations[1]);
-    else
+    } else {
         removeIfPresent(locations[1]);
-    if (const auto seedLog = seedResource("sqlite-wal"))
+    }
+    if (const auto seedLog = seedResource("sqlite-wal")) {
         copyFile(*seedLog, locations[2]);
-    else
+    } else {
         removeIfPresent(locations[2]);
+    }
 }
 
 std::optional<PersistentStore::Metadata> CoreDataStore::sourceMetadata(std::string* error)
@@ -159,53 +169,63 @@ bool CoreDataStore::migrate(std::string* error)
     const auto metadata = sourceMetadata(&reason);
     // A newer game's file is never stepped, and a file the game may not
     // write is never touched: the open that follows says why.
-    if (metadata && metadata->modelVersion > QuorvaneModel::kCurrentVersion)
+    if (metadata && metadata->modelVersion > QuorvaneModel::kCurrentVersion) {
         reason = "the store is of model version " + std::to_string(metadata->modelVersion) + ", newer than "
             + std::to_string(QuorvaneModel::kCurrentVersion) + "; it is not migrated";
-    else if (const auto refusal = refusalToWrite())
+    } else if (const auto refusal = refusalToWrite()) {
         reason = refusal->reason + "; it is not migrated";
-    else if (metadataFoundInUse)
+    } else if (metadataFoundInUse) {
         reason = "the store is in use by another program; it is not migrated";
-    else
+    } else {
         reason.clear();
+    }
     if (!reason.empty()) {
         spdlog::warn("{}", reason);
-        if (error)
+        if (error) {
             *error = reason;
+        }
         return false;
     }
     const bool migrated = QuorvaneModel::migrator().migrateStoreAt(
         persistentStoreURL()[0], [](double progress) { spdlog::info("migration progress: {:f}", progress); }, &reason);
-    if (migrated)
+    if (migrated) {
         spdlog::info("migration complete");
-    else
+    } else {
         spdlog::error("The store could not be migrated: {}", reason);
-    if (error)
+    }
+    if (error) {
         *error = reason;
+    }
     return migrated;
 }
 
 std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool retry)
 {
-    if (coordinator || storeInUse)
+    if (coordinator || storeInUse) {
         return coordinator;
+    }
     const fs::path location = persistentStoreURL()[0];
-    if (const auto refusal = refusalToWrite())
+    if (const auto refusal = refusalToWrite()) {
         return runInMemory(refusal->message, refusal->reason);
+    }
 
     // One read of the version decides the journal mode and spots a newer
     // game's file before anything opens it for writing.
-    if (metadataFoundInUse)
+    if (metadataFoundInUse) {
         return markInUse("it was in use when its version was read");
+    }
     std::string error;
     PersistentStore::Failure failure = PersistentStore::Failure::Unavailable;
     const auto metadata = PersistentStore::metadataForStoreAt(location, &error, &failure);
-    if (!metadata && failure == PersistentStore::Failure::Locked)
+    if (!metadata && failure == PersistentStore::Failure::Locked) {
         return markInUse(error);
-    if (metadata && metadata->modelVersion > QuorvaneModel::kCurrentVersion)
-        return runInMemory(kNewerStoreMessage, "it was saved by a newer version of the game (model version "
-                                                   + std::to_string(metadata->modelVersion) + ", ours is "
-                                                   + std::to_string(QuorvaneModel::kCurrentVersion) + ")");
+    }
+    if (metadata && metadata->modelVersion > QuorvaneModel::kCurrentVersion) {
+        return runInMemory(kNewerStoreMessage,
+                           "it was saved by a newer version of the game (model version "
+                               + std::to_string(metadata->modelVersion) + ", ours is "
+                               + std::to_string(QuorvaneModel::kCurrentVersion) + ")");
+    }
     const bool migrationNeeded = metadata && metadata->modelVersion != QuorvaneModel::kCurrentVersion;
     const auto mode = migrationNeeded ? PersistentStore::JournalMode::Delete : PersistentStore::JournalMode::Wal;
 
@@ -218,8 +238,9 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
         return coordinator;
     }
     spdlog::error("#####Error: {}", error);
-    if (failure != PersistentStore::Failure::Damaged && failure != PersistentStore::Failure::OlderVersion)
+    if (failure != PersistentStore::Failure::Damaged && failure != PersistentStore::Failure::OlderVersion) {
         removeKeptLog();
+    }
     switch (failure) {
     case PersistentStore::Failure::Locked:
         return markInUse(error);
@@ -235,8 +256,9 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
     }
     // Only a damaged file, or one that no migration could bring up to date,
     // is replaced.
-    if (retry)
+    if (retry) {
         return runInMemory(kNoStoreMessage, "even a fresh copy of the seed could not be opened: " + error);
+    }
     return refreshPersistenceStore(true);
 }
 
@@ -245,13 +267,16 @@ std::optional<CoreDataStore::Refusal> CoreDataStore::refusalToWrite() const
     const fs::path location = persistentStoreURL()[0];
     std::error_code error;
     const fs::file_status status = fs::status(location, error);
-    if (fs::exists(status) && !fs::is_regular_file(status))
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
         return Refusal{kNotAFileMessage, location.string() + " is not a regular file (a folder or other item)"};
-    if (fs::exists(status) && !FileLocations::isWritable(location))
+    }
+    if (fs::exists(status) && !FileLocations::isWritable(location)) {
         return Refusal{kReadOnlyStoreMessage, location.string() + " is read-only"};
+    }
     // The journal and the write-ahead log are made beside the file.
-    if (!FileLocations::isWritable(location.parent_path()))
+    if (!FileLocations::isWritable(location.parent_path())) {
         return Refusal{kReadOnlyFolderMessage, "the folder " + location.parent_path().string() + " is read-only"};
+    }
     return std::nullopt;
 }
 
@@ -275,13 +300,15 @@ std::shared_ptr<PersistentStore> CoreDataStore::openInMemorySeed()
     // a copy of the seed in memory keeps the game playable for this launch.
     std::string error;
     if (const auto seed = seedResource("sqlite")) {
-        if (auto store = PersistentStore::openInMemoryCopy(*seed, managedObjectModel(), &QuorvaneModel::migrator(),
-                                                           &error))
+        if (auto store =
+                PersistentStore::openInMemoryCopy(*seed, managedObjectModel(), &QuorvaneModel::migrator(), &error)) {
             return store;
+        }
         spdlog::error("The seed store could not be read: {}", error);
     }
-    if (auto store = PersistentStore::openEmptyInMemory(managedObjectModel(), &error))
+    if (auto store = PersistentStore::openEmptyInMemory(managedObjectModel(), &error)) {
         return store;
+    }
     spdlog::critical("No in-memory store could be made: {}", error);
     return nullptr;
 }
@@ -302,8 +329,9 @@ bool CoreDataStore::isRunningInMemory() const
 
 std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool retry)
 {
-    if (storeInUse)
+    if (storeInUse) {
         return nullptr;
+    }
     if (fileProtected) {
         // The file is not ours to replace this launch: only the in-memory
         // copy starts again.
@@ -329,8 +357,9 @@ void CoreDataStore::releaseFields()
 {
     spdlog::info("##############Releasing main queue context!###########");
     if (context) {
-        if (ManagedObjectContext::defaultContext() == context)
+        if (ManagedObjectContext::defaultContext() == context) {
             ManagedObjectContext::setDefaultContext(nullptr);
+        }
         // Records of the old context are not used again; its connection must
         // be closed before the files move.
         context->releaseStore();
@@ -352,11 +381,13 @@ void CoreDataStore::keepLogBeforeOpening()
 {
     std::error_code error;
     const fs::path log = persistentStoreURL()[2];
-    if (!fs::is_regular_file(log, error))
+    if (!fs::is_regular_file(log, error)) {
         return;
+    }
     fs::copy_file(log, keptLogPath(), fs::copy_options::overwrite_existing, error);
-    if (error)
+    if (error) {
         spdlog::warn("Could not keep a copy of the store's log {}: {}", log.string(), error.message());
+    }
 }
 
 void CoreDataStore::removeKeptLog()
@@ -381,20 +412,23 @@ void CoreDataStore::moveDbFilesAside()
     // name, so SQLite opening the copy reads its log too.
     const std::vector<std::string> suffixes = {"", "-shm", "-wal"};
     for (std::size_t i = 0; i < locations.size(); ++i) {
-        if (!fs::exists(fs::symlink_status(locations[i], error)))
+        if (!fs::exists(fs::symlink_status(locations[i], error))) {
             continue;
+        }
         const fs::path target = locations[0].string() + stamp + suffixes[i];
         fs::rename(locations[i], target, error);
-        if (error)
+        if (error) {
             spdlog::error("The damaged store file {} could not be set aside as {}: {}", locations[i].string(),
                           target.string(), error.message());
-        else
+        } else {
             spdlog::warn("The damaged store file {} is kept as {}", locations[i].string(), target.string());
+        }
     }
     // SQLite's own rewrite of the log is not the learner's data; the seed
     // copy that follows removes it.
-    if (currentLog)
+    if (currentLog) {
         spdlog::info("The log {} as SQLite left it is dropped with the damaged store", currentLog->string());
+    }
     keepNewestDamagedStores();
 }
 
@@ -413,16 +447,19 @@ std::string CoreDataStore::damagedStamp(const fs::path& main)
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(main.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0)
+        if (name.rfind(prefix, 0) != 0) {
             continue;
+        }
         const std::string rest = name.substr(prefix.size());
         int number = 1;
-        if (rest.size() >= 5 && rest[0] == '.')
+        if (rest.size() >= 5 && rest[0] == '.') {
             number = std::atoi(rest.c_str() + 1);
+        }
         last = std::max(last, number);
     }
-    if (last == 0)
+    if (last == 0) {
         return stamp;
+    }
     char sequence[16];
     std::snprintf(sequence, sizeof sequence, ".%04d", last + 1);
     return stamp + sequence;
@@ -436,18 +473,21 @@ void CoreDataStore::keepNewestDamagedStores()
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(main.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm")) {
             copies.push_back(name);
+        }
     }
-    if (copies.size() <= static_cast<std::size_t>(kKeptDamagedStores))
+    if (copies.size() <= static_cast<std::size_t>(kKeptDamagedStores)) {
         return;
+    }
     // Dates sort as text, and a same-second copy's "-N" after its first.
     std::sort(copies.begin(), copies.end());
     for (std::size_t i = 0; i + kKeptDamagedStores < copies.size(); ++i) {
         for (const char* suffix : {"", "-wal", "-shm"}) {
             const fs::path old = main.parent_path() / (copies[i] + suffix);
-            if (fs::remove(old, error))
+            if (fs::remove(old, error)) {
                 spdlog::info("The oldest damaged store copy {} is removed", old.string());
+            }
         }
     }
 }

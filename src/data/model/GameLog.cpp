@@ -27,7 +27,6 @@ void GameLog::setGamePlaySkill(const std::shared_ptr<GamePlaySkill>& value)
     setObjectForKey(Relationships::gamePlaySkill, value);
 }
 
-
 std::int32_t GameLog::fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context)
 {
     const auto count = fetchAggrigatedValue(Expression::count("entityId"), predicate, context);

@@ -46,7 +46,10 @@ public:
     std::optional<std::string> status() const { return valueOf(Attributes::status); }
     void setStatus(std::optional<std::string> value) { setValueOf(Attributes::status, std::move(value)); }
     std::optional<std::int32_t> totalCandiesCollected() const { return valueOf(Attributes::totalCandiesCollected); }
-    void setTotalCandiesCollected(std::optional<std::int32_t> value) { setValueOf(Attributes::totalCandiesCollected, std::move(value)); }
+    void setTotalCandiesCollected(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::totalCandiesCollected, std::move(value));
+    }
     std::optional<bool> isSynced() const { return valueOf(Attributes::isSynced); }
     void setIsSynced(std::optional<bool> value) { setValueOf(Attributes::isSynced, std::move(value)); }
     std::shared_ptr<Student> student() const;

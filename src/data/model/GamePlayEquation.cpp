@@ -15,8 +15,9 @@ EntityDescription GamePlayEquation::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::num1);
     entity.addAttribute(Attributes::num2);
     // Derived for every stored equation by the version-6 migration.
-    if (modelVersion >= 6)
+    if (modelVersion >= 6) {
         entity.addAttribute(Attributes::isCorrect);
+    }
     entity.addAttribute(Attributes::isSynced);
     entity.addToOne(Relationships::gamePlay, "GamePlay");
     entity.addToOne(Relationships::skillType, "SkillType");
@@ -43,7 +44,6 @@ void GamePlayEquation::setSkillType(const std::shared_ptr<SkillType>& value)
 {
     setObjectForKey(Relationships::skillType, value);
 }
-
 
 std::int32_t GamePlayEquation::fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context)
 {

@@ -37,11 +37,20 @@ public:
     static EntityDescription describe(int modelVersion);
 
     std::optional<std::int32_t> totalCorrectAnswers() const { return valueOf(Attributes::totalCorrectAnswers); }
-    void setTotalCorrectAnswers(std::optional<std::int32_t> value) { setValueOf(Attributes::totalCorrectAnswers, std::move(value)); }
+    void setTotalCorrectAnswers(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::totalCorrectAnswers, std::move(value));
+    }
     std::optional<std::int32_t> totalWrongAnswers() const { return valueOf(Attributes::totalWrongAnswers); }
-    void setTotalWrongAnswers(std::optional<std::int32_t> value) { setValueOf(Attributes::totalWrongAnswers, std::move(value)); }
+    void setTotalWrongAnswers(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::totalWrongAnswers, std::move(value));
+    }
     std::optional<std::int32_t> correctAnswers() const { return valueOf(Attributes::correctAnswers); }
-    void setCorrectAnswers(std::optional<std::int32_t> value) { setValueOf(Attributes::correctAnswers, std::move(value)); }
+    void setCorrectAnswers(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::correctAnswers, std::move(value));
+    }
     std::optional<std::int32_t> wrongAnswers() const { return valueOf(Attributes::wrongAnswers); }
     void setWrongAnswers(std::optional<std::int32_t> value) { setValueOf(Attributes::wrongAnswers, std::move(value)); }
     std::optional<double> accuracy() const { return valueOf(Attributes::accuracy); }

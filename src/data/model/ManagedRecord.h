@@ -45,8 +45,9 @@ public:
     // A new record of the entity, inserted into the context, not saved.
     static std::shared_ptr<T> createManagedObjectInContext(const Context& context)
     {
-        if (!context)
+        if (!context) {
             return nullptr;
+        }
         return std::dynamic_pointer_cast<T>(context->insertNewObject(entityName()));
     }
 
@@ -80,8 +81,9 @@ public:
                                       std::size_t limit)
     {
         std::vector<SortDescriptor> sorts;
-        if (sort)
+        if (sort) {
             sorts.push_back(*sort);
+        }
         return fetchWithPredicate(predicate, sorts, context, limit);
     }
     static Records fetchWithPredicate(const std::optional<Predicate>& predicate,
@@ -89,8 +91,9 @@ public:
                                       std::size_t limit)
     {
         Records records;
-        if (!context)
+        if (!context) {
             return records;
+        }
         FetchRequest request{entityName(), predicate, sorts, limit};
         std::string error;
         const auto objects = context->executeFetchRequest(request, &error);
@@ -100,8 +103,9 @@ public:
         }
         records.reserve(objects->size());
         for (const auto& object : *objects) {
-            if (auto record = std::dynamic_pointer_cast<T>(object))
+            if (auto record = std::dynamic_pointer_cast<T>(object)) {
                 records.push_back(std::move(record));
+            }
         }
         return records;
     }
@@ -119,17 +123,18 @@ public:
                                                           const Context& context)
     {
         const auto rows = dictionaryFetch("aggrigateColumn", expression, predicate, context);
-        if (rows.empty())
+        if (rows.empty()) {
             return std::nullopt;
+        }
         const StoreValue value = rows.front().at("aggrigateColumn");
-        if (value.isNull())
+        if (value.isNull()) {
             return std::nullopt;
+        }
         return value;
     }
     // The expression's value for each matching saved row, in store order.
-    static std::vector<StoreValue> fetchProjectedValue(const Expression& expression,
-                                                       const std::optional<Predicate>& predicate,
-                                                       const Context& context)
+    static std::vector<StoreValue>
+    fetchProjectedValue(const Expression& expression, const std::optional<Predicate>& predicate, const Context& context)
     {
         return dictionaryArrayToArray(dictionaryFetch("projectedColumn", expression, predicate, context),
                                       "projectedColumn");
@@ -151,8 +156,9 @@ public:
     static std::int32_t nextEntityIdInManagedObjectContext(const Context& context)
     {
         const auto largest = fetchAggrigatedValue(Expression::max(kEntityIdAttribute.name), std::nullopt, context);
-        if (!largest)
+        if (!largest) {
             return 1;
+        }
         return static_cast<std::int32_t>(largest->integerValue() + 1);
     }
     static std::int32_t nextEntityId() { return nextEntityIdInManagedObjectContext(defaultContext()); }
@@ -160,7 +166,8 @@ public:
     // empty entity. For work that adds rows in several batches before saving.
     static std::int32_t nextEntityIdAfterPendingInContext(const Context& context)
     {
-        const Records largest = fetchWithPredicate(std::nullopt, SortDescriptor(kEntityIdAttribute.name, false), context, 1);
+        const Records largest =
+            fetchWithPredicate(std::nullopt, SortDescriptor(kEntityIdAttribute.name, false), context, 1);
         const auto id = largest.empty() ? std::nullopt : largest.front()->entityId();
         return id ? *id + 1 : 1;
     }
@@ -170,8 +177,9 @@ public:
     static void updateRemoteId(const std::string& remoteId, std::int32_t entityId)
     {
         const Context context = defaultContext();
-        if (!context)
+        if (!context) {
             return;
+        }
         context->performBlockAndWait([&] {
             if (auto record = findByEntityId(entityId, context)) {
                 record->setValueForKey("remoteId", remoteId);
@@ -185,12 +193,14 @@ public:
     static std::size_t countOfEntities(const std::optional<Predicate>& predicate = std::nullopt)
     {
         const Context context = defaultContext();
-        if (!context)
+        if (!context) {
             return 0;
+        }
         std::string error;
         const auto count = context->countForFetchRequest(FetchRequest{entityName(), predicate, {}, 0}, &error);
-        if (!count)
+        if (!count) {
             spdlog::error("{}", error);
+        }
         return count.value_or(0);
     }
     // Fetches the matching rows of the default context and deletes them one
@@ -198,8 +208,9 @@ public:
     static void deleteAllMatchingPredicate(const std::optional<Predicate>& predicate)
     {
         const Context context = defaultContext();
-        for (const auto& record : fetchWithPredicate(predicate, std::vector<SortDescriptor>(), context, 0))
+        for (const auto& record : fetchWithPredicate(predicate, std::vector<SortDescriptor>(), context, 0)) {
             context->deleteObject(record);
+        }
     }
 
 private:
@@ -208,12 +219,13 @@ private:
         return predicate ? predicate->description() : std::string("(none)");
     }
     static std::vector<DictionaryFetchRequest::Row> dictionaryFetch(const std::string& column,
-                                                                     const Expression& expression,
-                                                                     const std::optional<Predicate>& predicate,
-                                                                     const Context& context)
+                                                                    const Expression& expression,
+                                                                    const std::optional<Predicate>& predicate,
+                                                                    const Context& context)
     {
-        if (!context)
+        if (!context) {
             return {};
+        }
         DictionaryFetchRequest request;
         request.entityName = entityName();
         request.predicate = predicate;

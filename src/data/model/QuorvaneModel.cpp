@@ -5,13 +5,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/migrations/GanePlayEquationUpdateIsCorrectPolicy.h"
 #include "data/model/Activity.h"
 #include "data/model/Domain.h"
 #include "data/model/GameLog.h"
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
-#include "data/migrations/GanePlayEquationUpdateIsCorrectPolicy.h"
 #include "data/model/Grade.h"
 #include "data/model/ReferenceData.h"
 #include "data/model/ResultSubType.h"
@@ -49,21 +49,40 @@ namespace {
 std::shared_ptr<const ManagedObjectModel> buildModel(int version)
 {
     auto model = std::make_shared<ManagedObjectModel>(version);
-    for (EntityDescription entity : {
-             Student::describe(version), User::describe(version), Grade::describe(version),
-             Domain::describe(version), ResultType::describe(version), ResultSubType::describe(version),
-             Topic::describe(version), Skill::describe(version), SkillType::describe(version),
-             SkillTypeAddition::describe(version), SkillTypeSubtraction::describe(version),
-             SkillTypeMultiplication::describe(version), SkillTypeDivision::describe(version),
-             SkillTypeAdditionWithMultipleOf::describe(version), SkillTypeSubtractionByMultipleOf::describe(version),
-             SkillTypeFactor::describe(version), SkillTypeMultiple::describe(version),
-             SkillTypePrime::describe(version), TopicResultSubType::describe(version), Scene::describe(version),
-             StudentScene::describe(version), StudentLevel::describe(version), StudentDomain::describe(version),
-             StudentResultType::describe(version), StudentSkillSummary::describe(version),
-             GamePlay::describe(version), GamePlaySkill::describe(version), GamePlayEquation::describe(version),
-             GameLog::describe(version), UserEmailLog::describe(version), Activity::describe(version),
-             ReferenceData::describe(version)})
+    for (EntityDescription entity : {Student::describe(version),
+                                     User::describe(version),
+                                     Grade::describe(version),
+                                     Domain::describe(version),
+                                     ResultType::describe(version),
+                                     ResultSubType::describe(version),
+                                     Topic::describe(version),
+                                     Skill::describe(version),
+                                     SkillType::describe(version),
+                                     SkillTypeAddition::describe(version),
+                                     SkillTypeSubtraction::describe(version),
+                                     SkillTypeMultiplication::describe(version),
+                                     SkillTypeDivision::describe(version),
+                                     SkillTypeAdditionWithMultipleOf::describe(version),
+                                     SkillTypeSubtractionByMultipleOf::describe(version),
+                                     SkillTypeFactor::describe(version),
+                                     SkillTypeMultiple::describe(version),
+                                     SkillTypePrime::describe(version),
+                                     TopicResultSubType::describe(version),
+                                     Scene::describe(version),
+                                     StudentScene::describe(version),
+                                     StudentLevel::describe(version),
+                                     StudentDomain::describe(version),
+                                     StudentResultType::describe(version),
+                                     StudentSkillSummary::describe(version),
+                                     GamePlay::describe(version),
+                                     GamePlaySkill::describe(version),
+                                     GamePlayEquation::describe(version),
+                                     GameLog::describe(version),
+                                     UserEmailLog::describe(version),
+                                     Activity::describe(version),
+                                     ReferenceData::describe(version)}) {
         model->addEntity(std::move(entity));
+    }
     std::string error;
     if (!model->finalize(&error)) {
         spdlog::critical("The object model of version {} is inconsistent: {}", version, error);
@@ -76,8 +95,9 @@ std::shared_ptr<const ManagedObjectModel> buildModel(int version)
 // equation already stored.
 bool migrateToVersion6(SqliteDatabase& database, std::string* error)
 {
-    if (!database.execute("ALTER TABLE \"GamePlayEquation\" ADD COLUMN \"isCorrect\" INTEGER", error))
+    if (!database.execute("ALTER TABLE \"GamePlayEquation\" ADD COLUMN \"isCorrect\" INTEGER", error)) {
         return false;
+    }
     return GanePlayEquationUpdateIsCorrectPolicy(GanePlayEquationUpdateIsCorrectPolicy::kDerivingModelVersion)
         .createDestinationInstances(database, error);
 }
@@ -85,14 +105,16 @@ bool migrateToVersion6(SqliteDatabase& database, std::string* error)
 
 std::shared_ptr<const ManagedObjectModel> QuorvaneModel::model(int version)
 {
-    if (version < kOldestMigratableVersion || version > kCurrentVersion)
+    if (version < kOldestMigratableVersion || version > kCurrentVersion) {
         return nullptr;
+    }
     static std::mutex mutex;
     static std::map<int, std::shared_ptr<const ManagedObjectModel>> models;
     std::lock_guard lock(mutex);
     auto& slot = models[version];
-    if (!slot)
+    if (!slot) {
         slot = buildModel(version);
+    }
     return slot;
 }
 
@@ -106,8 +128,9 @@ bool QuorvaneModel::createEmptyStore(const std::filesystem::path& path, std::str
 {
     const auto objectModel = model(version);
     if (!objectModel) {
-        if (error)
+        if (error) {
             *error = "no model of version " + std::to_string(version);
+        }
         return false;
     }
     return StoreSchema::createEmptyStore(path, *objectModel, error);

@@ -25,8 +25,9 @@ public:
     static constexpr bool isValid(std::string_view status)
     {
         for (const char* value : all()) {
-            if (status == value)
+            if (status == value) {
                 return true;
+            }
         }
         return false;
     }

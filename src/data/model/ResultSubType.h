@@ -36,7 +36,10 @@ public:
     std::optional<std::string> name() const { return valueOf(Attributes::name); }
     void setName(std::optional<std::string> value) { setValueOf(Attributes::name, std::move(value)); }
     std::optional<std::int32_t> subTypeEnumValue() const { return valueOf(Attributes::subTypeEnumValue); }
-    void setSubTypeEnumValue(std::optional<std::int32_t> value) { setValueOf(Attributes::subTypeEnumValue, std::move(value)); }
+    void setSubTypeEnumValue(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::subTypeEnumValue, std::move(value));
+    }
     std::shared_ptr<ResultType> resultType() const;
     void setResultType(const std::shared_ptr<ResultType>& value);
 

@@ -45,11 +45,23 @@ public:
     std::optional<double> minAccuracy() const { return valueOf(Attributes::minAccuracy); }
     void setMinAccuracy(std::optional<double> value) { setValueOf(Attributes::minAccuracy, std::move(value)); }
     std::optional<std::int32_t> minCorrectAnswers() const { return valueOf(Attributes::minCorrectAnswers); }
-    void setMinCorrectAnswers(std::optional<std::int32_t> value) { setValueOf(Attributes::minCorrectAnswers, std::move(value)); }
+    void setMinCorrectAnswers(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::minCorrectAnswers, std::move(value));
+    }
     std::optional<std::int32_t> lastNAnswerToConsider() const { return valueOf(Attributes::lastNAnswerToConsider); }
-    void setLastNAnswerToConsider(std::optional<std::int32_t> value) { setValueOf(Attributes::lastNAnswerToConsider, std::move(value)); }
-    std::optional<double> percentageCorrectAnswerPerPlay() const { return valueOf(Attributes::percentageCorrectAnswerPerPlay); }
-    void setPercentageCorrectAnswerPerPlay(std::optional<double> value) { setValueOf(Attributes::percentageCorrectAnswerPerPlay, std::move(value)); }
+    void setLastNAnswerToConsider(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::lastNAnswerToConsider, std::move(value));
+    }
+    std::optional<double> percentageCorrectAnswerPerPlay() const
+    {
+        return valueOf(Attributes::percentageCorrectAnswerPerPlay);
+    }
+    void setPercentageCorrectAnswerPerPlay(std::optional<double> value)
+    {
+        setValueOf(Attributes::percentageCorrectAnswerPerPlay, std::move(value));
+    }
     std::shared_ptr<Topic> topic() const;
     void setTopic(const std::shared_ptr<Topic>& value);
     std::vector<std::shared_ptr<Grade>> grades() const;

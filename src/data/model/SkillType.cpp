@@ -18,8 +18,10 @@ EntityDescription SkillType::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::minAnswersPerPlay);
     entity.addAttribute(Attributes::maxParallelSkillTypes);
     entity.addToOne(Relationships::skill, "Skill");
-    entity.addManyToMany(Relationships::myParallelSkillTypes, "SkillType", "otherParallelSkillTypes", "SkillTypeParallel", "skillType", "parallelSkillType");
-    entity.addManyToMany(Relationships::otherParallelSkillTypes, "SkillType", "myParallelSkillTypes", "SkillTypeParallel", "parallelSkillType", "skillType");
+    entity.addManyToMany(Relationships::myParallelSkillTypes, "SkillType", "otherParallelSkillTypes",
+                         "SkillTypeParallel", "skillType", "parallelSkillType");
+    entity.addManyToMany(Relationships::otherParallelSkillTypes, "SkillType", "myParallelSkillTypes",
+                         "SkillTypeParallel", "parallelSkillType", "skillType");
     return entity;
 }
 

@@ -51,13 +51,25 @@ public:
     std::optional<std::int32_t> maxNum1() const { return valueOf(Attributes::maxNum1); }
     void setMaxNum1(std::optional<std::int32_t> value) { setValueOf(Attributes::maxNum1, std::move(value)); }
     std::optional<std::int32_t> minWrongAnswer() const { return valueOf(Attributes::minWrongAnswer); }
-    void setMinWrongAnswer(std::optional<std::int32_t> value) { setValueOf(Attributes::minWrongAnswer, std::move(value)); }
+    void setMinWrongAnswer(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::minWrongAnswer, std::move(value));
+    }
     std::optional<std::int32_t> maxWrongAnswer() const { return valueOf(Attributes::maxWrongAnswer); }
-    void setMaxWrongAnswer(std::optional<std::int32_t> value) { setValueOf(Attributes::maxWrongAnswer, std::move(value)); }
+    void setMaxWrongAnswer(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::maxWrongAnswer, std::move(value));
+    }
     std::optional<std::int32_t> minAnswersPerPlay() const { return valueOf(Attributes::minAnswersPerPlay); }
-    void setMinAnswersPerPlay(std::optional<std::int32_t> value) { setValueOf(Attributes::minAnswersPerPlay, std::move(value)); }
+    void setMinAnswersPerPlay(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::minAnswersPerPlay, std::move(value));
+    }
     std::optional<std::int32_t> maxParallelSkillTypes() const { return valueOf(Attributes::maxParallelSkillTypes); }
-    void setMaxParallelSkillTypes(std::optional<std::int32_t> value) { setValueOf(Attributes::maxParallelSkillTypes, std::move(value)); }
+    void setMaxParallelSkillTypes(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::maxParallelSkillTypes, std::move(value));
+    }
     std::shared_ptr<Skill> skill() const;
     void setSkill(const std::shared_ptr<Skill>& value);
     std::vector<std::shared_ptr<SkillType>> myParallelSkillTypes() const;

@@ -4,7 +4,8 @@ namespace quorvane {
 
 EntityDescription SkillTypeAddition::describe([[maybe_unused]] int modelVersion)
 {
-    EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeAddition>(); }, "SkillType");
+    EntityDescription entity(
+        kEntityName, [] { return std::make_shared<SkillTypeAddition>(); }, "SkillType");
     entity.addAttribute(Attributes::isWithCarry);
     return entity;
 }

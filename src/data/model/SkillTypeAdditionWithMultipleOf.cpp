@@ -4,7 +4,8 @@ namespace quorvane {
 
 EntityDescription SkillTypeAdditionWithMultipleOf::describe([[maybe_unused]] int modelVersion)
 {
-    EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeAdditionWithMultipleOf>(); }, "SkillType");
+    EntityDescription entity(
+        kEntityName, [] { return std::make_shared<SkillTypeAdditionWithMultipleOf>(); }, "SkillType");
     entity.addAttribute(Attributes::num2MultipleOf);
     entity.addAttribute(Attributes::minMultiplier);
     entity.addAttribute(Attributes::maxMultiplier);

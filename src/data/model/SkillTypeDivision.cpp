@@ -4,7 +4,8 @@ namespace quorvane {
 
 EntityDescription SkillTypeDivision::describe([[maybe_unused]] int modelVersion)
 {
-    EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeDivision>(); }, "SkillType");
+    EntityDescription entity(
+        kEntityName, [] { return std::make_shared<SkillTypeDivision>(); }, "SkillType");
     entity.addAttribute(Attributes::correctDivisor);
     return entity;
 }

@@ -23,7 +23,10 @@ public:
     static EntityDescription describe(int modelVersion);
 
     std::optional<std::int32_t> correctDivisor() const { return valueOf(Attributes::correctDivisor); }
-    void setCorrectDivisor(std::optional<std::int32_t> value) { setValueOf(Attributes::correctDivisor, std::move(value)); }
+    void setCorrectDivisor(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::correctDivisor, std::move(value));
+    }
 };
 
 } // namespace quorvane

@@ -4,7 +4,8 @@ namespace quorvane {
 
 EntityDescription SkillTypeFactor::describe([[maybe_unused]] int modelVersion)
 {
-    EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeFactor>(); }, "SkillType");
+    EntityDescription entity(
+        kEntityName, [] { return std::make_shared<SkillTypeFactor>(); }, "SkillType");
     entity.addAttribute(Attributes::minFactorsRequired);
     return entity;
 }

@@ -23,7 +23,10 @@ public:
     static EntityDescription describe(int modelVersion);
 
     std::optional<std::int32_t> minFactorsRequired() const { return valueOf(Attributes::minFactorsRequired); }
-    void setMinFactorsRequired(std::optional<std::int32_t> value) { setValueOf(Attributes::minFactorsRequired, std::move(value)); }
+    void setMinFactorsRequired(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::minFactorsRequired, std::move(value));
+    }
 };
 
 } // namespace quorvane

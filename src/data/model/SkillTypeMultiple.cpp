@@ -4,7 +4,8 @@ namespace quorvane {
 
 EntityDescription SkillTypeMultiple::describe([[maybe_unused]] int modelVersion)
 {
-    EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeMultiple>(); }, "SkillType");
+    EntityDescription entity(
+        kEntityName, [] { return std::make_shared<SkillTypeMultiple>(); }, "SkillType");
     return entity;
 }
 

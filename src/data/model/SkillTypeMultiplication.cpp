@@ -4,7 +4,8 @@ namespace quorvane {
 
 EntityDescription SkillTypeMultiplication::describe([[maybe_unused]] int modelVersion)
 {
-    EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypeMultiplication>(); }, "SkillType");
+    EntityDescription entity(
+        kEntityName, [] { return std::make_shared<SkillTypeMultiplication>(); }, "SkillType");
     entity.addAttribute(Attributes::correctMultiplier);
     return entity;
 }

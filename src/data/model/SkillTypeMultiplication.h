@@ -23,7 +23,10 @@ public:
     static EntityDescription describe(int modelVersion);
 
     std::optional<std::int32_t> correctMultiplier() const { return valueOf(Attributes::correctMultiplier); }
-    void setCorrectMultiplier(std::optional<std::int32_t> value) { setValueOf(Attributes::correctMultiplier, std::move(value)); }
+    void setCorrectMultiplier(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::correctMultiplier, std::move(value));
+    }
 };
 
 } // namespace quorvane

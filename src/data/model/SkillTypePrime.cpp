@@ -4,7 +4,8 @@ namespace quorvane {
 
 EntityDescription SkillTypePrime::describe([[maybe_unused]] int modelVersion)
 {
-    EntityDescription entity(kEntityName, [] { return std::make_shared<SkillTypePrime>(); }, "SkillType");
+    EntityDescription entity(
+        kEntityName, [] { return std::make_shared<SkillTypePrime>(); }, "SkillType");
     return entity;
 }
 

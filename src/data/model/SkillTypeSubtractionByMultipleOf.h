@@ -27,11 +27,20 @@ public:
     static EntityDescription describe(int modelVersion);
 
     std::optional<std::int32_t> num2MultipleOf() const { return valueOf(Attributes::num2MultipleOf); }
-    void setNum2MultipleOf(std::optional<std::int32_t> value) { setValueOf(Attributes::num2MultipleOf, std::move(value)); }
+    void setNum2MultipleOf(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::num2MultipleOf, std::move(value));
+    }
     std::optional<std::int32_t> minMultiplier() const { return valueOf(Attributes::minMultiplier); }
-    void setMinMultiplier(std::optional<std::int32_t> value) { setValueOf(Attributes::minMultiplier, std::move(value)); }
+    void setMinMultiplier(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::minMultiplier, std::move(value));
+    }
     std::optional<std::int32_t> maxMultiplier() const { return valueOf(Attributes::maxMultiplier); }
-    void setMaxMultiplier(std::optional<std::int32_t> value) { setValueOf(Attributes::maxMultiplier, std::move(value)); }
+    void setMaxMultiplier(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::maxMultiplier, std::move(value));
+    }
     std::optional<bool> isWithBorrow() const { return valueOf(Attributes::isWithBorrow); }
     void setIsWithBorrow(std::optional<bool> value) { setValueOf(Attributes::isWithBorrow, std::move(value)); }
 };

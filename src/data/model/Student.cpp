@@ -47,14 +47,14 @@ void Student::setPrimaryCoach(const std::shared_ptr<User>& value)
     setObjectForKey(Relationships::primaryCoach, value);
 }
 
-
 namespace {
 // Lower-cases one code point; letters without a lower case stay as they are.
 char32_t lowercased(char32_t codePoint)
 {
     static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    if (!utf8)
+    if (!utf8) {
         return codePoint < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(codePoint))) : codePoint;
+    }
     return static_cast<char32_t>(towlower_l(static_cast<wint_t>(codePoint), utf8));
 }
 
@@ -85,8 +85,9 @@ std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view text
     const unsigned char lead = byte(index);
     std::size_t length = 0;
     char32_t codePoint = 0;
-    if (lead < 0x80)
+    if (lead < 0x80) {
         return std::make_pair(static_cast<char32_t>(lead), std::size_t{1});
+    }
     if ((lead & 0xE0) == 0xC0) {
         length = 2;
         codePoint = lead & 0x1F;
@@ -99,16 +100,19 @@ std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view text
     } else {
         return std::nullopt;
     }
-    if (index + length > text.size())
+    if (index + length > text.size()) {
         return std::nullopt;
+    }
     for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(index + i) & 0xC0) != 0x80)
+        if ((byte(index + i) & 0xC0) != 0x80) {
             return std::nullopt;
+        }
         codePoint = (codePoint << 6) | (byte(index + i) & 0x3F);
     }
     static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    if (codePoint < smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         return std::nullopt;
+    }
     return std::make_pair(codePoint, length);
 }
 } // namespace
@@ -156,8 +160,9 @@ std::shared_ptr<Student> Student::updateGradeForStudent(std::int32_t studentId, 
     std::shared_ptr<Student> student;
     context->performBlockAndWait([&] {
         student = findByEntityId(studentId, context);
-        if (!student)
+        if (!student) {
             return;
+        }
         student->setGrade(Grade::findByEntityId(gradeId, context));
         context->save();
     });

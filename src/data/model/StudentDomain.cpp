@@ -31,7 +31,8 @@ void StudentDomain::bootstrapForStudent(std::int32_t studentId)
 
 void StudentDomain::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context)
 {
-    bootstrapRowsForStudents(students, [](const Domain&) { return true; }, context);
+    bootstrapRowsForStudents(
+        students, [](const Domain&) { return true; }, context);
 }
 
 } // namespace quorvane

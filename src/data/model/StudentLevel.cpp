@@ -25,14 +25,14 @@ void StudentLevel::setStudent(const std::shared_ptr<Student>& value)
     setObjectForKey(Relationships::student, value);
 }
 
-
 void StudentLevel::bootstrapForStudent(std::int32_t studentId)
 {
     const Context context = defaultContext();
     context->performBlockAndWait([&] {
         auto level = createManagedObjectInContext(context);
-        if (!level)
+        if (!level) {
             return;
+        }
         level->setEntityId(nextEntityIdInManagedObjectContext(context));
         level->setStudent(Student::findByEntityId(studentId, context));
         level->setCurrentLevel(1);
@@ -46,8 +46,9 @@ void StudentLevel::bootstrapForStudents(const std::vector<std::shared_ptr<Studen
     std::int32_t next = nextEntityIdAfterPendingInContext(context);
     for (const auto& student : students) {
         auto level = createManagedObjectInContext(context);
-        if (!level)
+        if (!level) {
             return;
+        }
         level->setEntityId(next++);
         level->setStudent(student);
         level->setCurrentLevel(1);

@@ -32,7 +32,10 @@ public:
     std::optional<std::int32_t> currentLevel() const { return valueOf(Attributes::currentLevel); }
     void setCurrentLevel(std::optional<std::int32_t> value) { setValueOf(Attributes::currentLevel, std::move(value)); }
     std::optional<std::int32_t> pointsInCurrentLevel() const { return valueOf(Attributes::pointsInCurrentLevel); }
-    void setPointsInCurrentLevel(std::optional<std::int32_t> value) { setValueOf(Attributes::pointsInCurrentLevel, std::move(value)); }
+    void setPointsInCurrentLevel(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::pointsInCurrentLevel, std::move(value));
+    }
     std::optional<std::int32_t> totalPoints() const { return valueOf(Attributes::totalPoints); }
     void setTotalPoints(std::optional<std::int32_t> value) { setValueOf(Attributes::totalPoints, std::move(value)); }
     std::shared_ptr<Student> student() const;

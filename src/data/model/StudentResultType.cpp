@@ -29,9 +29,11 @@ void StudentResultType::bootstrapForStudent(std::int32_t studentId)
     bootstrapRowsForStudent(studentId, [](const ResultType& type) { return type.code() == kEnabledAtCreation; });
 }
 
-void StudentResultType::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context)
+void StudentResultType::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students,
+                                             const Context& context)
 {
-    bootstrapRowsForStudents(students, [](const ResultType& type) { return type.code() == kEnabledAtCreation; }, context);
+    bootstrapRowsForStudents(
+        students, [](const ResultType& type) { return type.code() == kEnabledAtCreation; }, context);
 }
 
 } // namespace quorvane

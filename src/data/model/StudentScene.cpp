@@ -1,9 +1,9 @@
 #include "data/model/StudentScene.h"
 
-#include "data/services/LevelTable.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
 #include "data/model/Student.h"
+#include "data/services/LevelTable.h"
 
 namespace quorvane {
 
@@ -38,7 +38,6 @@ void StudentScene::setStudent(const std::shared_ptr<Student>& value)
     setObjectForKey(Relationships::student, value);
 }
 
-
 void StudentScene::bootstrapForStudent(std::int32_t studentId)
 {
     const Context context = defaultContext();
@@ -55,8 +54,9 @@ void StudentScene::bootstrapScenesFor(const std::shared_ptr<Student>& student,
     const std::int32_t first = nextEntityIdAfterPendingInContext(context);
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         auto row = createManagedObjectInContext(context);
-        if (!row)
+        if (!row) {
             return;
+        }
         row->setStudent(student);
         row->setEntityId(first + static_cast<std::int32_t>(i));
         row->setStatus(RecordStatus::NOT_STARTED);
@@ -72,8 +72,9 @@ void StudentScene::bootstrapForStudents(const std::vector<std::shared_ptr<Studen
     for (const auto& student : students) {
         for (const auto& scene : scenes) {
             auto row = createManagedObjectInContext(context);
-            if (!row)
+            if (!row) {
                 return;
+            }
             row->setStudent(student);
             row->setEntityId(next++);
             row->setStatus(RecordStatus::NOT_STARTED);
@@ -85,14 +86,15 @@ void StudentScene::bootstrapForStudents(const std::vector<std::shared_ptr<Studen
 
 std::shared_ptr<StudentScene> StudentScene::getCurrentSceneFor(std::int32_t studentId, const Context& context)
 {
-    const auto unfinished = fetchWithPredicate(
-        key("student.entityId") == studentId
-            && key("status").in({RecordStatus::NOT_STARTED, RecordStatus::IN_PROGRESS}),
-        SortDescriptor("scene.sequence", true), context, 1);
-    if (!unfinished.empty())
+    const auto unfinished =
+        fetchWithPredicate(key("student.entityId") == studentId
+                               && key("status").in({RecordStatus::NOT_STARTED, RecordStatus::IN_PROGRESS}),
+                           SortDescriptor("scene.sequence", true), context, 1);
+    if (!unfinished.empty()) {
         return unfinished.front();
-    const auto last = fetchWithPredicate(key("student.entityId") == studentId, SortDescriptor("scene.sequence", false),
-                                         context, 1);
+    }
+    const auto last =
+        fetchWithPredicate(key("student.entityId") == studentId, SortDescriptor("scene.sequence", false), context, 1);
     return last.empty() ? nullptr : last.front();
 }
 
@@ -101,8 +103,9 @@ std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFor(st
     const Context context = defaultContext();
     const auto current = getCurrentSceneFor(studentId, context);
     const auto scene = current ? current->scene() : nullptr;
-    if (!scene)
+    if (!scene) {
         return {};
+    }
     return fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == kBoardSceneType
                                   && key("scene.sequence") < scene->sequence(),
                               SortDescriptor("scene.sequence", true), context, 0);
@@ -113,8 +116,9 @@ std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFromSa
     const Context context = defaultContext();
     const auto current = getCurrentSceneFor(studentId, context);
     const auto scene = current ? current->scene() : nullptr;
-    if (!scene)
+    if (!scene) {
         return {};
+    }
     return fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == kBoardSceneType
                                   && key("scene.sequence") < scene->sequence() && key("scene.world") == scene->world(),
                               SortDescriptor("scene.sequence", true), context, 0);
@@ -140,10 +144,12 @@ std::vector<std::string> StudentScene::getRuveduzNamesFrom(const std::vector<std
     }
     for (const auto& row : rows) {
         const auto scene = row ? row->scene() : nullptr;
-        if (!scene || scene->type() != kBoardSceneType)
+        if (!scene || scene->type() != kBoardSceneType) {
             continue;
-        if (auto name = table->findStrategyFor(*row).ruveduzCharacter)
+        }
+        if (auto name = table->findStrategyFor(*row).ruveduzCharacter) {
             names.push_back(std::move(*name));
+        }
     }
     return names;
 }
@@ -153,8 +159,9 @@ void StudentScene::updateStatusFor(std::int32_t studentId, const std::string& sc
     const Context context = CoreDataStore::mainQueueContext();
     context->performBlockAndWait([&] {
         if (auto row = fetchUniqueWithPredicate(key("student.entityId") == studentId && key("scene.name") == sceneName,
-                                                context))
+                                                context)) {
             row->setStatus(status);
+        }
         context->save();
     });
 }
@@ -163,10 +170,11 @@ void StudentScene::resetStoryProgress(std::int32_t studentId)
 {
     const Context context = defaultContext();
     context->performBlockAndWait([&] {
-        const auto rows = fetchWithPredicate(key("student.entityId") == studentId, std::optional<SortDescriptor>(),
-                                             context, 0);
-        for (const auto& row : rows)
+        const auto rows =
+            fetchWithPredicate(key("student.entityId") == studentId, std::optional<SortDescriptor>(), context, 0);
+        for (const auto& row : rows) {
             row->setStatus(RecordStatus::NOT_STARTED);
+        }
         context->save();
         spdlog::info("########Total scenes updated: {}", rows.size());
     });
@@ -185,8 +193,9 @@ std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId, const
 bool StudentScene::isComplete() const
 {
     const auto story = scene();
-    if (!story || story->type() != kBoardSceneType)
+    if (!story || story->type() != kBoardSceneType) {
         return true;
+    }
     const auto table = LevelTable::installed();
     if (!table) {
         spdlog::error("No level table is installed: board scene {} cannot be completed", story->name().value_or(""));

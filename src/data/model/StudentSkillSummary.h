@@ -42,7 +42,10 @@ public:
     std::optional<double> speed() const { return valueOf(Attributes::speed); }
     void setSpeed(std::optional<double> value) { setValueOf(Attributes::speed, std::move(value)); }
     std::optional<std::int32_t> correctAnswers() const { return valueOf(Attributes::correctAnswers); }
-    void setCorrectAnswers(std::optional<std::int32_t> value) { setValueOf(Attributes::correctAnswers, std::move(value)); }
+    void setCorrectAnswers(std::optional<std::int32_t> value)
+    {
+        setValueOf(Attributes::correctAnswers, std::move(value));
+    }
     std::optional<std::int32_t> wrongAnswers() const { return valueOf(Attributes::wrongAnswers); }
     void setWrongAnswers(std::optional<std::int32_t> value) { setValueOf(Attributes::wrongAnswers, std::move(value)); }
     std::optional<bool> isEnabled() const { return valueOf(Attributes::isEnabled); }

@@ -38,8 +38,7 @@ public:
     static std::vector<std::shared_ptr<T>> findByStudentId(std::int32_t studentId)
     {
         return T::fetchWithPredicate(key("student.entityId") == studentId,
-                                     SortDescriptor(std::string(T::kTargetKey) + ".entityId"), T::defaultContext(),
-                                     0);
+                                     SortDescriptor(std::string(T::kTargetKey) + ".entityId"), T::defaultContext(), 0);
     }
     // Switches the row with that entityId on or off and saves, at once on the
     // main-queue context; an unknown id changes nothing (the save still runs).
@@ -47,8 +46,9 @@ public:
     {
         const Context context = CoreDataStore::mainQueueContext();
         context->performBlockAndWait([&] {
-            if (auto row = T::findByEntityId(entityId, context))
+            if (auto row = T::findByEntityId(entityId, context)) {
                 row->setIsEnabled(isEnabled);
+            }
             context->save();
         });
     }
@@ -65,8 +65,9 @@ protected:
         for (const auto& student : students) {
             for (const auto& target : targets) {
                 auto row = T::createManagedObjectInContext(context);
-                if (!row)
+                if (!row) {
                     return;
+                }
                 row->setStudent(student);
                 row->setObjectForKey(T::kTargetKey, target);
                 row->setEntityId(next++);
@@ -89,8 +90,9 @@ protected:
             for (std::size_t i = 0; i < targets.size(); ++i) {
                 const auto& target = targets[i];
                 auto row = T::createManagedObjectInContext(context);
-                if (!row)
+                if (!row) {
                     return;
+                }
                 row->setStudent(student);
                 row->setObjectForKey(T::kTargetKey, target);
                 row->setEntityId(first + static_cast<std::int32_t>(i));

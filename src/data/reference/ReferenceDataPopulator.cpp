@@ -5,7 +5,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/services/AnalyticsSink.h"
 #include "data/model/Domain.h"
 #include "data/model/GamePlay.h"
 #include "data/model/Grade.h"
@@ -16,6 +15,7 @@
 #include "data/model/SkillType.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/services/AnalyticsSink.h"
 #include "platform/store/FetchRequest.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -42,16 +42,18 @@ Elements fetchJson(const std::string& fileName, const std::string& version)
 void save(const Context& context)
 {
     std::string error;
-    if (!context->save(&error))
+    if (!context->save(&error)) {
         spdlog::error("Whoops, couldn't save: {}", error);
+    }
 }
 
 // The importer checks nothing beyond what the reader reports, and goes on.
-void finishElement(const Context& context, const std::string& version, const std::string& fileName,
-                   std::size_t index, const Problems& problems)
+void finishElement(const Context& context, const std::string& version, const std::string& fileName, std::size_t index,
+                   const Problems& problems)
 {
-    for (const auto& problem : problems)
+    for (const auto& problem : problems) {
         spdlog::warn("Reference data {}/{} element {}: {}", version, fileName, index, problem);
+    }
     save(context);
 }
 
@@ -64,8 +66,9 @@ void addNumbered(const Context& context, const std::string& version, const std::
     for (std::size_t index = 0; index < elements.size(); ++index) {
         const std::int32_t entityId = T::nextEntityIdAfterPendingInContext(context);
         auto record = T::createManagedObjectInContext(context);
-        if (!record)
+        if (!record) {
             return;
+        }
         record->setEntityId(entityId);
         finishElement(context, version, fileName, index, fill(*record, elements[index]));
     }
@@ -76,8 +79,9 @@ std::shared_ptr<SkillType> findSkillTypeOfKind(const ReferenceDataReader::SkillT
                                                const Context& context)
 {
     const auto rows = context->executeFetchRequest(FetchRequest{kind.entityName, key("entityId") == entityId, {}, 1});
-    if (!rows || rows->empty())
+    if (!rows || rows->empty()) {
         return nullptr;
+    }
     return std::dynamic_pointer_cast<SkillType>(rows->front());
 }
 
@@ -106,10 +110,9 @@ ReferenceDataPopulator& ReferenceDataPopulator::defaultPopulator()
 
 void ReferenceDataPopulator::addDomainData(const Context& context, const std::string& version)
 {
-    addNumbered<Domain>(context, version, ReferenceDataReader::kDomainFile,
-                        [](Domain& record, const Element& element) {
-                            return ReferenceDataReader::setDomainAttributes(record, element);
-                        });
+    addNumbered<Domain>(context, version, ReferenceDataReader::kDomainFile, [](Domain& record, const Element& element) {
+        return ReferenceDataReader::setDomainAttributes(record, element);
+    });
 }
 
 void ReferenceDataPopulator::addResultTypeData(const Context& context, const std::string& version)
@@ -195,8 +198,9 @@ void ReferenceDataPopulator::addGradeData(const Context& context, const std::str
     const Elements elements = fetchJson(ReferenceDataReader::kGradeFile, version);
     for (std::size_t index = 0; index < elements.size(); ++index) {
         auto record = Grade::createManagedObjectInContext(context);
-        if (!record)
+        if (!record) {
             return;
+        }
         finishElement(context, version, ReferenceDataReader::kGradeFile, index,
                       ReferenceDataReader::setGradeAttributes(*record, elements[index]));
     }
@@ -251,13 +255,15 @@ void ReferenceDataPopulator::addSkillTypeData(const Context& context, const std:
                                               const std::string& fileName)
 {
     const auto* kind = ReferenceDataReader::skillTypeKind(fileName);
-    if (!kind)
+    if (!kind) {
         return;
+    }
     const Elements elements = fetchJson(fileName, version);
     for (std::size_t index = 0; index < elements.size(); ++index) {
         auto record = std::dynamic_pointer_cast<SkillType>(context->insertNewObject(kind->entityName));
-        if (!record)
+        if (!record) {
             return;
+        }
         finishElement(context, version, fileName, index,
                       ReferenceDataReader::setSkillTypeAttributes(*record, *kind, elements[index], context, true));
     }
@@ -267,8 +273,9 @@ void ReferenceDataPopulator::updateSkillTypeData(const Context& context, const s
                                                  const std::string& fileName, bool linkSkill)
 {
     const auto* kind = ReferenceDataReader::skillTypeKind(fileName);
-    if (!kind)
+    if (!kind) {
         return;
+    }
     const Elements elements = fetchJson(fileName, version);
     for (std::size_t index = 0; index < elements.size(); ++index) {
         const auto id = ReferenceDataReader::integerValue(elements[index], "id");
@@ -279,8 +286,7 @@ void ReferenceDataPopulator::updateSkillTypeData(const Context& context, const s
             continue;
         }
         finishElement(context, version, fileName, index,
-                      ReferenceDataReader::setSkillTypeAttributes(*record, *kind, elements[index], context,
-                                                                  linkSkill));
+                      ReferenceDataReader::setSkillTypeAttributes(*record, *kind, elements[index], context, linkSkill));
     }
 }
 
@@ -308,12 +314,12 @@ void ReferenceDataPopulator::addIfNotExistsTopicResultSubTypeData(const Context&
         spdlog::info("Could not find existing TopicResultSubType for ResultSubTypeCode: {} and TopicCode: {} -- "
                      "CREATING NEW",
                      *resultSubTypeCode, *topicCode);
-        AnalyticsSink::current().logAnalyticsEventWithCategory(kAnalyticsCategory, kAnalyticsAction,
-                                                               kAnalyticsLabel);
+        AnalyticsSink::current().logAnalyticsEventWithCategory(kAnalyticsCategory, kAnalyticsAction, kAnalyticsLabel);
         const std::int32_t entityId = TopicResultSubType::nextEntityIdAfterPendingInContext(context);
         auto record = TopicResultSubType::createManagedObjectInContext(context);
-        if (!record)
+        if (!record) {
             return;
+        }
         record->setEntityId(entityId);
         finishElement(context, version, fileName, index,
                       ReferenceDataReader::setTopicResultSubTypeAttributes(*record, element, context));
@@ -341,21 +347,24 @@ GradeVsSkills ReferenceDataPopulator::readGradeSkill(const Context& context, con
         const auto code = links.grade ? links.grade->code() : std::nullopt;
         if (!code) {
             problems.push_back("the grade has no code");
-            for (const auto& problem : problems)
+            for (const auto& problem : problems) {
                 spdlog::warn("Reference data {}/{} element {}: {}", version, fileName, index, problem);
+            }
             continue;
         }
         const auto skills = asSet(links.skills);
         gradeVsSkills[*code] = skills;
         if (!link) {
-            for (const auto& problem : problems)
+            for (const auto& problem : problems) {
                 spdlog::warn("Reference data {}/{} element {}: {}", version, fileName, index, problem);
+            }
             continue;
         }
         const auto linked = links.grade->skills();
         for (const auto& skill : skills) {
-            if (!contains(linked, skill))
+            if (!contains(linked, skill)) {
                 links.grade->addSkillsObject(skill);
+            }
         }
         finishElement(context, version, fileName, index, problems);
     }
@@ -372,8 +381,9 @@ void ReferenceDataPopulator::addSkillTypeParallelData(const Context& context, co
         if (links.skillType) {
             const auto linked = links.skillType->myParallelSkillTypes();
             for (const auto& parallel : links.parallels) {
-                if (!contains(linked, parallel))
+                if (!contains(linked, parallel)) {
                     links.skillType->addMyParallelSkillTypesObject(parallel);
+                }
             }
         }
         finishElement(context, version, fileName, index, problems);
@@ -387,8 +397,9 @@ void ReferenceDataPopulator::updateTopicData(const Context& context)
         spdlog::error("No domain {}: the topics keep their domains", kArithmeticDomainCode);
         return;
     }
-    for (const auto& topic : Topic::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0))
+    for (const auto& topic : Topic::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0)) {
         topic->setDomain(domain);
+    }
     save(context);
 }
 
@@ -399,8 +410,9 @@ void ReferenceDataPopulator::updateGamePlay(const Context& context)
         spdlog::error("No result subtype {}: the plays keep theirs", kEqualToResultSubTypeCode);
         return;
     }
-    for (const auto& play : GamePlay::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0))
+    for (const auto& play : GamePlay::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0)) {
         play->setResultSubType(subType);
+    }
     save(context);
 }
 
@@ -410,8 +422,9 @@ std::shared_ptr<Scene> ReferenceDataPopulator::addScene(const Context& context, 
                                                         const std::string& world)
 {
     auto scene = Scene::createManagedObjectInContext(context);
-    if (!scene)
+    if (!scene) {
         return nullptr;
+    }
     scene->setEntityId(entityId);
     scene->setName(sceneName);
     scene->setSequence(sequence);

@@ -25,10 +25,14 @@ using Problems = ReferenceDataReader::Problems;
 const std::vector<Field> kCodeAndName = {{"name", ValueType::String}, {"code", ValueType::String}};
 
 const std::vector<Field> kSkillTypeFields = {
-    {"minAnswer", ValueType::Integer},         {"maxAnswer", ValueType::Integer},
-    {"minNum1", ValueType::Integer},           {"maxNum1", ValueType::Integer},
-    {"minWrongAnswer", ValueType::Integer},    {"maxWrongAnswer", ValueType::Integer},
-    {"minAnswersPerPlay", ValueType::Integer}, {"sequence", ValueType::Integer},
+    {"minAnswer", ValueType::Integer},
+    {"maxAnswer", ValueType::Integer},
+    {"minNum1", ValueType::Integer},
+    {"maxNum1", ValueType::Integer},
+    {"minWrongAnswer", ValueType::Integer},
+    {"maxWrongAnswer", ValueType::Integer},
+    {"minAnswersPerPlay", ValueType::Integer},
+    {"sequence", ValueType::Integer},
     {"maxParallelSkillTypes", ValueType::Integer},
 };
 
@@ -50,35 +54,40 @@ const char* typeName(ValueType type)
 // A 32-bit integer, or nullopt for any other value.
 std::optional<std::int32_t> integerOf(const nlohmann::json& value)
 {
-    if (!value.is_number_integer())
+    if (!value.is_number_integer()) {
         return std::nullopt;
+    }
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
             return std::nullopt;
+        }
         return static_cast<std::int32_t>(number);
     }
     const auto number = value.get<std::int64_t>();
-    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
+    }
     return static_cast<std::int32_t>(number);
 }
 
 const nlohmann::json* member(const nlohmann::json& element, const char* key)
 {
-    if (!element.is_object())
+    if (!element.is_object()) {
         return nullptr;
+    }
     const auto found = element.find(key);
-    if (found == element.end() || found->is_null())
+    if (found == element.end() || found->is_null()) {
         return nullptr;
+    }
     return &*found;
 }
 
 // The record of the entity whose `code` equals the element's value for the
 // key; a reference that names nothing is a problem.
 template <class T>
-std::shared_ptr<T> findByCode(const nlohmann::json& element, const char* name, const ReferenceDataReader::Context& context,
-                              Problems& problems)
+std::shared_ptr<T> findByCode(const nlohmann::json& element, const char* name,
+                              const ReferenceDataReader::Context& context, Problems& problems)
 {
     const auto code = ReferenceDataReader::stringValue(element, name);
     if (!code) {
@@ -86,14 +95,15 @@ std::shared_ptr<T> findByCode(const nlohmann::json& element, const char* name, c
         return nullptr;
     }
     auto record = T::fetchUniqueWithPredicate(key("code") == *code, context);
-    if (!record)
+    if (!record) {
         problems.push_back(std::string("key \"") + name + "\": no " + T::kEntityName + " with code \"" + *code + "\"");
+    }
     return record;
 }
 
 template <class T>
-std::shared_ptr<T> findById(const nlohmann::json& element, const char* name, const ReferenceDataReader::Context& context,
-                            Problems& problems)
+std::shared_ptr<T> findById(const nlohmann::json& element, const char* name,
+                            const ReferenceDataReader::Context& context, Problems& problems)
 {
     const auto id = ReferenceDataReader::integerValue(element, name);
     if (!id) {
@@ -101,9 +111,10 @@ std::shared_ptr<T> findById(const nlohmann::json& element, const char* name, con
         return nullptr;
     }
     auto record = T::findByEntityId(*id, context);
-    if (!record)
-        problems.push_back(std::string("key \"") + name + "\": no " + T::kEntityName + " with id " +
-                           std::to_string(*id));
+    if (!record) {
+        problems.push_back(std::string("key \"") + name + "\": no " + T::kEntityName + " with id "
+                           + std::to_string(*id));
+    }
     return record;
 }
 
@@ -144,8 +155,9 @@ const std::vector<ReferenceDataReader::SkillTypeKind>& ReferenceDataReader::skil
 const ReferenceDataReader::SkillTypeKind* ReferenceDataReader::skillTypeKind(const std::string& fileName)
 {
     for (const SkillTypeKind& kind : skillTypeKinds()) {
-        if (kind.fileName == fileName)
+        if (kind.fileName == fileName) {
             return &kind;
+        }
     }
     return nullptr;
 }
@@ -161,8 +173,9 @@ std::vector<ReferenceDataReader::Element> ReferenceDataReader::fetchJson(const s
 {
     Problems problems;
     auto elements = readElements(pathFor(FileLocations::bundleRoot(), folder, fileName), &problems);
-    for (const auto& problem : problems)
+    for (const auto& problem : problems) {
         spdlog::warn("Reference data {}/{}: {}", folder, fileName, problem);
+    }
     return elements;
 }
 
@@ -170,8 +183,9 @@ std::vector<ReferenceDataReader::Element> ReferenceDataReader::readElements(cons
                                                                             Problems* problems)
 {
     const auto report = [&](std::string problem) {
-        if (problems)
+        if (problems) {
             problems->push_back(std::move(problem));
+        }
     };
     const auto text = FileLocations::readFile(path);
     if (!text) {
@@ -189,10 +203,11 @@ std::vector<ReferenceDataReader::Element> ReferenceDataReader::readElements(cons
     }
     std::vector<Element> elements;
     for (std::size_t index = 0; index < parsed.size(); ++index) {
-        if (parsed[index].is_object())
+        if (parsed[index].is_object()) {
             elements.push_back(parsed[index]);
-        else
+        } else {
             report("element " + std::to_string(index) + " is not an object");
+        }
     }
     return elements;
 }
@@ -210,10 +225,9 @@ Problems ReferenceDataReader::setResultTypeAttributes(ResultType& record, const 
 Problems ReferenceDataReader::setResultSubTypeAttributes(ResultSubType& record, const Element& element,
                                                          const Context& context)
 {
-    Problems problems = setFields(record, element,
-                                  {{"name", ValueType::String},
-                                   {"code", ValueType::String},
-                                   {"subTypeEnumValue", ValueType::Integer}});
+    Problems problems =
+        setFields(record, element,
+                  {{"name", ValueType::String}, {"code", ValueType::String}, {"subTypeEnumValue", ValueType::Integer}});
     record.setResultType(findByCode<ResultType>(element, "resultTypeCode", context, problems));
     return problems;
 }
@@ -273,8 +287,9 @@ Problems ReferenceDataReader::setSkillTypeAttributes(SkillType& record, const Sk
     fields.insert(fields.end(), kind.ownFields.begin(), kind.ownFields.end());
     const Problems values = setFields(record, element, fields);
     problems.insert(problems.end(), values.begin(), values.end());
-    if (linkSkill)
+    if (linkSkill) {
         record.setSkill(findById<Skill>(element, "skillId", context, problems));
+    }
     return problems;
 }
 
@@ -285,41 +300,47 @@ ReferenceDataReader::GradeSkills ReferenceDataReader::readGradeSkill(const Eleme
     GradeSkills result;
     result.grade = findById<Grade>(element, "id", context, found);
     const auto ids = integerArray(element, "skillIds");
-    if (!ids)
+    if (!ids) {
         found.push_back("key \"skillIds\": missing or not an array of integers");
-    for (const std::int32_t id : ids.value_or(std::vector<std::int32_t>())) {
-        if (auto skill = Skill::findByEntityId(id, context))
-            result.skills.push_back(std::move(skill));
-        else
-            found.push_back("key \"skillIds\": no Skill with id " + std::to_string(id));
     }
-    if (problems)
+    for (const std::int32_t id : ids.value_or(std::vector<std::int32_t>())) {
+        if (auto skill = Skill::findByEntityId(id, context)) {
+            result.skills.push_back(std::move(skill));
+        } else {
+            found.push_back("key \"skillIds\": no Skill with id " + std::to_string(id));
+        }
+    }
+    if (problems) {
         problems->insert(problems->end(), found.begin(), found.end());
+    }
     return result;
 }
 
-ReferenceDataReader::SkillTypeParallels ReferenceDataReader::readSkillTypeParallel(const Element& element,
-                                                                                 const Context& context,
-                                                                                 Problems* problems)
+ReferenceDataReader::SkillTypeParallels
+ReferenceDataReader::readSkillTypeParallel(const Element& element, const Context& context, Problems* problems)
 {
     Problems found;
     SkillTypeParallels result;
     const auto id = integerValue(element, "id");
     result.skillType = id ? SkillType::findByEntityId(*id, context) : nullptr;
-    if (!result.skillType)
+    if (!result.skillType) {
         found.push_back("key \"id\": names no skill type");
+    }
     const auto ids = integerArray(element, "parallelIds");
-    if (!ids)
+    if (!ids) {
         found.push_back("key \"parallelIds\": missing or not an array of integers");
+    }
     for (const std::int32_t parallelId : ids.value_or(std::vector<std::int32_t>())) {
         auto parallel = SkillType::findByEntityId(parallelId, context);
-        if (!parallel || parallelId == id)
+        if (!parallel || parallelId == id) {
             found.push_back("parallel id " + std::to_string(parallelId) + " names no other skill type");
-        else
+        } else {
             result.parallels.push_back(std::move(parallel));
+        }
     }
-    if (problems)
+    if (problems) {
         problems->insert(problems->end(), found.begin(), found.end());
+    }
     return result;
 }
 
@@ -332,42 +353,49 @@ std::optional<std::int32_t> ReferenceDataReader::integerValue(const Element& ele
 std::optional<double> ReferenceDataReader::numberValue(const Element& element, const char* key)
 {
     const auto* value = member(element, key);
-    if (!value || !value->is_number())
+    if (!value || !value->is_number()) {
         return std::nullopt;
+    }
     return value->get<double>();
 }
 
 std::optional<std::string> ReferenceDataReader::stringValue(const Element& element, const char* key)
 {
     const auto* value = member(element, key);
-    if (!value || !value->is_string())
+    if (!value || !value->is_string()) {
         return std::nullopt;
+    }
     return value->get<std::string>();
 }
 
 std::optional<bool> ReferenceDataReader::flagValue(const Element& element, const char* key)
 {
     const auto* value = member(element, key);
-    if (!value)
+    if (!value) {
         return std::nullopt;
-    if (value->is_boolean())
+    }
+    if (value->is_boolean()) {
         return value->get<bool>();
+    }
     const auto number = integerValue(element, key);
-    if (number == 0 || number == 1)
+    if (number == 0 || number == 1) {
         return *number == 1;
+    }
     return std::nullopt;
 }
 
 std::optional<std::vector<std::int32_t>> ReferenceDataReader::integerArray(const Element& element, const char* key)
 {
     const auto* value = member(element, key);
-    if (!value || !value->is_array())
+    if (!value || !value->is_array()) {
         return std::nullopt;
+    }
     std::vector<std::int32_t> numbers;
     for (const auto& item : *value) {
         const auto number = integerOf(item);
-        if (!number)
+        if (!number) {
             return std::nullopt;
+        }
         numbers.push_back(*number);
     }
     return numbers;
@@ -392,8 +420,9 @@ Problems ReferenceDataReader::setFields(ManagedObject& record, const Element& el
             value = flagValue(element, field.key);
             break;
         }
-        if (value.isNull())
+        if (value.isNull()) {
             problems.push_back(std::string("key \"") + field.key + "\": missing or not " + typeName(field.type));
+        }
         // The file's "id" is the record's entityId.
         const std::string attribute = std::string(field.key) == "id" ? "entityId" : field.key;
         record.setValueForKey(attribute, value);

@@ -7,7 +7,6 @@
 #include "data/model/Domain.h"
 #include "data/model/Grade.h"
 #include "data/model/QuorvaneModel.h"
-#include "data/reference/ReferenceDataReader.h"
 #include "data/model/ResultSubType.h"
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
@@ -15,6 +14,7 @@
 #include "data/model/SkillType.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/reference/ReferenceDataReader.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStore.h"
 
@@ -28,8 +28,7 @@ public:
 
     Loader(std::filesystem::path bundleRoot, std::shared_ptr<ManagedObjectContext> context)
         : bundleRoot(std::move(bundleRoot)), context(std::move(context))
-    {
-    }
+    {}
 
     Problems run()
     {
@@ -46,8 +45,9 @@ public:
         addNumbered<TopicResultSubType>(ReferenceDataReader::kTopicResultSubTypeFile,
                                         ReferenceDataReader::setTopicResultSubTypeAttributes);
         addSkills();
-        for (const auto& kind : ReferenceDataReader::skillTypeKinds())
+        for (const auto& kind : ReferenceDataReader::skillTypeKinds()) {
             addSkillTypes(kind);
+        }
         linkParallelSkillTypes();
         addGrades();
         linkGradeSkills();
@@ -65,17 +65,20 @@ private:
     {
         Problems found;
         auto elements = ReferenceDataReader::readElements(path, &found);
-        for (auto& problem : found)
+        for (auto& problem : found) {
             problems.push_back(label + ": " + problem);
-        if (elements.empty() && found.empty())
+        }
+        if (elements.empty() && found.empty()) {
             problems.push_back(label + ": holds no records");
+        }
         return elements;
     }
 
     void report(const std::string& fileName, std::size_t index, const Problems& found)
     {
-        for (const auto& problem : found)
+        for (const auto& problem : found) {
             problems.push_back(fileName + " element " + std::to_string(index) + ": " + problem);
+        }
     }
 
     // Rows numbered by their position, as the importer's count rule numbers
@@ -89,8 +92,9 @@ private:
             auto record = T::createManagedObjectInContext(context);
             record->setEntityId(static_cast<std::int32_t>(index + 1));
             report(fileName, index, fill(*record, elements[index], context));
-            if (const auto code = ReferenceDataReader::stringValue(elements[index], "code"))
+            if (const auto code = ReferenceDataReader::stringValue(elements[index], "code")) {
                 requireUnique(codes, *code, fileName, index, "code");
+            }
         }
     }
 
@@ -103,8 +107,9 @@ private:
             auto record = Skill::createManagedObjectInContext(context);
             report(ReferenceDataReader::kSkillFile, index,
                    ReferenceDataReader::setSkillAttributes(*record, elements[index], context));
-            if (const auto code = ReferenceDataReader::stringValue(elements[index], "code"))
+            if (const auto code = ReferenceDataReader::stringValue(elements[index], "code")) {
                 requireUnique(codes, *code, ReferenceDataReader::kSkillFile, index, "code");
+            }
         }
     }
 
@@ -131,8 +136,9 @@ private:
             Problems found;
             const auto links = ReferenceDataReader::readSkillTypeParallel(elements[index], context, &found);
             if (links.skillType) {
-                for (const auto& parallel : links.parallels)
+                for (const auto& parallel : links.parallels) {
                     links.skillType->addMyParallelSkillTypesObject(parallel);
+                }
             }
             report(kParallelFile, index, found);
         }
@@ -147,8 +153,9 @@ private:
             auto record = Grade::createManagedObjectInContext(context);
             report(ReferenceDataReader::kGradeFile, index,
                    ReferenceDataReader::setGradeAttributes(*record, elements[index]));
-            if (const auto code = ReferenceDataReader::stringValue(elements[index], "code"))
+            if (const auto code = ReferenceDataReader::stringValue(elements[index], "code")) {
                 requireUnique(codes, *code, ReferenceDataReader::kGradeFile, index, "code");
+            }
         }
     }
 
@@ -159,8 +166,9 @@ private:
             Problems found;
             const auto links = ReferenceDataReader::readGradeSkill(elements[index], context, &found);
             if (links.grade) {
-                for (const auto& skill : links.skills)
+                for (const auto& skill : links.skills) {
                     links.grade->addSkillsObject(skill);
+                }
             }
             report(ReferenceDataReader::kGradeSkillFile, index, found);
         }
@@ -181,8 +189,9 @@ private:
                                                    {"act", ReferenceDataReader::ValueType::String},
                                                    {"world", ReferenceDataReader::ValueType::String},
                                                    {"sequence", ReferenceDataReader::ValueType::Integer}}));
-            if (const auto name = ReferenceDataReader::stringValue(elements[index], "name"))
+            if (const auto name = ReferenceDataReader::stringValue(elements[index], "name")) {
                 requireUnique(names, *name, "sceneList", index, "name");
+            }
         }
     }
 
@@ -191,15 +200,17 @@ private:
     void requireNewId(const Element& element, const std::string& fileName, std::size_t index)
     {
         const auto id = ReferenceDataReader::integerValue(element, "id");
-        if (id && T::findByEntityId(*id, context))
+        if (id && T::findByEntityId(*id, context)) {
             report(fileName, index, {"id " + std::to_string(*id) + " is used twice"});
+        }
     }
 
     void requireUnique(std::set<std::string>& seen, const std::string& value, const std::string& fileName,
                        std::size_t index, const char* key)
     {
-        if (!seen.insert(value).second)
+        if (!seen.insert(value).second) {
             report(fileName, index, {std::string(key) + " \"" + value + "\" is used twice"});
+        }
     }
 
     std::filesystem::path bundleRoot;
@@ -208,7 +219,7 @@ private:
 };
 
 std::vector<std::string> SeedStoreBuilder::load(const std::filesystem::path& bundleRoot,
-                                                 const std::shared_ptr<ManagedObjectContext>& context)
+                                                const std::shared_ptr<ManagedObjectContext>& context)
 {
     return Loader(bundleRoot, context).run();
 }
@@ -220,24 +231,29 @@ bool SeedStoreBuilder::build(const std::filesystem::path& bundleRoot, const std:
     const auto fail = [&](std::vector<std::string> reasons) {
         std::error_code ignored;
         std::filesystem::remove(output, ignored);
-        if (problems)
+        if (problems) {
             *problems = std::move(reasons);
+        }
         return false;
     };
     std::string error;
-    if (!QuorvaneModel::createEmptyStore(output, &error))
+    if (!QuorvaneModel::createEmptyStore(output, &error)) {
         return fail({"cannot create " + output.string() + ": " + error});
+    }
     auto store = PersistentStore::open(output, QuorvaneModel::model(), PersistentStore::JournalMode::Delete, &error);
-    if (!store)
+    if (!store) {
         return fail({"cannot open " + output.string() + ": " + error});
+    }
     auto context = ManagedObjectContext::create(store);
     found = load(bundleRoot, context);
-    if (found.empty() && !context->save(&error))
+    if (found.empty() && !context->save(&error)) {
         found.push_back("cannot save the seed store: " + error);
+    }
     context->releaseStore();
     store.reset();
-    if (!found.empty())
+    if (!found.empty()) {
         return fail(std::move(found));
+    }
     return true;
 }
 

@@ -16,8 +16,7 @@ public:
     virtual ~AnalyticsSink() = default;
 
     // A web-analytics event; action and label may be absent.
-    virtual void logAnalyticsEventWithCategory(const std::string& category,
-                                               const std::optional<std::string>& action,
+    virtual void logAnalyticsEventWithCategory(const std::string& category, const std::optional<std::string>& action,
                                                const std::optional<std::string>& label) = 0;
     // The network state last reported by the reachability monitor.
     virtual bool isReachable() const = 0;

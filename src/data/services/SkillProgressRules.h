@@ -46,9 +46,9 @@ public:
     // Brings the learner's summary up to date over the learner's recent
     // play-skill rows up to this one; the summary's new status, or nullopt
     // without a summary.
-    virtual std::optional<std::string> computeStudentSkillSummaryAccuracy(
-        const Context& context, const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
-        const std::shared_ptr<StudentSkillSummary>& studentSkillSummary) = 0;
+    virtual std::optional<std::string>
+    computeStudentSkillSummaryAccuracy(const Context& context, const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
+                                       const std::shared_ptr<StudentSkillSummary>& studentSkillSummary) = 0;
 
     // The installed rules; null until some are installed.
     static std::shared_ptr<SkillProgressRules> installed();

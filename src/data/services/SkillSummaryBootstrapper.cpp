@@ -10,8 +10,9 @@ void SkillSummaryBootstrapper::bootstrapForStudents(const std::vector<std::share
                                                     const std::shared_ptr<ManagedObjectContext>& context)
 {
     for (const auto& student : students) {
-        if (const auto id = student ? student->entityId() : std::nullopt)
+        if (const auto id = student ? student->entityId() : std::nullopt) {
             bootstrapForStudent(*id, {}, context);
+        }
     }
 }
 

@@ -22,8 +22,9 @@ std::string unescapeXml(std::string text)
     static const std::pair<const char*, const char*> entities[] = {
         {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
     for (const auto& [entity, plain] : entities) {
-        for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+        for (auto at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
             text.replace(at, std::string(entity).size(), plain);
+        }
     }
     return text;
 }
@@ -34,15 +35,16 @@ std::map<std::string, std::string> readPropertyListStrings(const std::string& te
 {
     static const std::regex entry(R"(<key>([^<]*)</key>\s*<string>([^<]*)</string>)");
     std::map<std::string, std::string> values;
-    for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it)
+    for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it) {
         values[unescapeXml((*it)[1].str())] = unescapeXml((*it)[2].str());
+    }
     return values;
 }
 
 int clampToInt(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -56,8 +58,9 @@ QuorvaneConfiguration& QuorvaneConfiguration::getSharedInstance()
 void QuorvaneConfiguration::initialize()
 {
     const auto path = Bundle::mainBundle().pathForResource(SettingsResourceName, SettingsResourceType);
-    if (!path)
+    if (!path) {
         return;
+    }
     const auto text = FileLocations::readFile(*path);
     if (!text) {
         spdlog::warn("The settings list {} cannot be read", path->string());
@@ -69,8 +72,9 @@ void QuorvaneConfiguration::initialize()
 std::optional<std::string> QuorvaneConfiguration::getApiUrl()
 {
     initialize();
-    if (auto found = settingsValues.find(ApiUrlKey); found != settingsValues.end())
+    if (auto found = settingsValues.find(ApiUrlKey); found != settingsValues.end()) {
         return found->second;
+    }
     return std::nullopt;
 }
 
@@ -87,8 +91,9 @@ std::optional<std::string> QuorvaneConfiguration::getLoginUrl()
 std::optional<std::string> QuorvaneConfiguration::getStudentInformationUrl(const std::string& login)
 {
     auto address = addressFor(StudentInfoUrlKey);
-    if (!address)
+    if (!address) {
         return std::nullopt;
+    }
     std::string lowered = login;
     std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -98,8 +103,9 @@ std::optional<std::string> QuorvaneConfiguration::getStudentInformationUrl(const
 int QuorvaneConfiguration::getInt(const std::string& key, int defaultValue)
 {
     auto& defaults = UserDefaults::standardUserDefaults();
-    if (!defaults.hasKey(key))
+    if (!defaults.hasKey(key)) {
         setInt(defaultValue, key);
+    }
     return clampToInt(defaults.integerForKey(key));
 }
 
@@ -110,10 +116,22 @@ void QuorvaneConfiguration::setInt(int value, const std::string& key)
     defaults.synchronize();
 }
 
-int QuorvaneConfiguration::gameTime() { return getInt(GameTimeKey, DefaultGameTime); }
-void QuorvaneConfiguration::setGameTime(int value) { setInt(value, GameTimeKey); }
-int QuorvaneConfiguration::scoreMultiplier() { return getInt(ScoreMultiplierKey, DefaultScoreMultiplier); }
-void QuorvaneConfiguration::setScoreMultiplier(int value) { setInt(value, ScoreMultiplierKey); }
+int QuorvaneConfiguration::gameTime()
+{
+    return getInt(GameTimeKey, DefaultGameTime);
+}
+void QuorvaneConfiguration::setGameTime(int value)
+{
+    setInt(value, GameTimeKey);
+}
+int QuorvaneConfiguration::scoreMultiplier()
+{
+    return getInt(ScoreMultiplierKey, DefaultScoreMultiplier);
+}
+void QuorvaneConfiguration::setScoreMultiplier(int value)
+{
+    setInt(value, ScoreMultiplierKey);
+}
 
 float QuorvaneConfiguration::scoreToSize()
 {
@@ -126,18 +144,35 @@ void QuorvaneConfiguration::setScoreToSize(double hundredths)
         spdlog::warn("Ignoring a score-to-size value that is not a number");
         return;
     }
-    const double whole = std::clamp(std::trunc(hundredths),
-                                    static_cast<double>(std::numeric_limits<int>::min()),
+    const double whole = std::clamp(std::trunc(hundredths), static_cast<double>(std::numeric_limits<int>::min()),
                                     static_cast<double>(std::numeric_limits<int>::max()));
     setInt(static_cast<int>(whole), ScoreToSizeKey);
 }
 
-int QuorvaneConfiguration::ruveduzMoveEvery() { return getInt(RuveduzMoveEveryKey, DefaultRuveduzMoveEvery); }
-void QuorvaneConfiguration::setRuveduzMoveEvery(int value) { setInt(value, RuveduzMoveEveryKey); }
-int QuorvaneConfiguration::lastFewSeconds() { return getInt(LastFewSecondsKey, DefaultLastFewSeconds); }
-void QuorvaneConfiguration::setLastFewSeconds(int value) { setInt(value, LastFewSecondsKey); }
-int QuorvaneConfiguration::maxLives() { return getInt(MaxLivesKey, DefaultMaxLives); }
-void QuorvaneConfiguration::setMaxLives(int value) { setInt(value, MaxLivesKey); }
+int QuorvaneConfiguration::ruveduzMoveEvery()
+{
+    return getInt(RuveduzMoveEveryKey, DefaultRuveduzMoveEvery);
+}
+void QuorvaneConfiguration::setRuveduzMoveEvery(int value)
+{
+    setInt(value, RuveduzMoveEveryKey);
+}
+int QuorvaneConfiguration::lastFewSeconds()
+{
+    return getInt(LastFewSecondsKey, DefaultLastFewSeconds);
+}
+void QuorvaneConfiguration::setLastFewSeconds(int value)
+{
+    setInt(value, LastFewSecondsKey);
+}
+int QuorvaneConfiguration::maxLives()
+{
+    return getInt(MaxLivesKey, DefaultMaxLives);
+}
+void QuorvaneConfiguration::setMaxLives(int value)
+{
+    setInt(value, MaxLivesKey);
+}
 
 int QuorvaneConfiguration::gridSize() const
 {
@@ -148,8 +183,9 @@ std::optional<std::string> QuorvaneConfiguration::addressFor(const std::string& 
 {
     auto base = getApiUrl();
     const auto path = settingsValues.find(pathKey);
-    if (!base || path == settingsValues.end())
+    if (!base || path == settingsValues.end()) {
         return std::nullopt;
+    }
     return *base + path->second;
 }
 

@@ -22,8 +22,9 @@ std::unique_ptr<QuorvaneLocaleConfiguration>& sharedInstance()
 // UTF-16 code units from bytes; nullopt for an odd byte count.
 std::optional<std::u16string> decodeUnits(const std::string& bytes)
 {
-    if (bytes.size() % 2 != 0)
+    if (bytes.size() % 2 != 0) {
         return std::nullopt;
+    }
     bool bigEndian = true;
     std::size_t start = 0;
     if (bytes.size() >= 2) {
@@ -53,8 +54,9 @@ std::optional<std::string> toUtf8(const std::u16string& units)
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t code = units[i];
         if (code >= 0xD800 && code <= 0xDBFF) {
-            if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF)
+            if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
                 return std::nullopt;
+            }
             code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
         } else if (code >= 0xDC00 && code <= 0xDFFF) {
             return std::nullopt;
@@ -82,9 +84,21 @@ std::optional<std::string> toUtf8(const std::u16string& units)
 bool isBlank(char16_t unit)
 {
     switch (unit) {
-    case u' ': case u'\t': case u'\n': case u'\v': case u'\f': case u'\r':
-    case 0x0085: case 0x00A0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000: case 0xFEFF:
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085:
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
         return true;
     default:
         return unit >= 0x2000 && unit <= 0x200A;
@@ -95,17 +109,20 @@ std::u16string trimBlanks(const std::u16string& text)
 {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && isBlank(text[first]))
+    while (first < last && isBlank(text[first])) {
         ++first;
-    while (last > first && isBlank(text[last - 1]))
+    }
+    while (last > first && isBlank(text[last - 1])) {
         --last;
+    }
     return text.substr(first, last - first);
 }
 
 void replaceAll(std::u16string& text, const std::u16string& from, const std::u16string& to)
 {
-    for (auto at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+    for (auto at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
+    }
 }
 
 } // namespace
@@ -113,8 +130,9 @@ void replaceAll(std::u16string& text, const std::u16string& from, const std::u16
 QuorvaneLocaleConfiguration& QuorvaneLocaleConfiguration::sharedConfiguration()
 {
     auto& instance = sharedInstance();
-    if (!instance)
+    if (!instance) {
         instance.reset(new QuorvaneLocaleConfiguration());
+    }
     return *instance;
 }
 
@@ -132,15 +150,17 @@ QuorvaneLocaleConfiguration::QuorvaneLocaleConfiguration()
 
 std::string QuorvaneLocaleConfiguration::localizedString(const std::string& key) const
 {
-    if (auto found = localizedStrings.find(key); found != localizedStrings.end())
+    if (auto found = localizedStrings.find(key); found != localizedStrings.end()) {
         return found->second;
+    }
     return key;
 }
 
 void QuorvaneLocaleConfiguration::setLocale(const std::string& locale)
 {
-    if (locale == currentLocale)
+    if (locale == currentLocale) {
         return;
+    }
     currentLocale = locale;
     auto& defaults = UserDefaults::standardUserDefaults();
     defaults.setString(LocaleKey, locale);
@@ -151,8 +171,8 @@ void QuorvaneLocaleConfiguration::setLocale(const std::string& locale)
 void QuorvaneLocaleConfiguration::loadLocaliedStrings()
 {
     localizedStrings.clear();
-    const auto path = Bundle::mainBundle().pathForResource(ResourcePrefix + currentLocale, ResourceType,
-                                                           ResourceFolder);
+    const auto path =
+        Bundle::mainBundle().pathForResource(ResourcePrefix + currentLocale, ResourceType, ResourceFolder);
     if (!path) {
         spdlog::warn("No localised strings for the locale {}", currentLocale);
         return;
@@ -164,42 +184,48 @@ void QuorvaneLocaleConfiguration::loadLocaliedStrings()
                      path->string());
         return;
     }
-    if (table->empty() && !bytes->empty())
+    if (table->empty() && !bytes->empty()) {
         spdlog::warn("The localised strings {} hold no line of the form \"key\" = \"value\"; every text shows "
                      "its key",
                      path->string());
+    }
     localizedStrings = std::move(*table);
 }
 
 std::optional<std::map<std::string, std::string>> QuorvaneLocaleConfiguration::parseStrings(const std::string& bytes)
 {
     const auto units = decodeUnits(bytes);
-    if (!units || !toUtf8(*units))
+    if (!units || !toUtf8(*units)) {
         return std::nullopt;
+    }
     std::map<std::string, std::string> table;
     std::size_t lineStart = 0;
     while (lineStart <= units->size()) {
         auto lineEnd = units->find(u'\n', lineStart);
-        if (lineEnd == std::u16string::npos)
+        if (lineEnd == std::u16string::npos) {
             lineEnd = units->size();
+        }
         const std::u16string line = units->substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
 
         const auto equals = line.find(u'=');
-        if (equals == std::u16string::npos)
+        if (equals == std::u16string::npos) {
             continue;
+        }
         const std::u16string keyPart = trimBlanks(line.substr(0, equals));
         const std::u16string valuePart = trimBlanks(line.substr(equals + 1));
-        if (keyPart.size() < 2 || valuePart.size() < 3)
+        if (keyPart.size() < 2 || valuePart.size() < 3) {
             continue;
+        }
         // Quote, value, quote and semicolon.
         std::u16string value = valuePart.substr(1, valuePart.size() - 3);
         replaceAll(value, u"\\\"", u"\"");
         replaceAll(value, u"\\n", u"\n");
         auto key = toUtf8(keyPart.substr(1, keyPart.size() - 2));
         auto text = toUtf8(value);
-        if (key && text)
+        if (key && text) {
             table[*key] = *text;
+        }
     }
     return table;
 }
@@ -209,14 +235,17 @@ std::string QuorvaneLocaleConfiguration::platformLocalization()
     // The language of the first of these that is set, as "en" of "en_GB.UTF-8".
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (!value || !*value)
+        if (!value || !*value) {
             continue;
+        }
         std::string language(value);
         language = language.substr(0, language.find_first_of("_.@"));
-        if (language.empty() || language == "C" || language == "POSIX")
+        if (language.empty() || language == "C" || language == "POSIX") {
             break;
-        if (Bundle::mainBundle().pathForResource(ResourcePrefix + language, ResourceType, ResourceFolder))
+        }
+        if (Bundle::mainBundle().pathForResource(ResourcePrefix + language, ResourceType, ResourceFolder)) {
             return language;
+        }
         break;
     }
     return DevelopmentLocale;

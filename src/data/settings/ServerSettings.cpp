@@ -16,8 +16,9 @@ std::unique_ptr<ServerSettings>& sharedSettings()
 ServerSettings& ServerSettings::sharedInstance()
 {
     auto& settings = sharedSettings();
-    if (!settings)
+    if (!settings) {
         settings = ServerSettingsFactory::createServerSettingsInstance();
+    }
     return *settings;
 }
 
@@ -28,17 +29,16 @@ void ServerSettings::resetSharedInstanceForTesting()
 
 void ServerSettings::onSettingsRefreshed(const std::function<void()>& completion)
 {
-    if (completion)
+    if (completion) {
         completion();
+    }
 }
 
 void ServerSettings::logMoveToStage(const std::string&, const std::map<std::string, std::string>&)
-{
-}
+{}
 
 void ServerSettings::logAnalyticsEvent(const std::string&)
-{
-}
+{}
 
 std::shared_ptr<ParentalGate> ServerSettings::buildDefaultParentalGate() const
 {

@@ -36,8 +36,7 @@ public:
     // Runs the block once the settings have answered: here at once.
     virtual void onSettingsRefreshed(const std::function<void()>& completion);
     // Hooks through which the analytics facade reports screens and events.
-    virtual void logMoveToStage(const std::string& stage,
-                                const std::map<std::string, std::string>& parameters);
+    virtual void logMoveToStage(const std::string& stage, const std::map<std::string, std::string>& parameters);
     virtual void logAnalyticsEvent(const std::string& event);
 
     virtual bool isHintsEnabled() const { return false; }

@@ -18,10 +18,11 @@ UserDefaults& defaults()
 
 void setOrRemove(const std::string& key, const std::optional<std::string>& value)
 {
-    if (value)
+    if (value) {
         defaults().setString(key, *value);
-    else
+    } else {
         defaults().removeObjectForKey(key);
+    }
 }
 
 } // namespace
@@ -35,17 +36,19 @@ Session& Session::getSharedInstance()
 void Session::beginSessionFor(const Student& student)
 {
     std::optional<std::int64_t> entityId;
-    if (const auto id = student.entityId())
+    if (const auto id = student.entityId()) {
         entityId = *id;
+    }
     beginSessionFor(Learner{entityId, student.login(), student.firstname(), student.lastname()});
 }
 
 void Session::beginSessionFor(const Learner& learner)
 {
-    if (learner.entityId)
+    if (learner.entityId) {
         defaults().setInteger(StudentIdKey, *learner.entityId);
-    else
+    } else {
         defaults().removeObjectForKey(StudentIdKey);
+    }
     setOrRemove(StudentLoginKey, learner.login);
     setOrRemove(StudentFirstNameKey, learner.firstname);
     setOrRemove(StudentLastNameKey, learner.lastname);
@@ -58,20 +61,23 @@ bool Session::isStudentLoggedIn() const
 
 void Session::terminateSession()
 {
-    for (const char* key : {StudentIdKey, StudentLoginKey, StudentFirstNameKey, StudentLastNameKey})
+    for (const char* key : {StudentIdKey, StudentLoginKey, StudentFirstNameKey, StudentLastNameKey}) {
         defaults().removeObjectForKey(key);
+    }
 }
 
 void Session::terminateSessionForLogin(const std::string& login)
 {
-    if (getLoggedInStudentLogin() == login)
+    if (getLoggedInStudentLogin() == login) {
         terminateSession();
+    }
 }
 
 std::optional<std::int64_t> Session::getLoggedInStudentId() const
 {
-    if (!defaults().hasKey(StudentIdKey))
+    if (!defaults().hasKey(StudentIdKey)) {
         return std::nullopt;
+    }
     return defaults().integerForKey(StudentIdKey);
 }
 
@@ -135,8 +141,9 @@ std::optional<EmailSubscriptions> Session::getOrInitializeSubscriptions()
     if (auto text = defaults().stringForKey(EmailSubscriptionsKey)) {
         spdlog::info("Email subscriptions string {}", *text);
         auto subscriptions = EmailSubscriptions::fromJSONString(*text);
-        if (!subscriptions)
+        if (!subscriptions) {
             spdlog::warn("The stored e-mail subscriptions cannot be read; they are left as they are");
+        }
         return subscriptions;
     }
     // Answer the list just made rather than reading it back: a failed save
@@ -187,16 +194,18 @@ void Session::setBoolForKey(const std::string& key, bool value)
 
 EmailSubscriptions Session::subscriptionsForChange()
 {
-    if (auto subscriptions = getOrInitializeSubscriptions())
+    if (auto subscriptions = getOrInitializeSubscriptions()) {
         return *subscriptions;
+    }
     spdlog::warn("Replacing the unreadable e-mail subscriptions with a new list");
     return EmailSubscriptions{};
 }
 
 void Session::saveSubscriptions(const EmailSubscriptions& subscriptions)
 {
-    if (!setJSONEncodedValue(subscriptions, EmailSubscriptionsKey))
+    if (!setJSONEncodedValue(subscriptions, EmailSubscriptionsKey)) {
         spdlog::warn("The e-mail subscriptions could not be saved");
+    }
 }
 
 } // namespace quorvane

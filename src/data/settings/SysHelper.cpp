@@ -39,8 +39,8 @@ void SysHelper::setAudioEnabled(const std::string& profile, bool enabled)
 int SysHelper::getIntProfileValue(const std::string& key)
 {
     const auto value = UserDefaults::standardUserDefaults().integerForKey(key);
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void SysHelper::setIntProfileValue(const std::string& key, int value)
@@ -56,8 +56,9 @@ std::string SysHelper::composeTmpFileName(const std::string& name)
     for (unsigned counter = 0;; ++counter) {
         const auto candidate = folder / (TemporaryFilePrefix + std::to_string(counter) + "-" + name);
         std::error_code error;
-        if (!std::filesystem::exists(candidate, error))
+        if (!std::filesystem::exists(candidate, error)) {
             return candidate.string();
+        }
     }
 }
 

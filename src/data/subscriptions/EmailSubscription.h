@@ -15,18 +15,15 @@ class EmailSubscription {
 public:
     EmailSubscription() = default;
     // A new, not yet signed up and not verified subscription.
-    EmailSubscription(std::string address, bool offers)
-        : email(std::move(address)), offer(offers), isSynced(0)
-    {
-    }
+    EmailSubscription(std::string address, bool offers) : email(std::move(address)), offer(offers), isSynced(0) {}
 
     // Two subscriptions with the same address are the same subscription.
     bool operator==(const EmailSubscription& other) const { return email == other.email; }
 
     std::string email;
     bool offer = false;
-    int isSynced = 0;                  // 1 once signed up with the mailing service
-    std::optional<int> isVerified;     // 1 once verified; absent until then
+    int isSynced = 0; // 1 once signed up with the mailing service
+    std::optional<int> isVerified; // 1 once verified; absent until then
 };
 
 namespace detail {
@@ -34,10 +31,12 @@ namespace detail {
 // when it is not zero, so no stored value can overflow an int.
 inline bool readSubscriptionFlag(const nlohmann::json& value)
 {
-    if (value.is_number_float())
+    if (value.is_number_float()) {
         return value.get<double>() != 0.0;
-    if (value.is_number())
+    }
+    if (value.is_number()) {
         return value.get<std::int64_t>() != 0;
+    }
     return value.get<bool>(); // throws for any other kind
 }
 } // namespace detail
@@ -46,11 +45,11 @@ inline bool readSubscriptionFlag(const nlohmann::json& value)
 // Missing "email", "offer" or "isSynced" throws nlohmann::json::exception.
 inline void to_json(nlohmann::json& out, const EmailSubscription& subscription)
 {
-    out = nlohmann::json{{"email", subscription.email},
-                         {"offer", subscription.offer},
-                         {"isSynced", subscription.isSynced}};
-    if (subscription.isVerified)
+    out = nlohmann::json{
+        {"email", subscription.email}, {"offer", subscription.offer}, {"isSynced", subscription.isSynced}};
+    if (subscription.isVerified) {
         out["isVerified"] = *subscription.isVerified;
+    }
 }
 
 inline void from_json(const nlohmann::json& in, EmailSubscription& subscription)
@@ -59,8 +58,9 @@ inline void from_json(const nlohmann::json& in, EmailSubscription& subscription)
     subscription.offer = detail::readSubscriptionFlag(in.at("offer"));
     subscription.isSynced = detail::readSubscriptionFlag(in.at("isSynced")) ? 1 : 0;
     subscription.isVerified.reset();
-    if (auto found = in.find("isVerified"); found != in.end() && !found->is_null())
+    if (auto found = in.find("isVerified"); found != in.end() && !found->is_null()) {
         subscription.isVerified = detail::readSubscriptionFlag(*found) ? 1 : 0;
+    }
 }
 
 } // namespace quorvane

@@ -50,8 +50,9 @@ public:
     // The first subscription; nullopt when there is none.
     std::optional<EmailSubscription> getFirst() const
     {
-        if (subscriptions.empty())
+        if (subscriptions.empty()) {
             return std::nullopt;
+        }
         return subscriptions.front();
     }
 

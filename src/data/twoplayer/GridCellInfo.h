@@ -23,10 +23,10 @@ struct GridCellInfo {
 
     std::int32_t num1 = -1;
     std::int32_t num2 = -1;
-    std::int32_t i = 0;             // column (x), 0 on the left
-    std::int32_t j = 0;             // row (y), 0 at the top
-    std::int32_t tag = 0;           // tile tag the board gave the cell
-    char op = EmptyOp;              // operator character; 'Z' marks an empty cell
+    std::int32_t i = 0; // column (x), 0 on the left
+    std::int32_t j = 0; // row (y), 0 at the top
+    std::int32_t tag = 0; // tile tag the board gave the cell
+    char op = EmptyOp; // operator character; 'Z' marks an empty cell
     std::uint8_t padding1[3] = {};
     std::int32_t candyIndex = -1;
     char skillCode[SkillCodeSize] = {}; // UTF-8, ended by a zero byte
@@ -54,11 +54,13 @@ inline std::string readTextField(const char* field, std::size_t size)
 // zero-filling the rest of the field.
 inline void writeTextField(char* field, std::size_t size, const std::string& text)
 {
-    if (size == 0)
+    if (size == 0) {
         return;
+    }
     std::size_t length = std::min(text.size(), size - 1);
-    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
         --length;
+    }
     std::memset(field, 0, size);
     std::memcpy(field, text.data(), length);
 }

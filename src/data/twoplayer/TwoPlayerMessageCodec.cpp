@@ -100,7 +100,6 @@ std::uint8_t asFlag(std::uint8_t byte)
     return byte != 0 ? 1 : 0;
 }
 
-
 // --- writing ---
 
 void writeCell(ByteWriter& out, const GridCellInfo& cell)
@@ -253,8 +252,9 @@ Decoded readGameBegin(ByteReader& in)
             // Only cells with a tile are built, and the board finds them by
             // their place; unused cells keep whatever position they had.
             if (cell.candyIndex != GridCellInfo::NoCandy && (cell.i != x || cell.j != y)) {
-                return rejected(GameBeginMessage::MessageType,
-                                fmt::format("begin message cell ({}, {}) says it is at ({}, {})", x, y, cell.i, cell.j));
+                return rejected(
+                    GameBeginMessage::MessageType,
+                    fmt::format("begin message cell ({}, {}) says it is at ({}, {})", x, y, cell.i, cell.j));
             }
         }
     }

@@ -28,8 +28,8 @@ class TwoPlayerMessageCodec {
 public:
     // One message of any type. A bare MessageHeader stands for the
     // header-only types (2, 5, 6); RefreshingStatusMessage for 13 and 14.
-    using Message = std::variant<MessageHeader, RandomNumberMessage, GameBeginMessage, MoveMessage,
-                                 ConsumeCandyMessage, GameOverMessage, CandyCountsMessage, RefreshingStatusMessage>;
+    using Message = std::variant<MessageHeader, RandomNumberMessage, GameBeginMessage, MoveMessage, ConsumeCandyMessage,
+                                 GameOverMessage, CandyCountsMessage, RefreshingStatusMessage>;
 
     enum class Outcome {
         Accepted,

@@ -26,17 +26,19 @@ struct ActionDescription {
     // A sequence lasts as long as its steps together.
     double totalDuration() const
     {
-        if (kind != Kind::Sequence)
+        if (kind != Kind::Sequence) {
             return duration;
+        }
         double total = 0.0;
-        for (const auto& step : steps)
+        for (const auto& step : steps) {
             total += step.totalDuration();
+        }
         return total;
     }
 
     Kind kind = Kind::Sequence;
     double duration = 0.0; // seconds, for a single step
-    double amount = 0.0;   // degrees for RotateBy, a factor for ScaleBy
+    double amount = 0.0; // degrees for RotateBy, a factor for ScaleBy
     std::vector<ActionDescription> steps;
 };
 

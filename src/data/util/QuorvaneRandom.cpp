@@ -55,8 +55,9 @@ int QuorvaneRandom::randomIntBetween(int low, int high, int excluded)
 
 int QuorvaneRandom::randomBetweenAndExcluding(int low, int high, std::optional<int> excluded)
 {
-    if (!excluded)
+    if (!excluded) {
         return randomBetweenAndExcludingNumbers(low, high, {});
+    }
     return randomBetweenAndExcludingNumbers(low, high, {*excluded});
 }
 
@@ -68,8 +69,9 @@ int QuorvaneRandom::randomBetweenAndExcludingNumbers(int low, int high, const st
     const int upper = std::max(a, b);
     // Drawing again can only end when some value of the range is free.
     std::size_t blocked = 0;
-    for (const int value : std::set<int>(excluded.begin(), excluded.end()))
+    for (const int value : std::set<int>(excluded.begin(), excluded.end())) {
         blocked += (value >= lower && value <= upper) ? 1 : 0;
+    }
     const auto size = static_cast<std::size_t>(static_cast<long long>(upper) - lower + 1);
     if (blocked >= size) {
         spdlog::warn("Every value from {} to {} is excluded; answering {}", lower, upper, lower);
@@ -85,26 +87,30 @@ int QuorvaneRandom::randomBetweenAndExcludingNumbers(int low, int high, const st
 std::string QuorvaneRandom::generatePassword(int length)
 {
     std::string password;
-    if (length <= 0)
+    if (length <= 0) {
         return password;
+    }
     std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
     std::lock_guard lock(mutex);
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < length; ++i) {
         password += alphabet[letter(generator)];
+    }
     return password;
 }
 
 std::string QuorvaneRandom::generateUUID()
 {
     std::array<std::uint8_t, UUIDBytes> bytes{};
-    for (auto& byte : bytes)
+    for (auto& byte : bytes) {
         byte = static_cast<std::uint8_t>(draw() & 0xFF);
+    }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
     std::string text;
     for (int i = 0; i < UUIDBytes; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
             text += '-';
+        }
         text += UpperHex[bytes[i] >> 4];
         text += UpperHex[bytes[i] & 0x0F];
     }
@@ -119,11 +125,11 @@ std::array<double, 4> QuorvaneRandom::randomInitialPosition()
     const int d = randomBetween(0, size - 1);
     const int edge = b == 1 ? size - 1 : 0;
     const int outside = b == 1 ? size : -1;
-    if (a == 0)
+    if (a == 0) {
         return {static_cast<double>(d), static_cast<double>(edge), static_cast<double>(d),
                 static_cast<double>(outside)};
-    return {static_cast<double>(edge), static_cast<double>(d), static_cast<double>(outside),
-            static_cast<double>(d)};
+    }
+    return {static_cast<double>(edge), static_cast<double>(d), static_cast<double>(outside), static_cast<double>(d)};
 }
 
 std::int32_t QuorvaneRandom::randomNumber()

@@ -15,8 +15,7 @@ namespace quorvane {
 
 class QuorvaneRandom {
 public:
-    static constexpr const char* PasswordAlphabet =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr const char* PasswordAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
     static QuorvaneRandom& getSharedInstance();
 

@@ -31,9 +31,8 @@ constexpr double PhoneOutlineFactor = 0.5;
 constexpr int SignificantDigits = 15;
 
 // Shake steps as (fraction of d, degrees).
-constexpr std::pair<double, double> ShakeSteps[] = {
-    {1.0 / 24, 20}, {1.0 / 12, -40}, {1.0 / 12, 40}, {1.0 / 12, -40},
-    {1.0 / 12, 40}, {1.0 / 12, -40}, {1.0 / 24, 20}};
+constexpr std::pair<double, double> ShakeSteps[] = {{1.0 / 24, 20}, {1.0 / 12, -40}, {1.0 / 12, 40}, {1.0 / 12, -40},
+                                                    {1.0 / 12, 40}, {1.0 / 12, -40}, {1.0 / 24, 20}};
 constexpr double InflateFactor = 1.25;
 constexpr double DeflateFactor = 0.8;
 constexpr double InflateShare = 0.25;
@@ -59,8 +58,9 @@ std::size_t utf8Offset(const std::string& text, std::size_t count)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if ((byte & 0xC0) != 0x80) {
-            if (seen == count)
+            if (seen == count) {
                 return i;
+            }
             ++seen;
         }
     }
@@ -71,8 +71,9 @@ std::size_t utf8Length(const std::string& text)
 {
     std::size_t length = 0;
     for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
             ++length;
+        }
     }
     return length;
 }
@@ -115,17 +116,18 @@ bool QuorvaneUtil::isIpad() const
 int QuorvaneUtil::_screenUnit() const
 {
     const auto& profile = DeviceProfile::current();
-    if (profile.isTablet())
+    if (profile.isTablet()) {
         return TabletScreenUnit;
-    return profile.contentScale == TripleDensityContentScale ? TripleDensityPhoneScreenUnit
-                                                             : PhoneScreenUnit;
+    }
+    return profile.contentScale == TripleDensityContentScale ? TripleDensityPhoneScreenUnit : PhoneScreenUnit;
 }
 
 int QuorvaneUtil::unitToFontSize(double units) const
 {
     const double size = _screenUnit() * units;
-    if (!std::isfinite(size) || std::fabs(size) > std::numeric_limits<int>::max())
+    if (!std::isfinite(size) || std::fabs(size) > std::numeric_limits<int>::max()) {
         return 0;
+    }
     const int whole = static_cast<int>(size);
     return whole - whole % 2;
 }
@@ -133,8 +135,9 @@ int QuorvaneUtil::unitToFontSize(double units) const
 int QuorvaneUtil::unitToPixelSize(double units) const
 {
     const double size = _screenUnit() * units;
-    if (!std::isfinite(size) || std::fabs(size) > std::numeric_limits<int>::max())
+    if (!std::isfinite(size) || std::fabs(size) > std::numeric_limits<int>::max()) {
         return 0;
+    }
     return contentSize2pixels(static_cast<int>(size));
 }
 
@@ -152,8 +155,9 @@ bool QuorvaneUtil::isGB() const
 bool QuorvaneUtil::isHintsEnabled() const
 {
     auto& session = Session::getSharedInstance();
-    if (session.isHintsSettingUpdated())
+    if (session.isHintsSettingUpdated()) {
         return session.isHintsEnabled();
+    }
     const bool enabled = ServerSettings::sharedInstance().isHintsEnabled();
     AnalyticsSink::current().logAnalyticsEventWithCategory(
         HintsCategory, enabled ? HintsEnabledAction : HintsDisabledAction, std::nullopt);
@@ -163,8 +167,7 @@ bool QuorvaneUtil::isHintsEnabled() const
 void QuorvaneUtil::toggleHintsEnabled()
 {
     const bool enabled = !isHintsEnabled();
-    AnalyticsSink::current().logAnalyticsEventWithCategory(HintsCategory, HintsToggledAction,
-                                                           enabled ? "1" : "0");
+    AnalyticsSink::current().logAnalyticsEventWithCategory(HintsCategory, HintsToggledAction, enabled ? "1" : "0");
     Session::getSharedInstance().setHintsEnabled(enabled);
 }
 
@@ -190,8 +193,9 @@ std::string QuorvaneUtil::convertRelativeWebpToPngPath(const std::string& relati
 std::vector<std::string> QuorvaneUtil::getValidAllSuffixes(const std::vector<std::string>& searchOrder) const
 {
     std::vector<std::string> suffixes;
-    for (std::size_t i = 0; i + 1 < searchOrder.size(); ++i)
+    for (std::size_t i = 0; i + 1 < searchOrder.size(); ++i) {
         suffixes.push_back("-" + searchOrder[i]);
+    }
     suffixes.emplace_back();
     return suffixes;
 }
@@ -209,17 +213,20 @@ long long QuorvaneUtil::extractNumberFrom(const std::string& text) const
 std::pair<std::string, long long> QuorvaneUtil::splitStringIntoTextAndNumber(const std::string& text) const
 {
     std::size_t first = 0;
-    while (first < text.size() && !isDigit(text[first]))
+    while (first < text.size() && !isDigit(text[first])) {
         ++first;
+    }
     std::size_t last = first;
-    while (last < text.size() && isDigit(text[last]))
+    while (last < text.size() && isDigit(text[last])) {
         ++last;
+    }
     long long number = 0;
     if (last > first) {
         const auto [end, error] = std::from_chars(text.data() + first, text.data() + last, number);
         (void)end;
-        if (error == std::errc::result_out_of_range)
+        if (error == std::errc::result_out_of_range) {
             number = std::numeric_limits<long long>::max();
+        }
     }
     return {text.substr(0, first), number};
 }
@@ -227,21 +234,25 @@ std::pair<std::string, long long> QuorvaneUtil::splitStringIntoTextAndNumber(con
 std::string QuorvaneUtil::trim(const std::string& text, int length) const
 {
     const std::size_t limit = length > 0 ? static_cast<std::size_t>(length) : 0;
-    if (utf8Length(text) <= limit)
+    if (utf8Length(text) <= limit) {
         return text;
+    }
     const std::size_t ellipsis = std::strlen(Ellipsis);
     // No room for the ellipsis: cut the text itself to the length.
-    if (limit < ellipsis)
+    if (limit < ellipsis) {
         return text.substr(0, utf8Offset(text, limit));
+    }
     return text.substr(0, utf8Offset(text, limit - ellipsis)) + Ellipsis;
 }
 
 std::string QuorvaneUtil::formattedDoubleString(double value) const
 {
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return "NaN";
-    if (std::isinf(value))
+    }
+    if (std::isinf(value)) {
         return value > 0 ? "inf" : "-inf";
+    }
 
     // The magnitude as its significant digits and decimal exponent.
     char scientific[64];
@@ -262,29 +273,34 @@ std::string QuorvaneUtil::formattedDoubleString(double value) const
         hundredths.append(static_cast<std::size_t>(keep) - kept, '0');
         remainder = digits.find_first_not_of('0', kept) != std::string::npos;
     }
-    if (remainder)
+    if (remainder) {
         incrementDigits(hundredths);
+    }
 
-    if (hundredths.size() <= static_cast<std::size_t>(FormattedFractionDigits))
+    if (hundredths.size() <= static_cast<std::size_t>(FormattedFractionDigits)) {
         hundredths.insert(0, FormattedFractionDigits + 1 - hundredths.size(), '0');
+    }
     std::string whole = hundredths.substr(0, hundredths.size() - FormattedFractionDigits);
     std::string fraction = hundredths.substr(hundredths.size() - FormattedFractionDigits);
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
-    while (!fraction.empty() && fraction.back() == '0')
+    while (!fraction.empty() && fraction.back() == '0') {
         fraction.pop_back();
+    }
 
     const bool zero = whole == "0" && fraction.empty();
     std::string text = (value < 0 && !zero) ? "-" : "";
     text += whole;
-    if (!fraction.empty())
+    if (!fraction.empty()) {
         text += "." + fraction;
+    }
     return text;
 }
 
 double QuorvaneUtil::formattedDouble(double value) const
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         return value;
+    }
     // from_chars reads a dot whatever the process locale says.
     const std::string text = formattedDoubleString(value);
     double rounded = 0.0;
@@ -295,8 +311,9 @@ double QuorvaneUtil::formattedDouble(double value) const
 ActionDescription QuorvaneUtil::buildShakeSequence(double duration) const
 {
     std::vector<ActionDescription> steps;
-    for (const auto& [share, degrees] : ShakeSteps)
+    for (const auto& [share, degrees] : ShakeSteps) {
         steps.push_back(ActionDescription::rotateBy(duration * share, degrees));
+    }
     return ActionDescription::sequence(std::move(steps));
 }
 
@@ -312,8 +329,9 @@ ActionDescription QuorvaneUtil::buildInflateDeflateSequence(double duration) con
 void QuorvaneUtil::copyGrid(const GridCellInfoGrid& source, GridCellInfoGrid& destination) const
 {
     for (int column = 0; column < GridCellInfoColumns; ++column) {
-        for (int row = 0; row < GridCellInfoRows; ++row)
+        for (int row = 0; row < GridCellInfoRows; ++row) {
             destination[column][row] = source[column][row];
+        }
     }
 }
 

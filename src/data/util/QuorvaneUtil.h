@@ -56,8 +56,7 @@ public:
     std::string getDocumentsDirectoryPathFor(const std::string& relativePath) const;
     std::string getDocumentsDirectoryURLFor(const std::string& relativePath) const;
     // "/<folder of relativePath>/<file name of fullPath with .png>".
-    std::string convertRelativeWebpToPngPath(const std::string& relativePath,
-                                             const std::string& fullPath) const;
+    std::string convertRelativeWebpToPngPath(const std::string& relativePath, const std::string& fullPath) const;
     // The engine's resource search order without its last entry, each entry
     // prefixed with "-", then the empty suffix.
     std::vector<std::string> getValidAllSuffixes(const std::vector<std::string>& searchOrder) const;
@@ -83,25 +82,25 @@ public:
     // nothing happens without a target.
     void executeFunctionFor(const std::function<void()>& callback) const
     {
-        if (callback)
+        if (callback) {
             callback();
+        }
     }
     template <class Target, class Selector, class... Objects>
     void executeFunctionFor(Target* target, Selector selector, Objects&&... objects) const
     {
         static_assert(sizeof...(Objects) <= 2, "a call-back takes at most two objects");
-        if (target)
+        if (target) {
             std::invoke(selector, target, std::forward<Objects>(objects)...);
+        }
     }
     template <class Target, class Selector, class... Objects>
-    void executeFunctionFor(const std::shared_ptr<Target>& target, Selector selector,
-                            Objects&&... objects) const
+    void executeFunctionFor(const std::shared_ptr<Target>& target, Selector selector, Objects&&... objects) const
     {
         executeFunctionFor(target.get(), selector, std::forward<Objects>(objects)...);
     }
     template <class Target, class Selector, class... Objects>
-    void executeFunctionFor(const std::weak_ptr<Target>& target, Selector selector,
-                            Objects&&... objects) const
+    void executeFunctionFor(const std::weak_ptr<Target>& target, Selector selector, Objects&&... objects) const
     {
         executeFunctionFor(target.lock(), selector, std::forward<Objects>(objects)...);
     }

@@ -31,9 +31,8 @@ std::shared_ptr<AlertView> AlertView::create(std::string title, std::string mess
 void AlertView::presentAlertCenterAlerts()
 {
     AlertCenter& center = AlertCenter::defaultCenter();
-    center.setPresenter([](const AlertCenter::Alert& alert) {
-        AlertView::create(alert.title, alert.message, alert.buttons)->show();
-    });
+    center.setPresenter(
+        [](const AlertCenter::Alert& alert) { AlertView::create(alert.title, alert.message, alert.buttons)->show(); });
     for (auto& alert : center.takePendingAlerts()) {
         AlertView::create(std::move(alert.title), std::move(alert.message), std::move(alert.buttons))->show();
     }
@@ -171,7 +170,8 @@ std::shared_ptr<Node> AlertView::buildPanel(double scale, double panelWidth)
     return panel;
 }
 
-std::shared_ptr<Button> AlertView::buildButton(const std::string& buttonTitle, const Size& size, double scale, int index)
+std::shared_ptr<Button> AlertView::buildButton(const std::string& buttonTitle, const Size& size, double scale,
+                                               int index)
 {
     const double radius = kButtonCornerRadius * scale;
     // Beside another button, the first (cancel) button is the quieter one.

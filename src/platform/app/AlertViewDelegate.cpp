@@ -2,8 +2,10 @@
 
 namespace quorvane {
 
-void AlertViewDelegate::alertViewClickedButtonAtIndex(AlertView&, int) {}
+void AlertViewDelegate::alertViewClickedButtonAtIndex(AlertView&, int)
+{}
 
-void AlertViewDelegate::alertViewDidDismissWithButtonIndex(AlertView&, int) {}
+void AlertViewDelegate::alertViewDidDismissWithButtonIndex(AlertView&, int)
+{}
 
 } // namespace quorvane

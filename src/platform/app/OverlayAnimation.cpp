@@ -144,8 +144,7 @@ void OverlayAnimation::scheduleTick()
         kTickSeconds);
 }
 
-OverlayView::State OverlayAnimation::interpolate(const OverlayView::State& from, const OverlayView::State& to,
-                                                 double p)
+OverlayView::State OverlayAnimation::interpolate(const OverlayView::State& from, const OverlayView::State& to, double p)
 {
     OverlayView::State state;
     state.frame = Rect{lerp(from.frame.origin.x, to.frame.origin.x, p), lerp(from.frame.origin.y, to.frame.origin.y, p),

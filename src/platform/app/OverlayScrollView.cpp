@@ -110,8 +110,8 @@ void OverlayScrollView::placeIndicator()
     const double top = content > 0.0 ? getContentOffset().y * view.height / content : 0.0;
     indicator->setContentSize(Size{kIndicatorWidth, std::max(0.0, length - 2.0 * kIndicatorInset)});
     // Engine y runs up from the bottom of the view.
-    indicator->setPosition(Point{view.width - kIndicatorWidth - kIndicatorInset,
-                                 view.height - top - length + kIndicatorInset});
+    indicator->setPosition(
+        Point{view.width - kIndicatorWidth - kIndicatorInset, view.height - top - length + kIndicatorInset});
 }
 
 bool OverlayScrollView::touchesShouldCancelInContentView(OverlayView& view)
@@ -136,7 +136,8 @@ void OverlayScrollView::dragMoved(const Touch& touch)
     showIndicator();
 }
 
-void OverlayScrollView::dragEnded(const Touch&) {}
+void OverlayScrollView::dragEnded(const Touch&)
+{}
 
 bool OverlayScrollView::scrollWheel(const Point& worldPoint, double deltaY)
 {

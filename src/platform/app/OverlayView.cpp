@@ -72,7 +72,8 @@ void OverlayView::removeFromSuperview()
 
 void OverlayView::bringSubviewToFront(OverlayView& view)
 {
-    const auto found = std::find_if(subviews.begin(), subviews.end(), [&view](const auto& v) { return v.get() == &view; });
+    const auto found =
+        std::find_if(subviews.begin(), subviews.end(), [&view](const auto& v) { return v.get() == &view; });
     if (found == subviews.end()) {
         return;
     }
@@ -377,8 +378,8 @@ bool OverlayView::touchAllowedAt(const Point& worldPoint) const
         if (!view->isUserInteractionEnabled() || view->hidden || view->model.alpha <= kMinimumTouchAlpha) {
             return false;
         }
-        if ((view == this || view->clipsToBounds) &&
-            !Rect{Point{}, view->getContentSize()}.containsPoint(view->convertToNodeSpace(worldPoint))) {
+        if ((view == this || view->clipsToBounds)
+            && !Rect{Point{}, view->getContentSize()}.containsPoint(view->convertToNodeSpace(worldPoint))) {
             return false;
         }
     }
@@ -414,8 +415,8 @@ void OverlayView::touchMoved(Touch& touch, const TouchEvent& event)
     }
     OverlayScrollView* scroll = enclosingScrollView();
     const Point moved = touch.getLocation() - touch.getStartLocation();
-    if (scroll != nullptr && scroll->isScrollEnabled() && std::hypot(moved.x, moved.y) > kDragThreshold &&
-        scroll->touchesShouldCancelInContentView(*this)) {
+    if (scroll != nullptr && scroll->isScrollEnabled() && std::hypot(moved.x, moved.y) > kDragThreshold
+        && scroll->touchesShouldCancelInContentView(*this)) {
         // The finger scrolls now: what it began on is let go.
         viewTouchCancelled(touch, event);
         draggingScroll = scroll->weakAs<OverlayScrollView>();

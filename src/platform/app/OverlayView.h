@@ -35,8 +35,8 @@ public:
         double scale = 1.0;
         bool operator==(const State& other) const
         {
-            return frame.origin == other.frame.origin && frame.size == other.frame.size && alpha == other.alpha &&
-                   scale == other.scale;
+            return frame.origin == other.frame.origin && frame.size == other.frame.size && alpha == other.alpha
+                && scale == other.scale;
         }
     };
 

@@ -17,8 +17,7 @@ std::shared_ptr<ProgressHUD> ProgressHUD::create(const std::string& labelText)
     return hud;
 }
 
-ProgressHUD::ProgressHUD()
-    : label(Label::create("", WidgetStyle::kBoldFont, kLabelFontSize * WidgetStyle::viewScale()))
+ProgressHUD::ProgressHUD() : label(Label::create("", WidgetStyle::kBoldFont, kLabelFontSize * WidgetStyle::viewScale()))
 {
     // The node spans the view and turns about its centre.
     const Size win = Director::getSharedInstance().getWinSize();

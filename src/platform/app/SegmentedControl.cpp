@@ -18,10 +18,8 @@ std::shared_ptr<SegmentedControl> SegmentedControl::create(std::vector<std::stri
 }
 
 SegmentedControl::SegmentedControl()
-    : backgroundColor(WidgetStyle::kAccentColor),
-      indicatorColor(WidgetStyle::kPanelColor),
-      borderColor(WidgetStyle::kAccentColor),
-      fontName(WidgetStyle::kBoldFont),
+    : backgroundColor(WidgetStyle::kAccentColor), indicatorColor(WidgetStyle::kPanelColor),
+      borderColor(WidgetStyle::kAccentColor), fontName(WidgetStyle::kBoldFont),
       fontSize(kDefaultFontSize * WidgetStyle::viewScale())
 {
     setAnchorPoint(Point{0.0, 0.0});

@@ -11,8 +11,8 @@ bool TextInputRules::accepts(const std::string& proposed, std::size_t maxCharact
     if (proposed.size() / 4 > maxCharacters) {
         return false;
     }
-    return Utf8::isValid(proposed) && !Utf8::hasControlCharacters(proposed, allowLineBreaks) &&
-           Utf8::length(proposed) <= maxCharacters;
+    return Utf8::isValid(proposed) && !Utf8::hasControlCharacters(proposed, allowLineBreaks)
+        && Utf8::length(proposed) <= maxCharacters;
 }
 
 std::string TextInputRules::replacementText(const std::string& current, const std::string& proposed)

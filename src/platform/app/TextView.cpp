@@ -20,8 +20,7 @@ std::shared_ptr<TextView> TextView::create(const Size& size, const std::string& 
 
 TextView::TextView()
     : TextBox("view", kDefaultFontSize * WidgetStyle::viewScale(), kDefaultMaxCharacters, true, Color::clear())
-{
-}
+{}
 
 void TextView::attachInput()
 {
@@ -120,10 +119,11 @@ void TextView::insertLineBreak()
 void TextView::rebuildBackground()
 {
     std::optional<Color> fillColor;
-    if (backgroundColor.a > 0.0)
+    if (backgroundColor.a > 0.0) {
         fillColor = backgroundColor;
-    else if (editable)
+    } else if (editable) {
         fillColor = Color::white();
+    }
     // The border is tinted by focus when the text is placed.
     TextBox::rebuildBackground(editable, Color::white(), fillColor);
 }

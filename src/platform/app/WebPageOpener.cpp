@@ -47,8 +47,8 @@ bool hasOnlyURLCharacters(std::string_view url)
     for (std::size_t i = 0; i < url.size(); ++i) {
         const auto ch = static_cast<unsigned char>(url[i]);
         if (ch == '%') {
-            if (i + 2 >= url.size() || !isHexDigit(static_cast<unsigned char>(url[i + 1])) ||
-                !isHexDigit(static_cast<unsigned char>(url[i + 2]))) {
+            if (i + 2 >= url.size() || !isHexDigit(static_cast<unsigned char>(url[i + 1]))
+                || !isHexDigit(static_cast<unsigned char>(url[i + 2]))) {
                 return false;
             }
             i += 2;
@@ -82,7 +82,8 @@ std::string refusal(const std::string& url)
         return "the scheme \"" + Utf8::forLog(scheme, 20) + "\" is not opened";
     }
     const std::string_view rest = std::string_view(url).substr(colon + 1);
-    if (rest.size() < 3 || rest.substr(0, 2) != "//" || std::string_view("/?#").find(rest[2]) != std::string_view::npos) {
+    if (rest.size() < 3 || rest.substr(0, 2) != "//"
+        || std::string_view("/?#").find(rest[2]) != std::string_view::npos) {
         return "no host";
     }
     return {};
@@ -115,7 +116,8 @@ WebPageOpener& WebPageOpener::getSharedInstance()
     return opener;
 }
 
-WebPageOpener::WebPageOpener() : launcher(&WebPageOpener::launchDetached) {}
+WebPageOpener::WebPageOpener() : launcher(&WebPageOpener::launchDetached)
+{}
 
 bool WebPageOpener::canOpenURL(const std::string& url)
 {

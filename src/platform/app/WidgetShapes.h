@@ -22,7 +22,8 @@ public:
     // half the shorter side), filled with `fill`.
     static std::shared_ptr<Texture2D> roundedRect(const Size& size, double radius, const Color& fill = Color::white());
     // The same as a sprite anchored at its bottom-left corner.
-    static std::shared_ptr<Sprite> roundedRectSprite(const Size& size, double radius, const Color& fill = Color::white());
+    static std::shared_ptr<Sprite> roundedRectSprite(const Size& size, double radius,
+                                                     const Color& fill = Color::white());
     // The same as a frame, for button backgrounds.
     static std::shared_ptr<SpriteFrame> roundedRectFrame(const Size& size, double radius, const Color& fill);
 };

@@ -46,8 +46,9 @@ public:
 protected:
     void reportEffectFinished(SoundSourceId id) const
     {
-        if (effectFinished)
+        if (effectFinished) {
             effectFinished(id);
+        }
     }
 
 private:

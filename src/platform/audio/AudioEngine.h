@@ -66,8 +66,7 @@ public:
     // Plays `file` (resolved by AudioFileResolver) once. Never nullptr: a
     // missing or undecodable file is logged and its source finishes on the
     // next turn of the main queue, so a voice chain goes on.
-    std::shared_ptr<SoundSource> playEffect(const std::filesystem::path& file,
-                                            const EffectSettings& settings = {});
+    std::shared_ptr<SoundSource> playEffect(const std::filesystem::path& file, const EffectSettings& settings = {});
     // Silences one effect, or all; a stopped effect never reports its end.
     void stopEffect(SoundSourceId id);
     void stopAllEffects();

@@ -14,16 +14,19 @@ bool isRegularFile(const std::filesystem::path& path)
 
 std::optional<std::filesystem::path> AudioFileResolver::resolve(const std::filesystem::path& requested)
 {
-    if (requested.empty() || !requested.has_filename())
+    if (requested.empty() || !requested.has_filename()) {
         return std::nullopt;
+    }
     for (const char* extension : kPreferredExtensions) {
         std::filesystem::path candidate = requested;
         candidate.replace_extension(extension);
-        if (isRegularFile(candidate))
+        if (isRegularFile(candidate)) {
             return candidate;
+        }
     }
-    if (isRegularFile(requested))
+    if (isRegularFile(requested)) {
         return requested;
+    }
     return std::nullopt;
 }
 

@@ -14,8 +14,9 @@ Mix_Chunk* ChunkCache::get(const std::filesystem::path& file)
     auto found = entries.find(file);
     if (found == entries.end()) {
         Mix_Chunk* chunk = decode(file);
-        if (!chunk)
+        if (!chunk) {
             return nullptr;
+        }
         found = entries.emplace(file, Entry{chunk, 0}).first;
     }
     found->second.lastUse = ++useCounter;
@@ -27,8 +28,9 @@ Mix_Chunk* ChunkCache::decode(const std::filesystem::path& file)
     // SDL_mixer 2.6 leaks the file handle it opens itself when the format is
     // unknown, so the file is opened and closed here.
     SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
-    if (!stream)
+    if (!stream) {
         return nullptr;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
     SDL_RWclose(stream);
     return chunk;
@@ -39,13 +41,16 @@ void ChunkCache::trim(const std::function<bool(const Mix_Chunk*)>& isInUse)
     while (entries.size() > kMaxChunks) {
         auto oldest = entries.end();
         for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if (isInUse(it->second.chunk))
+            if (isInUse(it->second.chunk)) {
                 continue;
-            if (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse)
+            }
+            if (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse) {
                 oldest = it;
+            }
         }
-        if (oldest == entries.end())
+        if (oldest == entries.end()) {
             return;
+        }
         Mix_FreeChunk(oldest->second.chunk);
         entries.erase(oldest);
     }
@@ -53,8 +58,9 @@ void ChunkCache::trim(const std::function<bool(const Mix_Chunk*)>& isInUse)
 
 void ChunkCache::clear()
 {
-    for (auto& [file, entry] : entries)
+    for (auto& [file, entry] : entries) {
         Mix_FreeChunk(entry.chunk);
+    }
     entries.clear();
 }
 

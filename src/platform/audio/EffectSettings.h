@@ -25,12 +25,15 @@ struct EffectSettings {
     EffectSettings clamped() const
     {
         EffectSettings result;
-        if (!std::isnan(volume))
+        if (!std::isnan(volume)) {
             result.volume = std::clamp(volume, kMinVolume, kMaxVolume);
-        if (std::isfinite(pitch) && pitch > 0.0)
+        }
+        if (std::isfinite(pitch) && pitch > 0.0) {
             result.pitch = pitch;
-        if (!std::isnan(pan))
+        }
+        if (!std::isnan(pan)) {
             result.pan = std::clamp(pan, kLeftPan, kRightPan);
+        }
         return result;
     }
 };

@@ -36,13 +36,13 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open()
         return nullptr;
     }
     auto session = MixerSession::open(MixerSession::Driver::System);
-    if (!session)
+    if (!session) {
         return nullptr;
+    }
     return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(session)));
 }
 
-MixerAudioBackend::MixerAudioBackend(std::unique_ptr<MixerSession> openSession)
-    : session(std::move(openSession))
+MixerAudioBackend::MixerAudioBackend(std::unique_ptr<MixerSession> openSession) : session(std::move(openSession))
 {
     const int allocated = Mix_AllocateChannels(kEffectChannels);
     channels.resize(static_cast<std::size_t>(std::max(allocated, 0)));
@@ -81,8 +81,9 @@ bool MixerAudioBackend::playMusic(const std::filesystem::path& file)
 
 void MixerAudioBackend::stopMusic()
 {
-    if (!music)
+    if (!music) {
         return;
+    }
     Mix_HaltMusic();
     Mix_FreeMusic(music);
     music = nullptr;
@@ -90,14 +91,16 @@ void MixerAudioBackend::stopMusic()
 
 void MixerAudioBackend::pauseMusic()
 {
-    if (music)
+    if (music) {
         Mix_PauseMusic();
+    }
 }
 
 void MixerAudioBackend::resumeMusic()
 {
-    if (music)
+    if (music) {
         Mix_ResumeMusic();
+    }
 }
 
 void MixerAudioBackend::setMusicVolume(double volume)
@@ -149,14 +152,16 @@ void MixerAudioBackend::stopEffect(SoundSourceId id)
             }
         }
     }
-    if (channel >= 0)
+    if (channel >= 0) {
         Mix_HaltChannel(channel);
+    }
 }
 
 void MixerAudioBackend::channelFinished(int channel)
 {
-    if (MixerAudioBackend* backend = active.load())
+    if (MixerAudioBackend* backend = active.load()) {
         backend->onChannelFinished(channel);
+    }
 }
 
 void MixerAudioBackend::onChannelFinished(int channel)
@@ -164,13 +169,15 @@ void MixerAudioBackend::onChannelFinished(int channel)
     SoundSourceId id = 0;
     {
         std::lock_guard lock(channelMutex);
-        if (channel < 0 || static_cast<std::size_t>(channel) >= channels.size())
+        if (channel < 0 || static_cast<std::size_t>(channel) >= channels.size()) {
             return;
+        }
         id = channels[static_cast<std::size_t>(channel)].id;
         channels[static_cast<std::size_t>(channel)] = {};
     }
-    if (id != 0)
+    if (id != 0) {
         reportEffectFinished(id);
+    }
 }
 
 std::optional<int> MixerAudioBackend::claimChannel(SoundSourceId id, Mix_Chunk* chunk)
@@ -190,9 +197,11 @@ void MixerAudioBackend::releaseChunks()
     std::unordered_set<const Mix_Chunk*> playing;
     {
         std::lock_guard lock(channelMutex);
-        for (const Channel& channel : channels)
-            if (channel.chunk)
+        for (const Channel& channel : channels) {
+            if (channel.chunk) {
                 playing.insert(channel.chunk);
+            }
+        }
     }
     chunks.trim([&playing](const Mix_Chunk* chunk) { return playing.count(chunk) > 0; });
 }

@@ -11,13 +11,15 @@ constexpr const char* kDummyDriverName = "dummy";
 
 bool initAudioSubsystem(MixerSession::Driver driver)
 {
-    if (driver == MixerSession::Driver::Dummy)
+    if (driver == MixerSession::Driver::Dummy) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, kDummyDriverName, SDL_HINT_OVERRIDE);
+    }
     const bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     // Only this start-up should see the hint; a later device back end asks
     // for the system's driver again.
-    if (driver == MixerSession::Driver::Dummy)
+    if (driver == MixerSession::Driver::Dummy) {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
     return opened;
 }
 } // namespace

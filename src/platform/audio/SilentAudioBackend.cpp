@@ -15,8 +15,9 @@ std::optional<double> bytesPerSecond()
     int frequency = 0;
     int channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0)
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
         return std::nullopt;
+    }
     const double rate = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     return rate > 0.0 ? std::optional<double>(rate) : std::nullopt;
 }
@@ -27,12 +28,14 @@ std::optional<double> readDuration(const std::filesystem::path& file)
     if (Mix_Music* music = Mix_LoadMUS(file.c_str())) {
         const double seconds = Mix_MusicDuration(music);
         Mix_FreeMusic(music);
-        if (seconds >= 0.0)
+        if (seconds >= 0.0) {
             return seconds;
+        }
     }
     Mix_Chunk* chunk = ChunkCache::decode(file);
-    if (!chunk)
+    if (!chunk) {
         return std::nullopt;
+    }
     const std::optional<double> rate = bytesPerSecond();
     const std::optional<double> seconds =
         rate ? std::optional<double>(static_cast<double>(chunk->alen) / *rate) : std::nullopt;
@@ -41,11 +44,11 @@ std::optional<double> readDuration(const std::filesystem::path& file)
 }
 } // namespace
 
-SilentAudioBackend::SilentAudioBackend()
-    : session(MixerSession::open(MixerSession::Driver::Dummy))
+SilentAudioBackend::SilentAudioBackend() : session(MixerSession::open(MixerSession::Driver::Dummy))
 {
-    if (!session)
+    if (!session) {
         spdlog::warn("Audio: sound lengths are unknown; silent effects end at once");
+    }
 }
 
 SilentAudioBackend::~SilentAudioBackend() = default;
@@ -79,8 +82,9 @@ bool SilentAudioBackend::playEffect(SoundSourceId id, const std::filesystem::pat
     MainQueue::getSharedInstance().asyncAfter(*seconds, [this, stillPlaying, id] {
         // A stopped effect, or one of a back end that is gone, says nothing.
         auto ids = stillPlaying.lock();
-        if (!ids || ids->erase(id) == 0)
+        if (!ids || ids->erase(id) == 0) {
             return;
+        }
         reportEffectFinished(id);
     });
     return true;
@@ -93,11 +97,13 @@ void SilentAudioBackend::stopEffect(SoundSourceId id)
 
 std::optional<double> SilentAudioBackend::durationOf(const std::filesystem::path& file)
 {
-    if (!session)
+    if (!session) {
         return 0.0;
+    }
     auto found = durations.find(file);
-    if (found == durations.end())
+    if (found == durations.end()) {
         found = durations.emplace(file, readDuration(file)).first;
+    }
     return found->second;
 }
 

@@ -2,7 +2,8 @@
 
 namespace quorvane {
 
-void ActionTarget::setFloatProperty(const std::string&, double) {}
+void ActionTarget::setFloatProperty(const std::string&, double)
+{}
 
 std::optional<double> ActionTarget::getFloatProperty(const std::string&) const
 {

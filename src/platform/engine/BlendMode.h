@@ -4,7 +4,7 @@
 namespace quorvane {
 
 enum class BlendMode {
-    Normal,   // alpha blending
+    Normal, // alpha blending
     Additive, // colours add up (fire, glows)
 };
 

@@ -34,10 +34,7 @@ struct Color {
         return {std::clamp(r, 0.0, 1.0), std::clamp(g, 0.0, 1.0), std::clamp(b, 0.0, 1.0), std::clamp(a, 0.0, 1.0)};
     }
     constexpr Color withAlpha(double alpha) const { return {r, g, b, alpha}; }
-    constexpr Color operator*(const Color& other) const
-    {
-        return {r * other.r, g * other.g, b * other.b, a * other.a};
-    }
+    constexpr Color operator*(const Color& other) const { return {r * other.r, g * other.g, b * other.b, a * other.a}; }
     constexpr bool operator==(const Color& other) const = default;
 
     static std::uint8_t toByte(double component)

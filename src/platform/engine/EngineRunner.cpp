@@ -58,7 +58,8 @@ private:
 
 } // namespace
 
-EngineRunner::EngineRunner(Options runOptions) : options(std::move(runOptions)) {}
+EngineRunner::EngineRunner(Options runOptions) : options(std::move(runOptions))
+{}
 
 EngineRunner::~EngineRunner()
 {
@@ -192,8 +193,9 @@ std::shared_ptr<SceneNode> EngineRunner::createPlaceholderScene()
 void EngineRunner::tellUserOfFailure(const std::string& message, bool headless)
 {
     std::cerr << "quorvane: " << message << "\n";
-    if (!headless && std::getenv("DISPLAY") != nullptr)
+    if (!headless && std::getenv("DISPLAY") != nullptr) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), nullptr);
+    }
 }
 
 } // namespace quorvane

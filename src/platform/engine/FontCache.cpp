@@ -5,8 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/foundation/FileLocations.h"
 #include "platform/engine/SystemFonts.h"
+#include "platform/foundation/FileLocations.h"
 
 namespace quorvane {
 

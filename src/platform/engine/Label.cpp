@@ -41,8 +41,8 @@ std::optional<Image> renderWith(TTF_Font* font, const std::string& text, int wra
     }
     TTF_SetFontWrappedAlign(font, wrapAlignment(alignment));
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                            static_cast<Uint32>(std::max(0, wrapPixels)));
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapPixels)));
     if (rendered == nullptr) {
         return std::nullopt;
     }
@@ -60,7 +60,7 @@ std::optional<Image> renderWith(TTF_Font* font, const std::string& text, int wra
 
 // Renders the text (and its outline, when asked) at `scale` pixels per point.
 RenderedText renderTextImages(const std::string& text, const std::string& fontName, double fontSize, double wrapWidth,
-                        TextAlignment alignment, double outlineWidth, double scale)
+                              TextAlignment alignment, double outlineWidth, double scale)
 {
     RenderedText result;
     if (text.empty()) {
@@ -79,8 +79,8 @@ RenderedText renderTextImages(const std::string& text, const std::string& fontNa
             const int rows = std::min(result.fill->getHeight(), padded.getHeight() - outlinePixels);
             const int columns = std::min(result.fill->getWidth(), padded.getWidth() - outlinePixels);
             for (int y = 0; y < rows && columns > 0; ++y) {
-                std::memcpy(padded.data() + static_cast<std::size_t>(y + outlinePixels) * padded.getPitch() +
-                                static_cast<std::size_t>(outlinePixels) * 4,
+                std::memcpy(padded.data() + static_cast<std::size_t>(y + outlinePixels) * padded.getPitch()
+                                + static_cast<std::size_t>(outlinePixels) * 4,
                             result.fill->data() + static_cast<std::size_t>(y) * result.fill->getPitch(),
                             static_cast<std::size_t>(columns) * 4);
             }

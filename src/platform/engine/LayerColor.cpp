@@ -22,7 +22,8 @@ std::shared_ptr<LayerColor> LayerColor::create(const Color& color, const Size& s
 }
 
 // A plain colour layer is clear until given a colour.
-LayerColor::LayerColor() : LayerColor(Color::clear()) {}
+LayerColor::LayerColor() : LayerColor(Color::clear())
+{}
 
 LayerColor::LayerColor(const Color& color)
 {

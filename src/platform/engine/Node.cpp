@@ -653,7 +653,8 @@ void Node::unscheduleUpdate()
     Director::getSharedInstance().getScheduler().unscheduleUpdate(this);
 }
 
-void Node::update(double) {}
+void Node::update(double)
+{}
 
 void Node::pauseSchedulerAndActions()
 {
@@ -683,9 +684,12 @@ bool Node::touchBegan(Touch&, const TouchEvent&)
     return false;
 }
 
-void Node::touchMoved(Touch&, const TouchEvent&) {}
-void Node::touchEnded(Touch&, const TouchEvent&) {}
-void Node::touchCancelled(Touch&, const TouchEvent&) {}
+void Node::touchMoved(Touch&, const TouchEvent&)
+{}
+void Node::touchEnded(Touch&, const TouchEvent&)
+{}
+void Node::touchCancelled(Touch&, const TouchEvent&)
+{}
 
 // --- drawing ---
 
@@ -721,6 +725,7 @@ bool Node::scrollWheel(const Point&, double)
     return false;
 }
 
-void Node::draw(Renderer&, const AffineTransform&, double, const Color&) {}
+void Node::draw(Renderer&, const AffineTransform&, double, const Color&)
+{}
 
 } // namespace quorvane

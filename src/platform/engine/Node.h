@@ -86,7 +86,10 @@ public:
     // Removal with clean-up stops the removed nodes' actions and timers.
     void removeFromParent() { removeFromParentAndCleanup(true); }
     virtual void removeFromParentAndCleanup(bool cleanupChild);
-    void removeChild(const std::shared_ptr<Node>& child, bool cleanupChild = true) { removeChild(child.get(), cleanupChild); }
+    void removeChild(const std::shared_ptr<Node>& child, bool cleanupChild = true)
+    {
+        removeChild(child.get(), cleanupChild);
+    }
     virtual void removeChild(Node* child, bool cleanupChild = true);
     // Removes the first child with the tag; nothing when none.
     void removeChildByTag(std::int64_t childTag, bool cleanupChild = true);

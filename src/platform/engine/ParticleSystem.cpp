@@ -321,7 +321,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToTarge
         const double turn = -radians(p.rotation);
         const double cs = std::cos(turn) * half;
         const double sn = std::sin(turn) * half;
-        const Color c = (p.color.clamped() * displayedColor).withAlpha(std::clamp(p.color.a, 0.0, 1.0) * displayedOpacity);
+        const Color c =
+            (p.color.clamped() * displayedColor).withAlpha(std::clamp(p.color.a, 0.0, 1.0) * displayedOpacity);
         const Point corners[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {-cs - sn, -sn + cs}, {cs - sn, sn + cs}};
         const double uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
         const int base = static_cast<int>(vertices.size());

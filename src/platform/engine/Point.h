@@ -18,8 +18,18 @@ struct Point {
     constexpr Point operator*(double factor) const { return {x * factor, y * factor}; }
     constexpr Point operator/(double divisor) const { return {x / divisor, y / divisor}; }
     constexpr Point operator-() const { return {-x, -y}; }
-    Point& operator+=(const Point& other) { x += other.x; y += other.y; return *this; }
-    Point& operator-=(const Point& other) { x -= other.x; y -= other.y; return *this; }
+    Point& operator+=(const Point& other)
+    {
+        x += other.x;
+        y += other.y;
+        return *this;
+    }
+    Point& operator-=(const Point& other)
+    {
+        x -= other.x;
+        y -= other.y;
+        return *this;
+    }
     constexpr bool operator==(const Point& other) const = default;
 
     double length() const { return std::hypot(x, y); }

@@ -30,8 +30,8 @@ struct Rect {
     }
     constexpr bool intersectsRect(const Rect& other) const
     {
-        return !(getMaxX() < other.getMinX() || other.getMaxX() < getMinX() || getMaxY() < other.getMinY() ||
-                 other.getMaxY() < getMinY());
+        return !(getMaxX() < other.getMinX() || other.getMaxX() < getMinX() || getMaxY() < other.getMinY()
+                 || other.getMaxY() < getMinY());
     }
     // The smallest rectangle holding both.
     Rect unionWith(const Rect& other) const

@@ -21,8 +21,8 @@ void turnedCorners(const Rect& target, double degrees, Point (&corners)[4])
     const double hh = target.size.height / 2.0;
     const Point offsets[4] = {{-hw, -hh}, {hw, -hh}, {-hw, hh}, {hw, hh}};
     for (int i = 0; i < 4; ++i) {
-        corners[i] = Point{centre.x + offsets[i].x * cs - offsets[i].y * sn,
-                           centre.y + offsets[i].x * sn + offsets[i].y * cs};
+        corners[i] =
+            Point{centre.x + offsets[i].x * cs - offsets[i].y * sn, centre.y + offsets[i].x * sn + offsets[i].y * cs};
     }
 }
 } // namespace

@@ -57,9 +57,8 @@ bool RenderTexture::open(const Color& clearColor, bool keepContent)
     if (keepContent && sprite->getTexture()) {
         Renderer renderer(*backend, pixelSize);
         const auto& texture = *sprite->getTexture();
-        renderer.drawTexture(texture, Rect{0, 0, pixelSize.width, pixelSize.height},
-                             Rect{Point{}, getContentSize()}, Renderer::projection(getContentSize(), pixelSize),
-                             Color::white());
+        renderer.drawTexture(texture, Rect{0, 0, pixelSize.width, pixelSize.height}, Rect{Point{}, getContentSize()},
+                             Renderer::projection(getContentSize(), pixelSize), Color::white());
     }
     return true;
 }

@@ -56,8 +56,8 @@ bool Renderer::isOnTarget(const Rect& bounds) const
         return true;
     }
     const Rect& view = clips.empty() ? *targetBounds : clips.back();
-    return bounds.getMaxX() > view.getMinX() && bounds.getMinX() < view.getMaxX() &&
-           bounds.getMaxY() > view.getMinY() && bounds.getMinY() < view.getMaxY();
+    return bounds.getMaxX() > view.getMinX() && bounds.getMinX() < view.getMaxX() && bounds.getMaxY() > view.getMinY()
+        && bounds.getMinY() < view.getMaxY();
 }
 
 AffineTransform Renderer::projection(const Size& points, const Size& pixels)
@@ -86,8 +86,8 @@ void Renderer::drawTexture(const Texture2D& texture, const Rect& source, const R
     const Point down{-t.c * rect.size.height, -t.d * rect.size.height};
     const double acrossLength = std::hypot(across.x, across.y);
     const double downLength = std::hypot(down.x, down.y);
-    const bool square = std::abs(across.x * down.x + across.y * down.y) <=
-                        kSkewEpsilon * std::max(1.0, acrossLength * downLength);
+    const bool square =
+        std::abs(across.x * down.x + across.y * down.y) <= kSkewEpsilon * std::max(1.0, acrossLength * downLength);
     if (!isTrianglesOnly() && square && acrossLength > 0.0 && downLength > 0.0) {
         // Mirroring happens within the rectangle, before it turns: the turn
         // follows the texture's left-to-right edge, and a mirror image
@@ -138,8 +138,8 @@ void Renderer::drawColorRect(const Rect& rect, const AffineTransform& nodeToTarg
     if (!isOnTarget(nodeToTarget.apply(rect))) {
         return;
     }
-    const bool uniform = std::all_of(std::begin(corners), std::end(corners),
-                                     [&](const Color& c) { return c == corners[0]; });
+    const bool uniform =
+        std::all_of(std::begin(corners), std::end(corners), [&](const Color& c) { return c == corners[0]; });
     if (!isTrianglesOnly() && uniform && nodeToTarget.b == 0.0 && nodeToTarget.c == 0.0) {
         ++drawCalls;
         backend.fillRect(nodeToTarget.apply(rect), corners[0]);

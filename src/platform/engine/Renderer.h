@@ -40,8 +40,9 @@ public:
 
     // Draws the texture's `source` rectangle (texture pixels, origin top
     // left) over `rect` (node space), modulated by `color`.
-    void drawTexture(const Texture2D& texture, const Rect& source, const Rect& rect, const AffineTransform& nodeToTarget,
-                     const Color& color, BlendMode blend = BlendMode::Normal, bool flipX = false, bool flipY = false);
+    void drawTexture(const Texture2D& texture, const Rect& source, const Rect& rect,
+                     const AffineTransform& nodeToTarget, const Color& color, BlendMode blend = BlendMode::Normal,
+                     bool flipX = false, bool flipY = false);
     // A rectangle in node space with a colour per corner: bottom left,
     // bottom right, top left, top right.
     void drawColorRect(const Rect& rect, const AffineTransform& nodeToTarget, const Color (&corners)[4]);

@@ -5,14 +5,14 @@
 
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Touch.h"
-#include "platform/engine/actions/MoveTo.h"
 #include "platform/engine/actions/ActionEase.h"
+#include "platform/engine/actions/MoveTo.h"
 
 namespace quorvane {
 
 namespace {
 constexpr std::int64_t kSnapActionTag = 0x5C7011;
-}
+} // namespace
 
 std::shared_ptr<ScrollView> ScrollView::create(const Size& viewSize, std::shared_ptr<Node> container)
 {

@@ -81,9 +81,9 @@ void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame)
 bool Sprite::initializeTriangleVertices(int triangleCount, int verticesCount, std::vector<TriangleVertex> vertices,
                                         std::vector<std::int32_t> indices)
 {
-    const bool countsMatch = triangleCount >= 0 && verticesCount >= 0 &&
-                             vertices.size() == static_cast<std::size_t>(verticesCount) &&
-                             indices.size() == static_cast<std::size_t>(triangleCount) * 3;
+    const bool countsMatch = triangleCount >= 0 && verticesCount >= 0
+        && vertices.size() == static_cast<std::size_t>(verticesCount)
+        && indices.size() == static_cast<std::size_t>(triangleCount) * 3;
     bool indicesValid = countsMatch;
     for (std::size_t i = 0; indicesValid && i < indices.size(); ++i) {
         indicesValid = indices[i] >= 0 && indices[i] < verticesCount;

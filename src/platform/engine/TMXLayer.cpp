@@ -4,7 +4,8 @@
 
 namespace quorvane {
 
-std::shared_ptr<TMXLayer> TMXLayer::create(const std::string& name, int columns, int rows, std::vector<std::uint32_t> gids,
+std::shared_ptr<TMXLayer> TMXLayer::create(const std::string& name, int columns, int rows,
+                                           std::vector<std::uint32_t> gids,
                                            std::shared_ptr<const TMXTilesetInfo> tileset, const Size& mapTileSize)
 {
     auto layer = std::make_shared<TMXLayer>();
@@ -24,8 +25,8 @@ std::uint32_t TMXLayer::tileGidAt(int column, int row) const
     if (column < 0 || row < 0 || column >= columns || row >= rows) {
         return 0;
     }
-    return gids[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)] &
-           ~kFlipMask;
+    return gids[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column)]
+        & ~kFlipMask;
 }
 
 void TMXLayer::draw(Renderer& renderer, const AffineTransform& nodeToTarget, double displayedOpacity,
@@ -52,10 +53,12 @@ void TMXLayer::draw(Renderer& renderer, const AffineTransform& nodeToTarget, dou
             }
             const double x = column * tileSize.width;
             const double y = (rows - 1 - row) * tileSize.height;
-            const Point corners[4] = {{x, y}, {x + tileSize.width, y}, {x, y + tileSize.height},
-                                      {x + tileSize.width, y + tileSize.height}};
-            const double u[4] = {source.getMinX() / tw, source.getMaxX() / tw, source.getMinX() / tw, source.getMaxX() / tw};
-            const double v[4] = {source.getMaxY() / th, source.getMaxY() / th, source.getMinY() / th, source.getMinY() / th};
+            const Point corners[4] = {
+                {x, y}, {x + tileSize.width, y}, {x, y + tileSize.height}, {x + tileSize.width, y + tileSize.height}};
+            const double u[4] = {source.getMinX() / tw, source.getMaxX() / tw, source.getMinX() / tw,
+                                 source.getMaxX() / tw};
+            const double v[4] = {source.getMaxY() / th, source.getMaxY() / th, source.getMinY() / th,
+                                 source.getMinY() / th};
             const int base = static_cast<int>(vertices.size());
             for (int k = 0; k < 4; ++k) {
                 const Point at = nodeToTarget.apply(corners[k]);

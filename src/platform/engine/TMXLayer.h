@@ -17,7 +17,8 @@ public:
     // The bits of a tile id that mark mirroring; the id is the rest.
     static constexpr std::uint32_t kFlipMask = 0xE0000000u;
 
-    static std::shared_ptr<TMXLayer> create(const std::string& name, int columns, int rows, std::vector<std::uint32_t> gids,
+    static std::shared_ptr<TMXLayer> create(const std::string& name, int columns, int rows,
+                                            std::vector<std::uint32_t> gids,
                                             std::shared_ptr<const TMXTilesetInfo> tileset, const Size& mapTileSize);
 
     const std::string& getLayerName() const { return layerName; }

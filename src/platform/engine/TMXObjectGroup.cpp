@@ -31,8 +31,7 @@ std::optional<double> TMXObjectGroup::Object::numberProperty(const std::string& 
 TMXObjectGroup::TMXObjectGroup(std::string groupName, std::vector<Object> groupObjects,
                                std::map<std::string, std::string> groupProperties)
     : name(std::move(groupName)), objects(std::move(groupObjects)), properties(std::move(groupProperties))
-{
-}
+{}
 
 const TMXObjectGroup::Object* TMXObjectGroup::objectNamed(const std::string& objectName) const
 {

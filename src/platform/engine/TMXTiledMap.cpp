@@ -70,8 +70,8 @@ bool readBase64(const std::string& text, std::vector<std::uint32_t>& gids, std::
     for (std::size_t i = 0; i < bytes->size(); i += 4) {
         // Little-endian 32-bit ids.
         const auto* b = reinterpret_cast<const unsigned char*>(bytes->data() + i);
-        gids.push_back(static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-                       (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
+        gids.push_back(static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8)
+                       | (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
     }
     return true;
 }
@@ -122,8 +122,8 @@ bool TMXTiledMap::load(const XmlElement& root, const std::string& directory, std
     const auto rows = root.numberAttribute("height");
     const auto tileWidth = root.numberAttribute("tilewidth");
     const auto tileHeight = root.numberAttribute("tileheight");
-    if (!columns || !rows || !tileWidth || !tileHeight || *columns < 0 || *rows < 0 || *tileWidth <= 0 ||
-        *tileHeight <= 0 || *columns * *rows > static_cast<double>(kMaxTiles)) {
+    if (!columns || !rows || !tileWidth || !tileHeight || *columns < 0 || *rows < 0 || *tileWidth <= 0
+        || *tileHeight <= 0 || *columns * *rows > static_cast<double>(kMaxTiles)) {
         error = "the map's size or tile size is missing or out of range";
         return false;
     }
@@ -216,8 +216,8 @@ bool TMXTiledMap::loadLayer(const XmlElement& element, std::string& error)
         }
     }
     if (gids.size() != static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {
-        error = "layer '" + name + "' holds " + std::to_string(gids.size()) + " tiles, not " +
-                std::to_string(columns * rows);
+        error = "layer '" + name + "' holds " + std::to_string(gids.size()) + " tiles, not "
+            + std::to_string(columns * rows);
         return false;
     }
     // The layer's tile set: the last one starting at or before its first tile.

@@ -20,7 +20,8 @@ namespace quorvane {
 class TextureCache {
 public:
     // Decodes the file found at `fullPath` for the request `path`.
-    using ImageLoader = std::function<std::optional<Image>(const std::string& path, const std::filesystem::path& fullPath)>;
+    using ImageLoader =
+        std::function<std::optional<Image>(const std::string& path, const std::filesystem::path& fullPath)>;
 
     static TextureCache& getSharedInstance();
     // Tests: drops every texture, the loader and the remembered failures.

@@ -7,8 +7,7 @@ namespace quorvane {
 Touch::Touch(std::int64_t touchId, Point location, double height)
     : id(touchId), locationInView(location), previousLocationInView(location), startLocationInView(location),
       viewHeight(height)
-{
-}
+{}
 
 Point Touch::getLocation() const
 {

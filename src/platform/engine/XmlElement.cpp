@@ -31,7 +31,10 @@ private:
         throw std::runtime_error(why + " at offset " + std::to_string(position));
     }
 
-    bool startsWith(const char* prefix) const { return text.compare(position, std::char_traits<char>::length(prefix), prefix) == 0; }
+    bool startsWith(const char* prefix) const
+    {
+        return text.compare(position, std::char_traits<char>::length(prefix), prefix) == 0;
+    }
 
     void skipSpace()
     {

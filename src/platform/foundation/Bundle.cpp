@@ -11,13 +11,15 @@ namespace {
 // ".." that climbs above the start.
 bool staysInside(const fs::path& relative)
 {
-    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
         return false;
+    }
     int depth = 0;
     for (const fs::path& part : relative) {
         if (part == "..") {
-            if (--depth < 0)
+            if (--depth < 0) {
                 return false;
+            }
         } else if (part != "." && !part.empty()) {
             ++depth;
         }
@@ -36,18 +38,21 @@ std::optional<fs::path> Bundle::pathForResource(const std::string& name, const s
                                                 const std::string& directory) const
 {
     if (name.empty() || name.find('\0') != std::string::npos || type.find('\0') != std::string::npos
-        || directory.find('\0') != std::string::npos)
+        || directory.find('\0') != std::string::npos) {
         return std::nullopt;
+    }
 
     const std::string fileName = type.empty() ? name : name + "." + type;
     const fs::path relative = directory.empty() ? fs::path(fileName) : fs::path(directory) / fileName;
-    if (!staysInside(relative))
+    if (!staysInside(relative)) {
         return std::nullopt;
+    }
 
     const fs::path path = (resourcePath() / relative).lexically_normal();
     std::error_code error;
-    if (!fs::exists(path, error))
+    if (!fs::exists(path, error)) {
         return std::nullopt;
+    }
     return path;
 }
 

@@ -18,8 +18,7 @@ public:
     // directory means the root. The name may hold folders of its own
     // ("Assets/db/quorvane-model"). Names come from data files too, so a path
     // that would leave the bundle root answers nullopt.
-    std::optional<std::filesystem::path> pathForResource(const std::string& name,
-                                                         const std::string& type,
+    std::optional<std::filesystem::path> pathForResource(const std::string& name, const std::string& type,
                                                          const std::string& directory = "") const;
     std::filesystem::path resourcePath() const;
 };

@@ -12,8 +12,8 @@ namespace quorvane {
 
 namespace {
 struct OptionSpec {
-    std::string name;       // with the leading "--"
-    std::string valueName;  // empty for a flag, which is applied with ""
+    std::string name; // with the leading "--"
+    std::string valueName; // empty for a flag, which is applied with ""
     std::string help;
     // Stores the value; answers an error text when the value is refused.
     std::function<std::optional<std::string>(CommandLineOptions&, const std::string& value)> apply;
@@ -26,17 +26,19 @@ std::optional<double> parseSeconds(const std::string& value)
 {
     double seconds = -1.0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(seconds) || seconds < 0.0 ||
-        seconds > kMaxSeconds)
+    if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(seconds) || seconds < 0.0
+        || seconds > kMaxSeconds) {
         return std::nullopt;
+    }
     return seconds;
 }
 
 const std::vector<OptionSpec>& optionTable()
 {
     static const std::vector<OptionSpec> table{
-        {"--data-dir", "DIR", "keep learner data, settings and logs in DIR\n"
-                              "                    (default $XDG_DATA_HOME/quorvane, that is ~/.local/share/quorvane)",
+        {"--data-dir", "DIR",
+         "keep learner data, settings and logs in DIR\n"
+         "                    (default $XDG_DATA_HOME/quorvane, that is ~/.local/share/quorvane)",
          [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
              options.dataDirectory = std::filesystem::path(value);
              return std::nullopt;
@@ -44,8 +46,9 @@ const std::vector<OptionSpec>& optionTable()
         {"--device", "KIND", "lay the game out for a 'tablet' (1024x768, default) or a 'phone' (1136x640)",
          [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
              std::optional<DeviceProfile> profile = DeviceInfo::profileForDeviceOption(value);
-             if (!profile)
+             if (!profile) {
                  return "expected 'tablet' or 'phone', got '" + value + "'";
+             }
              options.device = *profile;
              return std::nullopt;
          }},
@@ -57,9 +60,10 @@ const std::vector<OptionSpec>& optionTable()
         {"--seconds", "S", "stop after S seconds of game time",
          [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
              options.seconds = parseSeconds(value);
-             if (!options.seconds)
-                 return "expected a number of seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
-                        ", got '" + value + "'";
+             if (!options.seconds) {
+                 return "expected a number of seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds))
+                     + ", got '" + value + "'";
+             }
              return std::nullopt;
          }},
         {"--screenshot", "FILE", "write the last frame to FILE as PNG",
@@ -80,9 +84,11 @@ constexpr const char* kHelpOption = "--help";
 
 const OptionSpec* findOption(const std::string& name)
 {
-    for (const OptionSpec& entry : optionTable())
-        if (entry.name == name)
+    for (const OptionSpec& entry : optionTable()) {
+        if (entry.name == name) {
             return &entry;
+        }
+    }
     return nullptr;
 }
 
@@ -107,23 +113,26 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         const std::string name = inlineValue ? argument.substr(0, equals) : argument;
 
         if (name == kHelpOption) {
-            if (inlineValue)
+            if (inlineValue) {
                 return failure("option " + name + " takes no value");
+            }
             help = true;
             continue;
         }
         const OptionSpec* entry = findOption(name);
         if (!entry) {
-            if (argument.rfind("-", 0) == 0)
+            if (argument.rfind("-", 0) == 0) {
                 return failure("unknown option '" + argument + "'");
+            }
             return failure("unexpected argument '" + argument + "'");
         }
 
         std::string value;
         if (entry->valueName.empty()) {
             // A flag: present or not.
-            if (inlineValue)
+            if (inlineValue) {
                 return failure("option " + name + " takes no value");
+            }
         } else if (inlineValue) {
             value = argument.substr(equals + 1);
         } else if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) {
@@ -131,22 +140,27 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         } else {
             return failure("option " + name + " needs a value " + entry->valueName);
         }
-        if (value.empty() && !entry->valueName.empty())
+        if (value.empty() && !entry->valueName.empty()) {
             return failure("option " + name + " needs a non-empty value " + entry->valueName);
-        if (std::optional<std::string> error = entry->apply(result.options, value))
+        }
+        if (std::optional<std::string> error = entry->apply(result.options, value)) {
             return failure("option " + name + ": " + *error);
+        }
     }
-    if (help)
+    if (help) {
         result.action = Action::ShowHelp;
+    }
     return result;
 }
 
 CommandLine::Result CommandLine::parse(int argc, const char* const* argv)
 {
     std::vector<std::string> arguments;
-    if (argc > 1 && argv)
-        for (const char* argument : std::span(argv + 1, static_cast<std::size_t>(argc - 1)))
+    if (argc > 1 && argv) {
+        for (const char* argument : std::span(argv + 1, static_cast<std::size_t>(argc - 1))) {
             arguments.emplace_back(argument ? argument : "");
+        }
+    }
     return parse(arguments);
 }
 

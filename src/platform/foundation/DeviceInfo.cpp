@@ -27,8 +27,9 @@ DeviceInfo::Sources& sources()
 std::string trim(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
+    if (first == std::string::npos) {
         return {};
+    }
     const auto last = text.find_last_not_of(" \t\r\n");
     return text.substr(first, last - first + 1);
 }
@@ -42,12 +43,13 @@ std::map<std::string, std::string> readOsRelease(const std::filesystem::path& pa
     while (std::getline(in, line)) {
         line = trim(line);
         const auto equals = line.find('=');
-        if (line.empty() || line.front() == '#' || equals == std::string::npos)
+        if (line.empty() || line.front() == '#' || equals == std::string::npos) {
             continue;
+        }
         std::string value = trim(line.substr(equals + 1));
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
-            && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
+        }
         values[trim(line.substr(0, equals))] = value;
     }
     return values;
@@ -56,18 +58,21 @@ std::map<std::string, std::string> readOsRelease(const std::filesystem::path& pa
 std::optional<std::string> osReleaseValue(const std::string& key)
 {
     auto values = readOsRelease(sources().osReleaseFile);
-    if (values.empty() && sources().osReleaseFile == DeviceInfo::Sources{}.osReleaseFile)
+    if (values.empty() && sources().osReleaseFile == DeviceInfo::Sources{}.osReleaseFile) {
         values = readOsRelease(FallbackOsReleaseFile);
-    if (auto found = values.find(key); found != values.end() && !found->second.empty())
+    }
+    if (auto found = values.find(key); found != values.end() && !found->second.empty()) {
         return found->second;
+    }
     return std::nullopt;
 }
 
 std::optional<utsname> systemUname()
 {
     utsname names{};
-    if (uname(&names) != 0)
+    if (uname(&names) != 0) {
         return std::nullopt;
+    }
     return names;
 }
 
@@ -76,15 +81,18 @@ std::optional<std::string> zoneNameFromPath(const std::string& path)
 {
     static const std::string marker = "zoneinfo/";
     const auto at = path.rfind(marker);
-    if (at == std::string::npos)
+    if (at == std::string::npos) {
         return std::nullopt;
+    }
     std::string name = path.substr(at + marker.size());
     for (const char* prefix : {"posix/", "right/"}) {
-        if (name.starts_with(prefix))
+        if (name.starts_with(prefix)) {
             name = name.substr(std::string(prefix).size());
+        }
     }
-    if (name.empty())
+    if (name.empty()) {
         return std::nullopt;
+    }
     return name;
 }
 
@@ -97,12 +105,15 @@ std::optional<std::string> zoneFromVariable()
         value = tz;
     }
     value = trim(value);
-    if (value.starts_with(':'))
+    if (value.starts_with(':')) {
         value = value.substr(1);
-    if (value.empty())
+    }
+    if (value.empty()) {
         return std::nullopt;
-    if (value.front() == '/')
+    }
+    if (value.front() == '/') {
         return zoneNameFromPath(value);
+    }
     return value;
 }
 
@@ -110,11 +121,13 @@ std::optional<std::string> zoneFromFile()
 {
     std::ifstream in(sources().timeZoneFile);
     std::string line;
-    if (!std::getline(in, line))
+    if (!std::getline(in, line)) {
         return std::nullopt;
+    }
     line = trim(line);
-    if (line.empty())
+    if (line.empty()) {
         return std::nullopt;
+    }
     return line;
 }
 
@@ -122,8 +135,9 @@ std::optional<std::string> zoneFromLocalTimeLink()
 {
     std::error_code error;
     const auto target = std::filesystem::read_symlink(sources().localTimeLink, error);
-    if (error)
+    if (error) {
         return std::nullopt;
+    }
     return zoneNameFromPath(target.generic_string());
 }
 
@@ -131,54 +145,67 @@ std::optional<std::string> zoneFromLocalTimeLink()
 
 std::string DeviceInfo::machineName()
 {
-    if (sources().machineName)
+    if (sources().machineName) {
         return *sources().machineName;
-    if (auto names = systemUname())
+    }
+    if (auto names = systemUname()) {
         return names->machine;
+    }
     return {};
 }
 
 std::string DeviceInfo::systemName()
 {
-    if (sources().systemName)
+    if (sources().systemName) {
         return *sources().systemName;
-    if (auto name = osReleaseValue("NAME"))
+    }
+    if (auto name = osReleaseValue("NAME")) {
         return *name;
-    if (auto names = systemUname())
+    }
+    if (auto names = systemUname()) {
         return names->sysname;
+    }
     return FallbackSystemName;
 }
 
 std::string DeviceInfo::systemVersion()
 {
-    if (sources().systemVersion)
+    if (sources().systemVersion) {
         return *sources().systemVersion;
+    }
     // Rolling releases carry no VERSION_ID; the kernel's release is the best
     // version there is then.
-    if (auto version = osReleaseValue("VERSION_ID"))
+    if (auto version = osReleaseValue("VERSION_ID")) {
         return *version;
-    if (auto names = systemUname())
+    }
+    if (auto names = systemUname()) {
         return names->release;
+    }
     return {};
 }
 
 std::string DeviceInfo::localTimeZoneName()
 {
-    if (sources().timeZoneName)
+    if (sources().timeZoneName) {
         return *sources().timeZoneName;
-    if (auto zone = zoneFromVariable())
+    }
+    if (auto zone = zoneFromVariable()) {
         return *zone;
-    if (auto zone = zoneFromFile())
+    }
+    if (auto zone = zoneFromFile()) {
         return *zone;
-    if (auto zone = zoneFromLocalTimeLink())
+    }
+    if (auto zone = zoneFromLocalTimeLink()) {
         return *zone;
+    }
     return FallbackTimeZone;
 }
 
 DeviceInfo::AppInfo DeviceInfo::appInfo()
 {
-    if (sources().appInfo)
+    if (sources().appInfo) {
         return *sources().appInfo;
+    }
     return builtInAppInfo();
 }
 
@@ -189,10 +216,12 @@ DeviceInfo::AppInfo DeviceInfo::builtInAppInfo()
 
 std::optional<DeviceProfile> DeviceInfo::profileForDeviceOption(const std::string& value)
 {
-    if (value == "tablet")
+    if (value == "tablet") {
         return DeviceProfile::tablet();
-    if (value == "phone")
+    }
+    if (value == "phone") {
         return DeviceProfile::phone();
+    }
     return std::nullopt;
 }
 

@@ -18,8 +18,8 @@ public:
     // dictionary.
     struct AppInfo {
         std::string bundleIdentifier;
-        std::string shortVersion;   // the marketing version, "10.3"
-        std::string bundleVersion;  // the build
+        std::string shortVersion; // the marketing version, "10.3"
+        std::string bundleVersion; // the build
     };
 
     // Where each fact comes from. A set override wins over its source.

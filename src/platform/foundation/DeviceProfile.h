@@ -10,7 +10,7 @@ enum class DeviceKind { Tablet, Phone };
 
 struct DeviceProfile {
     DeviceKind kind = DeviceKind::Tablet;
-    double contentScale = 1.0;   // pixels per point
+    double contentScale = 1.0; // pixels per point
     double widthPoints = 1024.0;
     double heightPoints = 768.0;
 

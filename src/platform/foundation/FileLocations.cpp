@@ -44,8 +44,9 @@ fs::path getOr(std::optional<fs::path> Locations::*member, fs::path (*fallback)(
     Locations& l = locations();
     {
         std::lock_guard lock(l.mutex);
-        if (l.*member)
+        if (l.*member) {
             return *(l.*member);
+        }
     }
     return fallback();
 }
@@ -59,10 +60,12 @@ void set(std::optional<fs::path> Locations::*member, const fs::path& path)
 
 fs::path homeDirectory()
 {
-    if (const char* home = std::getenv("HOME"); home && *home)
+    if (const char* home = std::getenv("HOME"); home && *home) {
         return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+    }
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) {
         return entry->pw_dir;
+    }
     return fs::temp_directory_path();
 }
 
@@ -71,8 +74,9 @@ fs::path dataHome()
 {
     if (const char* value = std::getenv("XDG_DATA_HOME"); value && *value) {
         fs::path path(value);
-        if (path.is_absolute())
+        if (path.is_absolute()) {
             return path;
+        }
     }
     return homeDirectory() / ".local" / "share";
 }
@@ -98,8 +102,9 @@ bool writeAll(int fd, const std::string& bytes)
     while (left > 0) {
         const ssize_t written = ::write(fd, data, left);
         if (written < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return false;
         }
         data += written;
@@ -135,8 +140,9 @@ fs::path FileLocations::defaultTemporaryDirectory()
 {
     std::error_code error;
     fs::path base = fs::temp_directory_path(error);
-    if (error)
+    if (error) {
         base = "/tmp";
+    }
     return base / ("quorvane-" + std::to_string(getuid()));
 }
 
@@ -194,9 +200,11 @@ fs::path FileLocations::temporaryFileName(const std::string& prefix)
 {
     // The prefix is a plain name: a separator would leave the folder.
     std::string name = prefix;
-    for (char& c : name)
-        if (c == '/' || c == '\0')
+    for (char& c : name) {
+        if (c == '/' || c == '\0') {
             c = '_';
+        }
+    }
     const fs::path directory = temporaryDirectory();
     ensureDirectory(directory);
     return directory / (name + "-" + uniqueSuffix());
@@ -205,8 +213,9 @@ fs::path FileLocations::temporaryFileName(const std::string& prefix)
 bool FileLocations::ensureDirectory(const fs::path& path)
 {
     std::error_code error;
-    if (fs::is_directory(path, error))
+    if (fs::is_directory(path, error)) {
         return true;
+    }
     fs::create_directories(path, error);
     if (error || !fs::is_directory(path)) {
         spdlog::error("FileLocations: cannot create the folder {}: {}", path.string(),
@@ -221,8 +230,9 @@ std::optional<fs::path> FileLocations::setAside(const fs::path& path, const std:
     constexpr int kMaxCopies = 100;
     std::error_code error;
     fs::path target = path.string() + suffix;
-    for (int copy = 1; fs::exists(target, error) && copy <= kMaxCopies; ++copy)
+    for (int copy = 1; fs::exists(target, error) && copy <= kMaxCopies; ++copy) {
         target = path.string() + suffix + "." + std::to_string(copy);
+    }
     fs::rename(path, target, error);
     if (error) {
         spdlog::error("FileLocations: {} could not be set aside as {}: {}", path.string(), target.string(),
@@ -236,8 +246,9 @@ bool FileLocations::isWritable(const fs::path& path)
 {
     std::error_code error;
     const fs::perms permissions = fs::status(path, error).permissions();
-    if (error)
+    if (error) {
         return false;
+    }
     constexpr fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     return (permissions & anyWrite) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
 }
@@ -245,8 +256,9 @@ bool FileLocations::isWritable(const fs::path& path)
 bool FileLocations::writeFileAtomically(const fs::path& path, const std::string& bytes)
 {
     const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (!ensureDirectory(parent))
+    if (!ensureDirectory(parent)) {
         return false;
+    }
 
     // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for
     // `"." + std::string`.
@@ -281,14 +293,17 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
 std::optional<std::string> FileLocations::readFile(const fs::path& path)
 {
     std::error_code error;
-    if (!fs::is_regular_file(path, error))
+    if (!fs::is_regular_file(path, error)) {
         return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return std::nullopt;
+    }
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    if (in.bad()) {
         return std::nullopt;
+    }
     return bytes;
 }
 

@@ -49,8 +49,7 @@ public:
     static bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
     // Renames the file to its name plus `suffix` (then ".1", ".2", ... when
     // taken), never over an earlier copy; the new path, or nullopt (logged).
-    static std::optional<std::filesystem::path> setAside(const std::filesystem::path& path,
-                                                         const std::string& suffix);
+    static std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, const std::string& suffix);
     // The whole content of a regular file, or nullopt.
     static std::optional<std::string> readFile(const std::filesystem::path& path);
 };

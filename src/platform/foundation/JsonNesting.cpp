@@ -10,12 +10,13 @@ int JsonNesting::depthOf(std::string_view text, int limit)
     bool escaped = false;
     for (const char c : text) {
         if (inString) {
-            if (escaped)
+            if (escaped) {
                 escaped = false;
-            else if (c == '\\')
+            } else if (c == '\\') {
                 escaped = true;
-            else if (c == '"')
+            } else if (c == '"') {
                 inString = false;
+            }
             continue;
         }
         switch (c) {
@@ -26,14 +27,16 @@ int JsonNesting::depthOf(std::string_view text, int limit)
         case '{':
             if (++depth > deepest) {
                 deepest = depth;
-                if (deepest > limit)
+                if (deepest > limit) {
                     return deepest;
+                }
             }
             break;
         case ']':
         case '}':
-            if (depth > 0)
+            if (depth > 0) {
                 --depth;
+            }
             break;
         default:
             break;

@@ -31,8 +31,8 @@ bool Logging::setUp(const std::filesystem::path& logDirectory)
         return false;
     }
     try {
-        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            logFileName(logDirectory).string(), kMaxFileBytes, kMaxFiles));
+        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(logFileName(logDirectory).string(),
+                                                                               kMaxFileBytes, kMaxFiles));
     } catch (const spdlog::spdlog_ex& error) {
         install(std::move(sinks));
         spdlog::error("Logging: cannot open the log file in {} ({}); logging to the console only",

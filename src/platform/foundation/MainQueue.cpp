@@ -22,8 +22,9 @@ void MainQueue::async(Job job)
 void MainQueue::asyncAfter(double seconds, Job job)
 {
     // NaN would break the ordering of the queue.
-    if (!(seconds > 0.0))
+    if (!(seconds > 0.0)) {
         seconds = 0.0;
+    }
     enqueue(Clock::current().now() + seconds, std::move(job));
 }
 
@@ -37,17 +38,20 @@ std::size_t MainQueue::runDueJobs()
         Job job;
         {
             std::lock_guard lock(mutex);
-            if (jobs.empty() || jobs.begin()->first.first > now)
+            if (jobs.empty() || jobs.begin()->first.first > now) {
                 break;
+            }
             job = std::move(jobs.extract(jobs.begin()).mapped());
         }
         ++ran;
-        if (job)
+        if (job) {
             job();
+        }
     }
     double due = 0.0;
-    if (ran == kMaxJobsPerRun && nextDueTime(due) && due <= Clock::current().now())
+    if (ran == kMaxJobsPerRun && nextDueTime(due) && due <= Clock::current().now()) {
         spdlog::warn("MainQueue: stopped after {} jobs in one run; the rest wait for the next frame", ran);
+    }
     return ran;
 }
 
@@ -56,8 +60,9 @@ std::size_t MainQueue::drain(std::size_t maxRounds)
     std::size_t total = 0;
     for (std::size_t round = 0; round < maxRounds; ++round) {
         const std::size_t ran = runDueJobs();
-        if (ran == 0)
+        if (ran == 0) {
             break;
+        }
         total += ran;
     }
     return total;
@@ -72,16 +77,18 @@ bool MainQueue::hasPendingJobs() const
 double MainQueue::secondsUntilNextJob() const
 {
     double due = 0.0;
-    if (!nextDueTime(due))
+    if (!nextDueTime(due)) {
         return -1.0;
+    }
     return std::max(0.0, due - Clock::current().now());
 }
 
 bool MainQueue::nextDueTime(double& dueTime) const
 {
     std::lock_guard lock(mutex);
-    if (jobs.empty())
+    if (jobs.empty()) {
         return false;
+    }
     dueTime = jobs.begin()->first.first;
     return true;
 }

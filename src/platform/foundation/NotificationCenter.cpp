@@ -29,17 +29,21 @@ void NotificationCenter::postNotification(const std::string& name, std::optional
     // Only the observers present now are called; each is looked up again
     // before its call, since an earlier handler may have removed it.
     std::vector<ObserverToken> tokens;
-    for (const auto& [token, observer] : observers)
-        if (observer.name == name)
+    for (const auto& [token, observer] : observers) {
+        if (observer.name == name) {
             tokens.push_back(token);
+        }
+    }
 
     for (ObserverToken token : tokens) {
         auto it = observers.find(token);
-        if (it == observers.end())
+        if (it == observers.end()) {
             continue;
+        }
         std::shared_ptr<Handler> handler = it->second.handler;
-        if (*handler)
+        if (*handler) {
             (*handler)(notification);
+        }
     }
 }
 

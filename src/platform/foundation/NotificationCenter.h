@@ -31,8 +31,7 @@ public:
     // are never reused, so removing a token twice is harmless.
     ObserverToken addObserver(const std::string& name, Handler handler);
     void removeObserver(ObserverToken token);
-    void postNotification(const std::string& name,
-                          std::optional<NotificationObject> object = std::nullopt);
+    void postNotification(const std::string& name, std::optional<NotificationObject> object = std::nullopt);
 
     // Drops every observer (tests).
     void removeAllObservers();

@@ -48,11 +48,11 @@ std::string dumpOrReplace(const json& document)
 // pay for it again and the next write starts afresh.
 std::nullopt_t setAside(const fs::path& path, const std::string& reason)
 {
-    if (const auto target = FileLocations::setAside(path, Pasteboard::kCorruptSuffix))
-        spdlog::warn("Pasteboard: {} {}; it reads as empty and is kept as {}", path.string(), reason,
-                     target->string());
-    else
+    if (const auto target = FileLocations::setAside(path, Pasteboard::kCorruptSuffix)) {
+        spdlog::warn("Pasteboard: {} {}; it reads as empty and is kept as {}", path.string(), reason, target->string());
+    } else {
         spdlog::warn("Pasteboard: {} {}; it reads as empty", path.string(), reason);
+    }
     return std::nullopt;
 }
 
@@ -60,38 +60,46 @@ std::nullopt_t setAside(const fs::path& path, const std::string& reason)
 std::optional<json> readItems(const fs::path& path)
 {
     std::error_code error;
-    if (!fs::is_regular_file(path, error))
+    if (!fs::is_regular_file(path, error)) {
         return std::nullopt;
+    }
     const std::uintmax_t size = fs::file_size(path, error);
     if (error) {
         spdlog::warn("Pasteboard: {} cannot be read ({}); it reads as empty", path.string(), error.message());
         return std::nullopt;
     }
-    if (size > Pasteboard::kMaxFileBytes)
+    if (size > Pasteboard::kMaxFileBytes) {
         return setAside(path, "holds " + std::to_string(size) + " bytes, more than a pasteboard may");
+    }
     const std::optional<std::string> bytes = FileLocations::readFile(path);
-    if (!bytes)
+    if (!bytes) {
         return std::nullopt;
-    if (!JsonNesting::isWithinBound(*bytes))
+    }
+    if (!JsonNesting::isWithinBound(*bytes)) {
         return setAside(path, "nests deeper than " + std::to_string(JsonNesting::kMaxDepth) + " levels");
+    }
     json document = json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object() || !document.contains("items")
-        || !document["items"].is_object())
+        || !document["items"].is_object()) {
         return setAside(path, "is not a pasteboard file");
+    }
     return std::move(document["items"]);
 }
 } // namespace
 
 std::shared_ptr<Pasteboard> Pasteboard::pasteboardWithName(const std::string& name, bool create)
 {
-    if (name.empty())
+    if (name.empty()) {
         return nullptr;
+    }
     auto pasteboard = std::make_shared<Pasteboard>(name);
     std::error_code error;
-    if (fs::exists(pasteboard->filePath(), error))
+    if (fs::exists(pasteboard->filePath(), error)) {
         return pasteboard;
-    if (!create)
+    }
+    if (!create) {
         return nullptr;
+    }
     pasteboard->write("", std::nullopt);
     return pasteboard;
 }
@@ -123,8 +131,7 @@ std::string Pasteboard::fileNameForName(const std::string& name)
 }
 
 Pasteboard::Pasteboard(std::string name) : pasteboardName(std::move(name))
-{
-}
+{}
 
 const std::string& Pasteboard::name() const
 {
@@ -140,18 +147,21 @@ std::optional<std::string> Pasteboard::dataForPasteboardType(const std::string& 
 {
     const fs::path path = filePath();
     const std::optional<json> items = readItems(path);
-    if (!items)
+    if (!items) {
         return std::nullopt;
+    }
     const auto it = items->find(type);
-    if (it == items->end())
+    if (it == items->end()) {
         return std::nullopt;
+    }
     if (!it->is_string()) {
         spdlog::warn("Pasteboard: the data of type {} in {} is not text; it reads as empty", type, path.string());
         return std::nullopt;
     }
     std::optional<std::string> bytes = Base64::decode(it->get_ref<const std::string&>());
-    if (!bytes)
+    if (!bytes) {
         spdlog::warn("Pasteboard: the data of type {} in {} is not base64; it reads as empty", type, path.string());
+    }
     return bytes;
 }
 
@@ -168,8 +178,9 @@ fs::path Pasteboard::filePath() const
 bool Pasteboard::write(const std::string& type, const std::optional<std::string>& value) const
 {
     json document = {{"name", pasteboardName}, {"persistent", persistent}, {"items", json::object()}};
-    if (value)
+    if (value) {
         document["items"][type] = Base64::encode(*value);
+    }
     if (!FileLocations::writeFileAtomically(filePath(), dumpOrReplace(document))) {
         spdlog::error("Pasteboard: the pasteboard {} could not be written", pasteboardName);
         return false;

@@ -25,28 +25,35 @@ constexpr double kLargestExactInteger = 9007199254740992.0;
 
 std::string numberText(const json& value)
 {
-    if (value.is_number_integer())
+    if (value.is_number_integer()) {
         return value.dump();
+    }
     const double number = value.get<double>();
-    if (std::isnan(number))
+    if (std::isnan(number)) {
         return "nan";
-    if (std::isinf(number))
+    }
+    if (std::isinf(number)) {
         return number > 0 ? "inf" : "-inf";
-    if (number == std::trunc(number) && std::fabs(number) < kLargestExactInteger)
+    }
+    if (number == std::trunc(number) && std::fabs(number) < kLargestExactInteger) {
         return std::to_string(static_cast<long long>(number));
+    }
     return value.dump();
 }
 
 std::int64_t clampToInteger(double number)
 {
-    if (std::isnan(number))
+    if (std::isnan(number)) {
         return 0;
+    }
     // 2^63 is exact as a double; anything at or beyond it is out of range.
     constexpr double limit = 9223372036854775808.0;
-    if (number >= limit)
+    if (number >= limit) {
         return std::numeric_limits<std::int64_t>::max();
-    if (number < -limit)
+    }
+    if (number < -limit) {
         return std::numeric_limits<std::int64_t>::min();
+    }
     return static_cast<std::int64_t>(number);
 }
 
@@ -54,11 +61,13 @@ std::int64_t clampToInteger(double number)
 std::string_view numberStart(std::string_view text, bool& negative)
 {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
         ++i;
+    }
     negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && text[i] == '+')
+    if (i < text.size() && text[i] == '+') {
         ++i;
+    }
     return text.substr(i);
 }
 
@@ -70,8 +79,9 @@ std::int64_t integerFromText(std::string_view text)
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     (void)end;
-    if (error == std::errc::result_out_of_range)
+    if (error == std::errc::result_out_of_range) {
         return negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    }
     return error == std::errc() ? number : 0;
 }
 
@@ -95,14 +105,17 @@ int depthOf(const json& value)
     while (!pending.empty()) {
         const auto [current, level] = pending.back();
         pending.pop_back();
-        if (!current->is_structured())
+        if (!current->is_structured()) {
             continue;
+        }
         deepest = std::max(deepest, level);
-        if (deepest > JsonNesting::kMaxDepth)
+        if (deepest > JsonNesting::kMaxDepth) {
             return deepest;
+        }
         for (const json& child : *current) {
-            if (child.is_structured())
+            if (child.is_structured()) {
                 pending.emplace_back(&child, level + 1);
+            }
         }
     }
     return deepest;
@@ -111,14 +124,18 @@ int depthOf(const json& value)
 bool boolFromText(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
         ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
-    while (i < text.size() && text[i] == '0')
+    }
+    while (i < text.size() && text[i] == '0') {
         ++i;
-    if (i == text.size())
+    }
+    if (i == text.size()) {
         return false;
+    }
     const char c = text[i];
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
@@ -157,14 +174,18 @@ std::optional<std::string> UserDefaults::stringForKey(const std::string& key) co
 {
     std::lock_guard lock(mutex);
     const json* value = find(key);
-    if (!value)
+    if (!value) {
         return std::nullopt;
-    if (value->is_string())
+    }
+    if (value->is_string()) {
         return value->get<std::string>();
-    if (value->is_boolean())
+    }
+    if (value->is_boolean()) {
         return value->get<bool>() ? "1" : "0";
-    if (value->is_number())
+    }
+    if (value->is_number()) {
         return numberText(*value);
+    }
     return std::nullopt;
 }
 
@@ -172,21 +193,26 @@ std::int64_t UserDefaults::integerForKey(const std::string& key) const
 {
     std::lock_guard lock(mutex);
     const json* value = find(key);
-    if (!value)
+    if (!value) {
         return 0;
+    }
     if (value->is_number_unsigned()) {
         const std::uint64_t number = value->get<std::uint64_t>();
         constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
         return number > largest ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(number);
     }
-    if (value->is_number_integer())
+    if (value->is_number_integer()) {
         return value->get<std::int64_t>();
-    if (value->is_number_float())
+    }
+    if (value->is_number_float()) {
         return clampToInteger(value->get<double>());
-    if (value->is_boolean())
+    }
+    if (value->is_boolean()) {
         return value->get<bool>() ? 1 : 0;
-    if (value->is_string())
+    }
+    if (value->is_string()) {
         return integerFromText(value->get_ref<const std::string&>());
+    }
     return 0;
 }
 
@@ -194,14 +220,18 @@ double UserDefaults::doubleForKey(const std::string& key) const
 {
     std::lock_guard lock(mutex);
     const json* value = find(key);
-    if (!value)
+    if (!value) {
         return 0.0;
-    if (value->is_number())
+    }
+    if (value->is_number()) {
         return value->get<double>();
-    if (value->is_boolean())
+    }
+    if (value->is_boolean()) {
         return value->get<bool>() ? 1.0 : 0.0;
-    if (value->is_string())
+    }
+    if (value->is_string()) {
         return doubleFromText(value->get_ref<const std::string&>());
+    }
     return 0.0;
 }
 
@@ -209,16 +239,19 @@ bool UserDefaults::boolForKey(const std::string& key) const
 {
     std::lock_guard lock(mutex);
     const json* value = find(key);
-    if (!value)
+    if (!value) {
         return false;
-    if (value->is_boolean())
+    }
+    if (value->is_boolean()) {
         return value->get<bool>();
+    }
     if (value->is_number()) {
         const double number = value->get<double>();
         return number != 0.0 && !std::isnan(number);
     }
-    if (value->is_string())
+    if (value->is_string()) {
         return boolFromText(value->get_ref<const std::string&>());
+    }
     return false;
 }
 
@@ -226,8 +259,9 @@ std::optional<json> UserDefaults::objectForKey(const std::string& key) const
 {
     std::lock_guard lock(mutex);
     const json* value = find(key);
-    if (!value)
+    if (!value) {
         return std::nullopt;
+    }
     return *value;
 }
 
@@ -243,8 +277,9 @@ void UserDefaults::setInteger(const std::string& key, std::int64_t value)
 
 void UserDefaults::setDouble(const std::string& key, double value)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         spdlog::warn("UserDefaults: {} is set to {}, which the file stores as null", key, value);
+    }
     store(key, value);
 }
 
@@ -262,8 +297,8 @@ void UserDefaults::setObject(const std::string& key, const json& value)
     // The file is read back only within the nesting bound; a deeper value
     // would cost every other setting at the next start.
     if (depthOf(value) >= JsonNesting::kMaxDepth) {
-        spdlog::error("UserDefaults: the value for {} nests deeper than {} levels; it is not stored",
-                      Utf8::forLog(key), JsonNesting::kMaxDepth);
+        spdlog::error("UserDefaults: the value for {} nests deeper than {} levels; it is not stored", Utf8::forLog(key),
+                      JsonNesting::kMaxDepth);
         return;
     }
     store(key, value);
@@ -305,8 +340,9 @@ fs::path UserDefaults::filePath() const
 
 void UserDefaults::loadIfNeeded() const
 {
-    if (!loaded)
+    if (!loaded) {
         load();
+    }
 }
 
 void UserDefaults::load() const

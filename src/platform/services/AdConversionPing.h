@@ -17,8 +17,7 @@ public:
 
     // A conversion that is not repeatable is reported once per install; the
     // ping remembers it in its own log.
-    void report(const std::string& conversionId, const std::string& label, const std::string& value,
-                bool repeatable);
+    void report(const std::string& conversionId, const std::string& label, const std::string& value, bool repeatable);
 
 private:
     bool alreadyReported(const std::string& conversionId, const std::string& label) const;

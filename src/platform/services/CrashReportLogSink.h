@@ -20,13 +20,15 @@ protected:
     void sink_it_(const spdlog::details::log_msg& message) override
     {
         auto target = reporter.lock();
-        if (!target)
+        if (!target) {
             return;
+        }
         spdlog::memory_buf_t formatted;
         formatter_->format(message, formatted);
         std::string line(formatted.data(), formatted.size());
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
             line.pop_back();
+        }
         target->log(line);
     }
     void flush_() override {}

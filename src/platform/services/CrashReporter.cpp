@@ -2,10 +2,8 @@
 
 namespace quorvane {
 
-CrashReporter::CrashReporter(std::shared_ptr<ServiceRecorder> serviceRecorder)
-    : recorder(std::move(serviceRecorder))
-{
-}
+CrashReporter::CrashReporter(std::shared_ptr<ServiceRecorder> serviceRecorder) : recorder(std::move(serviceRecorder))
+{}
 
 void CrashReporter::start(const std::vector<std::string>& kits)
 {
@@ -26,8 +24,9 @@ void CrashReporter::log(const std::string& line)
 {
     std::lock_guard lock(mutex);
     lines.push_back(line);
-    while (lines.size() > kLogCapacity)
+    while (lines.size() > kLogCapacity) {
         lines.pop_front();
+    }
 }
 
 std::vector<std::string> CrashReporter::recentLog() const

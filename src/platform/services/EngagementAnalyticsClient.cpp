@@ -4,8 +4,7 @@ namespace quorvane {
 
 EngagementAnalyticsClient::EngagementAnalyticsClient(std::shared_ptr<ServiceRecorder> serviceRecorder)
     : recorder(std::move(serviceRecorder))
-{
-}
+{}
 
 void EngagementAnalyticsClient::initialize(const std::string& accountId, const std::string& accountToken)
 {

@@ -6,8 +6,7 @@ namespace quorvane {
 
 InstallAttribution::InstallAttribution(std::shared_ptr<ServiceRecorder> serviceRecorder)
     : recorder(std::move(serviceRecorder))
-{
-}
+{}
 
 void InstallAttribution::initialize(const std::string& advertiserId, const std::string& conversionKey)
 {

@@ -18,10 +18,12 @@ NetworkReachabilityStatus InterfaceReachabilityProbe::statusFor(const std::vecto
 {
     bool mobile = false;
     for (const Interface& interface : interfaces) {
-        if (interface.loopback)
+        if (interface.loopback) {
             continue;
-        if (interface.name.rfind(kMobileInterfacePrefix, 0) != 0)
+        }
+        if (interface.name.rfind(kMobileInterfacePrefix, 0) != 0) {
             return NetworkReachabilityStatus::ReachableViaWiFi;
+        }
         mobile = true;
     }
     return mobile ? NetworkReachabilityStatus::ReachableViaWWAN : NetworkReachabilityStatus::NotReachable;
@@ -36,14 +38,17 @@ std::vector<InterfaceReachabilityProbe::Interface> InterfaceReachabilityProbe::u
         return result;
     }
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_name == nullptr)
+        if (entry->ifa_addr == nullptr || entry->ifa_name == nullptr) {
             continue;
+        }
         const int family = entry->ifa_addr->sa_family;
-        if (family != AF_INET && family != AF_INET6)
+        if (family != AF_INET && family != AF_INET6) {
             continue;
+        }
         const unsigned flags = entry->ifa_flags;
-        if ((flags & IFF_UP) == 0 || (flags & IFF_RUNNING) == 0)
+        if ((flags & IFF_UP) == 0 || (flags & IFF_RUNNING) == 0) {
             continue;
+        }
         result.push_back({entry->ifa_name, (flags & IFF_LOOPBACK) != 0});
     }
     freeifaddrs(list);

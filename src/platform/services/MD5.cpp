@@ -13,8 +13,9 @@ struct MD5::Context {
 
 MD5::MD5() : context(std::make_unique<Context>())
 {
-    if (context->digest)
+    if (context->digest) {
         EVP_DigestInit_ex(context->digest, EVP_md5(), nullptr);
+    }
 }
 
 MD5::MD5(std::string_view text) : MD5()
@@ -27,23 +28,26 @@ MD5::~MD5() = default;
 
 void MD5::update(std::string_view bytes)
 {
-    if (finalized || !context->digest)
+    if (finalized || !context->digest) {
         return;
+    }
     EVP_DigestUpdate(context->digest, bytes.data(), bytes.size());
 }
 
 void MD5::finalize()
 {
-    if (finalized || !context->digest)
+    if (finalized || !context->digest) {
         return;
+    }
     unsigned int length = 0;
     finalized = EVP_DigestFinal_ex(context->digest, digest.data(), &length) == 1 && length == digest.size();
 }
 
 std::string MD5::hexDigest() const
 {
-    if (!finalized)
+    if (!finalized) {
         return {};
+    }
     std::string text;
     text.reserve(digest.size() * 2);
     char pair[3];

@@ -16,8 +16,9 @@ std::shared_ptr<NetworkReachabilityManager>& sharedSlot()
 NetworkReachabilityManager& NetworkReachabilityManager::sharedManager()
 {
     auto& manager = sharedSlot();
-    if (!manager)
+    if (!manager) {
         manager = std::make_shared<NetworkReachabilityManager>(std::make_unique<InterfaceReachabilityProbe>());
+    }
     return *manager;
 }
 
@@ -31,8 +32,7 @@ void NetworkReachabilityManager::resetSharedManagerForTesting()
 
 NetworkReachabilityManager::NetworkReachabilityManager(std::unique_ptr<ReachabilityProbe> reachabilityProbe)
     : probe(std::move(reachabilityProbe))
-{
-}
+{}
 
 void NetworkReachabilityManager::startMonitoring()
 {
@@ -50,12 +50,14 @@ void NetworkReachabilityManager::stopMonitoring()
 void NetworkReachabilityManager::checkNow()
 {
     const NetworkReachabilityStatus now = probe ? probe->currentStatus() : NetworkReachabilityStatus::Unknown;
-    if (reported && now == status)
+    if (reported && now == status) {
         return;
+    }
     status = now;
     reported = true;
-    if (statusBlock)
+    if (statusBlock) {
         statusBlock(status);
+    }
 }
 
 void NetworkReachabilityManager::schedule(double seconds)
@@ -64,8 +66,9 @@ void NetworkReachabilityManager::schedule(double seconds)
     const std::uint64_t scheduledGeneration = generation;
     MainQueue::getSharedInstance().asyncAfter(seconds, [weak, scheduledGeneration] {
         auto self = weak.lock();
-        if (!self || !self->monitoring || self->generation != scheduledGeneration)
+        if (!self || !self->monitoring || self->generation != scheduledGeneration) {
             return;
+        }
         self->checkNow();
         self->schedule(kPollSeconds);
     });

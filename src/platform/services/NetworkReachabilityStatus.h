@@ -15,8 +15,8 @@ enum class NetworkReachabilityStatus {
 // True for the two reachable states.
 constexpr bool isReachableStatus(NetworkReachabilityStatus status)
 {
-    return status == NetworkReachabilityStatus::ReachableViaWWAN ||
-           status == NetworkReachabilityStatus::ReachableViaWiFi;
+    return status == NetworkReachabilityStatus::ReachableViaWWAN
+        || status == NetworkReachabilityStatus::ReachableViaWiFi;
 }
 
 } // namespace quorvane

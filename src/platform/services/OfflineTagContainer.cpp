@@ -4,17 +4,15 @@ namespace quorvane {
 
 OfflineTagContainer::OfflineTagContainer(std::string containerId, TagContainerReceiver* containerReceiver,
                                          std::shared_ptr<ServiceRecorder> serviceRecorder)
-    : TagContainer(std::move(containerId))
-    , receiver(containerReceiver)
-    , recorder(std::move(serviceRecorder))
-{
-}
+    : TagContainer(std::move(containerId)), receiver(containerReceiver), recorder(std::move(serviceRecorder))
+{}
 
 void OfflineTagContainer::refresh()
 {
     recorder->record("refresh", {{"containerId", getContainerId()}, {"result", "offline"}});
-    if (!receiver)
+    if (!receiver) {
         return;
+    }
     using Type = TagContainerReceiver::RefreshType;
     receiver->containerRefreshBegan(*this, Type::Saved);
     receiver->containerRefreshFailed(*this, TagContainerReceiver::kNoSavedContainerFailure, Type::Saved);

@@ -4,8 +4,7 @@ namespace quorvane {
 
 ProductAnalyticsClient::ProductAnalyticsClient(std::shared_ptr<ServiceRecorder> serviceRecorder)
     : recorder(std::move(serviceRecorder))
-{
-}
+{}
 
 void ProductAnalyticsClient::initialize(const std::string& projectToken)
 {

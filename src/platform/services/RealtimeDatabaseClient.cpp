@@ -14,16 +14,16 @@ std::string newUserId()
     std::mt19937 generator(device());
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof alphabet) - 2);
     std::string id;
-    for (int i = 0; i < kLength; ++i)
+    for (int i = 0; i < kLength; ++i) {
         id.push_back(alphabet[pick(generator)]);
+    }
     return id;
 }
 } // namespace
 
 RealtimeDatabaseClient::RealtimeDatabaseClient(std::shared_ptr<ServiceRecorder> serviceRecorder)
     : recorder(std::move(serviceRecorder))
-{
-}
+{}
 
 void RealtimeDatabaseClient::createApp(const std::string& appName)
 {
@@ -35,8 +35,9 @@ std::string RealtimeDatabaseClient::signInAnonymously()
     std::string id;
     {
         std::lock_guard lock(mutex);
-        if (!userId)
+        if (!userId) {
             userId = newUserId();
+        }
         id = *userId;
     }
     recorder->record("signInAnonymously", {{"userId", id}});

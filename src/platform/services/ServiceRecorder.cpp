@@ -16,8 +16,7 @@ std::string utcTimestamp()
 {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm parts{};
     gmtime_r(&seconds, &parts);
     char text[32];
@@ -28,8 +27,7 @@ std::string utcTimestamp()
 }
 } // namespace
 
-ServiceRecorder::ServiceRecorder(std::string name, std::filesystem::path folder)
-    : serviceName(std::move(name))
+ServiceRecorder::ServiceRecorder(std::string name, std::filesystem::path folder) : serviceName(std::move(name))
 {
     filePath = (folder.empty() ? defaultFolder() : folder) / (serviceName + kExtension);
 }
@@ -47,8 +45,9 @@ bool ServiceRecorder::record(const std::string& event, const nlohmann::json& fie
     line["event"] = event;
     if (fields.is_object()) {
         for (const auto& [key, value] : fields.items()) {
-            if (!line.contains(key))
+            if (!line.contains(key)) {
                 line[key] = value;
+            }
         }
     }
     // Texts from users may not be valid UTF-8: replace rather than throw.
@@ -72,13 +71,15 @@ void ServiceRecorder::rollIfFull()
 {
     std::error_code error;
     const auto size = std::filesystem::file_size(filePath, error);
-    if (error || size < kMaxFileBytes)
+    if (error || size < kMaxFileBytes) {
         return;
+    }
     std::filesystem::path aside = filePath;
     aside += ".1";
     std::filesystem::rename(filePath, aside, error);
-    if (error)
+    if (error) {
         spdlog::warn("{}: could not move the full log aside: {}", serviceName, error.message());
+    }
 }
 
 } // namespace quorvane

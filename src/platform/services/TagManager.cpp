@@ -19,8 +19,9 @@ std::shared_ptr<TagContainer> TagManager::openContainer(const std::string& conta
 {
     auto recorder = std::make_shared<ServiceRecorder>(kServiceName);
     recorder->record("openContainer", {{"containerId", containerId}});
-    if (containerMaker)
+    if (containerMaker) {
         return containerMaker(containerId, receiver);
+    }
     return std::make_shared<OfflineTagContainer>(containerId, receiver, std::move(recorder));
 }
 

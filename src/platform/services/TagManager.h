@@ -21,8 +21,8 @@ public:
     // The service's log levels; 3 keeps warnings and errors.
     static constexpr int kLogLevelWarning = 3;
 
-    using ContainerMaker = std::function<std::shared_ptr<TagContainer>(
-        const std::string& containerId, TagContainerReceiver* receiver)>;
+    using ContainerMaker =
+        std::function<std::shared_ptr<TagContainer>(const std::string& containerId, TagContainerReceiver* receiver)>;
 
     static TagManager& getInstance();
 

@@ -11,8 +11,7 @@ std::shared_ptr<WebAnalyticsService> WebAnalyticsService::create(std::shared_ptr
 
 WebAnalyticsService::WebAnalyticsService(std::shared_ptr<ServiceRecorder> serviceRecorder)
     : recorder(std::move(serviceRecorder))
-{
-}
+{}
 
 void WebAnalyticsService::setOptOut(bool optOut)
 {

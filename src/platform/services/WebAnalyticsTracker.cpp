@@ -8,11 +8,8 @@ namespace quorvane {
 
 WebAnalyticsTracker::WebAnalyticsTracker(std::weak_ptr<WebAnalyticsService> owner, std::string trackerName,
                                          std::string id)
-    : service(std::move(owner))
-    , name(std::move(trackerName))
-    , trackingId(std::move(id))
-{
-}
+    : service(std::move(owner)), name(std::move(trackerName)), trackingId(std::move(id))
+{}
 
 std::string WebAnalyticsTracker::customDimensionField(int index)
 {
@@ -27,8 +24,9 @@ void WebAnalyticsTracker::set(const std::string& field, const std::string& value
 std::optional<std::string> WebAnalyticsTracker::get(const std::string& field) const
 {
     const auto found = fields.find(field);
-    if (found == fields.end())
+    if (found == fields.end()) {
         return std::nullopt;
+    }
     return found->second;
 }
 
@@ -41,23 +39,28 @@ void WebAnalyticsTracker::sendEvent(const std::string& category, const std::opti
                                     const std::optional<std::string>& label, const std::optional<long long>& value)
 {
     std::map<std::string, std::string> hit{{"category", category}};
-    if (action)
+    if (action) {
         hit["action"] = *action;
-    if (label)
+    }
+    if (label) {
         hit["label"] = *label;
-    if (value)
+    }
+    if (value) {
         hit["value"] = std::to_string(*value);
+    }
     send("event", std::move(hit));
 }
 
 void WebAnalyticsTracker::send(const std::string& hitType, std::map<std::string, std::string> hit)
 {
     const auto owner = service.lock();
-    if (!owner || owner->isOptedOut())
+    if (!owner || owner->isOptedOut()) {
         return;
+    }
     nlohmann::json line{{"tracker", name}, {"trackingId", trackingId}, {"fields", fields}};
-    for (auto& [key, value] : hit)
+    for (auto& [key, value] : hit) {
         line[key] = std::move(value);
+    }
     owner->getRecorder().record(hitType, line);
 }
 

@@ -4,7 +4,8 @@
 
 namespace quorvane {
 
-Animation::Animation(std::string animationName, double seconds) : name(std::move(animationName)), duration(seconds) {}
+Animation::Animation(std::string animationName, double seconds) : name(std::move(animationName)), duration(seconds)
+{}
 
 void Animation::addEvent(SkeletonEvent event)
 {

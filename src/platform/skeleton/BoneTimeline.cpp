@@ -24,8 +24,7 @@ double blend(double current, double target, double alpha)
 
 BoneTimeline::BoneTimeline(std::size_t boneIndex, Property keyed, std::vector<BoneKeyframe> frames)
     : bone(boneIndex), property(keyed), keys(std::move(frames))
-{
-}
+{}
 
 void BoneTimeline::apply(Skeleton& skeleton, double time, double alpha) const
 {

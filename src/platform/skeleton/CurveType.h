@@ -5,7 +5,7 @@ namespace quorvane {
 
 enum class CurveType {
     Linear,
-    Smooth,  // eases in and out
+    Smooth, // eases in and out
     Stepped, // holds the key's value until the next key
 };
 

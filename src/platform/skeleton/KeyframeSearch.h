@@ -13,7 +13,7 @@ namespace quorvane {
 class KeyframeSearch {
 public:
     struct Position {
-        std::size_t key = 0;  // the last key at or before the time
+        std::size_t key = 0; // the last key at or before the time
         std::size_t next = 0; // the key after it (the same when there is none)
         double fraction = 0.0; // 0 at `key`, towards 1 at `next`, linear in time
     };
@@ -25,8 +25,8 @@ public:
         if (keys.empty() || time < keys.front().time) {
             return std::nullopt;
         }
-        const auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                            [](double t, const Key& key) { return t < key.time; });
+        const auto after =
+            std::upper_bound(keys.begin(), keys.end(), time, [](double t, const Key& key) { return t < key.time; });
         const std::size_t next = static_cast<std::size_t>(after - keys.begin());
         const std::size_t key = next - 1;
         if (next >= keys.size()) {

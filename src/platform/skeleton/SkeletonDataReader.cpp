@@ -224,9 +224,9 @@ struct SkeletonDataReader::Context {
     std::set<std::string> reportedRegions;
 };
 
-std::shared_ptr<const SkeletonData> SkeletonDataReader::read(const std::string& text, std::shared_ptr<const Atlas> atlas,
-                                                             double scale, const std::string& sourceName,
-                                                             std::string& error)
+std::shared_ptr<const SkeletonData> SkeletonDataReader::read(const std::string& text,
+                                                             std::shared_ptr<const Atlas> atlas, double scale,
+                                                             const std::string& sourceName, std::string& error)
 {
     if (!std::isfinite(scale) || scale <= 0.0 || scale > kMaxMagnitude) {
         error = "the scale must be a positive number";
@@ -362,7 +362,8 @@ void SkeletonDataReader::readSkins(Context& context, const json& list)
             Attachment attachment = readAttachment(context, entry, attachmentPath);
             const std::string name = attachment.name;
             if (!skin.addAttachment(*slot, std::move(attachment))) {
-                fail(at(attachmentPath, "name"), inQuotes(name) + " is listed twice for the slot " + inQuotes(slotName));
+                fail(at(attachmentPath, "name"),
+                     inQuotes(name) + " is listed twice for the slot " + inQuotes(slotName));
             }
         }
         data.skinIndex.emplace(skin.getName(), data.skins.size());
@@ -471,8 +472,9 @@ void SkeletonDataReader::checkAttachmentName(Context& context, std::size_t slot,
             return;
         }
     }
-    fail(path, inQuotes(name) + " is not an attachment of the slot " + inQuotes(context.data->slots[slot].name)
-                   + " in any skin");
+    fail(path,
+         inQuotes(name) + " is not an attachment of the slot " + inQuotes(context.data->slots[slot].name)
+             + " in any skin");
 }
 
 void SkeletonDataReader::readEvents(Context& context, const json& list)
@@ -529,9 +531,9 @@ Animation SkeletonDataReader::readAnimation(Context& context, const json& item, 
             const char* key;
             BoneTimeline::Property property;
         };
-        for (const Kind kind : {Kind{"rotate", BoneTimeline::Property::Rotate},
-                                Kind{"translate", BoneTimeline::Property::Translate},
-                                Kind{"scale", BoneTimeline::Property::Scale}}) {
+        for (const Kind kind :
+             {Kind{"rotate", BoneTimeline::Property::Rotate}, Kind{"translate", BoneTimeline::Property::Translate},
+              Kind{"scale", BoneTimeline::Property::Scale}}) {
             const json& keys = listMember(entry, kind.key, bonePath);
             std::vector<BoneKeyframe> frames;
             double previous = 0.0;

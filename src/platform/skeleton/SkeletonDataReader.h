@@ -28,9 +28,8 @@ public:
     // the file in warnings about regions the atlas lacks.
     static std::shared_ptr<const SkeletonData> read(const std::string& text, std::shared_ptr<const Atlas> atlas,
                                                     double scale, const std::string& sourceName, std::string& error);
-    static std::shared_ptr<const SkeletonData> readFile(const std::filesystem::path& path,
-                                                        std::shared_ptr<const Atlas> atlas, double scale,
-                                                        std::string& error);
+    static std::shared_ptr<const SkeletonData>
+    readFile(const std::filesystem::path& path, std::shared_ptr<const Atlas> atlas, double scale, std::string& error);
 
 private:
     struct Context;

@@ -73,8 +73,8 @@ std::shared_ptr<const SkeletonData> SkeletonNode::loadData(const std::string& sk
     if (!skeletonPath) {
         return failed("the skeleton file is missing");
     }
-    auto loaded = SkeletonDataReader::readFile(skeletonPath->fullPath,
-                                               std::make_shared<const Atlas>(std::move(*atlas)), scale, error);
+    auto loaded = SkeletonDataReader::readFile(skeletonPath->fullPath, std::make_shared<const Atlas>(std::move(*atlas)),
+                                               scale, error);
     if (!loaded) {
         return failed("the skeleton file: " + error);
     }
@@ -83,8 +83,7 @@ std::shared_ptr<const SkeletonData> SkeletonNode::loadData(const std::string& sk
 
 SkeletonNode::SkeletonNode(std::shared_ptr<const SkeletonData> skeletonData)
     : data(skeletonData ? std::move(skeletonData) : SkeletonData::createEmpty()), skeleton(data), state(data)
-{
-}
+{}
 
 bool SkeletonNode::setAnimation(int trackIndex, const std::string& name, bool loop)
 {

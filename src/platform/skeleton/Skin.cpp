@@ -2,7 +2,8 @@
 
 namespace quorvane {
 
-Skin::Skin(std::string skinName) : name(std::move(skinName)) {}
+Skin::Skin(std::string skinName) : name(std::move(skinName))
+{}
 
 bool Skin::addAttachment(std::size_t slot, Attachment attachment)
 {

@@ -7,8 +7,7 @@ namespace quorvane {
 
 SlotAttachmentTimeline::SlotAttachmentTimeline(std::size_t slotIndex, std::vector<AttachmentKeyframe> frames)
     : slot(slotIndex), keys(std::move(frames))
-{
-}
+{}
 
 void SlotAttachmentTimeline::apply(Skeleton& skeleton, double time) const
 {

@@ -17,8 +17,7 @@ Color mix(const Color& from, const Color& to, double fraction)
 
 SlotColorTimeline::SlotColorTimeline(std::size_t slotIndex, std::vector<ColorKeyframe> frames)
     : slot(slotIndex), keys(std::move(frames))
-{
-}
+{}
 
 void SlotColorTimeline::apply(Skeleton& skeleton, double time, double alpha) const
 {

@@ -7,8 +7,7 @@ namespace quorvane {
 EntityDescription::EntityDescription(std::string name, Factory factory, std::string parentName, bool isAbstract)
     : entityName(std::move(name)), parentEntityName(std::move(parentName)), factory(std::move(factory)),
       abstract(isAbstract)
-{
-}
+{}
 
 EntityDescription& EntityDescription::addAttribute(std::string name, AttributeType type)
 {
@@ -62,16 +61,18 @@ EntityDescription& EntityDescription::addIndex(std::vector<std::string> columns)
 const EntityDescription& EntityDescription::root() const
 {
     const EntityDescription* entity = this;
-    while (entity->parentEntity)
+    while (entity->parentEntity) {
         entity = entity->parentEntity;
+    }
     return *entity;
 }
 
 bool EntityDescription::isKindOf(const EntityDescription& other) const
 {
     for (const EntityDescription* entity = this; entity; entity = entity->parentEntity) {
-        if (entity == &other)
+        if (entity == &other) {
             return true;
+        }
     }
     return false;
 }
@@ -85,8 +86,9 @@ std::vector<const EntityDescription*> EntityDescription::selfAndDescendants() co
 {
     std::vector<const EntityDescription*> result{this};
     for (std::size_t i = 0; i < result.size(); ++i) {
-        for (const EntityDescription* child : result[i]->children)
+        for (const EntityDescription* child : result[i]->children) {
             result.push_back(child);
+        }
     }
     return result;
 }
@@ -94,24 +96,27 @@ std::vector<const EntityDescription*> EntityDescription::selfAndDescendants() co
 std::optional<std::size_t> EntityDescription::attributeIndex(std::string_view name) const
 {
     const auto found = attributeByName.find(name);
-    if (found == attributeByName.end())
+    if (found == attributeByName.end()) {
         return std::nullopt;
+    }
     return found->second;
 }
 
 const EntityDescription::Relationship* EntityDescription::relationship(std::string_view name) const
 {
     const auto found = relationshipByName.find(name);
-    if (found == relationshipByName.end())
+    if (found == relationshipByName.end()) {
         return nullptr;
+    }
     return &allRelationships[found->second];
 }
 
 std::optional<std::size_t> EntityDescription::toOneIndex(std::string_view name) const
 {
     const auto found = toOneByName.find(name);
-    if (found == toOneByName.end())
+    if (found == toOneByName.end()) {
         return std::nullopt;
+    }
     return found->second;
 }
 
@@ -138,8 +143,9 @@ void EntityDescription::rebuildLookups()
     relationshipByName.clear();
     toOneByName.clear();
     toOnes.clear();
-    for (std::size_t i = 0; i < allAttributes.size(); ++i)
+    for (std::size_t i = 0; i < allAttributes.size(); ++i) {
         attributeByName.emplace(allAttributes[i].name, i);
+    }
     for (std::size_t i = 0; i < allRelationships.size(); ++i) {
         relationshipByName.emplace(allRelationships[i].name, i);
         if (allRelationships[i].kind == RelationshipKind::ToOne) {

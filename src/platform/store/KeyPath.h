@@ -30,8 +30,9 @@ public:
     Predicate in(const Range& values) const
     {
         std::vector<StoreValue> list;
-        for (const auto& value : values)
+        for (const auto& value : values) {
             list.emplace_back(value);
+        }
         return Predicate::in(keyPath, std::move(list));
     }
 

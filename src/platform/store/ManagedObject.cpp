@@ -14,8 +14,9 @@ using RelationshipKind = EntityDescription::RelationshipKind;
 // Values take their attribute's kind, so memory and the SQL columns agree.
 StoreValue converted(const StoreValue& value, AttributeType type)
 {
-    if (value.isNull())
+    if (value.isNull()) {
         return value;
+    }
     switch (type) {
     case AttributeType::Integer:
         return StoreValue(static_cast<long long>(value.integerValue()));
@@ -43,8 +44,9 @@ void ManagedObject::attach(const EntityDescription& entity, const std::shared_pt
 
 void ManagedObject::changed()
 {
-    if (auto owner = context.lock())
+    if (auto owner = context.lock()) {
         owner->objectDidChange(*this);
+    }
 }
 
 bool ManagedObject::saveContext() const
@@ -55,16 +57,18 @@ bool ManagedObject::saveContext() const
 
 StoreValue ManagedObject::valueForKey(std::string_view key) const
 {
-    if (!description)
+    if (!description) {
         return {};
-    if (const auto index = description->attributeIndex(key))
+    }
+    if (const auto index = description->attributeIndex(key)) {
         return values[*index];
+    }
     if (const auto index = description->toOneIndex(key)) {
         const auto& targetKey = toOneKeys[*index];
-        if (!targetKey)
+        if (!targetKey) {
             return {};
-        return StoreValue(
-            ManagedObjectID(&description->toOneRelationships()[*index]->destination->root(), *targetKey));
+        }
+        return StoreValue(ManagedObjectID(&description->toOneRelationships()[*index]->destination->root(), *targetKey));
     }
     // A mistyped key must not pass for an empty value.
     spdlog::error("No attribute {} on the entity {}", key, description->name());
@@ -73,15 +77,18 @@ StoreValue ManagedObject::valueForKey(std::string_view key) const
 
 bool ManagedObject::setValueForKey(std::string_view key, const StoreValue& value)
 {
-    if (!description)
+    if (!description) {
         return false;
+    }
     if (const auto index = description->attributeIndex(key)) {
         StoreValue next = converted(value, description->attributes()[*index].type);
         const StoreValue& current = values[*index];
-        const bool same = current.isNull() ? next.isNull() : (!next.isNull() && current.kind() == next.kind()
-                                                                 && current.compare(next) == 0);
-        if (same)
+        const bool same = current.isNull()
+            ? next.isNull()
+            : (!next.isNull() && current.kind() == next.kind() && current.compare(next) == 0);
+        if (same) {
             return true;
+        }
         values[*index] = std::move(next);
         changed();
         return true;
@@ -89,10 +96,12 @@ bool ManagedObject::setValueForKey(std::string_view key, const StoreValue& value
     if (description->toOneIndex(key)) {
         auto owner = context.lock();
         const auto target = value.asObjectID();
-        if (value.isNull())
+        if (value.isNull()) {
             return setObjectForKey(key, nullptr);
-        if (!owner || !target)
+        }
+        if (!owner || !target) {
             return false;
+        }
         return setObjectForKey(key, owner->objectWithID(*target));
     }
     spdlog::error("No attribute {} on the entity {}", key, description->name());
@@ -105,11 +114,13 @@ StoreValue ManagedObject::valueForKeyPath(std::string_view keyPath) const
     std::shared_ptr<ManagedObject> hold;
     for (;;) {
         const std::size_t dot = keyPath.find('.');
-        if (dot == std::string_view::npos)
+        if (dot == std::string_view::npos) {
             return current->valueForKey(keyPath);
+        }
         hold = current->objectForKey(keyPath.substr(0, dot));
-        if (!hold)
+        if (!hold) {
             return {};
+        }
         current = hold.get();
         keyPath.remove_prefix(dot + 1);
     }
@@ -117,26 +128,30 @@ StoreValue ManagedObject::valueForKeyPath(std::string_view keyPath) const
 
 std::shared_ptr<ManagedObject> ManagedObject::objectForKey(std::string_view key) const
 {
-    if (!description)
+    if (!description) {
         return nullptr;
+    }
     const auto index = description->toOneIndex(key);
     if (!index) {
         spdlog::error("No to-one relationship {} on the entity {}", key, description->name());
         return nullptr;
     }
-    if (!toOneKeys[*index])
+    if (!toOneKeys[*index]) {
         return nullptr;
+    }
     auto owner = context.lock();
-    if (!owner)
+    if (!owner) {
         return nullptr;
-    return owner->resolve(ManagedObjectID(&description->toOneRelationships()[*index]->destination->root(),
-                                          *toOneKeys[*index]));
+    }
+    return owner->resolve(
+        ManagedObjectID(&description->toOneRelationships()[*index]->destination->root(), *toOneKeys[*index]));
 }
 
 bool ManagedObject::setObjectForKey(std::string_view key, const std::shared_ptr<ManagedObject>& object)
 {
-    if (!description)
+    if (!description) {
         return false;
+    }
     const auto index = description->toOneIndex(key);
     if (!index) {
         spdlog::error("No to-one relationship {} on the entity {}", key, description->name());
@@ -155,8 +170,9 @@ bool ManagedObject::setObjectForKey(std::string_view key, const std::shared_ptr<
         }
         next = object->id.key();
     }
-    if (toOneKeys[*index] == next)
+    if (toOneKeys[*index] == next) {
         return true;
+    }
     toOneKeys[*index] = next;
     changed();
     return true;
@@ -170,8 +186,9 @@ std::vector<std::shared_ptr<ManagedObject>> ManagedObject::objectsForKey(std::st
         spdlog::error("No to-many relationship {} on the entity {}", key, description->name());
         return {};
     }
-    if (!owner || !relationship)
+    if (!owner || !relationship) {
         return {};
+    }
     return owner->membersOf(*this, *relationship);
 }
 
@@ -179,10 +196,12 @@ bool ManagedObject::addObjectForKey(std::string_view key, const std::shared_ptr<
 {
     auto owner = context.lock();
     const auto* relationship = description ? description->relationship(key) : nullptr;
-    if (!owner || !relationship || !object || relationship->kind == RelationshipKind::ToOne)
+    if (!owner || !relationship || !object || relationship->kind == RelationshipKind::ToOne) {
         return false;
-    if (relationship->kind == RelationshipKind::ToMany)
+    }
+    if (relationship->kind == RelationshipKind::ToMany) {
         return object->setObjectForKey(relationship->inverseName, shared_from_this());
+    }
     return owner->changeLink(*this, *relationship, *object, true);
 }
 
@@ -190,11 +209,13 @@ bool ManagedObject::removeObjectForKey(std::string_view key, const std::shared_p
 {
     auto owner = context.lock();
     const auto* relationship = description ? description->relationship(key) : nullptr;
-    if (!owner || !relationship || !object || relationship->kind == RelationshipKind::ToOne)
+    if (!owner || !relationship || !object || relationship->kind == RelationshipKind::ToOne) {
         return false;
+    }
     if (relationship->kind == RelationshipKind::ToMany) {
-        if (object->objectForKey(relationship->inverseName).get() != this)
+        if (object->objectForKey(relationship->inverseName).get() != this) {
             return true;
+        }
         return object->setObjectForKey(relationship->inverseName, nullptr);
     }
     return owner->changeLink(*this, *relationship, *object, false);
@@ -203,8 +224,9 @@ bool ManagedObject::removeObjectForKey(std::string_view key, const std::shared_p
 std::optional<std::int32_t> ManagedObject::integerForKey(std::string_view key) const
 {
     const StoreValue value = valueForKey(key);
-    if (value.isNull())
+    if (value.isNull()) {
         return std::nullopt;
+    }
     return static_cast<std::int32_t>(value.integerValue());
 }
 
@@ -226,8 +248,9 @@ void ManagedObject::setRealForKey(std::string_view key, std::optional<double> va
 std::optional<bool> ManagedObject::flagForKey(std::string_view key) const
 {
     const StoreValue value = valueForKey(key);
-    if (value.isNull())
+    if (value.isNull()) {
         return std::nullopt;
+    }
     return value.integerValue() != 0;
 }
 

@@ -111,8 +111,9 @@ protected:
     {
         std::vector<std::shared_ptr<T>> result;
         for (auto& object : objectsForKey(key)) {
-            if (auto typed = std::dynamic_pointer_cast<T>(object))
+            if (auto typed = std::dynamic_pointer_cast<T>(object)) {
                 result.push_back(std::move(typed));
+            }
         }
         return result;
     }

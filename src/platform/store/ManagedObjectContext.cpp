@@ -18,8 +18,9 @@ using RelationshipKind = EntityDescription::RelationshipKind;
 
 void setError(std::string* error, const std::string& message)
 {
-    if (error)
+    if (error) {
         *error = message;
+    }
 }
 
 std::shared_ptr<ManagedObjectContext>& defaultContextSlot()
@@ -42,8 +43,7 @@ std::shared_ptr<ManagedObjectContext> ManagedObjectContext::create(std::shared_p
 
 ManagedObjectContext::ManagedObjectContext(std::shared_ptr<PersistentStore> store, ConcurrencyType type)
     : store(std::move(store)), type(type)
-{
-}
+{}
 
 ManagedObjectContext::~ManagedObjectContext() = default;
 
@@ -60,8 +60,9 @@ void ManagedObjectContext::setDefaultContext(std::shared_ptr<ManagedObjectContex
 void ManagedObjectContext::releaseStore()
 {
     for (auto& entry : identityMap) {
-        if (auto object = entry.second.lock())
+        if (auto object = entry.second.lock()) {
             object->context.reset();
+        }
     }
     identityMap.clear();
     pending.clear();
@@ -73,14 +74,16 @@ void ManagedObjectContext::releaseStore()
 
 void ManagedObjectContext::performBlockAndWait(const std::function<void()>& block)
 {
-    if (block)
+    if (block) {
         block();
+    }
 }
 
 void ManagedObjectContext::performBlock(std::function<void()> block)
 {
-    if (!block)
+    if (!block) {
         return;
+    }
     // The queue keeps the context alive until the block has run.
     MainQueue::getSharedInstance().async([self = shared_from_this(), block = std::move(block)] { block(); });
 }
@@ -113,8 +116,9 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::insertNewObject(std::string
 
 void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& object)
 {
-    if (!object || object->context.lock().get() != this)
+    if (!object || object->context.lock().get() != this) {
         return;
+    }
     switch (object->state) {
     case ManagedObject::State::Inserted: {
         pending.erase(std::remove(pending.begin(), pending.end(), object), pending.end());
@@ -149,8 +153,9 @@ bool ManagedObjectContext::hasChanges() const
 
 void ManagedObjectContext::objectDidChange(ManagedObject& object)
 {
-    if (object.state != ManagedObject::State::Saved)
+    if (object.state != ManagedObject::State::Saved) {
         return;
+    }
     object.state = ManagedObject::State::Updated;
     pending.push_back(object.shared_from_this());
 }
@@ -176,10 +181,11 @@ std::int64_t ManagedObjectContext::nextKey(const EntityDescription& root)
     if (found == nextKeys.end()) {
         std::int64_t next = 1;
         if (store) {
-            SqliteStatement statement = store->database().prepare(
-                "SELECT max(" + keyColumn() + ") FROM " + QueryCompiler::quote(root.name()));
-            if (statement.step() == SqliteStatement::StepResult::Row)
+            SqliteStatement statement =
+                store->database().prepare("SELECT max(" + keyColumn() + ") FROM " + QueryCompiler::quote(root.name()));
+            if (statement.step() == SqliteStatement::StepResult::Row) {
                 next = statement.columnInteger(0) + 1;
+            }
         }
         found = nextKeys.emplace(&root, next).first;
     }
@@ -189,18 +195,21 @@ std::int64_t ManagedObjectContext::nextKey(const EntityDescription& root)
 const ManagedObjectContext::TableLayout& ManagedObjectContext::layout(const EntityDescription& root)
 {
     auto found = layouts.find(&root);
-    if (found != layouts.end())
+    if (found != layouts.end()) {
         return found->second;
+    }
 
     const ManagedObjectModel& model = store->model();
     TableLayout table;
-    for (const auto& column : model.tableColumns(root))
+    for (const auto& column : model.tableColumns(root)) {
         table.columns.push_back(column.name);
+    }
     std::string select = "SELECT " + keyColumn();
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         select += ", " + QueryCompiler::quote(table.columns[i]);
-        if (table.columns[i] == ManagedObjectModel::kEntityColumn && root.isInFamily())
+        if (table.columns[i] == ManagedObjectModel::kEntityColumn && root.isInFamily()) {
             table.entityColumn = i;
+        }
     }
     table.selectByKeySql = select + " FROM " + QueryCompiler::quote(root.name()) + " WHERE " + keyColumn() + " = ?";
 
@@ -222,15 +231,18 @@ const ManagedObjectContext::TableLayout& ManagedObjectContext::layout(const Enti
             marks += ", ?";
             assignments += (assignments.empty() ? "" : ", ") + QueryCompiler::quote(name) + " = ?";
         };
-        for (const auto& attribute : entity->attributes())
+        for (const auto& attribute : entity->attributes()) {
             addColumn(attribute.name);
-        for (const auto* relationship : entity->toOneRelationships())
+        }
+        for (const auto* relationship : entity->toOneRelationships()) {
             addColumn(relationship->name);
-        entityLayout.insertSql = "INSERT INTO " + QueryCompiler::quote(root.name()) + " (" + names + ") VALUES (" + marks
-            + ")";
-        if (!assignments.empty())
+        }
+        entityLayout.insertSql =
+            "INSERT INTO " + QueryCompiler::quote(root.name()) + " (" + names + ") VALUES (" + marks + ")";
+        if (!assignments.empty()) {
             entityLayout.updateSql = "UPDATE " + QueryCompiler::quote(root.name()) + " SET " + assignments + " WHERE "
                 + keyColumn() + " = ?";
+        }
         table.entities.emplace(entity, std::move(entityLayout));
     }
 
@@ -242,12 +254,14 @@ const ManagedObjectContext::TableLayout& ManagedObjectContext::layout(const Enti
                                   + " = NULL WHERE " + column + " = ?");
     }
     for (const auto& join : model.joinTables()) {
-        if (join.leftEntity == &root)
+        if (join.leftEntity == &root) {
             table.deleteSql.push_back("DELETE FROM " + QueryCompiler::quote(join.name) + " WHERE "
                                       + QueryCompiler::quote(join.leftColumn) + " = ?");
-        if (join.rightEntity == &root)
+        }
+        if (join.rightEntity == &root) {
             table.deleteSql.push_back("DELETE FROM " + QueryCompiler::quote(join.name) + " WHERE "
                                       + QueryCompiler::quote(join.rightColumn) + " = ?");
+        }
     }
     return layouts.emplace(&root, std::move(table)).first->second;
 }
@@ -255,8 +269,9 @@ const ManagedObjectContext::TableLayout& ManagedObjectContext::layout(const Enti
 std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const EntityDescription& root, SqliteStatement& row)
 {
     const ManagedObjectID id(&root, row.columnInteger(0));
-    if (auto live = registered(id))
+    if (auto live = registered(id)) {
         return live;
+    }
 
     const TableLayout& table = layout(root);
     const EntityDescription* entity = &root;
@@ -277,8 +292,9 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const EntityDes
         if (const auto attribute = entityLayout.attributeOfColumn[i]) {
             object->values[*attribute] = row.columnValue(column);
         } else if (const auto toOne = entityLayout.toOneOfColumn[i]) {
-            if (!row.columnIsNull(column))
+            if (!row.columnIsNull(column)) {
                 object->toOneKeys[*toOne] = row.columnInteger(column);
+            }
         }
     }
     registerObject(object);
@@ -287,23 +303,29 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::materialize(const EntityDes
 
 std::shared_ptr<ManagedObject> ManagedObjectContext::objectWithID(const ManagedObjectID& id)
 {
-    if (!id.isValid())
+    if (!id.isValid()) {
         return nullptr;
-    if (auto live = registered(id))
+    }
+    if (auto live = registered(id)) {
         return live->isDeleted() ? nullptr : live;
-    if (!store)
+    }
+    if (!store) {
         return nullptr;
+    }
     // Only ids of this context's model can be read (ids of a discarded context
     // name entities this model does not know).
     const auto& entities = store->model().entities();
-    if (std::find(entities.begin(), entities.end(), id.entity()) == entities.end() || id.entity()->parent())
+    if (std::find(entities.begin(), entities.end(), id.entity()) == entities.end() || id.entity()->parent()) {
         return nullptr;
+    }
     auto statement = store->database().cachedStatement(layout(*id.entity()).selectByKeySql);
-    if (!statement.isValid())
+    if (!statement.isValid()) {
         return nullptr;
+    }
     statement->bindInteger(1, id.key());
-    if (statement->step() != SqliteStatement::StepResult::Row)
+    if (statement->step() != SqliteStatement::StepResult::Row) {
         return nullptr;
+    }
     return materialize(*id.entity(), *statement);
 }
 
@@ -316,48 +338,56 @@ std::shared_ptr<ManagedObject> ManagedObjectContext::resolve(const ManagedObject
 // Relationships
 
 ManagedObjectContext::Objects ManagedObjectContext::membersOf(const ManagedObject& object,
-                                                             const EntityDescription::Relationship& relationship)
+                                                              const EntityDescription::Relationship& relationship)
 {
     if (relationship.kind == RelationshipKind::ToMany) {
         FetchRequest request;
         request.entityName = relationship.destination->name();
-        request.predicate = Predicate::comparison(relationship.inverseName, Predicate::Operator::Equal,
-                                                  StoreValue(object.objectID()));
+        request.predicate =
+            Predicate::comparison(relationship.inverseName, Predicate::Operator::Equal, StoreValue(object.objectID()));
         return executeFetchRequest(request).value_or(Objects());
     }
-    if (!store)
+    if (!store) {
         return {};
+    }
     std::set<std::int64_t> keys;
-    auto statement = store->database().cachedStatement(
-        "SELECT " + QueryCompiler::quote(relationship.otherColumn) + " FROM " + QueryCompiler::quote(relationship.joinTable)
-        + " WHERE " + QueryCompiler::quote(relationship.ownColumn) + " = ?");
+    auto statement =
+        store->database().cachedStatement("SELECT " + QueryCompiler::quote(relationship.otherColumn) + " FROM "
+                                          + QueryCompiler::quote(relationship.joinTable) + " WHERE "
+                                          + QueryCompiler::quote(relationship.ownColumn) + " = ?");
     if (statement.isValid()) {
         statement->bindInteger(1, object.objectID().key());
-        while (statement->step() == SqliteStatement::StepResult::Row)
+        while (statement->step() == SqliteStatement::StepResult::Row) {
             keys.insert(statement->columnInteger(0));
+        }
     }
     const auto* ownRoot = &object.entity().root();
     for (const LinkChange& change : linkChanges) {
-        if (change.table != relationship.joinTable)
+        if (change.table != relationship.joinTable) {
             continue;
+        }
         std::optional<std::int64_t> other;
         if (change.firstColumn == relationship.ownColumn && change.firstEntity == ownRoot
-            && change.firstKey == object.objectID().key())
+            && change.firstKey == object.objectID().key()) {
             other = change.secondKey;
-        else if (change.secondColumn == relationship.ownColumn && change.secondEntity == ownRoot
-                 && change.secondKey == object.objectID().key())
+        } else if (change.secondColumn == relationship.ownColumn && change.secondEntity == ownRoot
+                   && change.secondKey == object.objectID().key()) {
             other = change.firstKey;
-        if (!other)
+        }
+        if (!other) {
             continue;
-        if (change.add)
+        }
+        if (change.add) {
             keys.insert(*other);
-        else
+        } else {
             keys.erase(*other);
+        }
     }
     Objects members;
     for (const std::int64_t key : keys) {
-        if (auto member = objectWithID(ManagedObjectID(&relationship.destination->root(), key)))
+        if (auto member = objectWithID(ManagedObjectID(&relationship.destination->root(), key))) {
             members.push_back(std::move(member));
+        }
     }
     return members;
 }
@@ -365,8 +395,8 @@ ManagedObjectContext::Objects ManagedObjectContext::membersOf(const ManagedObjec
 bool ManagedObjectContext::changeLink(ManagedObject& object, const EntityDescription::Relationship& relationship,
                                       ManagedObject& other, bool add)
 {
-    if (!other.entity().isKindOf(*relationship.destination) || other.context.lock().get() != this
-        || object.isDeleted() || other.isDeleted()) {
+    if (!other.entity().isKindOf(*relationship.destination) || other.context.lock().get() != this || object.isDeleted()
+        || other.isDeleted()) {
         spdlog::error("Cannot link {} to that record through {}", object.entity().name(), relationship.name);
         return false;
     }
@@ -389,8 +419,9 @@ bool ManagedObjectContext::changeLink(ManagedObject& object, const EntityDescrip
 bool ManagedObjectContext::bindAll(SqliteStatement& statement, const std::vector<StoreValue>& parameters)
 {
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (!statement.bindValue(static_cast<int>(i) + 1, parameters[i]))
+        if (!statement.bindValue(static_cast<int>(i) + 1, parameters[i])) {
             return false;
+        }
     }
     return true;
 }
@@ -400,10 +431,12 @@ ManagedObjectContext::Objects ManagedObjectContext::pendingMatches(const EntityD
 {
     Objects matches;
     for (const auto& object : pending) {
-        if (!object->entity().isKindOf(entity))
+        if (!object->entity().isKindOf(entity)) {
             continue;
-        if (object->state == ManagedObject::State::Deleted && !includeDeleted)
+        }
+        if (object->state == ManagedObject::State::Deleted && !includeDeleted) {
             continue;
+        }
         matches.push_back(object);
     }
     return matches;
@@ -415,21 +448,24 @@ void ManagedObjectContext::sortObjects(Objects& objects, const std::vector<SortD
     keyed.reserve(objects.size());
     for (auto& object : objects) {
         std::vector<StoreValue> keys;
-        for (const SortDescriptor& sort : sorts)
+        for (const SortDescriptor& sort : sorts) {
             keys.push_back(object->valueForKeyPath(sort.keyPath()));
+        }
         keyed.emplace_back(std::move(keys), std::move(object));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [&sorts](const auto& a, const auto& b) {
         for (std::size_t i = 0; i < sorts.size(); ++i) {
             const int order = a.first[i].compare(b.first[i]);
-            if (order != 0)
+            if (order != 0) {
                 return sorts[i].ascending() ? order < 0 : order > 0;
+            }
         }
         return a.second->objectID().key() < b.second->objectID().key();
     });
     objects.clear();
-    for (auto& entry : keyed)
+    for (auto& entry : keyed) {
         objects.push_back(std::move(entry.second));
+    }
 }
 
 const EntityDescription* ManagedObjectContext::entityForFetch(const std::string& entityName, std::string* error) const
@@ -439,8 +475,9 @@ const EntityDescription* ManagedObjectContext::entityForFetch(const std::string&
         return nullptr;
     }
     const EntityDescription* entity = store->model().entity(entityName);
-    if (!entity)
+    if (!entity) {
         setError(error, "unknown entity " + entityName);
+    }
     return entity;
 }
 
@@ -448,20 +485,23 @@ std::optional<ManagedObjectContext::Objects> ManagedObjectContext::executeFetchR
                                                                                        std::string* error)
 {
     const EntityDescription* entity = entityForFetch(request.entityName, error);
-    if (!entity)
+    if (!entity) {
         return std::nullopt;
+    }
     const Objects pendingHere = pendingMatches(*entity, true);
     // Saved rows with pending changes are judged in memory below, so ask SQL
     // for enough rows to make up for those it may return and we drop.
     std::size_t judgedInMemory = 0;
-    for (const auto& object : pendingHere)
+    for (const auto& object : pendingHere) {
         judgedInMemory += object->state != ManagedObject::State::Inserted ? 1 : 0;
+    }
     const std::size_t sqlLimit = request.fetchLimit == 0 ? 0 : request.fetchLimit + judgedInMemory;
 
     QueryCompiler compiler(store->model(), *entity);
     const auto query = compiler.objectQuery(request.predicate, request.sortDescriptors, sqlLimit, error);
-    if (!query)
+    if (!query) {
         return std::nullopt;
+    }
     auto statement = store->database().cachedStatement(query->sql, error);
     if (!statement.isValid() || !bindAll(*statement, query->parameters)) {
         setError(error, "could not fetch " + entity->name() + ": " + store->database().errorMessage());
@@ -470,43 +510,51 @@ std::optional<ManagedObjectContext::Objects> ManagedObjectContext::executeFetchR
     Objects results;
     for (;;) {
         const auto step = statement->step();
-        if (step == SqliteStatement::StepResult::Done)
+        if (step == SqliteStatement::StepResult::Done) {
             break;
+        }
         if (step == SqliteStatement::StepResult::Error) {
             setError(error, "could not fetch " + entity->name() + ": " + statement->errorMessage());
             return std::nullopt;
         }
         auto object = materialize(entity->root(), *statement);
-        if (!object || object->state != ManagedObject::State::Saved)
+        if (!object || object->state != ManagedObject::State::Saved) {
             continue;
+        }
         results.push_back(std::move(object));
     }
-    if (pendingHere.empty())
+    if (pendingHere.empty()) {
         return results;
+    }
 
     for (const auto& object : pendingHere) {
-        if (object->state == ManagedObject::State::Deleted)
+        if (object->state == ManagedObject::State::Deleted) {
             continue;
-        if (!request.predicate || request.predicate->evaluate(*object))
+        }
+        if (!request.predicate || request.predicate->evaluate(*object)) {
             results.push_back(object);
+        }
     }
     sortObjects(results, request.sortDescriptors);
-    if (request.fetchLimit > 0 && results.size() > request.fetchLimit)
+    if (request.fetchLimit > 0 && results.size() > request.fetchLimit) {
         results.resize(request.fetchLimit);
+    }
     return results;
 }
 
 std::optional<std::size_t> ManagedObjectContext::countForFetchRequest(const FetchRequest& request, std::string* error)
 {
     const EntityDescription* entity = entityForFetch(request.entityName, error);
-    if (!entity)
+    if (!entity) {
         return std::nullopt;
+    }
     const Objects pendingHere = pendingMatches(*entity, true);
     QueryCompiler compiler(store->model(), *entity);
     const auto query = pendingHere.empty() ? compiler.countQuery(request.predicate, error)
                                            : compiler.keyQuery(request.predicate, error);
-    if (!query)
+    if (!query) {
         return std::nullopt;
+    }
     auto statement = store->database().cachedStatement(query->sql, error);
     if (!statement.isValid() || !bindAll(*statement, query->parameters)) {
         setError(error, "could not count " + entity->name() + ": " + store->database().errorMessage());
@@ -515,22 +563,26 @@ std::optional<std::size_t> ManagedObjectContext::countForFetchRequest(const Fetc
     std::size_t count = 0;
     for (;;) {
         const auto step = statement->step();
-        if (step == SqliteStatement::StepResult::Done)
+        if (step == SqliteStatement::StepResult::Done) {
             break;
+        }
         if (step == SqliteStatement::StepResult::Error) {
             setError(error, "could not count " + entity->name() + ": " + statement->errorMessage());
             return std::nullopt;
         }
-        if (pendingHere.empty())
+        if (pendingHere.empty()) {
             return static_cast<std::size_t>(statement->columnInteger(0));
+        }
         const auto live = registered(ManagedObjectID(&entity->root(), statement->columnInteger(0)));
-        if (!live || live->state == ManagedObject::State::Saved)
+        if (!live || live->state == ManagedObject::State::Saved) {
             ++count;
+        }
     }
     for (const auto& object : pendingHere) {
         if (object->state != ManagedObject::State::Deleted
-            && (!request.predicate || request.predicate->evaluate(*object)))
+            && (!request.predicate || request.predicate->evaluate(*object))) {
             ++count;
+        }
     }
     return count;
 }
@@ -539,12 +591,14 @@ std::optional<std::vector<DictionaryFetchRequest::Row>>
 ManagedObjectContext::executeDictionaryFetchRequest(const DictionaryFetchRequest& request, std::string* error)
 {
     const EntityDescription* entity = entityForFetch(request.entityName, error);
-    if (!entity)
+    if (!entity) {
         return std::nullopt;
+    }
     QueryCompiler compiler(store->model(), *entity);
     const auto query = compiler.dictionaryQuery(request, error);
-    if (!query)
+    if (!query) {
         return std::nullopt;
+    }
     auto statement = store->database().cachedStatement(query->sql, error);
     if (!statement.isValid() || !bindAll(*statement, query->parameters)) {
         setError(error, "could not fetch " + entity->name() + ": " + store->database().errorMessage());
@@ -553,8 +607,9 @@ ManagedObjectContext::executeDictionaryFetchRequest(const DictionaryFetchRequest
     std::vector<DictionaryFetchRequest::Row> rows;
     for (;;) {
         const auto step = statement->step();
-        if (step == SqliteStatement::StepResult::Done)
+        if (step == SqliteStatement::StepResult::Done) {
             break;
+        }
         if (step == SqliteStatement::StepResult::Error) {
             setError(error, "could not fetch " + entity->name() + ": " + statement->errorMessage());
             return std::nullopt;
@@ -562,8 +617,9 @@ ManagedObjectContext::executeDictionaryFetchRequest(const DictionaryFetchRequest
         DictionaryFetchRequest::Row row;
         for (std::size_t i = 0; i < request.propertiesToFetch.size(); ++i) {
             StoreValue value = statement->columnValue(static_cast<int>(i));
-            if (query->objectColumns[i] && !value.isNull())
+            if (query->objectColumns[i] && !value.isNull()) {
                 value = StoreValue(ManagedObjectID(query->objectColumns[i], value.integerValue()));
+            }
             row.emplace(request.propertiesToFetch[i].name, std::move(value));
         }
         rows.push_back(std::move(row));
@@ -571,36 +627,43 @@ ManagedObjectContext::executeDictionaryFetchRequest(const DictionaryFetchRequest
     return rows;
 }
 
-std::optional<ManagedObjectContext::Objects> ManagedObjectContext::objectsWithObjectIDs(
-    const std::vector<ManagedObjectID>& ids)
+std::optional<ManagedObjectContext::Objects>
+ManagedObjectContext::objectsWithObjectIDs(const std::vector<ManagedObjectID>& ids)
 {
-    if (ids.empty())
+    if (ids.empty()) {
         return std::nullopt;
+    }
     Objects objects;
     performBlockAndWait([&] {
         for (const ManagedObjectID& id : ids) {
-            if (auto object = objectWithID(id))
+            if (auto object = objectWithID(id)) {
                 objects.push_back(std::move(object));
+            }
         }
     });
     return objects;
 }
 
-std::optional<ManagedObjectContext::Objects> ManagedObjectContext::objectsWithObjectIDs(
-    const std::vector<ManagedObjectID>& ids, const std::vector<SortDescriptor>& sorts, std::int64_t limit)
+std::optional<ManagedObjectContext::Objects>
+ManagedObjectContext::objectsWithObjectIDs(const std::vector<ManagedObjectID>& ids,
+                                           const std::vector<SortDescriptor>& sorts, std::int64_t limit)
 {
     auto objects = objectsWithObjectIDs(ids);
-    if (!objects)
+    if (!objects) {
         return std::nullopt;
-    if (!sorts.empty())
+    }
+    if (!sorts.empty()) {
         sortObjects(*objects, sorts);
-    if (limit > 0 && objects->size() > static_cast<std::size_t>(limit))
+    }
+    if (limit > 0 && objects->size() > static_cast<std::size_t>(limit)) {
         objects->resize(static_cast<std::size_t>(limit));
+    }
     return objects;
 }
 
-std::optional<ManagedObjectContext::Objects> ManagedObjectContext::objectsWithObjectIDs(
-    const std::vector<ManagedObjectID>& ids, const SortDescriptor& sort, std::int64_t limit)
+std::optional<ManagedObjectContext::Objects>
+ManagedObjectContext::objectsWithObjectIDs(const std::vector<ManagedObjectID>& ids, const SortDescriptor& sort,
+                                           std::int64_t limit)
 {
     return objectsWithObjectIDs(ids, std::vector<SortDescriptor>{sort}, limit);
 }
@@ -611,8 +674,9 @@ std::optional<ManagedObjectContext::Objects> ManagedObjectContext::objectsWithOb
 void ManagedObjectContext::bindRecord(SqliteStatement& statement, ManagedObject& object, int firstIndex)
 {
     int index = firstIndex;
-    for (const StoreValue& value : object.values)
+    for (const StoreValue& value : object.values) {
         statement.bindValue(index++, value);
+    }
     const auto& toOnes = object.entity().toOneRelationships();
     for (std::size_t i = 0; i < toOnes.size(); ++i) {
         const auto& key = object.toOneKeys[i];
@@ -621,10 +685,11 @@ void ManagedObjectContext::bindRecord(SqliteStatement& statement, ManagedObject&
             const auto target = registered(ManagedObjectID(&toOnes[i]->destination->root(), *key));
             present = !(target && target->isDeleted());
         }
-        if (present)
+        if (present) {
             statement.bindInteger(index++, *key);
-        else
+        } else {
             statement.bindNull(index++);
+        }
     }
 }
 
@@ -633,12 +698,14 @@ bool ManagedObjectContext::writeInsert(ManagedObject& object, std::string* error
     const auto& root = object.entity().root();
     const EntityLayout& entityLayout = layout(root).entities.at(&object.entity());
     auto statement = store->database().cachedStatement(entityLayout.insertSql, error);
-    if (!statement.isValid())
+    if (!statement.isValid()) {
         return false;
+    }
     int index = 1;
     statement->bindInteger(index++, object.id.key());
-    if (root.isInFamily())
+    if (root.isInFamily()) {
         statement->bindText(index++, object.entity().name());
+    }
     bindRecord(*statement, object, index);
     if (!statement->execute()) {
         setError(error, "could not insert into " + root.name() + ": " + statement->errorMessage());
@@ -651,11 +718,13 @@ bool ManagedObjectContext::writeUpdate(ManagedObject& object, std::string* error
 {
     const auto& root = object.entity().root();
     const EntityLayout& entityLayout = layout(root).entities.at(&object.entity());
-    if (entityLayout.updateSql.empty())
+    if (entityLayout.updateSql.empty()) {
         return true;
+    }
     auto statement = store->database().cachedStatement(entityLayout.updateSql, error);
-    if (!statement.isValid())
+    if (!statement.isValid()) {
         return false;
+    }
     bindRecord(*statement, object, 1);
     statement->bindInteger(static_cast<int>(object.values.size() + object.toOneKeys.size()) + 1, object.id.key());
     if (!statement->execute()) {
@@ -670,8 +739,9 @@ bool ManagedObjectContext::writeDelete(ManagedObject& object, std::string* error
     const auto& root = object.entity().root();
     for (const std::string& sql : layout(root).deleteSql) {
         auto statement = store->database().cachedStatement(sql, error);
-        if (!statement.isValid())
+        if (!statement.isValid()) {
             return false;
+        }
         statement->bindInteger(1, object.id.key());
         if (!statement->execute()) {
             setError(error, "could not delete from " + root.name() + ": " + statement->errorMessage());
@@ -690,8 +760,9 @@ bool ManagedObjectContext::writeLinkChange(const LinkChange& change, std::string
         ? "INSERT OR IGNORE INTO " + table + " (" + first + ", " + second + ") VALUES (?, ?)"
         : "DELETE FROM " + table + " WHERE " + first + " = ? AND " + second + " = ?";
     auto statement = store->database().cachedStatement(sql, error);
-    if (!statement.isValid())
+    if (!statement.isValid()) {
         return false;
+    }
     statement->bindInteger(1, change.firstKey);
     statement->bindInteger(2, change.secondKey);
     if (!statement->execute()) {
@@ -703,32 +774,38 @@ bool ManagedObjectContext::writeLinkChange(const LinkChange& change, std::string
 
 bool ManagedObjectContext::save(std::string* error)
 {
-    if (!hasChanges())
+    if (!hasChanges()) {
         return true;
+    }
     std::string reason;
     auto fail = [&](const std::string& why) {
         spdlog::error("Could not save the object store: {}", why);
         setError(error, why);
         return false;
     };
-    if (!store)
+    if (!store) {
         return fail("the context has no store");
+    }
     SqliteDatabase& database = store->database();
-    if (!database.execute("BEGIN IMMEDIATE", &reason))
+    if (!database.execute("BEGIN IMMEDIATE", &reason)) {
         return fail(reason);
+    }
 
     bool written = true;
     for (const auto& object : pending) {
-        if (written && object->state == ManagedObject::State::Inserted)
+        if (written && object->state == ManagedObject::State::Inserted) {
             written = writeInsert(*object, &reason);
+        }
     }
     for (const auto& object : pending) {
-        if (written && object->state == ManagedObject::State::Updated)
+        if (written && object->state == ManagedObject::State::Updated) {
             written = writeUpdate(*object, &reason);
+        }
     }
     for (const LinkChange& change : linkChanges) {
-        if (written)
+        if (written) {
             written = writeLinkChange(change, &reason);
+        }
     }
     std::vector<ManagedObjectID> deletedIds;
     for (const auto& object : pending) {
@@ -758,19 +835,22 @@ bool ManagedObjectContext::save(std::string* error)
         // stored rows do.
         const std::set<std::pair<const EntityDescription*, std::int64_t>> gone = [&] {
             std::set<std::pair<const EntityDescription*, std::int64_t>> keys;
-            for (const auto& id : deletedIds)
+            for (const auto& id : deletedIds) {
                 keys.emplace(id.entity(), id.key());
+            }
             return keys;
         }();
         for (const auto& entry : identityMap) {
             auto object = entry.second.lock();
-            if (!object)
+            if (!object) {
                 continue;
+            }
             const auto& toOnes = object->entity().toOneRelationships();
             for (std::size_t i = 0; i < toOnes.size(); ++i) {
                 const auto& key = object->toOneKeys[i];
-                if (key && gone.count({&toOnes[i]->destination->root(), *key}))
+                if (key && gone.count({&toOnes[i]->destination->root(), *key})) {
                     object->toOneKeys[i].reset();
+                }
             }
         }
     }

@@ -6,8 +6,9 @@ namespace quorvane {
 
 std::string ManagedObjectID::stringRepresentation() const
 {
-    if (!tableEntity)
+    if (!tableEntity) {
         return {};
+    }
     return "x-quorvane://" + tableEntity->name() + "/p" + std::to_string(rowKey);
 }
 

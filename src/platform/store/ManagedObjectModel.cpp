@@ -16,8 +16,9 @@ void ManagedObjectModel::addEntity(EntityDescription entity)
 bool ManagedObjectModel::finalize(std::string* error)
 {
     auto fail = [error](const std::string& message) {
-        if (error)
+        if (error) {
             *error = message;
+        }
         return false;
     };
 
@@ -26,11 +27,13 @@ bool ManagedObjectModel::finalize(std::string* error)
         entity->parentEntity = nullptr;
     }
     for (const auto& entity : storage) {
-        if (entity->parentName().empty())
+        if (entity->parentName().empty()) {
             continue;
+        }
         auto parent = byName.find(entity->parentName());
-        if (parent == byName.end())
+        if (parent == byName.end()) {
             return fail("entity " + entity->name() + " names an unknown parent " + entity->parentName());
+        }
         entity->parentEntity = parent->second;
         parent->second->children.push_back(entity.get());
     }
@@ -40,21 +43,24 @@ bool ManagedObjectModel::finalize(std::string* error)
     while (done.size() < storage.size()) {
         const std::size_t before = done.size();
         for (const auto& entity : storage) {
-            if (done.count(entity.get()) || (entity->parentEntity && !done.count(entity->parentEntity)))
+            if (done.count(entity.get()) || (entity->parentEntity && !done.count(entity->parentEntity))) {
                 continue;
+            }
             entity->inheritFrom(entity->parentEntity);
             done.insert(entity.get());
         }
-        if (done.size() == before)
+        if (done.size() == before) {
             return fail("entity parents form a cycle");
+        }
     }
 
     for (const auto& entity : storage) {
         for (auto& relationship : entity->allRelationships) {
             auto destination = byName.find(relationship.destinationName);
-            if (destination == byName.end())
+            if (destination == byName.end()) {
                 return fail("relationship " + entity->name() + "." + relationship.name + " names an unknown entity "
                             + relationship.destinationName);
+            }
             relationship.destination = destination->second;
         }
         entity->rebuildLookups();
@@ -63,8 +69,9 @@ bool ManagedObjectModel::finalize(std::string* error)
         for (const auto& relationship : entity->relationships()) {
             if (relationship.kind == EntityDescription::RelationshipKind::ToMany) {
                 const auto* inverse = relationship.destination->relationship(relationship.inverseName);
-                if (!inverse || inverse->kind != EntityDescription::RelationshipKind::ToOne)
+                if (!inverse || inverse->kind != EntityDescription::RelationshipKind::ToOne) {
                     return fail("to-many " + entity->name() + "." + relationship.name + " has no to-one inverse");
+                }
             }
         }
     }
@@ -81,8 +88,9 @@ std::vector<const EntityDescription*> ManagedObjectModel::rootEntities() const
 {
     std::vector<const EntityDescription*> roots;
     for (const EntityDescription* entity : ordered) {
-        if (!entity->parent())
+        if (!entity->parent()) {
             roots.push_back(entity);
+        }
     }
     return roots;
 }
@@ -97,12 +105,14 @@ std::vector<ManagedObjectModel::Column> ManagedObjectModel::tableColumns(const E
     }
     for (const EntityDescription* entity : root.selfAndDescendants()) {
         for (const auto& attribute : entity->attributes()) {
-            if (seen.insert(attribute.name).second)
+            if (seen.insert(attribute.name).second) {
                 columns.push_back({attribute.name, sqlType(attribute.type)});
+            }
         }
         for (const auto* relationship : entity->toOneRelationships()) {
-            if (seen.insert(relationship->name).second)
+            if (seen.insert(relationship->name).second) {
                 columns.push_back({relationship->name, "INTEGER"});
+            }
         }
     }
     return columns;
@@ -113,13 +123,15 @@ std::vector<ManagedObjectModel::JoinTable> ManagedObjectModel::joinTables() cons
     std::vector<JoinTable> tables;
     std::set<std::string> seen;
     for (const EntityDescription* entity : ordered) {
-        if (entity->parent())
+        if (entity->parent()) {
             continue;
+        }
         for (const EntityDescription* member : entity->selfAndDescendants()) {
             for (const auto& relationship : member->relationships()) {
                 if (relationship.kind != EntityDescription::RelationshipKind::ManyToMany
-                    || !seen.insert(relationship.joinTable).second)
+                    || !seen.insert(relationship.joinTable).second) {
                     continue;
+                }
                 tables.push_back({relationship.joinTable, relationship.ownColumn, relationship.otherColumn,
                                   &member->root(), &relationship.destination->root()});
             }
@@ -135,8 +147,9 @@ std::vector<ManagedObjectModel::Reference> ManagedObjectModel::referencesTo(cons
         std::set<std::string> seen;
         for (const EntityDescription* member : table->selfAndDescendants()) {
             for (const auto* relationship : member->toOneRelationships()) {
-                if (&relationship->destination->root() == &root && seen.insert(relationship->name).second)
+                if (&relationship->destination->root() == &root && seen.insert(relationship->name).second) {
                     references.push_back({table, relationship->name});
+                }
             }
         }
     }

@@ -10,14 +10,16 @@ namespace quorvane {
 namespace {
 void setError(std::string* error, const std::string& message)
 {
-    if (error)
+    if (error) {
         *error = message;
+    }
 }
 
 void setFailure(PersistentStore::Failure* failure, PersistentStore::Failure kind)
 {
-    if (failure)
+    if (failure) {
         *failure = kind;
+    }
 }
 
 bool setJournalMode(SqliteDatabase& database, PersistentStore::JournalMode mode, std::string* error)
@@ -39,8 +41,7 @@ bool setJournalMode(SqliteDatabase& database, PersistentStore::JournalMode mode,
 PersistentStore::PersistentStore(std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model,
                                  std::unique_ptr<SqliteDatabase> connection)
     : path(std::move(path)), objectModel(std::move(model)), connection(std::move(connection))
-{
-}
+{}
 
 PersistentStore::Failure PersistentStore::failureForResultCode(int resultCode)
 {
@@ -83,13 +84,15 @@ bool PersistentStore::check(SqliteDatabase& database, const ManagedObjectModel& 
         return false;
     }
     if (*version != model.version()) {
-        setError(error, "the store is of model version " + std::to_string(*version) + ", not "
-                            + std::to_string(model.version()));
+        setError(error,
+                 "the store is of model version " + std::to_string(*version) + ", not "
+                     + std::to_string(model.version()));
         setFailure(failure, *version > model.version() ? Failure::NewerVersion : Failure::OlderVersion);
         return false;
     }
-    if (StoreSchema::isCompatible(database, model, error))
+    if (StoreSchema::isCompatible(database, model, error)) {
         return true;
+    }
     // Busy while reading the schema says nothing about the file itself.
     const Failure kind = failureForResultCode(database.errorCode());
     setFailure(failure, kind == Failure::Locked ? Failure::Locked : Failure::Damaged);
@@ -123,8 +126,9 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::filesystem::pa
             return nullptr;
         }
     }
-    if (!check(*database, *model, error, failure))
+    if (!check(*database, *model, error, failure)) {
         return nullptr;
+    }
     if (!setJournalMode(*database, mode, error)
         || (mode == JournalMode::Wal && !database->execute("PRAGMA synchronous = NORMAL", error))) {
         setFailure(failure, failureForResultCode(database->errorCode()));
@@ -142,12 +146,15 @@ std::shared_ptr<PersistentStore> PersistentStore::openInMemoryCopy(const std::fi
         return nullptr;
     }
     auto database = SqliteDatabase::openInMemory(error);
-    if (!database || !database->copyFrom(path, error))
+    if (!database || !database->copyFrom(path, error)) {
         return nullptr;
-    if (migrator && !migrator->migrate(*database, {}, error))
+    }
+    if (migrator && !migrator->migrate(*database, {}, error)) {
         return nullptr;
-    if (!check(*database, *model, error))
+    }
+    if (!check(*database, *model, error)) {
         return nullptr;
+    }
     return std::shared_ptr<PersistentStore>(new PersistentStore({}, std::move(model), std::move(database)));
 }
 
@@ -159,8 +166,9 @@ std::shared_ptr<PersistentStore> PersistentStore::openEmptyInMemory(std::shared_
         return nullptr;
     }
     auto database = SqliteDatabase::openInMemory(error);
-    if (!database || !StoreSchema::create(*database, *model, error))
+    if (!database || !StoreSchema::create(*database, *model, error)) {
         return nullptr;
+    }
     return std::shared_ptr<PersistentStore>(new PersistentStore({}, std::move(model), std::move(database)));
 }
 

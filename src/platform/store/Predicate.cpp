@@ -55,11 +55,13 @@ bool evaluateNode(const Predicate::Node& node, const ManagedObject& object)
     case Predicate::Node::Type::Comparison: {
         const StoreValue left = object.valueForKeyPath(node.keyPath);
         if (node.op == Predicate::Operator::In) {
-            if (left.isNull())
+            if (left.isNull()) {
                 return false;
+            }
             for (const StoreValue& candidate : node.values) {
-                if (!candidate.isNull() && left.equals(candidate))
+                if (!candidate.isNull() && left.equals(candidate)) {
                     return true;
+                }
             }
             return false;
         }
@@ -67,14 +69,16 @@ bool evaluateNode(const Predicate::Node& node, const ManagedObject& object)
     }
     case Predicate::Node::Type::And:
         for (const auto& child : node.children) {
-            if (!evaluateNode(*child, object))
+            if (!evaluateNode(*child, object)) {
                 return false;
+            }
         }
         return true;
     case Predicate::Node::Type::Or:
         for (const auto& child : node.children) {
-            if (evaluateNode(*child, object))
+            if (evaluateNode(*child, object)) {
                 return true;
+            }
         }
         return false;
     case Predicate::Node::Type::Not:
@@ -90,11 +94,13 @@ std::string describeNode(const Predicate::Node& node)
         return "TRUEPREDICATE";
     case Predicate::Node::Type::Comparison: {
         std::string text = node.keyPath + " " + operatorText(node.op) + " ";
-        if (node.op != Predicate::Operator::In)
+        if (node.op != Predicate::Operator::In) {
             return text + (node.values.empty() ? "nil" : node.values.front().description());
+        }
         text += "{";
-        for (std::size_t i = 0; i < node.values.size(); ++i)
+        for (std::size_t i = 0; i < node.values.size(); ++i) {
             text += (i ? ", " : "") + node.values[i].description();
+        }
         return text + "}";
     }
     case Predicate::Node::Type::And:
@@ -116,7 +122,8 @@ std::string describeNode(const Predicate::Node& node)
 }
 } // namespace
 
-Predicate::Predicate() : node(std::make_shared<Node>()) {}
+Predicate::Predicate() : node(std::make_shared<Node>())
+{}
 
 Predicate Predicate::comparison(std::string keyPath, Operator op, StoreValue value)
 {
@@ -144,10 +151,11 @@ Predicate Predicate::combine(Node::Type type, const Predicate& a, const Predicat
     result->type = type;
     // Flatten chains of the same connective so SQL and descriptions stay flat.
     for (const Predicate* part : {&a, &b}) {
-        if (part->node->type == type)
+        if (part->node->type == type) {
             result->children.insert(result->children.end(), part->node->children.begin(), part->node->children.end());
-        else
+        } else {
             result->children.push_back(part->node);
+        }
     }
     return Predicate(std::move(result));
 }

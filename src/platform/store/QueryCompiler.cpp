@@ -7,8 +7,9 @@ constexpr const char* kRootAlias = "t0";
 
 void setError(std::string* error, const std::string& message)
 {
-    if (error)
+    if (error) {
         *error = message;
+    }
 }
 
 std::vector<std::string> splitKeyPath(const std::string& keyPath)
@@ -18,8 +19,9 @@ std::vector<std::string> splitKeyPath(const std::string& keyPath)
     for (;;) {
         const std::size_t dot = keyPath.find('.', start);
         parts.push_back(keyPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-        if (dot == std::string::npos)
+        if (dot == std::string::npos) {
             break;
+        }
         start = dot + 1;
     }
     return parts;
@@ -68,16 +70,16 @@ const char* functionSql(Expression::Function function)
 
 QueryCompiler::QueryCompiler(const ManagedObjectModel& model, const EntityDescription& entity)
     : model(model), entity(entity)
-{
-}
+{}
 
 std::string QueryCompiler::quote(const std::string& identifier)
 {
     std::string quoted = "\"";
     for (const char c : identifier) {
         quoted += c;
-        if (c == '"')
+        if (c == '"') {
             quoted += '"';
+        }
     }
     return quoted + "\"";
 }
@@ -136,13 +138,15 @@ std::optional<QueryCompiler::Resolved> QueryCompiler::resolve(const std::string&
 bool QueryCompiler::checkValue(const Resolved& resolved, const StoreValue& value, const std::string& keyPath,
                                std::string* error) const
 {
-    if (value.isNull())
+    if (value.isNull()) {
         return true;
+    }
     if (resolved.toOne) {
         const auto id = value.asObjectID();
         if (!id || id->entity() != &resolved.toOne->destination->root()) {
-            setError(error, "key path \"" + keyPath + "\" is compared with something other than a "
-                                + resolved.toOne->destination->name());
+            setError(error,
+                     "key path \"" + keyPath + "\" is compared with something other than a "
+                         + resolved.toOne->destination->name());
             return false;
         }
         return true;
@@ -163,11 +167,13 @@ bool QueryCompiler::predicateSql(const Predicate::Node& node, std::string& sql, 
         return true;
     case Predicate::Node::Type::Comparison: {
         const auto resolved = resolve(node.keyPath, error);
-        if (!resolved)
+        if (!resolved) {
             return false;
+        }
         for (const StoreValue& value : node.values) {
-            if (!checkValue(*resolved, value, node.keyPath, error))
+            if (!checkValue(*resolved, value, node.keyPath, error)) {
                 return false;
+            }
         }
         if (node.op == Predicate::Operator::In) {
             sql += resolved->column + " IN (";
@@ -195,10 +201,12 @@ bool QueryCompiler::predicateSql(const Predicate::Node& node, std::string& sql, 
         }
         sql += "(";
         for (std::size_t i = 0; i < node.children.size(); ++i) {
-            if (i)
+            if (i) {
                 sql += node.type == Predicate::Node::Type::And ? " AND " : " OR ";
-            if (!predicateSql(*node.children[i], sql, parameters, error))
+            }
+            if (!predicateSql(*node.children[i], sql, parameters, error)) {
                 return false;
+            }
         }
         sql += ")";
         return true;
@@ -207,8 +215,9 @@ bool QueryCompiler::predicateSql(const Predicate::Node& node, std::string& sql, 
         // SQL's unknown (a null compared) counts as false before inverting,
         // as the in-memory evaluation does.
         sql += "NOT COALESCE((";
-        if (!predicateSql(*node.children.front(), sql, parameters, error))
+        if (!predicateSql(*node.children.front(), sql, parameters, error)) {
             return false;
+        }
         sql += "), 0)";
         return true;
     }
@@ -232,8 +241,9 @@ std::optional<std::string> QueryCompiler::whereClause(const std::optional<Predic
     if (predicate && predicate->root().type != Predicate::Node::Type::True) {
         collectRequiredJoins(predicate->root());
         std::string condition;
-        if (!predicateSql(predicate->root(), condition, parameters, error))
+        if (!predicateSql(predicate->root(), condition, parameters, error)) {
             return std::nullopt;
+        }
         sql += (sql.empty() ? "" : " AND ") + condition;
     }
     return sql.empty() ? std::string() : " WHERE " + sql;
@@ -245,29 +255,35 @@ std::optional<std::string> QueryCompiler::orderClause(const std::vector<SortDesc
     std::string sql;
     for (const SortDescriptor& sort : sorts) {
         const auto resolved = resolve(sort.keyPath(), error);
-        if (!resolved)
+        if (!resolved) {
             return std::nullopt;
+        }
         sql += (sql.empty() ? " ORDER BY " : ", ") + resolved->column + (sort.ascending() ? " ASC" : " DESC");
     }
-    if (tieBreakOnKey)
+    if (tieBreakOnKey) {
         sql += std::string(sql.empty() ? " ORDER BY " : ", ") + kRootAlias + "." + quote(ManagedObjectModel::kKeyColumn)
             + " ASC";
+    }
     return sql;
 }
 
 void QueryCompiler::collectRequiredJoins(const Predicate::Node& node)
 {
     if (node.type == Predicate::Node::Type::And) {
-        for (const auto& child : node.children)
+        for (const auto& child : node.children) {
             collectRequiredJoins(*child);
+        }
         return;
     }
-    if (node.type != Predicate::Node::Type::Comparison || node.op == Predicate::Operator::NotEqual)
+    if (node.type != Predicate::Node::Type::Comparison || node.op == Predicate::Operator::NotEqual) {
         return;
-    if (node.op == Predicate::Operator::Equal && (node.values.empty() || node.values.front().isNull()))
+    }
+    if (node.op == Predicate::Operator::Equal && (node.values.empty() || node.values.front().isNull())) {
         return;
-    for (std::size_t dot = node.keyPath.find('.'); dot != std::string::npos; dot = node.keyPath.find('.', dot + 1))
+    }
+    for (std::size_t dot = node.keyPath.find('.'); dot != std::string::npos; dot = node.keyPath.find('.', dot + 1)) {
         requiredJoins.insert(node.keyPath.substr(0, dot));
+    }
 }
 
 std::string QueryCompiler::fromClause() const
@@ -276,12 +292,14 @@ std::string QueryCompiler::fromClause() const
     // and the optional ones may depend on them.
     std::string sql = " FROM " + quote(entity.root().name()) + " AS " + kRootAlias;
     for (const std::string& prefix : joinOrder) {
-        if (requiredJoins.count(prefix))
+        if (requiredJoins.count(prefix)) {
             sql += " JOIN " + joins.at(prefix).sql;
+        }
     }
     for (const std::string& prefix : joinOrder) {
-        if (!requiredJoins.count(prefix))
+        if (!requiredJoins.count(prefix)) {
             sql += " LEFT JOIN " + joins.at(prefix).sql;
+        }
     }
     return sql;
 }
@@ -292,14 +310,17 @@ std::optional<QueryCompiler::Query> QueryCompiler::objectQuery(const std::option
 {
     Query query;
     const auto where = whereClause(predicate, query.parameters, error);
-    if (!where)
+    if (!where) {
         return std::nullopt;
+    }
     const auto order = orderClause(sorts, true, error);
-    if (!order)
+    if (!order) {
         return std::nullopt;
+    }
     std::string select = "SELECT " + std::string(kRootAlias) + "." + quote(ManagedObjectModel::kKeyColumn);
-    for (const auto& column : model.tableColumns(entity.root()))
+    for (const auto& column : model.tableColumns(entity.root())) {
         select += ", " + std::string(kRootAlias) + "." + quote(column.name);
+    }
     query.sql = select + fromClause() + *where + *order;
     if (limit > 0) {
         query.sql += " LIMIT ?";
@@ -313,9 +334,11 @@ std::optional<QueryCompiler::Query> QueryCompiler::keyQuery(const std::optional<
 {
     Query query;
     const auto where = whereClause(predicate, query.parameters, error);
-    if (!where)
+    if (!where) {
         return std::nullopt;
-    query.sql = "SELECT " + std::string(kRootAlias) + "." + quote(ManagedObjectModel::kKeyColumn) + fromClause() + *where;
+    }
+    query.sql =
+        "SELECT " + std::string(kRootAlias) + "." + quote(ManagedObjectModel::kKeyColumn) + fromClause() + *where;
     return query;
 }
 
@@ -324,8 +347,9 @@ std::optional<QueryCompiler::Query> QueryCompiler::countQuery(const std::optiona
 {
     Query query;
     const auto where = whereClause(predicate, query.parameters, error);
-    if (!where)
+    if (!where) {
         return std::nullopt;
+    }
     query.sql = "SELECT count(*)" + fromClause() + *where;
     return query;
 }
@@ -342,8 +366,9 @@ std::optional<QueryCompiler::Query> QueryCompiler::dictionaryQuery(const Diction
     for (std::size_t i = 0; i < request.propertiesToFetch.size(); ++i) {
         const Expression& expression = request.propertiesToFetch[i].expression;
         const auto resolved = resolve(expression.path(), error);
-        if (!resolved)
+        if (!resolved) {
             return std::nullopt;
+        }
         select += i ? ", " : "";
         if (expression.isAggregate()) {
             select += std::string(functionSql(expression.function())) + "(" + resolved->column + ")";
@@ -356,19 +381,22 @@ std::optional<QueryCompiler::Query> QueryCompiler::dictionaryQuery(const Diction
     std::string group;
     for (const std::string& keyPath : request.propertiesToGroupBy) {
         const auto resolved = resolve(keyPath, error);
-        if (!resolved)
+        if (!resolved) {
             return std::nullopt;
+        }
         group += (group.empty() ? " GROUP BY " : ", ") + resolved->column;
     }
     const auto where = whereClause(request.predicate, query.parameters, error);
-    if (!where)
+    if (!where) {
         return std::nullopt;
+    }
     const bool hasAggregate = std::any_of(request.propertiesToFetch.begin(), request.propertiesToFetch.end(),
                                           [](const auto& property) { return property.expression.isAggregate(); });
     // Plain projections keep store order; aggregates have no row order.
     const auto order = orderClause(request.sortDescriptors, !hasAggregate, error);
-    if (!order)
+    if (!order) {
         return std::nullopt;
+    }
     query.sql = select + fromClause() + *where + group + *order;
     if (request.fetchLimit > 0) {
         query.sql += " LIMIT ?";

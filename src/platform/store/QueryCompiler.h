@@ -32,8 +32,7 @@ public:
     // SELECT of the row key and every column of the table (in the order of
     // ManagedObjectModel::tableColumns), filtered, sorted and limited.
     std::optional<Query> objectQuery(const std::optional<Predicate>& predicate,
-                                     const std::vector<SortDescriptor>& sorts, std::size_t limit,
-                                     std::string* error);
+                                     const std::vector<SortDescriptor>& sorts, std::size_t limit, std::string* error);
     // SELECT of the row keys only.
     std::optional<Query> keyQuery(const std::optional<Predicate>& predicate, std::string* error);
     std::optional<Query> countQuery(const std::optional<Predicate>& predicate, std::string* error);

@@ -10,8 +10,7 @@ class SortDescriptor {
 public:
     explicit SortDescriptor(std::string keyPath, bool ascending = true)
         : path(std::move(keyPath)), isAscending(ascending)
-    {
-    }
+    {}
 
     const std::string& keyPath() const { return path; }
     bool ascending() const { return isAscending; }

@@ -21,10 +21,12 @@ SqliteDatabase::StatementLease::StatementLease(SqliteStatement owned)
 
 SqliteDatabase::StatementLease::~StatementLease()
 {
-    if (statement)
+    if (statement) {
         statement->reset();
-    if (busy)
+    }
+    if (busy) {
         *busy = false;
+    }
 }
 
 SqliteDatabase::StatementLease::StatementLease(StatementLease&& other) noexcept
@@ -68,10 +70,12 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
     sqlite3* connection = nullptr;
     const int result = sqlite3_open_v2(path.c_str(), &connection, flags, nullptr);
     if (result != SQLITE_OK) {
-        if (error)
+        if (error) {
             *error = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
-        if (resultCode)
+        }
+        if (resultCode) {
             *resultCode = result & 0xff;
+        }
         sqlite3_close_v2(connection);
         return nullptr;
     }
@@ -84,8 +88,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openInMemory(std::string* error)
     const int result = sqlite3_open_v2(":memory:", &connection,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
-        if (error)
+        if (error) {
             *error = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
+        }
         sqlite3_close_v2(connection);
         return nullptr;
     }
@@ -98,8 +103,9 @@ bool SqliteDatabase::execute(std::string_view sql, std::string* error)
     char* message = nullptr;
     const int result = sqlite3_exec(connection, text.c_str(), nullptr, nullptr, &message);
     if (result != SQLITE_OK) {
-        if (error)
+        if (error) {
             *error = message ? message : sqlite3_errmsg(connection);
+        }
         sqlite3_free(message);
         return false;
     }
@@ -121,19 +127,22 @@ SqliteStatement SqliteDatabase::prepare(std::string_view sql, std::string* error
 SqliteDatabase::StatementLease SqliteDatabase::cachedStatement(const std::string& sql, std::string* error)
 {
     auto found = statementCache.find(sql);
-    if (found == statementCache.end() && statementCache.size() >= kMaxCachedStatements)
+    if (found == statementCache.end() && statementCache.size() >= kMaxCachedStatements) {
         std::erase_if(statementCache, [](const auto& entry) { return !entry.second->busy; });
+    }
     if (found == statementCache.end()) {
         SqliteStatement statement = prepare(sql, error);
-        if (!statement.isValid())
+        if (!statement.isValid()) {
             return StatementLease(SqliteStatement());
+        }
         auto entry = std::make_unique<CachedEntry>();
         entry->statement = std::move(statement);
         found = statementCache.emplace(sql, std::move(entry)).first;
     }
     CachedEntry& entry = *found->second;
-    if (entry.busy)
+    if (entry.busy) {
         return StatementLease(prepare(sql, error));
+    }
     entry.busy = true;
     return StatementLease(&entry.statement, &entry.busy);
 }
@@ -162,8 +171,9 @@ bool SqliteDatabase::isInTransaction() const
 bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* error)
 {
     auto from = open(source, OpenMode::ReadOnly, error);
-    if (!from)
+    if (!from) {
         return false;
+    }
     sqlite3_backup* backup = sqlite3_backup_init(connection, "main", from->handle(), "main");
     if (!backup) {
         fail(error, "start the copy");
@@ -172,8 +182,9 @@ bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* 
     const int stepResult = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (stepResult != SQLITE_DONE) {
-        if (error)
+        if (error) {
             *error = sqlite3_errstr(stepResult);
+        }
         return false;
     }
     return true;
@@ -191,8 +202,9 @@ int SqliteDatabase::errorCode() const
 
 void SqliteDatabase::fail(std::string* error, const std::string& what) const
 {
-    if (error)
+    if (error) {
         *error = "could not " + what + ": " + sqlite3_errmsg(connection);
+    }
 }
 
 } // namespace quorvane

@@ -6,15 +6,14 @@
 
 namespace quorvane {
 
-SqliteStatement::SqliteStatement(sqlite3* database, sqlite3_stmt* statement)
-    : database(database), statement(statement)
-{
-}
+SqliteStatement::SqliteStatement(sqlite3* database, sqlite3_stmt* statement) : database(database), statement(statement)
+{}
 
 SqliteStatement::~SqliteStatement()
 {
-    if (statement)
+    if (statement) {
         sqlite3_finalize(statement);
+    }
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
@@ -26,8 +25,9 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
 {
     if (this != &other) {
-        if (statement)
+        if (statement) {
             sqlite3_finalize(statement);
+        }
         database = other.database;
         statement = other.statement;
         other.statement = nullptr;
@@ -75,13 +75,16 @@ bool SqliteStatement::bindValue(int index, const StoreValue& value)
 
 SqliteStatement::StepResult SqliteStatement::step()
 {
-    if (!statement)
+    if (!statement) {
         return StepResult::Error;
+    }
     const int result = sqlite3_step(statement);
-    if (result == SQLITE_ROW)
+    if (result == SQLITE_ROW) {
         return StepResult::Row;
-    if (result == SQLITE_DONE)
+    }
+    if (result == SQLITE_DONE) {
         return StepResult::Done;
+    }
     return StepResult::Error;
 }
 
@@ -89,10 +92,12 @@ bool SqliteStatement::execute()
 {
     for (;;) {
         const StepResult result = step();
-        if (result == StepResult::Done)
+        if (result == StepResult::Done) {
             return true;
-        if (result == StepResult::Error)
+        }
+        if (result == StepResult::Error) {
             return false;
+        }
     }
 }
 
@@ -126,19 +131,22 @@ double SqliteStatement::columnReal(int column) const
 
 std::optional<std::string> SqliteStatement::columnText(int column) const
 {
-    if (columnIsNull(column))
+    if (columnIsNull(column)) {
         return std::nullopt;
+    }
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
-    if (!text)
+    if (!text) {
         return std::string();
+    }
     return std::string(text, static_cast<std::size_t>(size));
 }
 
 StoreValue SqliteStatement::columnValue(int column) const
 {
-    if (!statement)
+    if (!statement) {
         return {};
+    }
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
         return StoreValue(static_cast<long long>(columnInteger(column)));

@@ -6,8 +6,7 @@ namespace quorvane {
 
 StoreMigrator::StoreMigrator(std::vector<Step> steps, int currentVersion)
     : steps(std::move(steps)), targetVersion(currentVersion)
-{
-}
+{}
 
 std::vector<const StoreMigrator::Step*> StoreMigrator::chainFrom(int version) const
 {
@@ -20,8 +19,9 @@ std::vector<const StoreMigrator::Step*> StoreMigrator::chainFrom(int version) co
                 break;
             }
         }
-        if (!next)
+        if (!next) {
             return {};
+        }
         chain.push_back(next);
         version = next->toVersion;
     }
@@ -36,29 +36,34 @@ bool StoreMigrator::canMigrateFrom(int version) const
 bool StoreMigrator::migrate(SqliteDatabase& database, const Progress& progress, std::string* error) const
 {
     const auto version = database.userVersion(error);
-    if (!version)
+    if (!version) {
         return false;
-    if (*version == targetVersion)
+    }
+    if (*version == targetVersion) {
         return true;
+    }
     const auto chain = chainFrom(*version);
     if (chain.empty()) {
-        if (error)
+        if (error) {
             *error = "no migration leads from model version " + std::to_string(*version) + " to "
                 + std::to_string(targetVersion);
+        }
         return false;
     }
     for (std::size_t i = 0; i < chain.size(); ++i) {
         const Step& step = *chain[i];
-        if (!database.execute("BEGIN IMMEDIATE", error))
+        if (!database.execute("BEGIN IMMEDIATE", error)) {
             return false;
-        const bool applied = step.apply && step.apply(database, error)
-            && database.setUserVersion(step.toVersion, error) && database.execute("COMMIT", error);
+        }
+        const bool applied = step.apply && step.apply(database, error) && database.setUserVersion(step.toVersion, error)
+            && database.execute("COMMIT", error);
         if (!applied) {
             database.execute("ROLLBACK");
             return false;
         }
-        if (progress)
+        if (progress) {
             progress(static_cast<double>(i + 1) / static_cast<double>(chain.size()));
+        }
     }
     return true;
 }

@@ -23,8 +23,9 @@ std::string indexStatement(const std::string& table, const std::vector<std::stri
 
 void setError(std::string* error, const std::string& message)
 {
-    if (error)
+    if (error) {
         *error = message;
+    }
 }
 } // namespace
 
@@ -35,8 +36,9 @@ std::vector<std::string> StoreSchema::createStatements(const ManagedObjectModel&
         const auto columns = model.tableColumns(*root);
         std::string sql = "CREATE TABLE " + QueryCompiler::quote(root->name()) + " ("
             + QueryCompiler::quote(ManagedObjectModel::kKeyColumn) + " INTEGER PRIMARY KEY";
-        for (const auto& column : columns)
+        for (const auto& column : columns) {
             sql += ", " + QueryCompiler::quote(column.name) + " " + column.sqlType;
+        }
         statements.push_back(sql + ")");
 
         // Declared indexes first; a single-column index is left out when a
@@ -50,18 +52,22 @@ std::vector<std::string> StoreSchema::createStatements(const ManagedObjectModel&
             }
         }
         std::set<std::string> columnNames;
-        for (const auto& column : columns)
+        for (const auto& column : columns) {
             columnNames.insert(column.name);
-        if (columnNames.count("entityId") && !leading.count("entityId"))
+        }
+        if (columnNames.count("entityId") && !leading.count("entityId")) {
             indexes.push_back({"entityId"});
+        }
         for (const EntityDescription* member : root->selfAndDescendants()) {
             for (const auto* relationship : member->toOneRelationships()) {
-                if (leading.insert(relationship->name).second)
+                if (leading.insert(relationship->name).second) {
                     indexes.push_back({relationship->name});
+                }
             }
         }
-        for (const auto& index : indexes)
+        for (const auto& index : indexes) {
             statements.push_back(indexStatement(root->name(), index));
+        }
     }
     for (const auto& join : model.joinTables()) {
         statements.push_back("CREATE TABLE " + QueryCompiler::quote(join.name) + " ("
@@ -76,8 +82,9 @@ std::vector<std::string> StoreSchema::createStatements(const ManagedObjectModel&
 
 bool StoreSchema::create(SqliteDatabase& database, const ManagedObjectModel& model, std::string* error)
 {
-    if (!database.execute("BEGIN IMMEDIATE", error))
+    if (!database.execute("BEGIN IMMEDIATE", error)) {
         return false;
+    }
     for (const std::string& statement : createStatements(model)) {
         if (!database.execute(statement, error)) {
             database.execute("ROLLBACK");
@@ -100,8 +107,9 @@ bool StoreSchema::createEmptyStore(const std::filesystem::path& path, const Mana
         return false;
     }
     auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadWriteCreate, error);
-    if (!database)
+    if (!database) {
         return false;
+    }
     return create(*database, model, error);
 }
 
@@ -111,8 +119,9 @@ bool StoreSchema::isCompatible(SqliteDatabase& database, const ManagedObjectMode
         std::set<std::string> names;
         SqliteStatement statement = database.prepare("SELECT name FROM pragma_table_info(?)");
         statement.bindText(1, table);
-        while (statement.step() == SqliteStatement::StepResult::Row)
+        while (statement.step() == SqliteStatement::StepResult::Row) {
             names.insert(statement.columnText(0).value_or(""));
+        }
         return names;
     };
     for (const EntityDescription* root : model.rootEntities()) {

@@ -30,8 +30,9 @@ double leadingReal(const std::string& text)
 
 std::string shortestReal(double value)
 {
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return "nan";
+    }
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
@@ -61,14 +62,13 @@ int rank(StoreValue::Kind kind)
 
 StoreValue::StoreValue(const ManagedObjectID& id)
 {
-    if (id.isValid())
+    if (id.isValid()) {
         data = id;
+    }
 }
 
-StoreValue::StoreValue(StoreDate date)
-    : data(std::chrono::duration<double>(date.time_since_epoch()).count())
-{
-}
+StoreValue::StoreValue(StoreDate date) : data(std::chrono::duration<double>(date.time_since_epoch()).count())
+{}
 
 ManagedObjectID StoreValue::idOf(const ManagedObject* object)
 {
@@ -84,12 +84,15 @@ std::int64_t StoreValue::integerValue() const
         return std::get<std::int64_t>(data);
     case Kind::Real: {
         const double value = std::get<double>(data);
-        if (std::isnan(value))
+        if (std::isnan(value)) {
             return 0;
-        if (value >= static_cast<double>(std::numeric_limits<std::int64_t>::max()))
+        }
+        if (value >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) {
             return std::numeric_limits<std::int64_t>::max();
-        if (value <= static_cast<double>(std::numeric_limits<std::int64_t>::min()))
+        }
+        if (value <= static_cast<double>(std::numeric_limits<std::int64_t>::min())) {
             return std::numeric_limits<std::int64_t>::min();
+        }
         return static_cast<std::int64_t>(value);
     }
     case Kind::Text:
@@ -131,46 +134,53 @@ std::string StoreValue::stringValue() const
 
 std::optional<std::int64_t> StoreValue::asInteger() const
 {
-    if (isNull())
+    if (isNull()) {
         return std::nullopt;
+    }
     return integerValue();
 }
 
 std::optional<double> StoreValue::asReal() const
 {
-    if (isNull())
+    if (isNull()) {
         return std::nullopt;
+    }
     return doubleValue();
 }
 
 std::optional<std::string> StoreValue::asText() const
 {
-    if (isNull())
+    if (isNull()) {
         return std::nullopt;
+    }
     return stringValue();
 }
 
 std::optional<ManagedObjectID> StoreValue::asObjectID() const
 {
-    if (kind() != Kind::Object)
+    if (kind() != Kind::Object) {
         return std::nullopt;
+    }
     return std::get<ManagedObjectID>(data);
 }
 
 std::optional<StoreDate> StoreValue::asDate() const
 {
-    if (!isNumber())
+    if (!isNumber()) {
         return std::nullopt;
+    }
     const auto since = std::chrono::duration<double>(doubleValue());
     return StoreDate(std::chrono::duration_cast<StoreDate::duration>(since));
 }
 
 bool StoreValue::equals(const StoreValue& other) const
 {
-    if (isNull() || other.isNull())
+    if (isNull() || other.isNull()) {
         return isNull() && other.isNull();
-    if (kind() == Kind::Object && other.kind() == Kind::Object)
+    }
+    if (kind() == Kind::Object && other.kind() == Kind::Object) {
         return std::get<ManagedObjectID>(data) == std::get<ManagedObjectID>(other.data);
+    }
     return compare(other) == 0;
 }
 
@@ -178,10 +188,12 @@ int StoreValue::compare(const StoreValue& other) const
 {
     const int rankA = rank(kind());
     const int rankB = rank(other.kind());
-    if (rankA != rankB)
+    if (rankA != rankB) {
         return rankA < rankB ? -1 : 1;
-    if (rankA == 0)
+    }
+    if (rankA == 0) {
         return 0;
+    }
     if (rankA == 2) {
         const int result = std::get<std::string>(data).compare(std::get<std::string>(other.data));
         return result < 0 ? -1 : (result > 0 ? 1 : 0);

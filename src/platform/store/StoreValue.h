@@ -44,13 +44,13 @@ public:
     // A record stands for its id; a null pointer for null.
     template <class T, class = std::enable_if_t<std::is_convertible_v<T*, const ManagedObject*>>>
     StoreValue(const std::shared_ptr<T>& object) : StoreValue(idOf(object.get()))
-    {
-    }
+    {}
     template <class T>
     StoreValue(const std::optional<T>& value)
     {
-        if (value)
+        if (value) {
             *this = StoreValue(*value);
+        }
     }
 
     Kind kind() const { return static_cast<Kind>(data.index()); }

@@ -20,9 +20,8 @@ public:
     static constexpr double EmissionRate = 200000.0;
 
     // Adds the burst to the parent at z 11 and answers it.
-    static std::shared_ptr<ParticleSystem> createIn(Node& parent, const Point& position, double angle,
-                                                    double angleVar, double xGravity, double yGravity,
-                                                    int totalParticles);
+    static std::shared_ptr<ParticleSystem> createIn(Node& parent, const Point& position, double angle, double angleVar,
+                                                    double xGravity, double yGravity, int totalParticles);
 };
 
 } // namespace quorvane

@@ -38,7 +38,8 @@ void boxPass(std::vector<float>& pixels, std::vector<float>& scratch, int width,
     const std::size_t step = alongRows ? 4 : static_cast<std::size_t>(width) * 4;
     scratch.resize(pixels.size());
     for (int line = 0; line < lines; ++line) {
-        const std::size_t start = alongRows ? static_cast<std::size_t>(line) * width * 4 : static_cast<std::size_t>(line) * 4;
+        const std::size_t start =
+            alongRows ? static_cast<std::size_t>(line) * width * 4 : static_cast<std::size_t>(line) * 4;
         auto at = [&](int i) { return start + static_cast<std::size_t>(std::clamp(i, 0, length - 1)) * step; };
         for (int channel = 0; channel < 4; ++channel) {
             double sum = 0.0;
@@ -59,9 +60,12 @@ void saturate(float& r, float& g, float& b, double s)
     const double red = r;
     const double green = g;
     const double blue = b;
-    r = static_cast<float>((LumaRed + (1.0 - LumaRed) * s) * red + LumaGreen * (1.0 - s) * green + LumaBlue * (1.0 - s) * blue);
-    g = static_cast<float>(LumaRed * (1.0 - s) * red + (LumaGreen + (1.0 - LumaGreen) * s) * green + LumaBlue * (1.0 - s) * blue);
-    b = static_cast<float>(LumaRed * (1.0 - s) * red + LumaGreen * (1.0 - s) * green + (LumaBlue + (1.0 - LumaBlue) * s) * blue);
+    r = static_cast<float>((LumaRed + (1.0 - LumaRed) * s) * red + LumaGreen * (1.0 - s) * green
+                           + LumaBlue * (1.0 - s) * blue);
+    g = static_cast<float>(LumaRed * (1.0 - s) * red + (LumaGreen + (1.0 - LumaGreen) * s) * green
+                           + LumaBlue * (1.0 - s) * blue);
+    b = static_cast<float>(LumaRed * (1.0 - s) * red + LumaGreen * (1.0 - s) * green
+                           + (LumaBlue + (1.0 - LumaBlue) * s) * blue);
 }
 } // namespace
 
@@ -135,10 +139,9 @@ std::optional<Image> ImageEffects::convertViewToImage(const Rect& viewRect)
     if (!image) {
         return std::nullopt;
     }
-    return image->subImage(static_cast<int>(std::lround(viewRect.getMinX())),
-                           static_cast<int>(std::lround(viewRect.getMinY())),
-                           static_cast<int>(std::lround(viewRect.size.width)),
-                           static_cast<int>(std::lround(viewRect.size.height)));
+    return image->subImage(
+        static_cast<int>(std::lround(viewRect.getMinX())), static_cast<int>(std::lround(viewRect.getMinY())),
+        static_cast<int>(std::lround(viewRect.size.width)), static_cast<int>(std::lround(viewRect.size.height)));
 }
 
 std::optional<Image> ImageEffects::convertViewToImage()

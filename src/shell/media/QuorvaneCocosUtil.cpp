@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
-#include "data/util/QuorvaneRandom.h"
-#include "data/util/QuorvaneUtil.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/SysHelper.h"
+#include "data/util/QuorvaneRandom.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"
@@ -21,8 +21,8 @@
 #include "platform/engine/actions/ScaleBy.h"
 #include "platform/engine/actions/Sequence.h"
 #include "platform/foundation/FileLocations.h"
-#include "shell/media/BackgroundVolumeTarget.h"
 #include "shell/effects/ImageEffects.h"
+#include "shell/media/BackgroundVolumeTarget.h"
 #include "shell/media/VoiceQueue.h"
 
 namespace quorvane {
@@ -52,7 +52,8 @@ void QuorvaneCocosUtil::resetSharedInstanceForTesting()
     sharedUtil().reset();
 }
 
-QuorvaneCocosUtil::QuorvaneCocosUtil() : volumeTarget(std::make_shared<BackgroundVolumeTarget>()) {}
+QuorvaneCocosUtil::QuorvaneCocosUtil() : volumeTarget(std::make_shared<BackgroundVolumeTarget>())
+{}
 
 // --- audio switches ---
 
@@ -144,8 +145,8 @@ void QuorvaneCocosUtil::playBackgroundMusic(const std::optional<std::string>& pa
         return;
     }
     lastStartedTrack = full;
-    auto fadeOut = ActionTween::createFromCurrent(immediate ? 0.0 : MusicFadeOutSeconds,
-                                                  AudioEngine::kBackgroundVolumeKey, 0.0);
+    auto fadeOut =
+        ActionTween::createFromCurrent(immediate ? 0.0 : MusicFadeOutSeconds, AudioEngine::kBackgroundVolumeKey, 0.0);
     auto startTrack = CallFunc::create([full] {
         AudioEngine& engine = AudioEngine::getSharedInstance();
         engine.setBackgroundVolume(FullMusicVolume);
@@ -267,7 +268,8 @@ std::string QuorvaneCocosUtil::getLayerKey() const
     return LayerKeyPrefix + std::to_string(QuorvaneRandom::getSharedInstance().randomNumber());
 }
 
-void QuorvaneCocosUtil::doFrostedGlassFadeInFor(const std::shared_ptr<Node>& layer, const std::shared_ptr<SceneNode>& scene,
+void QuorvaneCocosUtil::doFrostedGlassFadeInFor(const std::shared_ptr<Node>& layer,
+                                                const std::shared_ptr<SceneNode>& scene,
                                                 const std::shared_ptr<Sprite>& backdrop)
 {
     if (!layer || !scene || !backdrop) {

@@ -110,14 +110,14 @@ std::optional<Image> WebpTextureLoader::readFreshCopy(const std::filesystem::pat
 }
 
 std::optional<std::filesystem::path> WebpTextureLoader::writeImageToFile(const Image& image,
-                                                                        const std::string& relativePath)
+                                                                         const std::string& relativePath)
 {
-    return writePng(image,
-                    std::filesystem::path(QuorvaneUtil::getSharedInstance().getDocumentsDirectoryPathFor(relativePath)));
+    return writePng(
+        image, std::filesystem::path(QuorvaneUtil::getSharedInstance().getDocumentsDirectoryPathFor(relativePath)));
 }
 
 std::optional<std::filesystem::path> WebpTextureLoader::writePng(const Image& image,
-                                                                const std::filesystem::path& target)
+                                                                 const std::filesystem::path& target)
 {
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);

@@ -9,8 +9,8 @@
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
-#include "shell/startup/EventTracker.h"
 #include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/EventTracker.h"
 
 namespace quorvane {
 
@@ -42,14 +42,16 @@ void ConvertWebpToPng::onEnter()
     setupBackground(BackgroundImage, BackgroundModeStretch);
     playBackgroundMusic(IntroMusic);
     addProgressBar();
-    kTotalItensToConvert = ItemsPerSuffix * QuorvaneUtil::getSharedInstance().getValidAllSuffixes(resourceSearchOrder()).size();
+    kTotalItensToConvert =
+        ItemsPerSuffix * QuorvaneUtil::getSharedInstance().getValidAllSuffixes(resourceSearchOrder()).size();
     updateProgressBar();
     const std::weak_ptr<ConvertWebpToPng> weak = weakSelf<ConvertWebpToPng>();
     RunLoop::getSharedInstance().performSelectorAfterDelay(
         weak,
         [weak] {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
                 self->conversionsEnded();
+            }
         },
         ConversionSeconds);
     addFirstRunFlow();
@@ -80,16 +82,18 @@ void ConvertWebpToPng::addProgressBar()
     progressBarContainer->addChild(background, 0);
     progressBarContainer->addChild(progressBar, 1);
     const double backgroundWidth = background->getContentSize().width;
-    if (backgroundWidth > 0.0)
+    if (backgroundWidth > 0.0) {
         progressBarContainer->setScale(BarWidthShare * view.width / backgroundWidth);
+    }
     progressBarContainer->setPosition(Point{view.width / 2.0, view.height * BarHeightShare});
     addChild(progressBarContainer, ProgressBarZ);
 }
 
 void ConvertWebpToPng::updateProgressBar()
 {
-    if (!progressBar)
+    if (!progressBar) {
         return;
+    }
     const double share = kTotalItensToConvert == 0 ? 0.0 : static_cast<double>(totalProgress) / kTotalItensToConvert;
     progressBar->setPercentage(100.0 * share);
     progressBar->setVisible(true);
@@ -128,15 +132,18 @@ void ConvertWebpToPng::onHelpLayerExit()
 
 void ConvertWebpToPng::moveToHome()
 {
-    spdlog::warn("##########The conversionsEnded: {}, Guide Ended: {}", conversionsHaveEnded ? 1 : 0, guideEnded ? 1 : 0);
-    if (!conversionsHaveEnded || !guideEnded || movedHome)
+    spdlog::warn("##########The conversionsEnded: {}, Guide Ended: {}", conversionsHaveEnded ? 1 : 0,
+                 guideEnded ? 1 : 0);
+    if (!conversionsHaveEnded || !guideEnded || movedHome) {
         return;
+    }
     movedHome = true;
     EventTracker::defaultTracker().logAnalyticsEventWithCategory(kSetupCategory, ConversionEndedAction, std::nullopt);
-    if (auto home = ScreenRegistry::getSharedInstance().createScreen(HomeScreenName))
+    if (auto home = ScreenRegistry::getSharedInstance().createScreen(HomeScreenName)) {
         Director::getSharedInstance().replaceScene(std::move(home));
-    else
+    } else {
         spdlog::error("No home screen is registered");
+    }
 }
 
 } // namespace quorvane

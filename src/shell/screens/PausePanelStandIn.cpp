@@ -21,7 +21,8 @@ std::shared_ptr<PausePanelStandIn> PausePanelStandIn::create(const PausePanelCal
     return panel;
 }
 
-PausePanelStandIn::PausePanelStandIn(PausePanelCallbacks panelCallbacks) : callbacks(std::move(panelCallbacks)) {}
+PausePanelStandIn::PausePanelStandIn(PausePanelCallbacks panelCallbacks) : callbacks(std::move(panelCallbacks))
+{}
 
 void PausePanelStandIn::build()
 {
@@ -45,8 +46,8 @@ void PausePanelStandIn::build()
 
     resumeButton = makeButton(ResumeText, ResumeButtonName, callbacks.onResume,
                               Point{view.width / 2.0, view.height * ResumeHeightShare});
-    quitButton = makeButton(QuitText, QuitButtonName, callbacks.onQuit,
-                            Point{view.width / 2.0, view.height * QuitHeightShare});
+    quitButton =
+        makeButton(QuitText, QuitButtonName, callbacks.onQuit, Point{view.width / 2.0, view.height * QuitHeightShare});
 }
 
 std::shared_ptr<Button> PausePanelStandIn::makeButton(const std::string& title, const std::string& name,

@@ -10,17 +10,18 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/TextureCache.h"
+#include "shell/media/FontUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/startup/AppController.h"
 #include "shell/startup/EventTracker.h"
-#include "shell/media/FontUtil.h"
 #include "shell/widgets/IconWithText.h"
-#include "shell/media/QuorvaneCocosUtil.h"
 
 namespace quorvane {
 
 QuorvaneActLayerBase::QuorvaneActLayerBase() = default;
 
-QuorvaneActLayerBase::QuorvaneActLayerBase(const Color& color) : QuorvaneLayerBase(color) {}
+QuorvaneActLayerBase::QuorvaneActLayerBase(const Color& color) : QuorvaneLayerBase(color)
+{}
 
 void QuorvaneActLayerBase::onExit()
 {
@@ -36,8 +37,7 @@ void QuorvaneActLayerBase::onExit()
 // --- popups ---
 
 std::shared_ptr<Sprite> QuorvaneActLayerBase::addPopupContainerCtrls(std::vector<std::shared_ptr<Node>> controls,
-                                                                     const Point& position,
-                                                                     const Point& buttonPosition,
+                                                                     const Point& position, const Point& buttonPosition,
                                                                      std::shared_ptr<Sprite> background)
 {
     if (!background) {
@@ -100,7 +100,8 @@ void QuorvaneActLayerBase::_helpOk_(Node*)
     }
 }
 
-void QuorvaneActLayerBase::_dismissButtonClicked_(Node*) {}
+void QuorvaneActLayerBase::_dismissButtonClicked_(Node*)
+{}
 
 std::shared_ptr<IconWithText> QuorvaneActLayerBase::setupOkButton(const Point& position)
 {

@@ -14,9 +14,9 @@
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/actions/FadeTo.h"
 #include "shell/media/FontUtil.h"
-#include "shell/widgets/IconWithText.h"
-#include "shell/screens/PausePanelFactory.h"
 #include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/screens/PausePanelFactory.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 
@@ -40,7 +40,8 @@ double scaleToHeight(const Node& node, double height)
 }
 } // namespace
 
-QuorvaneLayerBase::QuorvaneLayerBase() : QuorvaneLayerBase(Color::clear()) {}
+QuorvaneLayerBase::QuorvaneLayerBase() : QuorvaneLayerBase(Color::clear())
+{}
 
 QuorvaneLayerBase::QuorvaneLayerBase(const Color& color) : LayerColor(color)
 {
@@ -62,7 +63,7 @@ std::string QuorvaneLayerBase::getClassName() const
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                    std::free);
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     if (const auto colons = name.rfind("::"); colons != std::string::npos) {
         name = name.substr(colons + 2);
@@ -136,8 +137,8 @@ std::shared_ptr<Button> QuorvaneLayerBase::createPauseButton()
     button->setScale(scale);
     const Size size = button->getContentSize();
     button->setAnchorPoint(Point{0.5, 0.5});
-    button->setPosition(Point{PauseButtonInset * size.width * scale,
-                              szWin.height - PauseButtonInset * size.height * scale});
+    button->setPosition(
+        Point{PauseButtonInset * size.width * scale, szWin.height - PauseButtonInset * size.height * scale});
     return button;
 }
 
@@ -195,11 +196,11 @@ void QuorvaneLayerBase::almostHideHomeButton()
 void QuorvaneLayerBase::addExitButton(const Point& point)
 {
     const bool tablet = isTablet();
-    const int fontSize = static_cast<int>((tablet ? TabletExitFontFactor : PhoneExitFontFactor) *
-                                          FontUtil::smallFontSize());
+    const int fontSize =
+        static_cast<int>((tablet ? TabletExitFontFactor : PhoneExitFontFactor) * FontUtil::smallFontSize());
     auto button = IconWithText::create(ExitButtonText, FontUtil::headerFont(), fontSize, point,
-                                       static_cast<int>(ExitButtonTag), Color::white(), ExitButtonIcon,
-                                       ButtonIconPath, Point{0.0, szWin.height * ExitLabelOffset768 / ReferenceHeight});
+                                       static_cast<int>(ExitButtonTag), Color::white(), ExitButtonIcon, ButtonIconPath,
+                                       Point{0.0, szWin.height * ExitLabelOffset768 / ReferenceHeight});
     button->getLabel()->setOpacity(ExitLabelOpacity);
     const double iconHeight = szWin.height / (tablet ? TabletExitIconDivisor : PhoneExitIconDivisor);
     button->updateIconScale(scaleToHeight(*button->getIconSprite(), iconHeight), 1.0);

@@ -82,9 +82,9 @@ std::shared_ptr<IconWithText> ShellDemoLayer::createFlashMessage()
 {
     const Size view = getWinSize();
     auto message = IconWithText::create("blank", FontUtil::headerFont(), FontUtil::largeFontSize() + 20,
-                                        Point{view.width * 0.5, view.height * 0.5},
-                                        static_cast<int>(FlashMessageTag), Color::white(), FlashBackgroundIcon,
-                                        FlashBackgroundPath, Point{0.0, view.height / FlashLabelOffsetDivisor});
+                                        Point{view.width * 0.5, view.height * 0.5}, static_cast<int>(FlashMessageTag),
+                                        Color::white(), FlashBackgroundIcon, FlashBackgroundPath,
+                                        Point{0.0, view.height / FlashLabelOffsetDivisor});
     const double iconHeight = message->getIconSprite()->getContentSize().height;
     message->updateIconScale(iconHeight > 0.0 ? view.height / iconHeight : 1.0, 1.0);
     return message;

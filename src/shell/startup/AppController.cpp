@@ -3,8 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "data/names/EventNames.h"
-#include "data/util/QuorvaneUtil.h"
 #include "data/settings/ServerSettings.h"
+#include "data/util/QuorvaneUtil.h"
 #include "platform/app/StoreReview.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"
@@ -27,15 +27,14 @@ std::shared_ptr<AppController> AppController::create(std::shared_ptr<AppServices
 }
 
 AppController::AppController(std::shared_ptr<AppServices> appServices, std::optional<std::string> screen)
-    : services(std::move(appServices))
-    , firstScreen(std::move(screen))
-{
-}
+    : services(std::move(appServices)), firstScreen(std::move(screen))
+{}
 
 int AppController::run()
 {
-    if (!didFinishLaunching())
+    if (!didFinishLaunching()) {
         return kExitNoLaunch;
+    }
     return services->runMainLoop(weak_from_this());
 }
 
@@ -44,23 +43,27 @@ bool AppController::didFinishLaunching()
     // Logging, analytics, crash reports, remote settings and reachability run
     // before anything else happens.
     services->startTracking();
-    if (!services->createWindow())
+    if (!services->createWindow()) {
         return false;
-    if (!services->openStore())
+    }
+    if (!services->openStore()) {
         return false;
+    }
     services->runVersionMigrations();
     services->configureDirector(weak_from_this());
     services->createTextureCache();
     loadQuorvaneConfigurations();
-    if (services->isFirstLaunch())
+    if (services->isFirstLaunch()) {
         postRaiseEvent(kFirstLaunchEvent);
+    }
     // No screen before the remote settings have answered once; the screen is
     // shown by a main-queue job, after this sequence has returned.
     std::weak_ptr<AppController> weak = weak_from_this();
     services->onSettingsRefreshed([weak] {
         MainQueue::getSharedInstance().async([weak] {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
                 self->showFirstScreen();
+            }
         });
     });
     services->startMuteSwitchDetector();
@@ -76,8 +79,9 @@ void AppController::showFirstScreen()
 void AppController::applicationWillResignActive()
 {
     Director& director = Director::getSharedInstance();
-    if (!isDirectorVisible() || director.isPaused())
+    if (!isDirectorVisible() || director.isPaused()) {
         return;
+    }
     director.pause();
     pausedOnResign = true;
 }
@@ -131,16 +135,18 @@ void AppController::loadQuorvaneConfigurations()
 {
     std::weak_ptr<AppController> weak = weak_from_this();
     services->loadSharedLearners([weak] {
-        if (auto self = weak.lock())
+        if (auto self = weak.lock()) {
             self->goHomeNow();
+        }
     });
 }
 
 void AppController::goHomeNow()
 {
     // Nothing shown yet (the launch): the home screen comes once the settings answer.
-    if (!Director::getSharedInstance().getRunningScene())
+    if (!Director::getSharedInstance().getRunningScene()) {
         return;
+    }
     services->showScreen(kHomeScreen, true);
 }
 

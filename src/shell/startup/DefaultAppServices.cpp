@@ -11,14 +11,15 @@
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/EventTracker.h"
 #include "shell/startup/LaunchHooks.h"
-#include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/SharedLearnerImport.h"
 
 namespace quorvane {
 
-DefaultAppServices::DefaultAppServices(EngineRunner::Options engineOptions) : runner(std::move(engineOptions)) {}
+DefaultAppServices::DefaultAppServices(EngineRunner::Options engineOptions) : runner(std::move(engineOptions))
+{}
 
 void DefaultAppServices::startTracking()
 {
@@ -34,12 +35,14 @@ bool DefaultAppServices::openStore()
 {
     CoreDataStore& store = CoreDataStore::defaultStore();
     store.bootstrapPersistantStoreIfRequired(false);
-    if (store.isMigrationNeeded())
+    if (store.isMigrationNeeded()) {
         store.migrate();
+    }
     // Opens the store now rather than at the first screen's first fetch.
     CoreDataStore::mainQueueContext();
-    if (!store.isStoreInUse())
+    if (!store.isStoreInUse()) {
         return true;
+    }
     EngineRunner::tellUserOfFailure(std::string(CoreDataStore::kStoreInUseMessage) + " ("
                                         + store.persistentStoreURL()[0].string() + ")",
                                     runner.isHeadless());
@@ -48,10 +51,11 @@ bool DefaultAppServices::openStore()
 
 void DefaultAppServices::runVersionMigrations()
 {
-    if (const auto& hook = LaunchHooks::shared().runVersionMigrations)
+    if (const auto& hook = LaunchHooks::shared().runVersionMigrations) {
         hook();
-    else
+    } else {
         spdlog::debug("No version migrations are installed");
+    }
 }
 
 void DefaultAppServices::configureDirector(std::weak_ptr<DirectorDelegate> delegate)
@@ -123,8 +127,9 @@ void DefaultAppServices::saveStore()
 {
     // A failed save at the end of a run is only logged: nothing can be done.
     std::string error;
-    if (!CoreDataStore::mainQueueContext()->save(&error))
+    if (!CoreDataStore::mainQueueContext()->save(&error)) {
         spdlog::warn("The store could not be saved at termination: {}", error);
+    }
 }
 
 void DefaultAppServices::incrementAppUsage()
@@ -139,8 +144,9 @@ void DefaultAppServices::synchronizeSettings()
 
 void DefaultAppServices::sendProgressReports()
 {
-    if (const auto& hook = LaunchHooks::shared().sendProgressReports)
+    if (const auto& hook = LaunchHooks::shared().sendProgressReports) {
         hook();
+    }
 }
 
 } // namespace quorvane

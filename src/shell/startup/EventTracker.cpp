@@ -7,9 +7,9 @@
 #include <spdlog/spdlog.h>
 
 #include "data/names/EventNames.h"
-#include "data/util/QuorvaneRandom.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/Session.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/AdConversionPing.h"
@@ -50,19 +50,22 @@ EventTracker& EventTracker::defaultTracker()
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     auto& tracker = sharedSlot();
-    if (!tracker)
+    if (!tracker) {
         tracker = std::make_shared<EventTracker>();
+    }
     return *tracker;
 }
 
 void EventTracker::resetDefaultTrackerForTesting()
 {
     auto& tracker = sharedSlot();
-    if (!tracker)
+    if (!tracker) {
         return;
+    }
     tracker->waitForBackgroundStart();
-    if (AnalyticsSink* installed = &AnalyticsSink::current(); installed == tracker.get())
+    if (AnalyticsSink* installed = &AnalyticsSink::current(); installed == tracker.get()) {
         AnalyticsSink::install(nullptr);
+    }
     NetworkReachabilityManager::sharedManager().stopMonitoring();
     NetworkReachabilityManager::sharedManager().setReachabilityStatusChangeBlock({});
     tracker.reset();
@@ -73,8 +76,9 @@ EventTracker::EventTracker() = default;
 EventTracker::~EventTracker()
 {
     waitForBackgroundStart();
-    if (userIdentifiedObserver)
+    if (userIdentifiedObserver) {
         NotificationCenter::defaultCenter().removeObserver(*userIdentifiedObserver);
+    }
     if (crashReportSink) {
         if (auto logger = spdlog::default_logger()) {
             auto& sinks = logger->sinks();
@@ -114,8 +118,9 @@ void EventTracker::configureSDKs()
 void EventTracker::addCrashReportLog()
 {
     auto logger = spdlog::default_logger();
-    if (!logger)
+    if (!logger) {
         return;
+    }
     crashReportSink = std::make_shared<CrashReportLogSink>(crashReporter);
     logger->sinks().push_back(crashReportSink);
 }
@@ -145,17 +150,19 @@ void EventTracker::startWebAnalytics()
     std::weak_ptr<EventTracker> weak = weak_from_this();
     userIdentifiedObserver = NotificationCenter::defaultCenter().addObserver(
         kUserIdentifiedByEmailNotification, [weak](const Notification& notification) {
-            if (auto self = weak.lock())
+            if (auto self = weak.lock()) {
                 self->onUserIdentifiedByEmail(notification);
+            }
         });
 }
 
 void EventTracker::startAnalyticsCore()
 {
-    if (const auto& hook = LaunchHooks::shared().startAnalyticsCore)
+    if (const auto& hook = LaunchHooks::shared().startAnalyticsCore) {
         hook();
-    else
+    } else {
         spdlog::debug("No analytics pipeline is installed");
+    }
 }
 
 void EventTracker::startCrashReporting()
@@ -187,8 +194,9 @@ void EventTracker::startReachability()
     NetworkReachabilityManager& monitor = NetworkReachabilityManager::sharedManager();
     std::weak_ptr<EventTracker> weak = weak_from_this();
     monitor.setReachabilityStatusChangeBlock([weak](NetworkReachabilityStatus status) {
-        if (auto self = weak.lock())
+        if (auto self = weak.lock()) {
             self->onReachabilityChanged(isReachableStatus(status));
+        }
     });
     monitor.startMonitoring();
 }
@@ -203,17 +211,19 @@ void EventTracker::onReachabilityChanged(bool isNowReachable)
     reachable.store(true);
     MainQueue::getSharedInstance().async([] {
         spdlog::warn(kPendingSubscriptionsMessage);
-        if (const auto& hook = LaunchHooks::shared().subscribePendingUsers)
+        if (const auto& hook = LaunchHooks::shared().subscribePendingUsers) {
             hook();
+        }
     });
 }
 
 void EventTracker::incrementRatingRunCount()
 {
-    if (const auto& hook = LaunchHooks::shared().incrementRatingRunCount)
+    if (const auto& hook = LaunchHooks::shared().incrementRatingRunCount) {
         hook();
-    else
+    } else {
         spdlog::debug("No rating prompt is installed");
+    }
 }
 
 void EventTracker::startRealtimeDatabase()
@@ -234,15 +244,17 @@ void EventTracker::startRealtimeDatabase()
 
 void EventTracker::waitForBackgroundStart()
 {
-    if (backgroundStart.joinable())
+    if (backgroundStart.joinable()) {
         backgroundStart.join();
+    }
 }
 
 std::string EventTracker::vendorIdentifier()
 {
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    if (auto stored = defaults.stringForKey(kVendorIdentifierKey); stored && !stored->empty())
+    if (auto stored = defaults.stringForKey(kVendorIdentifierKey); stored && !stored->empty()) {
         return *stored;
+    }
     const std::string identifier = QuorvaneRandom::getSharedInstance().generateUUID();
     defaults.setString(kVendorIdentifierKey, identifier);
     return identifier;
@@ -262,13 +274,17 @@ std::optional<std::string> EventTracker::remoteEventName(const std::string& cate
                                                          const std::optional<std::string>& action,
                                                          const std::optional<std::string>& label)
 {
-    if (action && std::find(kUnforwardedActions.begin(), kUnforwardedActions.end(), *action) != kUnforwardedActions.end())
+    if (action
+        && std::find(kUnforwardedActions.begin(), kUnforwardedActions.end(), *action) != kUnforwardedActions.end()) {
         return std::nullopt;
+    }
     std::string name = category;
-    if (action)
+    if (action) {
         name += "_" + *action;
-    if (label)
+    }
+    if (label) {
         name += "_" + *label;
+    }
     return name;
 }
 
@@ -292,40 +308,47 @@ void EventTracker::logAnalyticsEventWithCategory(const std::string& category, co
         appTracker->sendEvent(category, action, label, std::nullopt);
         suiteTracker->sendEvent(category, action, label, std::nullopt);
     }
-    if (auto name = remoteEventName(category, action, label))
+    if (auto name = remoteEventName(category, action, label)) {
         ServerSettings::sharedInstance().logAnalyticsEvent(*name);
+    }
 }
 
 void EventTracker::onBecomeActive()
 {
-    if (attribution)
+    if (attribution) {
         attribution->measureSession();
+    }
 }
 
 void EventTracker::openURL(const std::string& url, const std::string& sourceApplication, const std::string&)
 {
-    if (attribution)
+    if (attribution) {
         attribution->applicationDidOpenURL(url, sourceApplication);
+    }
 }
 
 void EventTracker::setDeviceToken(const std::vector<std::uint8_t>& token)
 {
-    if (const auto& hook = LaunchHooks::shared().setPushToken)
+    if (const auto& hook = LaunchHooks::shared().setPushToken) {
         hook(token);
+    }
 }
 
 void EventTracker::onUserIdentifiedByEmail(const Notification&)
 {
     const auto subscriptions = Session::getSharedInstance().getEmailSubscriptions();
-    if (!subscriptions || !subscriptions->hasSubscriptions())
+    if (!subscriptions || !subscriptions->hasSubscriptions()) {
         return;
+    }
     const auto first = subscriptions->getFirst();
     const std::string digest = MD5(first->email).hexDigest();
     const std::string field = WebAnalyticsTracker::customDimensionField(kEmailDigestDimension);
-    if (appTracker)
+    if (appTracker) {
         appTracker->set(field, digest);
-    if (suiteTracker)
+    }
+    if (suiteTracker) {
         suiteTracker->set(field, digest);
+    }
 }
 
 } // namespace quorvane

@@ -20,7 +20,7 @@
 
 namespace spdlog::sinks {
 class sink;
-}
+} // namespace spdlog::sinks
 
 namespace quorvane {
 

@@ -9,13 +9,13 @@
 #include "configuration/ConfigurationKeys.h"
 #include "configuration/StudentRecord.h"
 #include "configuration/json/exception.h"
-#include "data/model/CoreDataStore.h"
-#include "data/util/DeviceRegionUtil.h"
-#include "data/model/Grade.h"
-#include "data/settings/Session.h"
-#include "data/model/Student.h"
 #include "data/accounts/StudentBatch.h"
 #include "data/accounts/StudentFacade.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/Grade.h"
+#include "data/model/Student.h"
+#include "data/settings/Session.h"
+#include "data/util/DeviceRegionUtil.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/foundation/UserDefaults.h"
@@ -29,12 +29,14 @@ using configuration::AppConfiguration;
 using configuration::ConfigurationKeys;
 using configuration::StudentRecord;
 
-SharedLearnerImport::SharedLearnerImport(std::function<void()> goHomeNow) : goHome(std::move(goHomeNow)) {}
+SharedLearnerImport::SharedLearnerImport(std::function<void()> goHomeNow) : goHome(std::move(goHomeNow))
+{}
 
 void SharedLearnerImport::run()
 {
-    if (UserDefaults::standardUserDefaults().boolForKey(ConfigurationKeys::skipQuorvaneConfiguration))
+    if (UserDefaults::standardUserDefaults().boolForKey(ConfigurationKeys::skipQuorvaneConfiguration)) {
         return;
+    }
 
     AppConfiguration& configuration = AppConfiguration::getInstance();
     std::vector<StudentRecord> records;
@@ -61,12 +63,15 @@ std::filesystem::path SharedLearnerImport::sharedListPath()
 
 std::string SharedLearnerImport::describe(const json::exception& error)
 {
-    if (dynamic_cast<const json::invalid_type_cast*>(&error) || dynamic_cast<const json::invalid_index*>(&error))
+    if (dynamic_cast<const json::invalid_type_cast*>(&error) || dynamic_cast<const json::invalid_index*>(&error)) {
         return "is JSON but not a list of learners (a value of the wrong kind)";
-    if (dynamic_cast<const json::nesting_too_deep*>(&error))
+    }
+    if (dynamic_cast<const json::nesting_too_deep*>(&error)) {
         return "nests deeper than a learner list can";
-    if (error.position < 0)
+    }
+    if (error.position < 0) {
         return "cannot be read";
+    }
     return "is not valid JSON (reading stopped at byte " + std::to_string(error.position) + ")";
 }
 
@@ -77,8 +82,9 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
     // a query, let alone a save, per learner.
     std::unordered_map<std::string, std::shared_ptr<Student>> learners;
     for (const auto& student : StudentFacade::getSharedInstance().fetchAllStudents()) {
-        if (const auto login = student->login())
+        if (const auto login = student->login()) {
             learners.emplace(*login, student);
+        }
     }
     std::unordered_map<std::string, std::shared_ptr<Grade>> grades;
     StudentBatch batch(context);
@@ -96,8 +102,9 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
                 toLogIn = nullptr;
                 loggedIn = false;
             }
-            if (known == learners.end())
+            if (known == learners.end()) {
                 continue;
+            }
             if (batch.remove(known->second)) {
                 learners.erase(known);
                 continue;
@@ -110,17 +117,20 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
         }
         const std::string code = record.grade.empty() ? kDefaultGradeCode : record.grade;
         auto grade = grades.find(code);
-        if (grade == grades.end())
+        if (grade == grades.end()) {
             grade = grades.emplace(code, fetchGradeInformationFor(code)).first;
-        if (!grade->second)
+        }
+        if (!grade->second) {
             continue;
+        }
         std::shared_ptr<Student> student = known == learners.end() ? nullptr : known->second;
         if (!student) {
             // Created with the name as the list gives it, so sharing it back
             // matches this record exactly.
             student = batch.add(record.name, grade->second);
-            if (student)
+            if (student) {
                 learners.emplace(login, student);
+            }
         }
         if (student && record.active && !loggedIn) {
             toLogIn = student;
@@ -131,18 +141,21 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
     std::string error;
     const std::size_t created = batch.size();
     bool saved = true;
-    if (created > 0)
+    if (created > 0) {
         saved = batch.save(&error);
-    else if (deletedAny)
+    } else if (deletedAny) {
         saved = context->save(&error);
+    }
     if (!saved) {
         spdlog::error("The shared learner list could not be saved into the store: {}", error);
         return;
     }
-    if (created > 0)
+    if (created > 0) {
         spdlog::info("Imported {} new learners from the shared list", created);
-    if (toLogIn && toLogIn->managedObjectContext())
+    }
+    if (toLogIn && toLogIn->managedObjectContext()) {
         session.beginSessionFor(*toLogIn);
+    }
 }
 
 void SharedLearnerImport::deleteLearner(const std::shared_ptr<Student>& student)
@@ -154,8 +167,9 @@ void SharedLearnerImport::deleteLearner(const std::shared_ptr<Student>& student)
         // The learner's screens must be gone before its rows are: leaving a
         // board or story screen still records the learner's play. The home
         // screen then finds nobody logged in.
-        if (goHome)
+        if (goHome) {
             goHome();
+        }
     }
     StudentFacade::deleteStudentRows(student);
 }
@@ -168,13 +182,15 @@ void SharedLearnerImport::updateEmailSubscriptions()
         return;
     }
     const std::string email = AppConfiguration::getInstance().getUserEmail();
-    if (email.empty())
+    if (email.empty()) {
         return;
+    }
     LaunchHooks& hooks = LaunchHooks::shared();
     if (email == ConfigurationKeys::emailRemoved) {
         const auto subscriptions = session.getEmailSubscriptions();
-        if (hooks.unSubscribeUser && subscriptions)
+        if (hooks.unSubscribeUser && subscriptions) {
             hooks.unSubscribeUser(*subscriptions);
+        }
     } else if (hooks.subscribeUser) {
         hooks.subscribeUser(email, true);
     }

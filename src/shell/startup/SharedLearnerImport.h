@@ -21,7 +21,7 @@ class Student;
 
 namespace configuration {
 struct StudentRecord;
-}
+} // namespace configuration
 
 class SharedLearnerImport {
 public:

@@ -1,11 +1,11 @@
 #include "shell/startup/ShellServices.h"
 
-#include "shell/screens/ConvertWebpToPng.h"
 #include "shell/media/FontUtil.h"
+#include "shell/media/WebpTextureLoader.h"
+#include "shell/screens/ConvertWebpToPng.h"
 #include "shell/screens/HomePlaceholderLayer.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/screens/ShellDemoLayer.h"
-#include "shell/media/WebpTextureLoader.h"
 
 namespace quorvane {
 

@@ -6,8 +6,8 @@
 #include "platform/engine/Touch.h"
 #include "platform/engine/actions/FadeTo.h"
 #include "platform/engine/actions/FiniteTimeAction.h"
-#include "shell/widgets/OverlayFigure.h"
 #include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/widgets/OverlayFigure.h"
 #include "shell/widgets/SlidingContainer.h"
 
 namespace quorvane {
@@ -59,9 +59,9 @@ std::shared_ptr<IconWithText> IconWithText::create(const std::string& text, cons
 
 IconWithText::IconWithText() = default;
 
-void IconWithText::initWithString(const std::string& text, const std::string& fontName, int size,
-                                  const Point& position, int tag, const Color& color, const Color& stroke,
-                                  float weight, const std::string& iconName, const std::string& iconPathFormat)
+void IconWithText::initWithString(const std::string& text, const std::string& fontName, int size, const Point& position,
+                                  int tag, const Color& color, const Color& stroke, float weight,
+                                  const std::string& iconName, const std::string& iconPathFormat)
 {
     string = text;
     font = fontName;
@@ -267,7 +267,8 @@ void IconWithText::update(const std::string& text, int tag, bool visible)
     onVisibilityChanged(visible);
 }
 
-void IconWithText::onVisibilityChanged(bool) {}
+void IconWithText::onVisibilityChanged(bool)
+{}
 
 Rect IconWithText::rectangle() const
 {
@@ -367,7 +368,8 @@ bool IconWithText::doesTouchIconAt(const Point& worldPoint) const
     const double width = size.width * std::fabs(iconSprite->getScaleX());
     const double height = size.height * std::fabs(iconSprite->getScaleY());
     const double e = getHitAreaExpansion();
-    return Rect{at.x - width / 2.0 - e, at.y - height / 2.0 - e, width + 2.0 * e, height + 2.0 * e}.containsPoint(local);
+    return Rect{at.x - width / 2.0 - e, at.y - height / 2.0 - e, width + 2.0 * e, height + 2.0 * e}.containsPoint(
+        local);
 }
 
 bool IconWithText::doesTouchIcon(const Touch& touch) const
@@ -377,8 +379,8 @@ bool IconWithText::doesTouchIcon(const Touch& touch) const
 
 bool IconWithText::hitTestWithWorldPos(const Point& worldPoint) const
 {
-    return (iconSprite && iconSprite->hitTestWithWorldPos(worldPoint)) ||
-           (label && label->hitTestWithWorldPos(worldPoint));
+    return (iconSprite && iconSprite->hitTestWithWorldPos(worldPoint))
+        || (label && label->hitTestWithWorldPos(worldPoint));
 }
 
 bool IconWithText::isTransparent() const

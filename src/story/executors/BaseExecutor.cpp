@@ -5,7 +5,8 @@
 
 namespace quorvane {
 
-BaseExecutor::BaseExecutor() : szWin(Director::getSharedInstance().getWinSize()) {}
+BaseExecutor::BaseExecutor() : szWin(Director::getSharedInstance().getWinSize())
+{}
 
 std::shared_ptr<SceneData> BaseExecutor::executeFor(const std::shared_ptr<StoryScene>& storyScene,
                                                     const FrameData& frame, std::shared_ptr<SceneData> data)

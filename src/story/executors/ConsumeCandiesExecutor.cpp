@@ -1,7 +1,7 @@
 #include "story/executors/ConsumeCandiesExecutor.h"
 
-#include "data/settings/Session.h"
 #include "data/model/Student.h"
+#include "data/settings/Session.h"
 
 namespace quorvane {
 

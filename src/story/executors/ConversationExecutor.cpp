@@ -57,8 +57,8 @@ std::shared_ptr<SceneData> ConversationExecutor::showConversation()
     const Speech* reference = speaker ? static_cast<const Speech*>(speaker.get()) : bubble.get();
     const double defaultSize = std::trunc(QuorvaneUtil::getSharedInstance().unitToFontSize(DefaultFontUnits));
     bubble->updateSpeech(frame.getText(), speaker ? frame.getDirection() : 0, reference->getRootNode(),
-                         frame.getFontFor(reference, FontUtil::headerFont()), frame.getFontSizeFor(reference, defaultSize),
-                         frame.getMaxWidth(), frame.getVoices(), true);
+                         frame.getFontFor(reference, FontUtil::headerFont()),
+                         frame.getFontSizeFor(reference, defaultSize), frame.getMaxWidth(), frame.getVoices(), true);
     bubble->fadeTo(ShownOpacity, FadeSeconds);
     return sceneData;
 }

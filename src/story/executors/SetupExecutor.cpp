@@ -3,10 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include "characters/Character.h"
-#include "configuration/json/array.h"
 #include "characters/CharacterContext.h"
 #include "characters/CharacterFactory.h"
 #include "characters/LandGrid.h"
+#include "configuration/json/array.h"
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Sprite.h"
 #include "shell/media/FontUtil.h"
@@ -208,9 +208,9 @@ void SetupExecutor::addSpeechBubbles()
     const Size view = getWinSize();
     const int fontSize = QuorvaneUtil::getSharedInstance().unitToFontSize(BubbleFontUnits);
     auto bubble = SpeechBubble::create(BubbleText, FontUtil::headerFont(), fontSize,
-                                       Point{view.width * BubbleXShare, view.height * BubbleYShare},
-                                       BubbleIdentifier, static_cast<int>(StoryScene::SpeechBubbleTag),
-                                       SpeechDirectionNarrate, view.width / BubbleWidthDivisor);
+                                       Point{view.width * BubbleXShare, view.height * BubbleYShare}, BubbleIdentifier,
+                                       static_cast<int>(StoryScene::SpeechBubbleTag), SpeechDirectionNarrate,
+                                       view.width / BubbleWidthDivisor);
     cast->setSpeechBubble(bubble);
     bubble->updateIconOpacity(0.0, 0.0);
     bubble->addToParent(*scene, CharacterZ);

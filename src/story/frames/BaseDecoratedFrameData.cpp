@@ -4,7 +4,8 @@
 
 namespace quorvane {
 
-BaseDecoratedFrameData::BaseDecoratedFrameData(FrameData frame) : frameData(std::move(frame)) {}
+BaseDecoratedFrameData::BaseDecoratedFrameData(FrameData frame) : frameData(std::move(frame))
+{}
 
 std::optional<std::string> BaseDecoratedFrameData::getCharacterName() const
 {

@@ -66,8 +66,7 @@ Size BaseSpeechStrategy::measureText(const std::string& text, const std::string&
 
 BaseSpeechStrategy::BaseSpeechStrategy(std::string fileName, int code)
     : view(Director::getSharedInstance().getWinSize()), bubbleFileName(std::move(fileName)), direction(code)
-{
-}
+{}
 
 double BaseSpeechStrategy::shownWidth(const Node& node)
 {
@@ -108,8 +107,8 @@ void BaseSpeechStrategy::setBubbleScale(Node& bubble, const std::string& text, c
     if (measured.height > limit) {
         bubble.setScaleY((allowance + measured.height + view.height / kGrowDivisor) / content.height);
     } else if (measured.height < limit) {
-        const double fitted = std::max(view.height / kHeightMarginDivisor,
-                                       allowance + measured.height + view.height / kShrinkDivisor);
+        const double fitted =
+            std::max(view.height / kHeightMarginDivisor, allowance + measured.height + view.height / kShrinkDivisor);
         bubble.setScaleY(fitted / content.height);
     }
 }
@@ -127,9 +126,9 @@ Point BaseSpeechStrategy::computeBubblePosition(const Node& bubble, const Node* 
     const double boundY = size.height / 2.0;
     // A skeleton stands on its position; other nodes are centred on it.
     const double y = skeleton ? at.y + boundY : at.y;
-    const Point centre = computeBubblePositionFrom(at.x, y, boundX, boundY, shownWidth(bubble) / 2.0,
-                                                   shownHeight(bubble) / 2.0, view.height / kGapAcrossDivisor,
-                                                   view.height / kGapAlongDivisor, *reference, bubble);
+    const Point centre =
+        computeBubblePositionFrom(at.x, y, boundX, boundY, shownWidth(bubble) / 2.0, shownHeight(bubble) / 2.0,
+                                  view.height / kGapAcrossDivisor, view.height / kGapAlongDivisor, *reference, bubble);
     return readjustPosition(centre, bubble);
 }
 

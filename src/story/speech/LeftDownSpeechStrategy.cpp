@@ -5,15 +5,17 @@
 
 namespace quorvane {
 
-LeftDownSpeechStrategy::LeftDownSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionLeftDown) {}
+LeftDownSpeechStrategy::LeftDownSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionLeftDown)
+{}
 
 double LeftDownSpeechStrategy::getYOffset() const
 {
     return view.height / 70.0;
 }
 
-Point LeftDownSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX,
-                                                       double speechY, double xOffset, double yOffset, const Node&, const Node&) const
+Point LeftDownSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY,
+                                                        double speechX, double speechY, double xOffset, double yOffset,
+                                                        const Node&, const Node&) const
 {
     return Point{x + boundX + speechX + xOffset, y + boundY + speechY + yOffset};
 }

@@ -7,10 +7,12 @@
 
 namespace quorvane {
 
-LeftSideSpeechStrategy::LeftSideSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionLeftSide) {}
+LeftSideSpeechStrategy::LeftSideSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionLeftSide)
+{}
 
-Point LeftSideSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX,
-                                                       double, double xOffset, double, const Node&, const Node&) const
+Point LeftSideSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY,
+                                                        double speechX, double, double xOffset, double, const Node&,
+                                                        const Node&) const
 {
     return Point{x + boundX + speechX + xOffset, y + boundY / 2.0};
 }

@@ -5,7 +5,8 @@
 
 namespace quorvane {
 
-LeftUpSpeechStrategy::LeftUpSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionLeftUp) {}
+LeftUpSpeechStrategy::LeftUpSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionLeftUp)
+{}
 
 double LeftUpSpeechStrategy::getYOffset() const
 {
@@ -13,7 +14,8 @@ double LeftUpSpeechStrategy::getYOffset() const
 }
 
 Point LeftUpSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX,
-                                                     double speechY, double xOffset, double yOffset, const Node&, const Node&) const
+                                                      double speechY, double xOffset, double yOffset, const Node&,
+                                                      const Node&) const
 {
     return Point{x + boundX + speechX + xOffset, y - boundY - speechY - yOffset};
 }

@@ -13,8 +13,8 @@ public:
     LeftUpSpeechStrategy();
 
     double getYOffset() const override;
-    Point computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX,
-                                    double speechY, double xOffset, double yOffset, const Node& reference,
+    Point computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX, double speechY,
+                                    double xOffset, double yOffset, const Node& reference,
                                     const Node& bubble) const override;
     Point computeLabelPosition(const Node& bubble) const override;
     Point computeTapAnywhereToContinuePosition(const Node& bubble, const Node& tapLabel) const override;

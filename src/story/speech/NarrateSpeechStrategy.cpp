@@ -5,7 +5,8 @@
 
 namespace quorvane {
 
-NarrateSpeechStrategy::NarrateSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionNarrate) {}
+NarrateSpeechStrategy::NarrateSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionNarrate)
+{}
 
 double NarrateSpeechStrategy::getYOffset() const
 {

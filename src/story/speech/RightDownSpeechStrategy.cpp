@@ -5,15 +5,17 @@
 
 namespace quorvane {
 
-RightDownSpeechStrategy::RightDownSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionRightDown) {}
+RightDownSpeechStrategy::RightDownSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionRightDown)
+{}
 
 double RightDownSpeechStrategy::getYOffset() const
 {
     return view.height / 70.0;
 }
 
-Point RightDownSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX,
-                                                        double speechY, double xOffset, double yOffset, const Node&, const Node&) const
+Point RightDownSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY,
+                                                         double speechX, double speechY, double xOffset, double yOffset,
+                                                         const Node&, const Node&) const
 {
     return Point{x - boundX - speechX - xOffset, y + boundY + speechY + yOffset};
 }

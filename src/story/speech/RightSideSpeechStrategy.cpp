@@ -7,10 +7,12 @@
 
 namespace quorvane {
 
-RightSideSpeechStrategy::RightSideSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionRightSide) {}
+RightSideSpeechStrategy::RightSideSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionRightSide)
+{}
 
-Point RightSideSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX,
-                                                        double, double xOffset, double, const Node&, const Node&) const
+Point RightSideSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY,
+                                                         double speechX, double, double xOffset, double, const Node&,
+                                                         const Node&) const
 {
     return Point{x - boundX - speechX - xOffset, y + boundY / 2.0};
 }

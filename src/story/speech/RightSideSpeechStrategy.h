@@ -12,8 +12,8 @@ public:
 
     RightSideSpeechStrategy();
 
-    Point computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX,
-                                    double speechY, double xOffset, double yOffset, const Node& reference,
+    Point computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX, double speechY,
+                                    double xOffset, double yOffset, const Node& reference,
                                     const Node& bubble) const override;
     Size computeLabelDimentions(const Node& bubble) const override;
     Point computeLabelPosition(const Node& bubble) const override;

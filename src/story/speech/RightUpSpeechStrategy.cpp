@@ -5,7 +5,8 @@
 
 namespace quorvane {
 
-RightUpSpeechStrategy::RightUpSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionRightUp) {}
+RightUpSpeechStrategy::RightUpSpeechStrategy() : BaseSpeechStrategy(BubbleImage, SpeechDirectionRightUp)
+{}
 
 double RightUpSpeechStrategy::getYOffset() const
 {
@@ -13,7 +14,8 @@ double RightUpSpeechStrategy::getYOffset() const
 }
 
 Point RightUpSpeechStrategy::computeBubblePositionFrom(double x, double y, double boundX, double boundY, double speechX,
-                                                      double speechY, double xOffset, double yOffset, const Node&, const Node&) const
+                                                       double speechY, double xOffset, double yOffset, const Node&,
+                                                       const Node&) const
 {
     return Point{x - boundX - speechX - xOffset, y - boundY - speechY - yOffset};
 }

@@ -107,8 +107,7 @@ std::unique_ptr<SpeechStrategy> SpeechBubble::getStrategyFrom(int direction)
 void SpeechBubble::addTapToContinueLabel()
 {
     tapToContinue = Label::create(TapToContinueText, getFont(), TapLabelFontShare * fontSize());
-    tapToContinue->setPosition(
-        speechStrategy->computeTapAnywhereToContinuePosition(*getIconSprite(), *tapToContinue));
+    tapToContinue->setPosition(speechStrategy->computeTapAnywhereToContinuePosition(*getIconSprite(), *tapToContinue));
     tapToContinue->setTag(getTag());
     tapToContinue->setVisible(true);
     tapToContinue->setColor(getColor());
@@ -224,7 +223,8 @@ void SpeechBubble::finishedSpeaking(std::uint64_t speech)
         return;
     }
     showTapToContinue();
-    const double delay = QuorvaneCocosUtil::getSharedInstance().isTapToContinueToBeIgnored() ? SkipTapDelaySeconds : 0.0;
+    const double delay =
+        QuorvaneCocosUtil::getSharedInstance().isTapToContinueToBeIgnored() ? SkipTapDelaySeconds : 0.0;
     const std::weak_ptr<SpeechBubble> weakBubble = weakAs<SpeechBubble>();
     auto post = CallFunc::create([weakBubble] {
         if (auto bubble = weakBubble.lock()) {

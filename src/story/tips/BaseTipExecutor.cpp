@@ -72,8 +72,8 @@ void BaseTipExecutor::executeFor(TipScene& scene, const std::shared_ptr<const Sc
     }
 }
 
-bool BaseTipExecutor::isValidFor(TipScene& scene, const std::shared_ptr<const SceneStrategy>&, int totalAttempts,
-                                 int, const TipStudent&)
+bool BaseTipExecutor::isValidFor(TipScene& scene, const std::shared_ptr<const SceneStrategy>&, int totalAttempts, int,
+                                 const TipStudent&)
 {
     return executionCount == 0 && data.isValidTimes(totalAttempts, scene.getPlayMode());
 }
@@ -122,8 +122,8 @@ void BaseTipExecutor::replaceVariables(VoiceList& voices) const
 
 void BaseTipExecutor::candyOrCandies(VoiceList& voices) const
 {
-    if (remainingCandies() == 1 && voices.size() > kCandiesVoiceIndex &&
-        voices[kCandiesVoiceIndex] == std::optional<std::string>(CandiesVoice)) {
+    if (remainingCandies() == 1 && voices.size() > kCandiesVoiceIndex
+        && voices[kCandiesVoiceIndex] == std::optional<std::string>(CandiesVoice)) {
         voices[kCandiesVoiceIndex] = CandyVoice;
     }
 }

@@ -12,15 +12,13 @@ TipExecutor::TipExecutor(TipScene& scene, std::shared_ptr<const SceneStrategy> s
                          bool instructions, std::shared_ptr<TipStudentSource> students)
     : TipExecutor(scene, std::move(sceneStrategy), studentId, instructions,
                   TipDataBuilder::getSharedInstance().buildFor(BoardSceneName), std::move(students))
-{
-}
+{}
 
 TipExecutor::TipExecutor(TipScene& scene, std::shared_ptr<const SceneStrategy> sceneStrategy, std::int32_t studentId,
                          bool instructions, std::map<std::string, TipList> tips,
                          std::shared_ptr<TipStudentSource> students)
     : sceneStrategy(std::move(sceneStrategy)),
-      students(students ? std::move(students) : std::make_shared<StoreTipStudentSource>()),
-      data(std::move(tips)),
+      students(students ? std::move(students) : std::make_shared<StoreTipStudentSource>()), data(std::move(tips)),
       scene(&scene)
 {
     // A learner without instructions has already met the board once more.
@@ -28,9 +26,8 @@ TipExecutor::TipExecutor(TipScene& scene, std::shared_ptr<const SceneStrategy> s
     ruveduzAttempts = this->students->fetchCurrentSceneAttempts(studentId);
 }
 
-std::shared_ptr<TipExecutionStatus> TipExecutor::executeTipOnEvent(const std::string& event,
-                                                                   const Parameters& gameParameters,
-                                                                   std::int32_t studentId)
+std::shared_ptr<TipExecutionStatus>
+TipExecutor::executeTipOnEvent(const std::string& event, const Parameters& gameParameters, std::int32_t studentId)
 {
     // The arguments may be the status's own members: copy before resetting it.
     const std::string moment = event;

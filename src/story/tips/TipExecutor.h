@@ -48,8 +48,7 @@ public:
     std::shared_ptr<TipExecutionStatus> onContinueExecution(const TipExecutionStatus& status, std::int32_t studentId);
     // A tip reported itself done. Goes on for a timed block as for a plain
     // one: nothing else would ever end a timed bubble or voice tip in solo play.
-    std::shared_ptr<TipExecutionStatus> onDynamicTipExecuted(const TipExecutionStatus& status,
-                                                             std::int32_t studentId);
+    std::shared_ptr<TipExecutionStatus> onDynamicTipExecuted(const TipExecutionStatus& status, std::int32_t studentId);
     // The board leaves: the scene and the current tip are dropped, every tip is told.
     void onBeforeExit();
 

@@ -59,7 +59,10 @@ protected:
         director().getTouchDispatcher().touchEnded(id, view);
     }
 
-    static Point centreOf(const Node& node) { return node.convertToWorldSpace(Point{node.getContentSize().width / 2.0, node.getContentSize().height / 2.0}); }
+    static Point centreOf(const Node& node)
+    {
+        return node.convertToWorldSpace(Point{node.getContentSize().width / 2.0, node.getContentSize().height / 2.0});
+    }
 
     // The alerts shown over the running scene, bottom first.
     std::vector<std::shared_ptr<AlertView>> shownAlerts()
@@ -210,8 +213,9 @@ TEST_F(AlertViewTest, AlertIsDrawnOverTheScreenInHeadlessFrames)
     ASSERT_NE(backend, nullptr);
     director().setBackend(backend);
     scene->addChild(LayerColor::create(Color::fromBytes(250, 200, 60)), -10);
-    auto alert = AlertView::create("Delete \"Sam\"", "Once a learner is deleted, all data for that learner is also deleted.",
-                                   {"Cancel", "Delete"});
+    auto alert =
+        AlertView::create("Delete \"Sam\"", "Once a learner is deleted, all data for that learner is also deleted.",
+                          {"Cancel", "Delete"});
     alert->show();
     step(kFrame);
 
@@ -229,7 +233,8 @@ TEST_F(AlertViewTest, AlertIsDrawnOverTheScreenInHeadlessFrames)
     const Color panel = pixel(panelNode.convertToWorldSpace(Point{8, panelNode.getContentSize().height / 2.0}));
     EXPECT_GT(panel.r, 0.9);
     EXPECT_GT(panel.b, 0.9);
-    const Color button = pixel(deleteButton->convertToWorldSpace(Point{6, deleteButton->getContentSize().height / 2.0}));
+    const Color button =
+        pixel(deleteButton->convertToWorldSpace(Point{6, deleteButton->getContentSize().height / 2.0}));
     EXPECT_NEAR(button.b, WidgetStyle::kAccentColor.b, 0.05);
     EXPECT_NEAR(button.r, WidgetStyle::kAccentColor.r, 0.05);
 }

@@ -60,14 +60,15 @@ TEST_F(ControlsTest, SwitchFlipsOnATapAndReportsOnlyTaps)
 TEST_F(ControlsTest, SegmentedControlSelectsTheTappedSegmentOnce)
 {
     // The grade selector of a learner without a grade: "Unknown" first.
-    auto control = SegmentedControl::create({"Unknown", "Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5"},
-                                            Size{600, 64});
+    auto control =
+        SegmentedControl::create({"Unknown", "Grade 1", "Grade 2", "Grade 3", "Grade 4", "Grade 5"}, Size{600, 64});
     control->setPosition(Point{100, 400});
     scene->addChild(control);
     control->setSelectedSegmentIndex(SegmentedControl::kNoSegment);
     control->setSelectedSegmentIndex(0);
     std::vector<int> reported;
-    control->setValueChangedHandler([&](SegmentedControl& changed) { reported.push_back(changed.getSelectedSegmentIndex()); });
+    control->setValueChangedHandler(
+        [&](SegmentedControl& changed) { reported.push_back(changed.getSelectedSegmentIndex()); });
     const auto segmentCentre = [](int index) { return Point{100.0 * index + 50.0, 32.0}; };
 
     tap(*control, segmentCentre(3));

@@ -151,7 +151,8 @@ TEST_F(OverlayViewTest, ASetOutsideTheBlockStopsTheAnimationAndItCompletesUnfini
     auto view = OverlayView::create(Rect{0, 0, 100, 100});
     root->addSubview(view);
     std::vector<bool> completions;
-    OverlayAnimation::animate(1.0, [&] { view->setAlpha(0.0); }, [&](bool finished) { completions.push_back(finished); });
+    OverlayAnimation::animate(
+        1.0, [&] { view->setAlpha(0.0); }, [&](bool finished) { completions.push_back(finished); });
     advance(0.3);
     view->setAlpha(0.8);
     EXPECT_EQ(view->getPresentation().alpha, 0.8);
@@ -183,7 +184,11 @@ TEST_F(OverlayViewTest, HostedControlsTakeTouchesOnlyThroughTheirViews)
         {"panel interaction off", [&] { panel->setUserInteractionEnabled(false); }, false},
         {"panel hidden", [&] { panel->setHidden(true); }, false},
         {"panel transparent", [&] { panel->setAlpha(0.0); }, false},
-        {"covered by a view", [&] { panel->addSubview(OverlayView::create(Rect{0, 0, 600, 200})); }, false},
+        {"covered by a view",
+         [&] {
+             panel->addSubview(OverlayView::create(Rect{0, 0, 600, 200}));
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,8 +7,8 @@
 
 #include "platform/app/TextField.h"
 #include "platform/app/TextView.h"
-#include "support/EngineTest.h"
 #include "platform/foundation/Utf8.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -72,15 +72,15 @@ TEST_F(TextInputTest, InvalidOrControlInputIsRefused)
     auto field = focusedField(40);
     type("ok");
     const std::vector<std::string> refused = {
-        "\xC3",             // cut sequence
-        "\x80",             // stray continuation byte
-        "\xC0\xAF",         // overlong '/'
-        "\xED\xA0\x80",     // surrogate
+        "\xC3", // cut sequence
+        "\x80", // stray continuation byte
+        "\xC0\xAF", // overlong '/'
+        "\xED\xA0\x80", // surrogate
         "\xF4\x90\x80\x80", // above U+10FFFF
-        "a\tb",             // tab
-        "line\nbreak",      // pasted line feed
-        "\x1B[2J",          // escape sequence
-        "\xC2\x85",         // C1 next line
+        "a\tb", // tab
+        "line\nbreak", // pasted line feed
+        "\x1B[2J", // escape sequence
+        "\xC2\x85", // C1 next line
         std::string("a\0b", 3),
     };
     for (const auto& input : refused) {

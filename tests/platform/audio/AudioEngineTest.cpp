@@ -44,8 +44,9 @@ protected:
     // game's voice-over chain does, recording when each one ended.
     void playChain(std::deque<std::string> names)
     {
-        if (names.empty())
+        if (names.empty()) {
             return;
+        }
         const std::string name = names.front();
         names.pop_front();
         engine->playEffect(folder() / name)->setOnFinished([this, name, names] {
@@ -80,8 +81,8 @@ TEST_F(AudioEngineTest, VoicesPlayedFromEachOthersEndFinishInOrderOnceAndOnTime)
     test::writeWav(folder() / "three.wav", 0.8);
     playChain({"one.aac", "two.aac", "three.aac"});
 
-    const std::vector<std::pair<double, std::size_t>> checkpoints{
-        {1.199, 0}, {1.2, 1}, {1.699, 1}, {1.7, 2}, {2.499, 2}, {2.5, 3}, {10.0, 3}};
+    const std::vector<std::pair<double, std::size_t>> checkpoints{{1.199, 0}, {1.2, 1}, {1.699, 1}, {1.7, 2},
+                                                                  {2.499, 2}, {2.5, 3}, {10.0, 3}};
     for (const auto& [time, count] : checkpoints) {
         advance(time - clock().now());
         EXPECT_EQ(ended.size(), count) << "at " << time;
@@ -107,8 +108,9 @@ TEST_F(AudioEngineTest, AVoiceChainGoesOnPastMissingAndBrokenFiles)
 
     ASSERT_EQ(ended.size(), 4u);
     const std::vector<std::string> order{"one.mp3", "missing.mp3", "broken.mp3", "two.mp3"};
-    for (std::size_t i = 0; i < order.size(); ++i)
+    for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(ended[i].first, order[i]);
+    }
     // A file that does not play ends at once, so the chain loses no time.
     EXPECT_NEAR(ended[1].second, 0.4, 1e-9);
     EXPECT_NEAR(ended[2].second, 0.4, 1e-9);
@@ -160,8 +162,9 @@ TEST_F(AudioEngineTest, EffectsAnswerDistinctSourcesAndStoppedOnesNeverReportThe
         sources.back()->setOnFinished([&finished, id = sources.back()->id()] { finished.push_back(id); });
     }
     std::set<SoundSourceId> ids;
-    for (const auto& source : sources)
+    for (const auto& source : sources) {
         ids.insert(source->id());
+    }
     EXPECT_EQ(ids.size(), 4u);
     EXPECT_EQ(ids.count(0), 0u);
     EXPECT_EQ(engine->playingEffectCount(), 4u);
@@ -234,9 +237,11 @@ TEST_F(AudioEngineTest, BackgroundVolumeTweensReachTheirTargetAndOutliveTheTrack
 
 TEST_F(AudioEngineTest, BackgroundVolumeStaysInRangeAndAnswersOnlyItsOwnName)
 {
-    const std::vector<std::pair<double, double>> cases{
-        {0.4, 0.4}, {2.0, 1.0}, {-0.3, 0.0}, {std::numeric_limits<double>::quiet_NaN(), 0.0},
-        {std::numeric_limits<double>::infinity(), 1.0}};
+    const std::vector<std::pair<double, double>> cases{{0.4, 0.4},
+                                                       {2.0, 1.0},
+                                                       {-0.3, 0.0},
+                                                       {std::numeric_limits<double>::quiet_NaN(), 0.0},
+                                                       {std::numeric_limits<double>::infinity(), 1.0}};
     for (const auto& [set, expected] : cases) {
         engine->setFloatProperty("bgVolume", set);
         EXPECT_DOUBLE_EQ(engine->backgroundVolume(), expected) << set;

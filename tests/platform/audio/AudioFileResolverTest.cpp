@@ -34,13 +34,15 @@ TEST_F(AudioFileResolverTest, PrefersOggThenWavThenTheNameAsked)
     int round = 0;
     for (const Case& c : cases) {
         const auto folder = temporaryDirectory() / std::to_string(round++);
-        for (const std::string& name : c.present)
+        for (const std::string& name : c.present) {
             test::writeText(folder / name, "sound");
+        }
         const auto found = AudioFileResolver::resolve(folder / c.requested);
-        if (c.expected.empty())
+        if (c.expected.empty()) {
             EXPECT_FALSE(found) << c.requested << " found " << found->string();
-        else
+        } else {
             EXPECT_EQ(found, folder / c.expected) << c.requested;
+        }
     }
 }
 

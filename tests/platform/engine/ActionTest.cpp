@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/ActionEase.h"
 #include "platform/engine/actions/ActionTween.h"
@@ -19,6 +18,7 @@
 #include "platform/engine/actions/Sequence.h"
 #include "platform/engine/actions/Spawn.h"
 #include "platform/engine/actions/Speed.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -85,10 +85,10 @@ TEST_F(ActionTest, RepeatsCarryTheirOvershootFromOneRunToTheNext)
     int finiteCalls = 0;
     int foreverCalls = 0;
     // 0.07 s is not a whole number of frames: 14 runs fit into one second.
-    node->runAction(Repeat::create(
-        Sequence::create({DelayTime::create(0.07), CallFunc::create([&] { ++finiteCalls; })}), 20));
-    node->runAction(RepeatForever::create(
-        Sequence::create({DelayTime::create(0.07), CallFunc::create([&] { ++foreverCalls; })})));
+    node->runAction(
+        Repeat::create(Sequence::create({DelayTime::create(0.07), CallFunc::create([&] { ++finiteCalls; })}), 20));
+    node->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(0.07), CallFunc::create([&] { ++foreverCalls; })})));
     step(1.0);
     EXPECT_EQ(finiteCalls, 14);
     EXPECT_EQ(foreverCalls, 14);
@@ -149,10 +149,9 @@ class JumpStopTest : public ActionTest {
 protected:
     std::shared_ptr<Action> runJump()
     {
-        auto jump = Sequence::create(
-            {Spawn::create({Sequence::create({DelayTime::create(0.42), record(midJump)}),
-                            JumpBy::create(0.5, Point{100, 0}, 50, 1)}),
-             record(landed)});
+        auto jump = Sequence::create({Spawn::create({Sequence::create({DelayTime::create(0.42), record(midJump)}),
+                                                     JumpBy::create(0.5, Point{100, 0}, 50, 1)}),
+                                      record(landed)});
         jump->setTag(100);
         return node->runAction(jump);
     }
@@ -224,8 +223,8 @@ TEST_F(JumpStopTest, AJumpStoppedByItsOwnCallStillRunsTheCallsAfterIt)
 {
     std::shared_ptr<Action> jump;
     std::vector<double> after;
-    jump = node->runAction(Sequence::create({JumpBy::create(0.5, Point{100, 0}, 50, 1),
-                                             CallFunc::create([&] { jump->stop(); }), record(after)}));
+    jump = node->runAction(Sequence::create(
+        {JumpBy::create(0.5, Point{100, 0}, 50, 1), CallFunc::create([&] { jump->stop(); }), record(after)}));
     step(0.5);
     EXPECT_EQ(after.size(), 1u);
     EXPECT_NEAR(node->getPosition().x, 100.0, 1e-9);
@@ -269,8 +268,8 @@ TEST_F(ActionTest, ActionOnANodeFreedMidwayStopsWithoutACrash)
     std::weak_ptr<Node> watch = node;
     node->runAction(Sequence::create({MoveBy::create(0.5, Point{10, 10}), CallFunc::create([&] { called = true; })}));
     // A detached action's calls would outlive the node: they are dropped with it.
-    auto detached = node->runAction(Sequence::create({MoveBy::create(0.5, Point{10, 10}),
-                                                      CallFunc::create([&] { called = true; })}));
+    auto detached = node->runAction(
+        Sequence::create({MoveBy::create(0.5, Point{10, 10}), CallFunc::create([&] { called = true; })}));
     step(0.1);
     detached->stop();
     node->removeFromParentAndCleanup(false);
@@ -284,7 +283,8 @@ TEST_F(ActionTest, RemoveSelfEndsTheSequenceItIsIn)
 {
     bool after = false;
     std::weak_ptr<Node> watch = node;
-    node->runAction(Sequence::create({DelayTime::create(0.1), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
+    node->runAction(
+        Sequence::create({DelayTime::create(0.1), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
     node.reset();
     step(0.2);
     EXPECT_TRUE(watch.expired());

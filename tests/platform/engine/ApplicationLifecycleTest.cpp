@@ -39,8 +39,9 @@ TEST(ApplicationLifecycleTest, CallsComeInThePhonesOrderAndOnlyOnChanges)
     lifecycle.becomeActive();
     lifecycle.terminate();
 
-    EXPECT_EQ(trace->calls, (std::vector<std::string>{"active", "resign", "active", "resign", "background",
-                                                      "foreground", "active", "memory", "resign", "terminate"}));
+    EXPECT_EQ(trace->calls,
+              (std::vector<std::string>{"active", "resign", "active", "resign", "background", "foreground", "active",
+                                        "memory", "resign", "terminate"}));
     EXPECT_EQ(lifecycle.getState(), ApplicationLifecycle::State::Terminated);
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/actions/MoveBy.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -64,8 +64,9 @@ TEST_F(DirectorTest, PushedScenesCoverAndPoppedScenesAreCleanedUp)
     director().popScene();
     step(kFrame);
     EXPECT_EQ(director().getRunningScene(), home);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter home", "exit home", "enter board", "exit board", "cleanup board",
-                                             "enter home"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"enter home", "exit home", "enter board", "exit board", "cleanup board",
+                                        "enter home"}));
 }
 
 TEST_F(DirectorTest, ACoveredSceneKeepsItsActionsPausedUntilItComesBack)

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "support/EngineTest.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/LayerGradient.h"
@@ -19,6 +18,7 @@
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/MoveBy.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -29,8 +29,7 @@ public:
     Size getOutputSize() const override { return {1024, 768}; }
     void beginFrame(const Color&) override { ++frames; }
     void endFrame() override {}
-    void drawTriangles(const Texture2D*, const std::vector<RenderVertex>&, const std::vector<int>&,
-                       BlendMode) override
+    void drawTriangles(const Texture2D*, const std::vector<RenderVertex>&, const std::vector<int>&, BlendMode) override
     {
         ++triangleCalls;
     }
@@ -124,7 +123,10 @@ TEST_F(DrawPathTest, EveryKindOfChangeAsksForAFrame)
     scene->addChild(label);
     scene->addChild(gradient);
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"position", [&] { sprite->setPosition(Point{120, 100}); }},
+        {"position",
+         [&] {
+             sprite->setPosition(Point{120, 100});
+         }},
         {"rotation", [&] { sprite->setRotation(30); }},
         {"scale", [&] { sprite->setScale(2); }},
         {"opacity", [&] { sprite->setOpacity(0.5); }},
@@ -183,8 +185,14 @@ TEST_F(DrawPathTest, WhatCannotBeSeenIssuesNoDrawCall)
     const std::vector<Case> cases = {
         {"hidden parent", [](Node& parent) { parent.setVisible(false); }},
         {"clear parent", [](Node& parent) { parent.setOpacity(0.0); }},
-        {"outside the view", [](Node& parent) { parent.setPosition(Point{5000, 5000}); }},
-        {"below the view", [](Node& parent) { parent.setPosition(Point{0, -2000}); }},
+        {"outside the view",
+         [](Node& parent) {
+             parent.setPosition(Point{5000, 5000});
+         }},
+        {"below the view",
+         [](Node& parent) {
+             parent.setPosition(Point{0, -2000});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,7 +285,8 @@ TEST_F(DrawPathTest, BlittedFrameMatchesTheTrianglePath)
         for (int x = 0; x < 96; ++x) {
             const double dx = x - 47.5;
             const double dy = y - 47.5;
-            candy.setPixel(x, y, dx * dx + dy * dy < 46.0 * 46.0 ? Color{1, 0.4 + x / 300.0, 0.3 + y / 200.0, 1} : Color::clear());
+            candy.setPixel(
+                x, y, dx * dx + dy * dy < 46.0 * 46.0 ? Color{1, 0.4 + x / 300.0, 0.3 + y / 200.0, 1} : Color::clear());
         }
     }
     auto texture = Texture2D::create(std::move(candy));
@@ -290,9 +299,9 @@ TEST_F(DrawPathTest, BlittedFrameMatchesTheTrianglePath)
         double opacity;
     };
     const Placement placements[] = {
-        {0, 1, 1, false, false, 1},  {0, 1, 1, true, false, 1},   {0, 1, 1, false, true, 1},
-        {0, -1, 1, false, false, 1}, {0, 1, -1, false, false, 1}, {90, 1, 1, false, false, 1},
-        {180, 1, 1, false, false, 1}, {30, 1, 1, true, false, 1}, {0, 1.5, 1.5, false, false, 0.5},
+        {0, 1, 1, false, false, 1},       {0, 1, 1, true, false, 1},   {0, 1, 1, false, true, 1},
+        {0, -1, 1, false, false, 1},      {0, 1, -1, false, false, 1}, {90, 1, 1, false, false, 1},
+        {180, 1, 1, false, false, 1},     {30, 1, 1, true, false, 1},  {0, 1.5, 1.5, false, false, 0.5},
         {45, 0.75, 0.75, false, true, 1},
     };
     int index = 0;

@@ -1,9 +1,9 @@
 // The headless run of the game executable.
 #include <gtest/gtest.h>
 
-#include "support/EngineTest.h"
 #include "platform/engine/EngineRunner.h"
 #include "platform/engine/Label.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/Node.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {

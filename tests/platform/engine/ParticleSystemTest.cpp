@@ -1,8 +1,8 @@
 // Particle emitters: budgets, duration, removal and the seeded random source.
 #include <gtest/gtest.h>
 
-#include "support/EngineTest.h"
 #include "platform/engine/ParticleSystem.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <fstream>
 
-#include "support/EngineTest.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/ProgressBar.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -42,7 +42,8 @@ protected:
 
     static std::shared_ptr<Sprite> square(const Color& tint, double size = 100)
     {
-        auto sprite = Sprite::createWithTexture(Texture2D::create(Image(static_cast<int>(size), static_cast<int>(size), Color::white())));
+        auto sprite = Sprite::createWithTexture(
+            Texture2D::create(Image(static_cast<int>(size), static_cast<int>(size), Color::white())));
         sprite->setColor(tint);
         return sprite;
     }
@@ -144,7 +145,8 @@ TEST_F(RenderTest, WebpAndPngFilesAreDecodedOnceAndCached)
     const std::size_t size = WebPEncodeLosslessRGBA(art.data(), 4, 2, art.getPitch(), &encoded);
     ASSERT_GT(size, 0u);
     const auto webpPath = temporaryDirectory() / "art.webp";
-    std::ofstream(webpPath, std::ios::binary).write(reinterpret_cast<const char*>(encoded), static_cast<std::streamsize>(size));
+    std::ofstream(webpPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(encoded), static_cast<std::streamsize>(size));
     WebPFree(encoded);
     const auto pngPath = temporaryDirectory() / "art.png";
     ASSERT_TRUE(art.savePng(pngPath));

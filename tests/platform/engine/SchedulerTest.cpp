@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/MoveBy.h"
 #include "platform/foundation/MainQueue.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -108,16 +108,20 @@ TEST_F(SchedulerTest, DelayedCallsAreCancelledByTargetAndSkippedWhenTheTargetIsG
     int second = 0;
     auto other = Node::create();
     RunLoop& loop = RunLoop::getSharedInstance();
-    loop.performSelectorAfterDelay(node, [&] { ++first; }, 5.0);
-    loop.performSelectorAfterDelay(node, [&] { ++first; }, 5.0);
-    loop.performSelectorAfterDelay(other, [&] { ++second; }, 5.0);
+    loop.performSelectorAfterDelay(
+        node, [&] { ++first; }, 5.0);
+    loop.performSelectorAfterDelay(
+        node, [&] { ++first; }, 5.0);
+    loop.performSelectorAfterDelay(
+        other, [&] { ++second; }, 5.0);
     loop.cancelPreviousPerformRequests(node);
     EXPECT_EQ(loop.getPendingCount(node), 0u);
     step(5.0);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 
-    loop.performSelectorAfterDelay(other, [&] { ++second; }, 1.0);
+    loop.performSelectorAfterDelay(
+        other, [&] { ++second; }, 1.0);
     other.reset();
     step(1.0);
     EXPECT_EQ(second, 1);

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/actions/MoveBy.h"
 #include "platform/engine/actions/Shake.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -72,8 +72,9 @@ TEST_F(ShakeTest, ShakesAreEvenlySpacedAndNeverMoreThanOncePerFrame)
     last = node->getPosition();
     for (int frame = 1; frame <= 29; ++frame) {
         step(kFrame);
-        if (!(node->getPosition() == last))
+        if (!(node->getPosition() == last)) {
             jumpFrames.push_back(frame);
+        }
         last = node->getPosition();
     }
     ASSERT_EQ(jumpFrames.size(), 3u);
@@ -120,7 +121,9 @@ TEST_F(ShakeTest, ASpriteCanDrawItsTextureThroughATriangleList)
     const auto frame = director().snapshot();
     ASSERT_TRUE(frame);
     // The sprite is anchored at its 8 x 8 middle, so node (0, 0) is at (296, 296).
-    const auto pixel = [&](double x, double y) { return frame->getPixel(static_cast<int>(x), static_cast<int>(767 - y)); };
+    const auto pixel = [&](double x, double y) {
+        return frame->getPixel(static_cast<int>(x), static_cast<int>(767 - y));
+    };
     EXPECT_NEAR(pixel(296 + 20, 296 + 20).r, 1.0, 0.02) << "inside the triangle";
     EXPECT_NEAR(pixel(296 + 180, 296 + 180).b, 1.0, 0.02) << "beyond its diagonal";
     director().setBackend(nullptr);

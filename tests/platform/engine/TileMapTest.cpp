@@ -1,9 +1,9 @@
 // Tile maps read from TMX: tiles, object groups and bad files.
 #include <gtest/gtest.h>
 
-#include "support/EngineTest.h"
 #include "platform/engine/TMXTiledMap.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -32,8 +32,8 @@ protected:
  <tileset firstgid="1" name="ground" tilewidth="8" tileheight="8">
   <image source="tiles.png" width="16" height="8"/>
  </tileset>
- <layer name="ground" width="3" height="2">)" +
-               data + R"(</layer>
+ <layer name="ground" width="3" height="2">)"
+            + data + R"(</layer>
  <objectgroup name="Zazorare">
   <object name="ruveduz" x="4" y="2" width="0" height="0">
    <properties><property name="state" value="2"/><property name="isFlipped" value="1"/></properties>
@@ -41,8 +41,8 @@ protected:
   <object name="origin" x="1" y="15"/>
   <object name="step1" x="5" y="10"/>
   <object name="step2" x="6" y="11"/>
- </objectgroup>)" +
-               extra + "\n</map>\n";
+ </objectgroup>)"
+            + extra + "\n</map>\n";
     }
 
     std::string directory() const { return temporaryDirectory().string(); }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Touch.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Menu.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/ScrollView.h"
 #include "platform/engine/TextFieldNode.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
+#include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
@@ -77,7 +77,8 @@ TEST_F(WidgetTest, MenuSelectionFollowsTheFingerAndActivatesWhereItIsLifted)
 {
     std::vector<std::string> chosen;
     auto first = MenuItemLabel::create(Label::create("First", "", 30), [&](MenuItem&) { chosen.push_back("first"); });
-    auto second = MenuItemLabel::create(Label::create("Second", "", 30), [&](MenuItem&) { chosen.push_back("second"); });
+    auto second =
+        MenuItemLabel::create(Label::create("Second", "", 30), [&](MenuItem&) { chosen.push_back("second"); });
     auto menu = Menu::create({first, second});
     menu->alignItemsVertically(20);
     menu->setPosition(Point{512, 384});
@@ -103,9 +104,8 @@ TEST_F(WidgetTest, TextFieldTakesTypedTextThroughItsFilter)
 {
     auto field = TextFieldNode::create("Name", "", 24);
     field->setMaxLength(5);
-    field->setChangeFilter([](const std::string&, const std::string& proposed) {
-        return proposed.find(' ') == std::string::npos;
-    });
+    field->setChangeFilter(
+        [](const std::string&, const std::string& proposed) { return proposed.find(' ') == std::string::npos; });
     int returns = 0;
     field->setReturnHandler([&](TextFieldNode&) { ++returns; });
     scene->addChild(field);
@@ -114,8 +114,8 @@ TEST_F(WidgetTest, TextFieldTakesTypedTextThroughItsFilter)
     EXPECT_EQ(field->getString(), "");
     ASSERT_TRUE(field->attachWithIME());
     director().insertText("Ana");
-    director().insertText(" B");  // refused by the filter
-    director().insertText("é");   // one character of two bytes
+    director().insertText(" B"); // refused by the filter
+    director().insertText("é"); // one character of two bytes
     director().insertText("xyz"); // would make six characters
     EXPECT_EQ(field->getString(), "Anaé");
     director().deleteBackward();

@@ -35,7 +35,7 @@ TEST_F(BundleTest, FindsResourcesByNameTypeAndFolder)
 {
     struct Case {
         std::string name, type, directory;
-        std::optional<std::string> found;  // relative to the bundle root
+        std::optional<std::string> found; // relative to the bundle root
     };
     const Case cases[] = {
         {"domains", "json", "Assets/json/referenceData/2_53_1", "Assets/json/referenceData/2_53_1/domains.json"},
@@ -58,8 +58,7 @@ TEST_F(BundleTest, FindsResourcesByNameTypeAndFolder)
     };
     for (const Case& c : cases) {
         const auto path = Bundle::mainBundle().pathForResource(c.name, c.type, c.directory);
-        const std::optional<fs::path> expected =
-            c.found ? std::optional<fs::path>(root / *c.found) : std::nullopt;
+        const std::optional<fs::path> expected = c.found ? std::optional<fs::path>(root / *c.found) : std::nullopt;
         EXPECT_EQ(path, expected) << c.name << "." << c.type << " in " << c.directory;
     }
     EXPECT_EQ(Bundle::mainBundle().resourcePath(), root);

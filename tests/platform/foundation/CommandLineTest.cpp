@@ -37,8 +37,9 @@ TEST(CommandLineTest, ArgumentListsGiveTheirActionExitCodeAndOptions)
     };
     for (const Case& c : cases) {
         std::string joined;
-        for (const std::string& argument : c.arguments)
+        for (const std::string& argument : c.arguments) {
             joined += "[" + argument + "]";
+        }
         const CommandLine::Result result = CommandLine::parse(c.arguments);
         EXPECT_EQ(result.action, c.action) << joined;
         EXPECT_EQ(result.exitCode, c.exitCode) << joined;
@@ -62,9 +63,8 @@ TEST(CommandLineTest, DeviceOptionChoosesTheScreenLayout)
 
 TEST(CommandLineTest, EngineRunOptions)
 {
-    const CommandLine::Result run =
-        CommandLine::parse({"--data-dir", "/tmp/x", "--headless", "--seconds=2.5", "--screenshot", "a.png", "--screen",
-                            "ShellDemo"});
+    const CommandLine::Result run = CommandLine::parse(
+        {"--data-dir", "/tmp/x", "--headless", "--seconds=2.5", "--screenshot", "a.png", "--screen", "ShellDemo"});
     ASSERT_EQ(run.action, CommandLine::Action::Run) << run.error;
     EXPECT_TRUE(run.options.headless);
     EXPECT_DOUBLE_EQ(*run.options.seconds, 2.5);
@@ -72,10 +72,17 @@ TEST(CommandLineTest, EngineRunOptions)
     EXPECT_EQ(run.options.screen, "ShellDemo");
     EXPECT_FALSE(CommandLine::parse({"--headless"}).options.screen.has_value());
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--seconds"}, {"--seconds", "soon"}, {"--seconds=-1"}, {"--seconds", "1e400"}, {"--seconds", "3x"},
-             {"--seconds", "nan"}, {"--screenshot"}, {"--screenshot="}, {"--headless=yes"}, {"--screen"},
-             {"--screen="}}) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--seconds"},
+                                                                                     {"--seconds", "soon"},
+                                                                                     {"--seconds=-1"},
+                                                                                     {"--seconds", "1e400"},
+                                                                                     {"--seconds", "3x"},
+                                                                                     {"--seconds", "nan"},
+                                                                                     {"--screenshot"},
+                                                                                     {"--screenshot="},
+                                                                                     {"--headless=yes"},
+                                                                                     {"--screen"},
+                                                                                     {"--screen="}}) {
         const CommandLine::Result result = CommandLine::parse(bad);
         EXPECT_EQ(result.action, CommandLine::Action::Fail) << bad[0];
         EXPECT_EQ(result.exitCode, CommandLine::kExitUsage) << bad[0];

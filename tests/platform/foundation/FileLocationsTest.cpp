@@ -19,19 +19,22 @@ class ScopedVariable {
 public:
     ScopedVariable(const char* name, const char* value) : name(name)
     {
-        if (const char* old = std::getenv(name))
+        if (const char* old = std::getenv(name)) {
             previous = old;
-        if (value)
+        }
+        if (value) {
             setenv(name, value, 1);
-        else
+        } else {
             unsetenv(name);
+        }
     }
     ~ScopedVariable()
     {
-        if (previous)
+        if (previous) {
             setenv(name, previous->c_str(), 1);
-        else
+        } else {
             unsetenv(name);
+        }
     }
 
 private:

@@ -68,8 +68,8 @@ TEST_F(MainQueueTest, LateDrainRunsOverdueJobsByDueTimeThenSubmission)
     clock().set(5.0);
 
     EXPECT_EQ(runDueJobs(), 4u);
-    EXPECT_EQ(ran, (std::vector<std::string>{"d0.3-first@5.00", "now0.3-second@5.00", "now0.3-third@5.00",
-                                             "d0.9@5.00"}));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"d0.3-first@5.00", "now0.3-second@5.00", "now0.3-third@5.00", "d0.9@5.00"}));
 }
 
 TEST_F(MainQueueTest, JobsQueuedByJobsAreTimedFromWhenTheyRan)
@@ -86,8 +86,9 @@ TEST_F(MainQueueTest, JobsQueuedByJobsAreTimedFromWhenTheyRan)
     queue().asyncAfter(0.6, record("sibling"));
 
     advance(1.0);
-    EXPECT_EQ(ran, (std::vector<std::string>{"outer@0.30", "inner-now@0.30", "inner-later@0.50", "nested@0.50",
-                                             "nested-now@0.50", "sibling@0.60"}));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"outer@0.30", "inner-now@0.30", "inner-later@0.50", "nested@0.50",
+                                        "nested-now@0.50", "sibling@0.60"}));
     EXPECT_DOUBLE_EQ(clock().now(), 1.0);
 }
 
@@ -136,22 +137,26 @@ TEST_F(MainQueueTest, JobsFromOtherThreadsRunOnTheDrainingThread)
     bool inOrder = true;
 
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kJobsPerThread; ++i)
+            for (int i = 0; i < kJobsPerThread; ++i) {
                 queue().async([&, t, i] {
                     runners.push_back(std::this_thread::get_id());
                     inOrder = inOrder && lastSeen[t] == i - 1;
                     lastSeen[t] = i;
                 });
+            }
         });
-    for (std::thread& thread : threads)
+    }
+    for (std::thread& thread : threads) {
         thread.join();
+    }
 
     EXPECT_EQ(queue().drain(), static_cast<std::size_t>(kThreads * kJobsPerThread));
     ASSERT_EQ(runners.size(), static_cast<std::size_t>(kThreads * kJobsPerThread));
-    for (const std::thread::id& id : runners)
+    for (const std::thread::id& id : runners) {
         EXPECT_EQ(id, std::this_thread::get_id());
+    }
     EXPECT_TRUE(inOrder) << "each thread's jobs keep their order";
 }
 

@@ -26,8 +26,9 @@ protected:
     void installedUnder(const std::string& initial, const std::string& last = {})
     {
         defaults().setString(MigrationRunner::kInitialVersionKey, initial);
-        if (!last.empty())
+        if (!last.empty()) {
             defaults().setString(MigrationRunner::kLastVersionKey, last);
+        }
         ASSERT_TRUE(defaults().synchronize());
     }
 
@@ -35,10 +36,10 @@ protected:
     // when it runs.
     void declareAll(MigrationRunner& runner)
     {
-        for (const char* version :
-             {"2.29", "2.32-3", "2.33", "2.50.2-1", "2.53.1-1", "2.53.1-2", "2.53.1-3", "2.53.11", "2.53.15",
-              "2.53.17", "2.53.18", "5.2", "10.3"})
+        for (const char* version : {"2.29", "2.32-3", "2.33", "2.50.2-1", "2.53.1-1", "2.53.1-2", "2.53.1-3", "2.53.11",
+                                    "2.53.15", "2.53.17", "2.53.18", "5.2", "10.3"}) {
             runner.migrateToVersion(version, [this, version] { ran.push_back(version); });
+        }
     }
 
     // As a new process would see the stored values.
@@ -55,10 +56,10 @@ TEST_F(MigrationRunnerTest, VersionsCompareTheirNumbersAsNumbers)
         int order;
     };
     const Case cases[] = {
-        {"2.9", "2.10", -1},          {"2.53.1-1", "2.53.1-2", -1}, {"2.53.1-2", "2.53.11", -1},
-        {"2.53.11", "2.53.1-3", 1},   {"2.50.2-1", "2.33", 1},      {"2.53.1", "2.53.1-1", -1},
-        {"2.20", "2.29", -1},         {"10.3", "2.53.18", 1},       {"10.3", "10.3", 0},
-        {"2.05", "2.5", 0},           {"5.2", "5.10", -1},          {"2.53.1-10", "2.53.1-9", 1},
+        {"2.9", "2.10", -1},        {"2.53.1-1", "2.53.1-2", -1}, {"2.53.1-2", "2.53.11", -1},
+        {"2.53.11", "2.53.1-3", 1}, {"2.50.2-1", "2.33", 1},      {"2.53.1", "2.53.1-1", -1},
+        {"2.20", "2.29", -1},       {"10.3", "2.53.18", 1},       {"10.3", "10.3", 0},
+        {"2.05", "2.5", 0},         {"5.2", "5.10", -1},          {"2.53.1-10", "2.53.1-9", 1},
     };
     for (const Case& c : cases) {
         const int order = MigrationRunner::compareVersions(c.left, c.right);
@@ -70,10 +71,12 @@ TEST_F(MigrationRunnerTest, VersionsCompareTheirNumbersAsNumbers)
 
 TEST_F(MigrationRunnerTest, StepVersionsHaveTheirForm)
 {
-    for (const char* valid : {"2.29", "2.32-3", "10.3", "2.53.1-2", "1.2.3.4", "99.99-99"})
+    for (const char* valid : {"2.29", "2.32-3", "10.3", "2.53.1-2", "1.2.3.4", "99.99-99"}) {
         EXPECT_TRUE(MigrationRunner::isValidStepVersion(valid)) << valid;
-    for (const char* invalid : {"", "2", "2.", ".2", "2.123", "2.3-", "2.3-123", "2.3-1-2", "a.b", "2.3 ", "2..3"})
+    }
+    for (const char* invalid : {"", "2", "2.", ".2", "2.123", "2.3-", "2.3-123", "2.3-1-2", "a.b", "2.3 ", "2..3"}) {
         EXPECT_FALSE(MigrationRunner::isValidStepVersion(invalid)) << invalid;
+    }
     EXPECT_EQ(MigrationRunner::releaseOf("2.53.1-2"), "2.53.1");
     EXPECT_EQ(MigrationRunner::releaseOf("5.2"), "5.2");
 }
@@ -118,8 +121,9 @@ TEST_F(MigrationRunnerTest, StepsAfterTheInitialVersionRunEvenWithoutALastOne)
     MigrationRunner runner(kRelease);
     declareAll(runner);
     // A suffixed step comes after its release.
-    EXPECT_EQ(ran, (std::vector<std::string>{"2.53.1-1", "2.53.1-2", "2.53.1-3", "2.53.11", "2.53.15", "2.53.17",
-                                             "2.53.18", "5.2", "10.3"}));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"2.53.1-1", "2.53.1-2", "2.53.1-3", "2.53.11", "2.53.15", "2.53.17", "2.53.18",
+                                        "5.2", "10.3"}));
 }
 
 TEST_F(MigrationRunnerTest, BadDeclarationsAreProgrammingErrors)
@@ -130,18 +134,17 @@ TEST_F(MigrationRunnerTest, BadDeclarationsAreProgrammingErrors)
         std::vector<const char*> versions;
     };
     const Case cases[] = {
-        {"not ascending", {"2.33", "2.32-3"}},
-        {"declared twice", {"5.2", "5.2"}},
-        {"not a step version", {"2.3.a"}},
-        {"newer than the release", {"10.4"}},
+        {"not ascending", {"2.33", "2.32-3"}},  {"declared twice", {"5.2", "5.2"}},
+        {"not a step version", {"2.3.a"}},      {"newer than the release", {"10.4"}},
         {"a later release's step", {"11.0-1"}},
     };
     for (const Case& c : cases) {
         MigrationRunner runner(kRelease);
         EXPECT_THROW(
             {
-                for (const char* version : c.versions)
+                for (const char* version : c.versions) {
                     runner.migrateToVersion(version, nothing);
+                }
             },
             std::logic_error)
             << c.name;
@@ -158,8 +161,10 @@ TEST_F(MigrationRunnerTest, AQueuedStepCountsOnlyOnceItsWorkHasRun)
     std::vector<std::function<void()>> queue;
     const auto schedule = [&](std::function<void()> job) { queue.push_back(std::move(job)); };
     const auto declare = [&](MigrationRunner& runner) {
-        for (const char* version : {"2.53.17", "5.2"})
-            runner.migrateToVersion(version, [this, version] { ran.push_back(version); }, schedule);
+        for (const char* version : {"2.53.17", "5.2"}) {
+            runner.migrateToVersion(
+                version, [this, version] { ran.push_back(version); }, schedule);
+        }
     };
 
     {
@@ -180,8 +185,9 @@ TEST_F(MigrationRunnerTest, AQueuedStepCountsOnlyOnceItsWorkHasRun)
         declare(second);
     }
     ASSERT_EQ(queue.size(), 4u);
-    for (const auto& job : queue)
+    for (const auto& job : queue) {
         job();
+    }
     EXPECT_EQ(ran, (std::vector<std::string>{"2.53.17", "5.2"}));
     restart();
     EXPECT_EQ(MigrationRunner(kRelease).lastVersion(), "5.2");

@@ -49,10 +49,8 @@ TEST_F(NotificationCenterTest, ChangesToObserversDuringAPost)
         std::vector<std::string> secondPost;
     };
     const Case cases[] = {
-        {Change::RemoveSelf, {"a", "b", "c"}, {"a", "c"}},
-        {Change::RemoveLater, {"a", "b"}, {"a", "b"}},
-        {Change::RemoveEarlier, {"a", "b", "c"}, {"b", "c"}},
-        {Change::RemoveAll, {"a", "b"}, {}},
+        {Change::RemoveSelf, {"a", "b", "c"}, {"a", "c"}},         {Change::RemoveLater, {"a", "b"}, {"a", "b"}},
+        {Change::RemoveEarlier, {"a", "b", "c"}, {"b", "c"}},      {Change::RemoveAll, {"a", "b"}, {}},
         {Change::AddNew, {"a", "b", "c"}, {"a", "b", "c", "new"}},
     };
     for (const Case& c : cases) {
@@ -64,15 +62,26 @@ TEST_F(NotificationCenterTest, ChangesToObserversDuringAPost)
         bool changed = false;
         b = center().addObserver("n", [&, a](const Notification&) {
             calls.push_back("b");
-            if (changed)
+            if (changed) {
                 return;
+            }
             changed = true;
             switch (c.change) {
-            case Change::RemoveSelf: center().removeObserver(b); break;
-            case Change::RemoveLater: center().removeObserver(cToken); break;
-            case Change::RemoveEarlier: center().removeObserver(a); break;
-            case Change::RemoveAll: center().removeAllObservers(); break;
-            case Change::AddNew: observe("n", "new"); break;
+            case Change::RemoveSelf:
+                center().removeObserver(b);
+                break;
+            case Change::RemoveLater:
+                center().removeObserver(cToken);
+                break;
+            case Change::RemoveEarlier:
+                center().removeObserver(a);
+                break;
+            case Change::RemoveAll:
+                center().removeAllObservers();
+                break;
+            case Change::AddNew:
+                observe("n", "new");
+                break;
             }
         });
         cToken = observe("n", "c");

@@ -18,8 +18,9 @@ protected:
     std::set<std::string> sharedFiles() const
     {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(sharedDirectory()))
+        for (const auto& entry : fs::directory_iterator(sharedDirectory())) {
             names.insert(entry.path().filename().string());
+        }
         return names;
     }
 };
@@ -42,9 +43,7 @@ TEST_F(PasteboardTest, AMissingPasteboardReadsAsEmpty)
 
 TEST_F(PasteboardTest, ValuesRoundTripThroughTheFileByteForByte)
 {
-    const std::string values[] = {"",
-                                  "[{\"name\":\"Zoë\",\"grade\":\"2\"}]",
-                                  "日本語 and emoji 🍭",
+    const std::string values[] = {"", "[{\"name\":\"Zoë\",\"grade\":\"2\"}]", "日本語 and emoji 🍭",
                                   std::string("nul\0inside\xff\xfe", 12)};
     for (const std::string& value : values) {
         auto writer = Pasteboard::pasteboardWithName("com.quorvane.user.email", true);
@@ -127,8 +126,17 @@ TEST_F(PasteboardTest, OversizedDeepOrForeignFilesAreSetAsideAsCorrupt)
 
 TEST_F(PasteboardTest, NoNameLeavesTheSharedFolderOrSharesAFile)
 {
-    const std::string names[] = {"../x", "..", ".", "/etc/passwd", "a/b", "a%2Fb", ".hidden", std::string("nul\0name", 8),
-                                 "spaces and ünïcode", std::string(600, 'n'), std::string(600, 'n') + "x"};
+    const std::string names[] = {"../x",
+                                 "..",
+                                 ".",
+                                 "/etc/passwd",
+                                 "a/b",
+                                 "a%2Fb",
+                                 ".hidden",
+                                 std::string("nul\0name", 8),
+                                 "spaces and ünïcode",
+                                 std::string(600, 'n'),
+                                 std::string(600, 'n') + "x"};
     std::set<std::string> files;
     for (const std::string& name : names) {
         auto pasteboard = Pasteboard::pasteboardWithName(name, true);
@@ -142,11 +150,13 @@ TEST_F(PasteboardTest, NoNameLeavesTheSharedFolderOrSharesAFile)
     }
     EXPECT_EQ(files.size(), std::size(names));
     EXPECT_EQ(sharedFiles(), files);
-    for (const auto& entry : fs::directory_iterator(sharedDirectory().parent_path()))
+    for (const auto& entry : fs::directory_iterator(sharedDirectory().parent_path())) {
         EXPECT_TRUE(entry.is_directory()) << entry.path() << " was written outside the shared folder";
+    }
 
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
         EXPECT_EQ(Pasteboard::pasteboardWithName(name, false)->dataForPasteboardType("t"), name);
+    }
 }
 
 TEST_F(PasteboardTest, TheGeneralPasteboardIsTheOneNamedGeneral)

@@ -29,10 +29,7 @@ protected:
 
     fs::path settingsFile() const { return documentsDirectory() / UserDefaults::kFileName; }
 
-    void writeSettingsFile(const std::string& bytes) const
-    {
-        std::ofstream(settingsFile(), std::ios::binary) << bytes;
-    }
+    void writeSettingsFile(const std::string& bytes) const { std::ofstream(settingsFile(), std::ios::binary) << bytes; }
 };
 
 TEST_F(UserDefaultsTest, EveryKindOfValueSurvivesARestart)
@@ -91,14 +88,17 @@ TEST_F(UserDefaultsTest, StoredValuesReadAsTheirDecimalText)
         {json::array({1}), std::nullopt},
         {json::object(), std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         defaults().setObject("k" + c.stored.dump(), c.stored);
+    }
     defaults().synchronize();
 
     // Also after a restart: a whole double must not come back as "3.0".
-    for (UserDefaults* d : {&defaults(), &restart()})
-        for (const Case& c : cases)
+    for (UserDefaults* d : {&defaults(), &restart()}) {
+        for (const Case& c : cases) {
             EXPECT_EQ(d->stringForKey("k" + c.stored.dump()), c.text) << c.stored.dump();
+        }
+    }
 }
 
 TEST_F(UserDefaultsTest, ValuesConvertBetweenKinds)
@@ -127,8 +127,8 @@ TEST_F(UserDefaultsTest, ValuesConvertBetweenKinds)
         {json(0.0), 0, 0.0, false},
         {json(true), 1, 1.0, true},
         {json(false), 0, 0.0, false},
-        {json(std::numeric_limits<std::uint64_t>::max()), std::numeric_limits<std::int64_t>::max(), 1.8446744073709552e19,
-         true},
+        {json(std::numeric_limits<std::uint64_t>::max()), std::numeric_limits<std::int64_t>::max(),
+         1.8446744073709552e19, true},
         {json::array({5}), 0, 0.0, false},
     };
     for (const Case& c : cases) {
@@ -154,8 +154,9 @@ TEST_F(UserDefaultsTest, SynchronizeReplacesTheFileWholeAndLeavesNoTemporaryFile
     EXPECT_EQ(stored, (json{{"first", "1"}, {"second", "2"}}));
 
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(documentsDirectory()))
+    for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
         names.push_back(entry.path().filename().string());
+    }
     EXPECT_EQ(names, std::vector<std::string>{UserDefaults::kFileName});
 }
 
@@ -237,8 +238,9 @@ TEST_F(UserDefaultsTest, ValuesWithinTheBoundAreKeptAndDeeperOnesRefused)
 {
     // The file's own object is one level; the value may use the rest.
     json inside = json::array();
-    for (int level = 1; level < JsonNesting::kMaxDepth - 1; ++level)
+    for (int level = 1; level < JsonNesting::kMaxDepth - 1; ++level) {
         inside = json::array({inside});
+    }
     defaults().setObject("deepest", inside);
     defaults().setObject("too deep", json::array({inside}));
     EXPECT_FALSE(defaults().hasKey("too deep"));

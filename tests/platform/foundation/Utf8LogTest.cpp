@@ -29,14 +29,16 @@ TEST(Utf8LogTest, NamesAreEscapedAndCutForLogLines)
         // Cut by letters, not bytes: 70 two-byte letters keep 64 of them.
         {[] {
              std::string s;
-             for (int i = 0; i < 70; ++i)
+             for (int i = 0; i < 70; ++i) {
                  s += "é";
+             }
              return s;
          }(),
          [] {
              std::string s;
-             for (int i = 0; i < 64; ++i)
+             for (int i = 0; i < 64; ++i) {
                  s += "é";
+             }
              return s + "...";
          }()},
     };
@@ -45,8 +47,9 @@ TEST(Utf8LogTest, NamesAreEscapedAndCutForLogLines)
         const std::string logged = Utf8::escapedForLog(c.name);
         EXPECT_EQ(logged, c.logged);
         EXPECT_TRUE(Utf8::isValid(logged));
-        for (const char byte : logged)
+        for (const char byte : logged) {
             EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F);
+        }
     }
 }
 

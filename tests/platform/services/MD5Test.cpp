@@ -15,8 +15,9 @@ TEST(MD5Test, MatchesTheReferenceDigests)
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
-    for (const auto& [text, digest] : cases)
+    for (const auto& [text, digest] : cases) {
         EXPECT_EQ(MD5(text).hexDigest(), digest) << text;
+    }
 }
 
 TEST(MD5Test, PiecewiseUpdatesEqualOneAndNothingBeforeFinalising)

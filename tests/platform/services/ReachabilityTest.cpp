@@ -25,7 +25,8 @@ protected:
     {
         TestEnvironment::SetUp();
         manager = std::make_shared<NetworkReachabilityManager>(std::make_unique<SetProbe>(&network));
-        manager->setReachabilityStatusChangeBlock([this](NetworkReachabilityStatus status) { reports.push_back(status); });
+        manager->setReachabilityStatusChangeBlock(
+            [this](NetworkReachabilityStatus status) { reports.push_back(status); });
     }
 
     NetworkReachabilityStatus network = NetworkReachabilityStatus::NotReachable;
@@ -48,8 +49,9 @@ TEST_F(ReachabilityTest, ReportsTheFirstLookThenOnlyChanges)
     advance(NetworkReachabilityManager::kPollSeconds);
     network = NetworkReachabilityStatus::NotReachable;
     advance(NetworkReachabilityManager::kPollSeconds);
-    EXPECT_EQ(reports, (std::vector{NetworkReachabilityStatus::NotReachable, NetworkReachabilityStatus::ReachableViaWiFi,
-                                    NetworkReachabilityStatus::NotReachable}));
+    EXPECT_EQ(reports,
+              (std::vector{NetworkReachabilityStatus::NotReachable, NetworkReachabilityStatus::ReachableViaWiFi,
+                           NetworkReachabilityStatus::NotReachable}));
 }
 
 TEST_F(ReachabilityTest, StoppingEndsThePollingAndARestartDoesNotDoubleIt)
@@ -80,8 +82,9 @@ TEST(InterfaceReachabilityProbeTest, ClassifiesInterfaces)
         {{{"lo", true}, {"wwan0", false}}, NetworkReachabilityStatus::ReachableViaWWAN},
         {{{"wwan0", false}, {"wlan0", false}}, NetworkReachabilityStatus::ReachableViaWiFi},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(InterfaceReachabilityProbe::statusFor(c.interfaces), c.expected);
+    }
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 
 #include "platform/services/AdConversionPing.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/ServiceLog.h"
 #include "platform/services/ServiceRecorder.h"
 #include "platform/services/WebAnalyticsService.h"
 #include "platform/services/WebAnalyticsTracker.h"
-#include "platform/services/ServiceLog.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -40,8 +40,9 @@ TEST_F(ServiceClientsTest, RecorderMovesAFullLogAside)
 {
     ServiceRecorder recorder("big");
     const std::string filler(ServiceRecorder::kMaxFileBytes / 4, 'x');
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(recorder.record("fill", {{"text", filler}}));
+    }
     std::filesystem::path aside = recorder.getFilePath();
     aside += ".1";
     EXPECT_TRUE(std::filesystem::exists(aside));
@@ -66,8 +67,9 @@ TEST_F(ServiceClientsTest, TrackerHitsCarryItsFieldsAndStopWhileOptedOut)
 
     std::vector<nlohmann::json> hits;
     for (const auto& line : readServiceLog(recorder->getFilePath())) {
-        if (line["event"] == "screenview" || line["event"] == "event")
+        if (line["event"] == "screenview" || line["event"] == "event") {
             hits.push_back(line);
+        }
     }
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0]["fields"]["screenName"], "Home");
@@ -93,8 +95,9 @@ TEST_F(ServiceClientsTest, CrashReporterKeepsOnlyTheLastLines)
 {
     auto recorder = std::make_shared<ServiceRecorder>(CrashReporter::kServiceName);
     CrashReporter reporter(recorder);
-    for (std::size_t i = 0; i < CrashReporter::kLogCapacity + 5; ++i)
+    for (std::size_t i = 0; i < CrashReporter::kLogCapacity + 5; ++i) {
         reporter.log("line " + std::to_string(i));
+    }
     const auto kept = reporter.recentLog();
     ASSERT_EQ(kept.size(), CrashReporter::kLogCapacity);
     EXPECT_EQ(kept.front(), "line 5");

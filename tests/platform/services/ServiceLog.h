@@ -17,8 +17,9 @@ inline std::vector<nlohmann::json> readServiceLog(const std::filesystem::path& f
     std::vector<nlohmann::json> lines;
     std::ifstream in(file);
     std::string line;
-    while (std::getline(in, line))
+    while (std::getline(in, line)) {
         lines.push_back(nlohmann::json::parse(line));
+    }
     return lines;
 }
 
@@ -32,8 +33,9 @@ inline std::vector<nlohmann::json> readServiceLogOf(const std::string& serviceNa
 inline std::vector<std::string> serviceEvents(const std::vector<nlohmann::json>& lines)
 {
     std::vector<std::string> events;
-    for (const auto& line : lines)
+    for (const auto& line : lines) {
         events.push_back(line.value("event", ""));
+    }
     return events;
 }
 

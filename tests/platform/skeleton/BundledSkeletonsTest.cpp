@@ -247,12 +247,13 @@ TEST_F(BundledSkeletonsTest, OnlyTheNamedAnimationsAnnounceTheGamesEvents)
 TEST_F(BundledSkeletonsTest, DovuHasWhatThePlayersMonsterAsksFor)
 {
     auto dovu = load("dovu");
-    expectAnimations(*dovu, {"dovu blinking", "dovu_happy_blinking", "dovu_det_blinking", "pulsating head", "idle",
-                             "dovu hitting with hammer", "dovu hitting with hammer1", "dovu hitting with hammer 1",
-                             "dovu hitting with maul", "dovu with chain", "dovu_throwing_war_hammer", "shock_2",
-                             "slime", "eyes _rotating_2"});
-    for (const std::string face : {"Dovu_attack", "dovu_final_happy1", "dovu_final_surprised", "determined_max_final",
-                                   "dovu_final_sad1"}) {
+    expectAnimations(*dovu,
+                     {"dovu blinking", "dovu_happy_blinking", "dovu_det_blinking", "pulsating head", "idle",
+                      "dovu hitting with hammer", "dovu hitting with hammer1", "dovu hitting with hammer 1",
+                      "dovu hitting with maul", "dovu with chain", "dovu_throwing_war_hammer", "shock_2", "slime",
+                      "eyes _rotating_2"});
+    for (const std::string face :
+         {"Dovu_attack", "dovu_final_happy1", "dovu_final_surprised", "determined_max_final", "dovu_final_sad1"}) {
         EXPECT_TRUE(dovu->setAttachment("Dovu_head", face)) << face;
     }
     for (const std::string shield : {"magic_shield", "dry_shield", ""}) {

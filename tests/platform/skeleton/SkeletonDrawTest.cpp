@@ -64,7 +64,7 @@ TEST_F(SkeletonDrawTest, PartsAreDrawnWhereTheirBonesAre)
     auto node = addPaintedFixture();
     node->setPosition(Point{500, 300});
     step(kFrame);
-    expectColor(at(500, 330), Color::red());   // the body, 40 x 60 above the origin
+    expectColor(at(500, 330), Color::red()); // the body, 40 x 60 above the origin
     expectColor(at(535, 340), Color::green()); // the arm, 15 out from (20, 40)
     expectColor(at(470, 340), Color::blue());
     expectColor(at(500, 380), Color::blue());

@@ -45,13 +45,12 @@ TEST_F(SkeletonTrackTest, CompletionAndEventListenersFireOnTheirFrames)
     node->setAnimation(3, "wave", false);
     step(3.0);
     const std::vector<std::string> expected = {
-        "0 start 0",   "0 start 3",
-        "1 impact 0 9",                                  // the loop's first frame
-        "15 impact 3 9",                                 // 0.5 s
+        "0 start 0",     "0 start 3",
+        "1 impact 0 9", // the loop's first frame
+        "15 impact 3 9", // 0.5 s
         "30 complete 0", "30 impact 0 9", "30 release 3 99", // 1.0 s: a loop ends, the next begins
-        "45 complete 3", "45 end 3",                     // 1.5 s: the one-shot ends and leaves its track
-        "60 complete 0", "60 impact 0 9",
-        "90 complete 0", "90 impact 0 9",
+        "45 complete 3", "45 end 3", // 1.5 s: the one-shot ends and leaves its track
+        "60 complete 0", "60 impact 0 9", "90 complete 0",   "90 impact 0 9",
     };
     EXPECT_EQ(notes, expected);
     EXPECT_EQ(node->getState().getTrackCount(), 1u);
@@ -87,18 +86,15 @@ TEST_F(SkeletonTrackTest, QueuedAnimationsStartWhenTheOneBeforeEnds)
 {
     auto node = addFixture("two_bones");
     record(node);
-    node->setAnimation(1, "hide_arm", false);               // 0.2 s
-    node->addAnimation(1, "wave", false);                   // then 1.5 s
-    node->addAnimation(2, "hide_arm", false, 0.5);          // an empty track waits 0.5 s
+    node->setAnimation(1, "hide_arm", false); // 0.2 s
+    node->addAnimation(1, "wave", false); // then 1.5 s
+    node->addAnimation(2, "hide_arm", false, 0.5); // an empty track waits 0.5 s
     step(2.0);
     const std::vector<std::string> expected = {
-        "0 start 1",
-        "6 complete 1", "6 end 1", "6 start 1",   // 0.2 s: the queued one follows at once
-        "15 start 2",                             // 0.5 s
-        "21 impact 1 9",                          // 0.2 + 0.5 s; lower tracks report first
-        "21 complete 2", "21 end 2",
-        "36 release 1 99",
-        "51 complete 1", "51 end 1",              // 0.2 + 1.5 s
+        "0 start 1",     "6 complete 1", "6 end 1",         "6 start 1", // 0.2 s: the queued one follows at once
+        "15 start 2", // 0.5 s
+        "21 impact 1 9", // 0.2 + 0.5 s; lower tracks report first
+        "21 complete 2", "21 end 2",     "36 release 1 99", "51 complete 1", "51 end 1", // 0.2 + 1.5 s
     };
     EXPECT_EQ(notes, expected);
     EXPECT_EQ(node->getState().getTrackCount(), 0u);

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "StoreTestModel.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/store/SqliteDatabase.h"
-#include "support/TestEnvironment.h"
-#include "StoreTestModel.h"
 #include "support/LogCapture.h"
+#include "support/TestEnvironment.h"
 
 namespace quorvane {
 namespace {
@@ -47,10 +47,11 @@ protected:
         EXPECT_TRUE(object);
         object->setValueForKey("entityId", entityId);
         for (auto& [key, value] : values) {
-            if (value.asObjectID())
+            if (value.asObjectID()) {
                 object->setObjectForKey(key, context->objectWithID(*value.asObjectID()));
-            else
+            } else {
                 object->setValueForKey(key, value);
+            }
         }
         return object;
     }
@@ -67,8 +68,9 @@ protected:
     static std::vector<std::int64_t> ids(const Objects& objects)
     {
         std::vector<std::int64_t> result;
-        for (const auto& object : objects)
+        for (const auto& object : objects) {
             result.push_back(object->valueForKey("entityId").integerValue());
+        }
         return result;
     }
 
@@ -88,8 +90,9 @@ protected:
             SqliteStatement rows = reader->prepare(std::string("SELECT * FROM \"") + table + "\" ORDER BY 1, 2");
             while (rows.step() == SqliteStatement::StepResult::Row) {
                 text += table;
-                for (int i = 0; i < rows.columnCount(); ++i)
+                for (int i = 0; i < rows.columnCount(); ++i) {
                     text += "|" + rows.columnValue(i).description();
+                }
                 text += "\n";
             }
         }
@@ -138,8 +141,9 @@ TEST_F(ManagedObjectContextTest, EveryAttributeKindRoundTripsThroughTheFile)
     EXPECT_EQ(found[0]->valueForKey("active").integerValue(), 1);
     auto empty = fetch("Owner", key("entityId") == 8);
     ASSERT_EQ(empty.size(), 1u);
-    for (const char* attribute : {"name", "score", "born", "active"})
+    for (const char* attribute : {"name", "score", "born", "active"}) {
         EXPECT_TRUE(empty[0]->valueForKey(attribute).isNull()) << attribute;
+    }
 }
 
 TEST_F(ManagedObjectContextTest, AnUnknownKeyIsAnErrorWithALogLineNotAnEmptyValue)
@@ -231,8 +235,9 @@ TEST_F(ManagedObjectContextTest, PredicatesAgreeInSqlAndInMemory)
     };
 
     std::vector<std::vector<std::int64_t>> saved;
-    for (const Case& test : cases)
+    for (const Case& test : cases) {
         saved.push_back(sortedIds(fetch("Item", test.predicate)));
+    }
 
     // A fresh store where the same rows are inserted and never saved.
     std::filesystem::remove(path);
@@ -243,10 +248,12 @@ TEST_F(ManagedObjectContextTest, PredicatesAgreeInSqlAndInMemory)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         // Rebuild record predicates for this context's records.
         Predicate predicate = cases[i].predicate;
-        if (std::string(cases[i].name) == "record")
+        if (std::string(cases[i].name) == "record") {
             predicate = key("owner") == ann;
-        if (std::string(cases[i].name) == "records")
+        }
+        if (std::string(cases[i].name) == "records") {
             predicate = key("owner").in(std::vector{ann, nameless});
+        }
         EXPECT_EQ(saved[i], cases[i].expected) << "saved: " << cases[i].name;
         EXPECT_EQ(sortedIds(fetch("Item", predicate)), cases[i].expected) << "unsaved: " << cases[i].name;
     }
@@ -262,14 +269,13 @@ TEST_F(ManagedObjectContextTest, ObjectFetchesSeeUnsavedChangesAggregatesDoNot)
     insert("Item", 6, {{"rank", 0}, {"owner", owner(1)}});
 
     EXPECT_EQ(ids(fetch("Item", key("rank") < 3, {SortDescriptor("rank")})), (std::vector<std::int64_t>{6}));
-    EXPECT_EQ(ids(fetch("Item", std::nullopt, {SortDescriptor("rank", false)}, 2)),
-              (std::vector<std::int64_t>{5, 4}));
+    EXPECT_EQ(ids(fetch("Item", std::nullopt, {SortDescriptor("rank", false)}, 2)), (std::vector<std::int64_t>{5, 4}));
     EXPECT_EQ(ids(fetch("Item", key("owner.name") == "Ann")), (std::vector<std::int64_t>{5, 6}));
     EXPECT_EQ(context->countForFetchRequest({"Item", key("rank") < 3, {}, 0}), 1u);
     EXPECT_EQ(context->countForFetchRequest({"Item", std::nullopt, {}, 0}), 5u);
 
-    DictionaryFetchRequest aggregate{"Item", std::nullopt, {{"top", Expression::max("rank")},
-                                                            {"rows", Expression::count("entityId")}}, {}, {}, 0};
+    DictionaryFetchRequest aggregate{
+        "Item", std::nullopt, {{"top", Expression::max("rank")}, {"rows", Expression::count("entityId")}}, {}, {}, 0};
     auto rows = context->executeDictionaryFetchRequest(aggregate);
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->front().at("top").integerValue(), 5);
@@ -411,8 +417,9 @@ TEST_F(ManagedObjectContextTest, ObjectsWithObjectIdsKeepListOrderSkipMarkersSor
     EXPECT_FALSE(context->objectsWithObjectIDs({}));
 
     std::vector<ManagedObjectID> list;
-    for (const int entityId : {4, 1, 5})
+    for (const int entityId : {4, 1, 5}) {
         list.push_back(fetch("Item", key("entityId") == entityId).front()->objectID());
+    }
     list.insert(list.begin() + 1, ManagedObjectID());
     auto gone = fetch("Item", key("entityId") == 2).front();
     list.push_back(gone->objectID());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StoreTestModel.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/store/QueryCompiler.h"
@@ -9,7 +10,6 @@
 #include "platform/store/StoreMigrator.h"
 #include "platform/store/StoreSchema.h"
 #include "support/TestEnvironment.h"
-#include "StoreTestModel.h"
 
 namespace quorvane {
 namespace {
@@ -36,10 +36,7 @@ protected:
         return statement.columnText(0).value_or("");
     }
 
-    void writeBytes(const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
+    void writeBytes(const std::string& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
 
     fs::path path;
 };
@@ -158,7 +155,8 @@ TEST_F(PersistentStoreTest, MigrationsStepOneVersionAtATimeEachInItsTransaction)
     fs::remove(path);
     ASSERT_TRUE(StoreSchema::createEmptyStore(path, *storeTestModel(1)));
     const StoreMigrator failing({{1, 2, addColumn("ALTER TABLE \"Owner\" ADD COLUMN \"second\" INTEGER")},
-                                 {2, 3, [](SqliteDatabase& database, std::string* error) {
+                                 {2, 3,
+                                  [](SqliteDatabase& database, std::string* error) {
                                       database.execute("ALTER TABLE \"Owner\" ADD COLUMN \"third\" INTEGER");
                                       return database.execute("SELECT * FROM \"Nowhere\"", error);
                                   }}},
@@ -178,9 +176,9 @@ TEST(QueryCompilerTest, ValuesAreBoundNeverWrittenIntoTheSql)
     QueryCompiler compiler(*model, *model->entity("Item"));
     const std::string hostile = "x'); DROP TABLE \"Item\"; --";
     std::string error;
-    const auto query = compiler.objectQuery(
-        key("owner.name") == hostile && key("title").in({hostile, "b"}) && key("owner.score") > 1.0,
-        {SortDescriptor("owner.name")}, 3, &error);
+    const auto query = compiler.objectQuery(key("owner.name") == hostile && key("title").in({hostile, "b"})
+                                                && key("owner.score") > 1.0,
+                                            {SortDescriptor("owner.name")}, 3, &error);
     ASSERT_TRUE(query) << error;
     EXPECT_EQ(query->sql.find("DROP"), std::string::npos) << query->sql;
     ASSERT_EQ(query->parameters.size(), 5u);

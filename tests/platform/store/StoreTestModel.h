@@ -37,8 +37,9 @@ inline std::shared_ptr<const ManagedObjectModel> storeTestModel(int version = 1)
     EntityDescription square("Square", nullptr, "Shape");
     square.addAttribute("side", Type::Real);
 
-    for (auto* entity : {&owner, &item, &tag, &shape, &circle, &square})
+    for (auto* entity : {&owner, &item, &tag, &shape, &circle, &square}) {
         model->addEntity(*entity);
+    }
     model->finalize();
     return model;
 }

@@ -101,7 +101,8 @@ double ActionEase::apply(EaseCurve curve, double parameter, double t)
     return t;
 }
 
-std::shared_ptr<ActionEase> ActionEase::create(std::shared_ptr<ActionInterval> action, EaseCurve curve, double parameter)
+std::shared_ptr<ActionEase> ActionEase::create(std::shared_ptr<ActionInterval> action, EaseCurve curve,
+                                               double parameter)
 {
     if (!action) {
         return nullptr;
@@ -126,8 +127,7 @@ std::shared_ptr<ActionEase> ActionEase::easeInOut(std::shared_ptr<ActionInterval
 
 ActionEase::ActionEase(std::shared_ptr<ActionInterval> action, EaseCurve easeCurve, double easeParameter)
     : ActionInterval(action->getDuration()), inner(std::move(action)), curve(easeCurve), parameter(easeParameter)
-{
-}
+{}
 
 std::shared_ptr<Action> ActionEase::clone() const
 {

@@ -21,8 +21,7 @@ public:
 private:
     ActionTween(double seconds, std::string propertyKey, std::optional<double> fromValue, double toValue)
         : ActionInterval(seconds), key(std::move(propertyKey)), from(fromValue), to(toValue)
-    {
-    }
+    {}
 
     std::string key;
     std::optional<double> from;

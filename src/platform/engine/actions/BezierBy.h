@@ -19,8 +19,7 @@ public:
 protected:
     BezierBy(double seconds, const Point& c1, const Point& c2, const Point& e)
         : ActionInterval(seconds), control1(c1), control2(c2), end(e)
-    {
-    }
+    {}
     void setPoints(const Point& c1, const Point& c2, const Point& e)
     {
         control1 = c1;

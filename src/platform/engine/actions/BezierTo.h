@@ -16,8 +16,7 @@ public:
 private:
     BezierTo(double seconds, const Point& c1, const Point& c2, const Point& e)
         : BezierBy(seconds, c1, c2, e), absolute1(c1), absolute2(c2), absoluteEnd(e)
-    {
-    }
+    {}
 
     Point absolute1;
     Point absolute2;

@@ -18,8 +18,7 @@ public:
 protected:
     JumpBy(double seconds, const Point& offset, double hopHeight, int hops)
         : ActionInterval(seconds), delta(offset), height(hopHeight), jumps(hops < 1 ? 1 : hops)
-    {
-    }
+    {}
     void setDelta(const Point& offset) { delta = offset; }
     double getHeight() const { return height; }
     int getJumps() const { return jumps; }

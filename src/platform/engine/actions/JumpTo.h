@@ -15,8 +15,7 @@ public:
 private:
     JumpTo(double seconds, const Point& destination, double height, int jumps)
         : JumpBy(seconds, Point{}, height, jumps), end(destination)
-    {
-    }
+    {}
 
     Point end;
 };

@@ -13,7 +13,9 @@ public:
     void update(double t) override;
 
 private:
-    ProgressFromTo(double seconds, double fromValue, double toValue) : ActionInterval(seconds), from(fromValue), to(toValue) {}
+    ProgressFromTo(double seconds, double fromValue, double toValue)
+        : ActionInterval(seconds), from(fromValue), to(toValue)
+    {}
 
     double from;
     double to;

@@ -14,8 +14,7 @@ std::shared_ptr<Repeat> Repeat::create(std::shared_ptr<FiniteTimeAction> action,
 
 Repeat::Repeat(std::shared_ptr<FiniteTimeAction> action, unsigned count)
     : ActionInterval(action->getDuration() * count), inner(std::move(action)), times(count)
-{
-}
+{}
 
 std::shared_ptr<Action> Repeat::clone() const
 {

@@ -35,14 +35,9 @@ std::shared_ptr<Shake> Shake::create(double seconds, const Point& amplitude, boo
 }
 
 Shake::Shake(double seconds, const Point& shakeAmplitude, bool dampen, int count)
-    : ActionInterval(seconds),
-      startAmplitude(shakeAmplitude),
-      dampening(dampen),
-      shakes(count > 0 ? count : 0),
-      shakeInterval(shakes > 0 ? 1.0 / shakes : 0.0),
-      amplitude(shakeAmplitude)
-{
-}
+    : ActionInterval(seconds), startAmplitude(shakeAmplitude), dampening(dampen), shakes(count > 0 ? count : 0),
+      shakeInterval(shakes > 0 ? 1.0 / shakes : 0.0), amplitude(shakeAmplitude)
+{}
 
 std::shared_ptr<Action> Shake::clone() const
 {

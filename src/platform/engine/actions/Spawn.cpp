@@ -21,9 +21,9 @@ std::shared_ptr<Spawn> Spawn::create(std::vector<std::shared_ptr<FiniteTimeActio
     return std::shared_ptr<Spawn>(new Spawn(std::move(actions)));
 }
 
-Spawn::Spawn(std::vector<std::shared_ptr<FiniteTimeAction>> parts) : ActionInterval(longest(parts)), actions(std::move(parts))
-{
-}
+Spawn::Spawn(std::vector<std::shared_ptr<FiniteTimeAction>> parts)
+    : ActionInterval(longest(parts)), actions(std::move(parts))
+{}
 
 std::shared_ptr<Action> Spawn::clone() const
 {

@@ -15,7 +15,9 @@ public:
     void update(double t) override;
 
 private:
-    TintBy(double seconds, double dr, double dg, double db) : ActionInterval(seconds), deltaR(dr), deltaG(dg), deltaB(db) {}
+    TintBy(double seconds, double dr, double dg, double db)
+        : ActionInterval(seconds), deltaR(dr), deltaG(dg), deltaB(db)
+    {}
 
     double deltaR;
     double deltaG;

@@ -27,8 +27,8 @@ void TintTo::startWithTarget(ActionTarget* target)
 void TintTo::update(double t)
 {
     if (Node* node = getTargetNode()) {
-        node->setColor(Color{start.r + (end.r - start.r) * t, start.g + (end.g - start.g) * t,
-                             start.b + (end.b - start.b) * t});
+        node->setColor(
+            Color{start.r + (end.r - start.r) * t, start.g + (end.g - start.g) * t, start.b + (end.b - start.b) * t});
     }
 }
 

@@ -27,8 +27,7 @@ std::shared_ptr<HeadlessBackend> HeadlessBackend::create(int width, int height)
 
 HeadlessBackend::HeadlessBackend(SDL_Surface* frameSurface, std::unique_ptr<SdlRenderer> sdlRenderer)
     : surface(frameSurface), renderer(std::move(sdlRenderer))
-{
-}
+{}
 
 HeadlessBackend::~HeadlessBackend()
 {
@@ -60,7 +59,7 @@ void HeadlessBackend::drawTriangles(const Texture2D* texture, const std::vector<
 }
 
 void HeadlessBackend::drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
-                                  bool flipX, bool flipY, const Color& color, BlendMode blend)
+                                      bool flipX, bool flipY, const Color& color, BlendMode blend)
 {
     renderer->drawTextureRect(texture, source, target, degrees, flipX, flipY, color, blend);
 }

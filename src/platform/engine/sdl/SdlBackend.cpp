@@ -70,8 +70,7 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
 
 SdlBackend::SdlBackend(SDL_Window* sdlWindow, std::unique_ptr<SdlRenderer> sdlRenderer, Size size)
     : window(sdlWindow), renderer(std::move(sdlRenderer)), viewSize(size)
-{
-}
+{}
 
 SdlBackend::~SdlBackend()
 {
@@ -98,7 +97,7 @@ void SdlBackend::drawTriangles(const Texture2D* texture, const std::vector<Rende
 }
 
 void SdlBackend::drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
-                                  bool flipX, bool flipY, const Color& color, BlendMode blend)
+                                 bool flipX, bool flipY, const Color& color, BlendMode blend)
 {
     renderer->drawTextureRect(texture, source, target, degrees, flipX, flipY, color, blend);
 }
@@ -152,24 +151,27 @@ void SdlBackend::handleEvent(const SDL_Event& event, Director& director)
         // Touch screens also send mouse events; the finger events carry those touches.
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             mouseDown = true;
-            touches.touchBegan(kMouseTouchId, Point{static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
+            touches.touchBegan(kMouseTouchId,
+                               Point{static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
         }
         break;
     case SDL_MOUSEMOTION:
         lastMouse = Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)};
         if (mouseDown && event.motion.which != SDL_TOUCH_MOUSEID) {
-            touches.touchMoved(kMouseTouchId, Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)});
+            touches.touchMoved(kMouseTouchId,
+                               Point{static_cast<double>(event.motion.x), static_cast<double>(event.motion.y)});
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (mouseDown && event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
             mouseDown = false;
-            touches.touchEnded(kMouseTouchId, Point{static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
+            touches.touchEnded(kMouseTouchId,
+                               Point{static_cast<double>(event.button.x), static_cast<double>(event.button.y)});
         }
         break;
     case SDL_MOUSEWHEEL:
-        touches.scrollWheel(lastMouse, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
-                                                                                      : event.wheel.preciseY);
+        touches.scrollWheel(
+            lastMouse, event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -197,8 +199,9 @@ void SdlBackend::handleEvent(const SDL_Event& event, Director& director)
         RedrawFlag::mark();
         break;
     case SDL_APP_LOWMEMORY:
-        if (lifecycle)
+        if (lifecycle) {
             lifecycle->memoryWarning();
+        }
         break;
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_BACKSPACE) {
@@ -216,12 +219,13 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& event)
 {
     // Frames are drawn only when something changed; a window uncovered,
     // resized or shown again needs its picture now.
-    if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-        event.event == SDL_WINDOWEVENT_SHOWN || event.event == SDL_WINDOWEVENT_RESTORED) {
+    if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED
+        || event.event == SDL_WINDOWEVENT_SHOWN || event.event == SDL_WINDOWEVENT_RESTORED) {
         RedrawFlag::mark();
     }
-    if (!lifecycle)
+    if (!lifecycle) {
         return;
+    }
     spdlog::debug("Window event {}", static_cast<int>(event.event));
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:

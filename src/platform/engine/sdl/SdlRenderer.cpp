@@ -63,7 +63,8 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture)
     SDL_Texture* created = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              image.getWidth(), image.getHeight());
     if (created == nullptr) {
-        spdlog::error("Could not make an SDL texture of {}x{}: {}", image.getWidth(), image.getHeight(), SDL_GetError());
+        spdlog::error("Could not make an SDL texture of {}x{}: {}", image.getWidth(), image.getHeight(),
+                      SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(created, nullptr, image.data(), image.getPitch());
@@ -118,7 +119,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Rend
         }
     }
     if (SDL_RenderGeometry(renderer, sdlTexture, scratch.data(), static_cast<int>(scratch.size()), indices.data(),
-                           static_cast<int>(indices.size())) != 0) {
+                           static_cast<int>(indices.size()))
+        != 0) {
         spdlog::warn("SDL_RenderGeometry failed: {}", SDL_GetError());
     }
 }
@@ -153,7 +155,8 @@ void SdlRenderer::drawTextureRect(const Texture2D& texture, const Rect& source, 
         result = SDL_RenderCopyF(renderer, sdlTexture, &from, &to);
     } else {
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        result = SDL_RenderCopyExF(renderer, sdlTexture, &from, &to, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+        result =
+            SDL_RenderCopyExF(renderer, sdlTexture, &from, &to, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (result != 0) {
         spdlog::warn("SDL_RenderCopy failed: {}", SDL_GetError());
@@ -177,15 +180,16 @@ void SdlRenderer::setClipRect(const std::optional<Rect>& pixels)
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
-    const SDL_Rect clip{static_cast<int>(std::floor(pixels->getMinX())), static_cast<int>(std::floor(pixels->getMinY())),
-                        static_cast<int>(std::ceil(pixels->size.width)), static_cast<int>(std::ceil(pixels->size.height))};
+    const SDL_Rect clip{
+        static_cast<int>(std::floor(pixels->getMinX())), static_cast<int>(std::floor(pixels->getMinY())),
+        static_cast<int>(std::ceil(pixels->size.width)), static_cast<int>(std::ceil(pixels->size.height))};
     SDL_RenderSetClipRect(renderer, &clip);
 }
 
 bool SdlRenderer::beginOffscreen(int width, int height, const Color& clearColor)
 {
-    if (offscreen != nullptr || width <= 0 || height <= 0 || width > Image::kMaxDimension ||
-        height > Image::kMaxDimension) {
+    if (offscreen != nullptr || width <= 0 || height <= 0 || width > Image::kMaxDimension
+        || height > Image::kMaxDimension) {
         return false;
     }
     // SDL's software blitters are quickest onto ARGB8888; reading back converts.
@@ -226,8 +230,8 @@ std::optional<Image> SdlRenderer::readPixels()
         return std::nullopt;
     }
     Image image(width, height);
-    if (image.isEmpty() ||
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), image.getPitch()) != 0) {
+    if (image.isEmpty()
+        || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data(), image.getPitch()) != 0) {
         spdlog::warn("Could not read the frame back: {}", SDL_GetError());
         return std::nullopt;
     }

@@ -53,8 +53,8 @@ void EquationResultAnimateExecutor::highlightEquationResult()
     }
 
     const double wait = QuorvaneCocosUtil::getSharedInstance().isSoundAndSwitchEnabled()
-                            ? SoundDelaySeconds
-                            : scene->getDefaultDelayBeforeGameStart();
+        ? SoundDelaySeconds
+        : scene->getDefaultDelayBeforeGameStart();
     std::weak_ptr<BaseTipExecutor> weakTip = weak_from_this();
     auto self = [weakTip]() -> EquationResultAnimateExecutor* {
         auto* tip = static_cast<EquationResultAnimateExecutor*>(weakTip.lock().get());

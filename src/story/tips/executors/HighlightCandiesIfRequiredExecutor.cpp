@@ -17,12 +17,12 @@ void HighlightCandiesIfRequiredExecutor::executeFor(TipScene& scene,
 }
 
 bool HighlightCandiesIfRequiredExecutor::isValidFor(TipScene& scene,
-                                                    const std::shared_ptr<const SceneStrategy>& sceneStrategy, int,
-                                                    int, const TipStudent& student)
+                                                    const std::shared_ptr<const SceneStrategy>& sceneStrategy, int, int,
+                                                    const TipStudent& student)
 {
     // The stored total does not move during the round; the round's own count does.
-    return getExecutionCount() == 0 && sceneStrategy &&
-           student.totalCandies + scene.getCandiesEaten() == sceneStrategy->getTotalCandiesToCollect();
+    return getExecutionCount() == 0 && sceneStrategy
+        && student.totalCandies + scene.getCandiesEaten() == sceneStrategy->getTotalCandiesToCollect();
 }
 
 } // namespace quorvane

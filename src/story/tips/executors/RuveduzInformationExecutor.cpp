@@ -17,8 +17,8 @@ void RuveduzInformationExecutor::executeFor(TipScene& scene, const std::shared_p
 bool RuveduzInformationExecutor::isValidFor(TipScene& scene, const std::shared_ptr<const SceneStrategy>& sceneStrategy,
                                             int, int ruveduzAttempts, const TipStudent&)
 {
-    return getExecutionCount() == 0 && tipData().isValidTimes(ruveduzAttempts, scene.getPlayMode()) && sceneStrategy &&
-           sceneStrategy->getIsRuveduzToBeShown() && sceneStrategy->getRuveduzDialog().has_value();
+    return getExecutionCount() == 0 && tipData().isValidTimes(ruveduzAttempts, scene.getPlayMode()) && sceneStrategy
+        && sceneStrategy->getIsRuveduzToBeShown() && sceneStrategy->getRuveduzDialog().has_value();
 }
 
 void RuveduzInformationExecutor::onTouchEnd()
