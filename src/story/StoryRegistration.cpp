@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "board/VortleScene.h"
 #include "configuration/json/array.h"
 #include "configuration/json/exception.h"
 #include "configuration/json/object.h"
@@ -29,6 +30,8 @@
 #include "story/executors/UnlockAchievementExecutor.h"
 #include "story/executors/WaitForTouchExecutor.h"
 #include "story/frames/FrameValue.h"
+#include "story/speech/SpeechBubble.h"
+#include "story/speech/SpeechDirection.h"
 #include "story/tips/TipExecutorRegistry.h"
 #include "story/tips/executors/CandyEquationsExecutor.h"
 #include "story/tips/executors/EquationResultAnimateExecutor.h"
@@ -137,6 +140,27 @@ void StoryRegistration::registerStoryRowScreens()
     }
 }
 
+void StoryRegistration::registerBoardHooks()
+{
+    // The board lies below the story: the story names its scene class and
+    // fills its hooks into the story controller and the speech bubble.
+    auto& classes = SceneClassRegistry::getSharedInstance();
+    classes.registerSceneClass(VortleScene::ScreenName,
+                               [](const std::string& name) { return VortleScene::scene(name); });
+    classes.registerBoardScene([](const std::string& name, int mode, bool withInstructions) {
+        return VortleScene::scene(name, mode, withInstructions);
+    });
+    VortleScene::Hooks& hooks = VortleScene::hooks();
+    hooks.endScene = [](const std::string& sceneName) { StoryController::getSharedInstance().onEndScene(sceneName); };
+    hooks.restartScene = [](const std::string& sceneName, int mode, bool withInstructions) {
+        StoryController::getSharedInstance().onRestartScene(sceneName, mode, withInstructions);
+    };
+    hooks.makeSpeechBubble = [](const std::string& text, const std::string& font, int fontSize, const Point& position,
+                                int tag, double finalWidth) -> std::shared_ptr<IconWithText> {
+        return SpeechBubble::create(text, font, fontSize, position, "speech", tag, SpeechDirectionNarrate, finalWidth);
+    };
+}
+
 void StoryRegistration::registerAll()
 {
     auto& screens = ScreenRegistry::getSharedInstance();
@@ -147,6 +171,7 @@ void StoryRegistration::registerAll()
     registerStoryExecutors();
     registerTipExecutors();
     registerStoryRowScreens();
+    registerBoardHooks();
     QuorvaneLayerBase::setSceneRestarter(
         [](const std::string& layerName) { StoryController::getSharedInstance().onRestartScene(layerName); });
 }

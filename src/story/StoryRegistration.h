@@ -19,6 +19,8 @@ public:
     static void registerStoryExecutors();
     // One screen per row of the scene list, each shown by its row's scene class.
     static void registerStoryRowScreens();
+    // The board's scene class and its hooks into the story controller and the speech bubble.
+    static void registerBoardHooks();
     // The (name, type) rows of "Assets/json/sceneList.json"; empty (logged) when unreadable.
     static std::vector<std::pair<std::string, std::string>> readSceneListRows();
 };
