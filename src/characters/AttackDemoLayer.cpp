@@ -134,14 +134,4 @@ void AttackDemoLayer::walkDovuTo(int column)
                                 makeContext());
 }
 
-std::shared_ptr<SoundSource> AttackDemoLayer::playSound(const std::string& file)
-{
-    return QuorvaneLayerBase::playSound(file);
-}
-
-void AttackDemoLayer::playBackgroundMusic(const std::string& track)
-{
-    QuorvaneLayerBase::playBackgroundMusic(track);
-}
-
 } // namespace quorvane

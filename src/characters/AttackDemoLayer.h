@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "characters/GameController.h"
+#include "characters/QuietGameController.h"
 #include "shell/screens/QuorvaneLayerBase.h"
 
 namespace quorvane {
@@ -20,7 +20,7 @@ class LandGrid;
 class SceneNode;
 class SkeletonCharacter;
 
-class AttackDemoLayer : public QuorvaneLayerBase, public GameController {
+class AttackDemoLayer : public QuietGameController {
 public:
     static constexpr const char* ScreenName = "AttackDemo";
     static constexpr const char* BackgroundImage = "Assets/image/quorvane/backgrounds/meadow.webp";
@@ -45,48 +45,7 @@ public:
     const std::shared_ptr<SkeletonCharacter>& getVillain() const { return villain; }
 
     // --- GameController: what the demo's powers ask; the rest does nothing ---
-    std::shared_ptr<SoundSource> playSound(const std::string& file) override;
-    void playBackgroundMusic(const std::string& track) override;
-    void onEatCorrectAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&, bool) override {}
-    void onEatNeutralAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
-    void onEatWrongAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
-    void onChangeAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
-    std::shared_ptr<IconWithText> canProcessTile(const std::shared_ptr<Character>&) override { return nullptr; }
-    std::shared_ptr<IconWithText> findTileForLocation(int, int) override { return nullptr; }
-    std::vector<Point> getAnswersPositions() override { return {}; }
-    int getTotalCorrectAnswers() override { return 0; }
-    std::vector<Point> getInCorrectAnswersPositions() override { return {}; }
     std::shared_ptr<LandGrid> getLand() override { return land; }
-    std::shared_ptr<Node> getChildByTag(std::int64_t tag) const override { return Node::getChildByTag(tag); }
-    void onAfterMovePlayer(const std::shared_ptr<Event>&) override {}
-    void addCharactersAndBeginGame(bool) override {}
-    std::optional<GameBeginMessage> initializeGame() override { return std::nullopt; }
-    void initializeGameWithData(const GameBeginMessage&) override {}
-    bool isGameOver() const override { return false; }
-    void flashWrongAnswer(const std::string&, std::int64_t, int) override {}
-    void onBeforeGameOver() override {}
-    void onAfterGameOver() override {}
-    void showResultWith(const std::string&) override {}
-    void stopTouchesAndWait() override {}
-    void startTouchesAndCancelWait() override {}
-    void refreshBoard() override {}
-    void prepareToRevealBoard() override {}
-    Node* getParent() const override { return Node::getParent(); }
-    double getRotation() const override { return Node::getRotation(); }
-    void onBeforeActualStart() override {}
-    void onCollectCandyBy(const std::shared_ptr<Character>&, const Point&) override {}
-    void setupHudWithMessage(const std::string&) override {}
-    void hideHud() override {}
-    void refreshPlayerScoreOnBoard() override {}
-    void refreshOpponentScoreOnBoard() override {}
-    void stopTouchesAndCounter() override {}
-    std::shared_ptr<IconWithText> findCurrentTileForPlayer(const std::shared_ptr<Character>&) override
-    {
-        return nullptr;
-    }
-    void endGameIfRequired() override {}
-    const Point& getAnchorPoint() const override { return Node::getAnchorPoint(); }
-    const Point& getPosition() const override { return Node::getPosition(); }
 
 private:
     // Replaces the villain by a new one of the class on the cell.

@@ -203,14 +203,4 @@ void MagicPowersDemoLayer::tick()
     magician->performActionsOnEvent(countdown, makeContext());
 }
 
-std::shared_ptr<SoundSource> MagicPowersDemoLayer::playSound(const std::string& file)
-{
-    return QuorvaneLayerBase::playSound(file);
-}
-
-void MagicPowersDemoLayer::playBackgroundMusic(const std::string& track)
-{
-    QuorvaneLayerBase::playBackgroundMusic(track);
-}
-
 } // namespace quorvane

@@ -164,14 +164,4 @@ void MovementDemoLayer::tick()
                                   makeContext());
 }
 
-std::shared_ptr<SoundSource> MovementDemoLayer::playSound(const std::string& file)
-{
-    return QuorvaneLayerBase::playSound(file);
-}
-
-void MovementDemoLayer::playBackgroundMusic(const std::string& track)
-{
-    QuorvaneLayerBase::playBackgroundMusic(track);
-}
-
 } // namespace quorvane

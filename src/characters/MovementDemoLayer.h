@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "characters/GameController.h"
+#include "characters/QuietGameController.h"
 #include "shell/screens/QuorvaneLayerBase.h"
 
 namespace quorvane {
@@ -19,7 +19,7 @@ class LandGrid;
 class SceneNode;
 class SkeletonCharacter;
 
-class MovementDemoLayer : public QuorvaneLayerBase, public GameController {
+class MovementDemoLayer : public QuietGameController {
 public:
     static constexpr const char* ScreenName = "MovementDemo";
     static constexpr const char* BackgroundImage = "Assets/image/quorvane/backgrounds/meadow.webp";
@@ -38,48 +38,10 @@ public:
     const std::shared_ptr<SkeletonCharacter>& getTikTok() const { return tiktok; }
 
     // --- GameController: what the demo's powers ask; the rest does nothing ---
-    std::shared_ptr<SoundSource> playSound(const std::string& file) override;
-    void playBackgroundMusic(const std::string& track) override;
-    void onEatCorrectAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&, bool) override {}
-    void onEatNeutralAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
-    void onEatWrongAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
-    void onChangeAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
-    std::shared_ptr<IconWithText> canProcessTile(const std::shared_ptr<Character>&) override { return nullptr; }
-    std::shared_ptr<IconWithText> findTileForLocation(int, int) override { return nullptr; }
     std::vector<Point> getAnswersPositions() override { return correctCells; }
     int getTotalCorrectAnswers() override { return static_cast<int>(correctCells.size()); }
     std::vector<Point> getInCorrectAnswersPositions() override { return wrongCells; }
     std::shared_ptr<LandGrid> getLand() override { return land; }
-    std::shared_ptr<Node> getChildByTag(std::int64_t tag) const override { return Node::getChildByTag(tag); }
-    void onAfterMovePlayer(const std::shared_ptr<Event>&) override {}
-    void addCharactersAndBeginGame(bool) override {}
-    std::optional<GameBeginMessage> initializeGame() override { return std::nullopt; }
-    void initializeGameWithData(const GameBeginMessage&) override {}
-    bool isGameOver() const override { return false; }
-    void flashWrongAnswer(const std::string&, std::int64_t, int) override {}
-    void onBeforeGameOver() override {}
-    void onAfterGameOver() override {}
-    void showResultWith(const std::string&) override {}
-    void stopTouchesAndWait() override {}
-    void startTouchesAndCancelWait() override {}
-    void refreshBoard() override {}
-    void prepareToRevealBoard() override {}
-    Node* getParent() const override { return Node::getParent(); }
-    double getRotation() const override { return Node::getRotation(); }
-    void onBeforeActualStart() override {}
-    void onCollectCandyBy(const std::shared_ptr<Character>&, const Point&) override {}
-    void setupHudWithMessage(const std::string&) override {}
-    void hideHud() override {}
-    void refreshPlayerScoreOnBoard() override {}
-    void refreshOpponentScoreOnBoard() override {}
-    void stopTouchesAndCounter() override {}
-    std::shared_ptr<IconWithText> findCurrentTileForPlayer(const std::shared_ptr<Character>&) override
-    {
-        return nullptr;
-    }
-    void endGameIfRequired() override {}
-    const Point& getAnchorPoint() const override { return Node::getAnchorPoint(); }
-    const Point& getPosition() const override { return Node::getPosition(); }
 
 private:
     void addBoard();
