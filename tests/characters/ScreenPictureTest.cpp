@@ -16,8 +16,12 @@
 #include "shell/screens/ShellDemoLayer.h"
 #include "shell/startup/ShellServices.h"
 #include "support/EngineTest.h"
+#include "support/ImageDifference.h"
 
 namespace quorvane {
+
+using test::differingShare;
+
 namespace {
 
 class ScreenPictureTest : public EngineTest {
@@ -42,25 +46,6 @@ protected:
             loader->waitForPendingWrites();
         }
         EngineTest::TearDown();
-    }
-
-    // The share of pixels whose colour differs by more than `tolerance` in some channel.
-    static double differingShare(const Image& a, const Image& b, int tolerance)
-    {
-        if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight() || a.isEmpty()) {
-            return 1.0;
-        }
-        std::size_t differing = 0;
-        const std::size_t bytes = static_cast<std::size_t>(a.getPitch()) * static_cast<std::size_t>(a.getHeight());
-        for (std::size_t i = 0; i < bytes; i += 4) {
-            for (std::size_t k = 0; k < 4; ++k) {
-                if (std::abs(int(a.data()[i + k]) - int(b.data()[i + k])) > tolerance) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-        return static_cast<double>(differing) / static_cast<double>(bytes / 4);
     }
 
     std::shared_ptr<WebpTextureLoader> loader;

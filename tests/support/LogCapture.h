@@ -1,5 +1,6 @@
 #pragma once
-// Collects what is logged while it lives, in place of the default logger.
+// Collects what is logged while it lives, in place of the default logger, one
+// line per message in the given spdlog pattern (the message alone by default).
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,10 +13,10 @@ namespace quorvane::test {
 
 class LogCapture {
 public:
-    LogCapture() : previous(spdlog::default_logger())
+    explicit LogCapture(const char* pattern = "%v") : previous(spdlog::default_logger())
     {
         auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream);
-        sink->set_pattern("%v");
+        sink->set_pattern(pattern);
         spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
     }
     ~LogCapture() { spdlog::set_default_logger(previous); }

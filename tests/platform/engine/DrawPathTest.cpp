@@ -19,8 +19,12 @@
 #include "platform/engine/actions/MoveBy.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "support/EngineTest.h"
+#include "support/ImageDifference.h"
 
 namespace quorvane {
+
+using test::differingShare;
+
 namespace {
 
 // Counts what the engine asks of a back end, drawing nothing.
@@ -250,25 +254,6 @@ TEST_F(DrawPathTest, RectanglesAreBlittedAndMeshesStayTriangles)
     EXPECT_EQ(backend->textureCalls, 2);
     EXPECT_EQ(backend->fillCalls, 1);
     EXPECT_EQ(backend->triangleCalls, 5);
-}
-
-// The share of pixels whose colour differs by more than `tolerance` in some channel.
-double differingShare(const Image& a, const Image& b, int tolerance)
-{
-    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight() || a.isEmpty()) {
-        return 1.0;
-    }
-    std::size_t differing = 0;
-    const std::size_t bytes = static_cast<std::size_t>(a.getPitch()) * static_cast<std::size_t>(a.getHeight());
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (std::abs(int(a.data()[i + k]) - int(b.data()[i + k])) > tolerance) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    return static_cast<double>(differing) / static_cast<double>(bytes / 4);
 }
 
 TEST_F(DrawPathTest, BlittedFrameMatchesTheTrianglePath)

@@ -1,41 +1,13 @@
 #pragma once
-// Collects what is logged while it lives, in place of the default logger,
-// one line per message starting with its level ("error ...", "warning ...").
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
+// Collects what is logged while it lives, one line per message starting with
+// its level ("error ...", "warning ...").
+#include "support/LogCapture.h"
 
 namespace quorvane {
 
-class SkeletonLogCapture {
+class SkeletonLogCapture : public test::LogCapture {
 public:
-    SkeletonLogCapture() : previous(spdlog::default_logger())
-    {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream);
-        sink->set_pattern("%l %v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
-    }
-    ~SkeletonLogCapture() { spdlog::set_default_logger(previous); }
-    SkeletonLogCapture(const SkeletonLogCapture&) = delete;
-    SkeletonLogCapture& operator=(const SkeletonLogCapture&) = delete;
-
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> result;
-        std::istringstream in(stream.str());
-        for (std::string line; std::getline(in, line);) {
-            result.push_back(line);
-        }
-        return result;
-    }
-
-private:
-    std::ostringstream stream;
-    std::shared_ptr<spdlog::logger> previous;
+    SkeletonLogCapture() : test::LogCapture("%l %v") {}
 };
 
 } // namespace quorvane
