@@ -145,8 +145,7 @@ void BasePlayStrategy::onAddOthers(const SceneStrategy& level)
     if (!level.hasOtherCharacter() || !node) {
         return;
     }
-    const auto name = level.getOtherCharacterName();
-    auto other = name ? CharacterFactory::getSharedInstance().create(*name) : nullptr;
+    auto other = level.getOtherCharacter();
     if (!other) {
         return;
     }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "characters/Character.h"
+#include "characters/CharacterFactory.h"
 #include "data/model/Scene.h"
 #include "data/model/StudentScene.h"
 
@@ -71,6 +73,14 @@ std::string DefaultSceneStrategy::getDefaultBackgroundMusic() const
 std::string DefaultSceneStrategy::getBackgroundFor(const std::string& kind) const
 {
     return fill(BackgroundPathFormat, {getWorldPathPrefix(), kind});
+}
+
+std::shared_ptr<Character> DefaultSceneStrategy::getOtherCharacter() const
+{
+    if (!given.otherCharacter) {
+        return nullptr;
+    }
+    return CharacterFactory::getSharedInstance().create(*given.otherCharacter, getOtherCharacterState());
 }
 
 std::int32_t DefaultSceneStrategy::getOtherCharacterState() const

@@ -53,6 +53,7 @@ public:
     bool isValidFor(const StudentScene& studentScene) const override;
     bool hasOtherCharacter() const override { return given.otherCharacter.has_value(); }
     std::optional<std::string> getOtherCharacterName() const override { return given.otherCharacter; }
+    std::shared_ptr<Character> getOtherCharacter() const override;
     bool getIsRuveduzToBeShown() const override { return given.isRuveduzToBeShown; }
     std::optional<std::string> getRuveduzCharacter() const override { return given.ruveduzCharacter; }
     std::int32_t getTotalCandiesToCollect() const override { return given.totalCandiesToCollect; }

@@ -6,12 +6,15 @@
 // through this interface; SceneStrategyResolver hands them out.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/engine/Color.h"
 
 namespace quorvane {
+
+class Character;
 
 class StudentScene;
 
@@ -26,6 +29,9 @@ public:
     virtual bool hasOtherCharacter() const = 0;
     // Class name of the story character shown on the board without playing.
     virtual std::optional<std::string> getOtherCharacterName() const = 0;
+    // A new story character of that class in the level's state, owned by the
+    // caller; none when the level names none or the class is unknown.
+    virtual std::shared_ptr<Character> getOtherCharacter() const = 0;
     virtual bool getIsRuveduzToBeShown() const = 0;
     // Class name of the ruveduz; none for levels without one.
     virtual std::optional<std::string> getRuveduzCharacter() const = 0;

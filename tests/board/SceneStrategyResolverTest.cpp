@@ -13,6 +13,8 @@
 #include "board/DefaultSceneStrategy.h"
 #include "board/GameBoardDetail.h"
 #include "board/SceneStrategyResolver.h"
+#include "characters/CharacterFactory.h"
+#include "characters/TestCharacter.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
 #include "data/model/Student.h"
@@ -248,6 +250,43 @@ TEST(SceneStrategyResolverTest, TheTableHoldsEveryLevelInStoryOrder)
     SCOPED_TRACE("default");
     expectLevel(*resolver.defaultStrategy(), kDefault);
     EXPECT_FALSE(resolver.defaultStrategy()->getIsNewWorldUnlocked());
+}
+
+TEST(SceneStrategyResolverTest, TheOtherCharacterIsMadeInTheLevelsState)
+{
+    // Every class a level names stands in with a character that keeps its state.
+    std::map<const Character*, int> states;
+    CharacterFactory& factory = CharacterFactory::getSharedInstance();
+    for (const auto& level : SceneStrategyResolver::getSharedInstance().strategies()) {
+        if (const auto name = level->getOtherCharacterName()) {
+            factory.registerCharacter(
+                *name, [] { return std::make_shared<TestCharacter>(); },
+                [&states](int state) {
+                    auto character = std::make_shared<TestCharacter>();
+                    states[character.get()] = state;
+                    return character;
+                });
+        }
+    }
+    int levelsWithOne = 0;
+    for (const auto& level : SceneStrategyResolver::getSharedInstance().strategies()) {
+        SCOPED_TRACE(level->act().value_or("no act"));
+        const auto other = level->getOtherCharacter();
+        if (!level->hasOtherCharacter()) {
+            EXPECT_EQ(other, nullptr);
+            continue;
+        }
+        ++levelsWithOne;
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(states[other.get()], level->act() == std::optional<std::string>("SecretsRevealed") ? 0 : 1);
+        // A new character each time: the caller owns it.
+        EXPECT_NE(level->getOtherCharacter(), other);
+    }
+    EXPECT_GT(levelsWithOne, 0);
+    factory.removeAllCharacters();
+    for (const auto& level : SceneStrategyResolver::getSharedInstance().strategies()) {
+        EXPECT_EQ(level->getOtherCharacter(), nullptr) << "an unknown class gives no character";
+    }
 }
 
 TEST(SceneStrategyResolverTest, TheWorldGivesArtMusicAndMapColour)
