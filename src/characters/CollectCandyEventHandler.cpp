@@ -10,6 +10,7 @@
 #include "characters/LandGrid.h"
 #include "platform/engine/actions/ScaleTo.h"
 #include "platform/engine/actions/Sequence.h"
+#include "platform/foundation/Placeholder.h"
 #include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
@@ -23,10 +24,8 @@ CollectCandyEventHandler::CollectCandyEventHandler()
 
 std::string CollectCandyEventHandler::eatSound(int index)
 {
-    std::string path = EatSoundFormat;
     const int wrapped = ((index % EatSoundCount) + EatSoundCount) % EatSoundCount;
-    path.replace(path.find("%d"), 2, std::to_string(wrapped));
-    return path;
+    return Placeholder::fillFirst(EatSoundFormat, "%d", std::to_string(wrapped));
 }
 
 void CollectCandyEventHandler::applyOnEvent(const std::shared_ptr<Event>& event,

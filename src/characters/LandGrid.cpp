@@ -4,6 +4,7 @@
 
 #include "platform/engine/Director.h"
 #include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/Placeholder.h"
 
 namespace quorvane {
 
@@ -42,10 +43,7 @@ LandGrid::LandGrid(int rows, int cols, int topOverhead, int bottomOverhead, bool
 
 std::string LandGrid::rowImagePath(const std::string& world, int number)
 {
-    std::string path = RowImageFormat;
-    path.replace(path.find("%@"), 2, world);
-    path.replace(path.find("%d"), 2, std::to_string(number));
-    return path;
+    return Placeholder::fillFirst(Placeholder::fillFirst(RowImageFormat, "%@", world), "%d", std::to_string(number));
 }
 
 // --- strips ---

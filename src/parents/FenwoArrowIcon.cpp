@@ -2,6 +2,7 @@
 
 #include "platform/app/OverlayAnimation.h"
 #include "platform/engine/Director.h"
+#include "platform/foundation/Placeholder.h"
 
 namespace quorvane {
 
@@ -20,8 +21,7 @@ std::shared_ptr<FenwoArrowIcon> FenwoArrowIcon::create(const Rect& frame)
 
 std::shared_ptr<OverlayImageView> FenwoArrowIcon::makeArrowPart(const std::string& name)
 {
-    std::string path = ImagePath;
-    path.replace(path.find("%@"), 2, name);
+    const std::string path = Placeholder::fillFirst(ImagePath, "%@", name);
     const double unit = Director::getSharedInstance().getWinSize().height / 768.0;
     auto part = OverlayImageView::create(path, Rect{PartX768 * unit, 0.0, PartSide768 * unit, PartSide768 * unit});
     part->setContentMode(OverlayImageView::ContentMode::Bottom);

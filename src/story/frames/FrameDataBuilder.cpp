@@ -6,6 +6,7 @@
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Placeholder.h"
 
 namespace quorvane {
 
@@ -25,10 +26,7 @@ FrameDataBuilder& FrameDataBuilder::getSharedInstance()
 
 std::string FrameDataBuilder::scenePath(const std::string& sceneName)
 {
-    std::string path = StoryScenePath;
-    const std::string placeholder = "%@";
-    path.replace(path.find(placeholder), placeholder.size(), sceneName);
-    return path;
+    return Placeholder::fillFirst(StoryScenePath, "%@", sceneName);
 }
 
 std::vector<FrameData> FrameDataBuilder::buildForSceneName(const std::string& sceneName) const

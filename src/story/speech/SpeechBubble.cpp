@@ -13,6 +13,7 @@
 #include "platform/engine/actions/Sequence.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Placeholder.h"
 #include "platform/foundation/Utf8.h"
 #include "shell/media/FontUtil.h"
 #include "shell/media/QuorvaneCocosUtil.h"
@@ -30,10 +31,7 @@ namespace quorvane {
 namespace {
 std::string bubbleImagePath(const std::string& imageName)
 {
-    std::string path = SpeechBubble::BubbleIconPath;
-    const std::string placeholder = IconWithText::IconNamePlaceholder;
-    path.replace(path.find(placeholder), placeholder.size(), imageName);
-    return path;
+    return Placeholder::fillFirst(SpeechBubble::BubbleIconPath, IconWithText::IconNamePlaceholder, imageName);
 }
 
 // Byte offsets where each character of the UTF-8 text starts; a byte that

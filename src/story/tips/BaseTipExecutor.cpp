@@ -11,6 +11,7 @@
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/Sequence.h"
+#include "platform/foundation/Placeholder.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "story/frames/ConversationFrameData.h"
 #include "story/speech/SpeechBubble.h"
@@ -27,9 +28,7 @@ constexpr std::int64_t kSpokenWhole = 100;
 
 std::string withName(const char* format, const std::string& name)
 {
-    std::string text = format;
-    text.replace(text.find("%@"), 2, name);
-    return text;
+    return Placeholder::fillFirst(format, "%@", name);
 }
 
 void replaceAll(std::string& text, const std::string& key, const std::string& value)
@@ -165,9 +164,7 @@ BaseTipExecutor::VoiceList BaseTipExecutor::spokenNumber(std::int64_t n)
 
 std::string BaseTipExecutor::numberVoice(std::int64_t n)
 {
-    std::string text = NumberVoiceFormat;
-    text.replace(text.find("%d"), 2, std::to_string(n));
-    return text;
+    return Placeholder::fillFirst(NumberVoiceFormat, "%d", std::to_string(n));
 }
 
 void BaseTipExecutor::runAfterDuration(std::function<void(BaseTipExecutor&)> step)

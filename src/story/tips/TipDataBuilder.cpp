@@ -6,6 +6,7 @@
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Placeholder.h"
 #include "story/frames/FrameDataBuilder.h"
 #include "story/tips/TipEvent.h"
 #include "story/tips/TipExecutorRegistry.h"
@@ -102,9 +103,7 @@ std::optional<json::value> TipDataBuilder::fetchJson(const std::string& sceneNam
 
 std::string TipDataBuilder::tipsPath(const std::string& sceneName)
 {
-    std::string path = TipsPath;
-    path.replace(path.find("%@"), 2, sceneName);
-    return path;
+    return Placeholder::fillFirst(TipsPath, "%@", sceneName);
 }
 
 } // namespace quorvane
