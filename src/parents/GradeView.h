@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/names/EventNames.h"
 #include "platform/app/OverlayControlHost.h"
 #include "platform/app/OverlayView.h"
 #include "platform/app/SegmentedControl.h"
@@ -20,7 +21,7 @@ class Grade;
 
 class GradeView : public Node {
 public:
-    static constexpr const char* StudentGradeChangedNotification = "studentGradeChanged";
+    static constexpr const char* StudentGradeChangedNotification = kStudentGradeChangedNotification;
     // The notification object's key of the grade's entityId (as decimal text).
     static constexpr const char* GradeKey = "grade";
     static constexpr int FirstGrade = 1;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "characters/QuietGameController.h"
+#include "data/names/EventNames.h"
 #include "shell/screens/QuorvaneLayerBase.h"
 #include "story/frames/FrameData.h"
 
@@ -42,11 +43,11 @@ public:
     static constexpr const char* AnalyticsCategory = "Story";
     static constexpr const char* AnalyticsStart = "Start";
     static constexpr const char* AnalyticsEnd = "End";
-    static constexpr const char* RaiseEventNotification = "RaiseEvent";
-    static constexpr const char* EventNameKey = "EventName";
-    static constexpr const char* LevelPlayedEvent = "Level Played";
-    static constexpr const char* NameKey = "Name";
-    static constexpr const char* DurationKey = "Duration";
+    static constexpr const char* RaiseEventNotification = kRaiseEventNotification;
+    static constexpr const char* EventNameKey = kEventNameKey;
+    static constexpr const char* LevelPlayedEvent = kLevelPlayedEvent;
+    static constexpr const char* NameKey = kNameProperty;
+    static constexpr const char* DurationKey = kDurationProperty;
 
     // A new scene holding a new story scene layer for the named story scene.
     static std::shared_ptr<SceneNode> scene(const std::string& sceneName);

@@ -13,6 +13,8 @@ namespace quorvane {
 inline constexpr const char* kRaiseEventNotification = "RaiseEvent";
 // Posted without an object.
 inline constexpr const char* kUserIdentifiedByEmailNotification = "UserIdentifiedByEmail";
+// Its object holds the new grade's entityId.
+inline constexpr const char* kStudentGradeChangedNotification = "studentGradeChanged";
 
 // --- the RaiseEvent dictionary ---
 // Required: the event's name; every other entry is a text property.
