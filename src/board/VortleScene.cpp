@@ -17,6 +17,8 @@
 #include "board/SceneStrategy.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
+#include "characters/Event.h"
+#include "characters/EventType.h"
 #include "characters/LandGrid.h"
 #include "characters/NotifySceneOnMoveEventHandler.h"
 #include "data/accounts/StudentFacade.h"
@@ -46,8 +48,11 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/actions/FadeTo.h"
+#include "platform/engine/actions/MoveTo.h"
 #include "platform/engine/actions/RemoveSelf.h"
+#include "platform/engine/actions/ScaleTo.h"
 #include "platform/engine/actions/Sequence.h"
+#include "platform/engine/actions/Spawn.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/skeleton/SkeletonNode.h"
@@ -1020,6 +1025,204 @@ std::shared_ptr<Character> VortleScene::getBadCharacter() const
 std::shared_ptr<Node> VortleScene::getOverlay() const
 {
     return strategy ? strategy->getOverlay() : nullptr;
+}
+
+// --- eating, scoring and hints ---
+
+void VortleScene::onEatCorrectAnswer(const std::shared_ptr<Character>& character,
+                                     const std::shared_ptr<IconWithText>& tile, bool hinted)
+{
+    if (!tile || !strategy) {
+        return;
+    }
+    if (character && character == strategy->getGoodCharacter()) {
+        if (!hinted) {
+            createGameLogFor(*tile, true);
+        }
+        runTips(EatCorrectAnswerTipEvent);
+        updateScore(true);
+        showCandyCollected(*tile);
+        scaffoldTime = 0;
+        setLastAnswer(CorrectResult);
+    } else {
+        updateOpponentScore(true);
+    }
+    tile->update("", static_cast<int>(TileTagEaten), false);
+    // Once the round is over no eating may end it a second time.
+    if (!gameOver) {
+        endGameIfRequired();
+    }
+}
+
+void VortleScene::onEatNeutralAnswer(const std::shared_ptr<Character>& character, const std::shared_ptr<IconWithText>&)
+{
+    if (strategy && character && character == strategy->getGoodCharacter()) {
+        scaffoldTime = 0;
+    }
+}
+
+void VortleScene::onEatWrongAnswer(const std::shared_ptr<Character>& character,
+                                   const std::shared_ptr<IconWithText>& tile)
+{
+    if (!tile || !strategy) {
+        return;
+    }
+    // Read before the strategy flashes the message: the label tells whether
+    // the child could see what was eaten.
+    const bool labelShown = tile->getLabel() && tile->getLabel()->isVisible();
+    strategy->eatWrongAnswerBy(character, tile);
+    if (character && character == strategy->getGoodCharacter()) {
+        if (labelShown) {
+            createGameLogFor(*tile, false);
+        }
+        runTips(EatWrongAnswerTipEvent);
+        scaffoldTime = 0;
+        setLastAnswer(WrongResult);
+    }
+    tile->update("", static_cast<int>(TileTagEaten), false);
+}
+
+void VortleScene::onAfterMovePlayer(const std::shared_ptr<Event>& event)
+{
+    scaffoldTime = 0;
+    if (event && event->type() == EventTypeVictimRecovered) {
+        if (auto highlighted = highlightedCandyWithText.lock()) {
+            highlighted->scaleDownBy(HighlightFactor);
+        }
+        highlightedCandyWithText.reset();
+    }
+}
+
+void VortleScene::flashWrongAnswer(const std::string& text, std::int64_t tag, int mode)
+{
+    const std::string message = equations ? equations->getErrorMessage(text, static_cast<int>(tag)) : std::string{};
+    flashMsg(message, mode, MistakeSounds[currentMistakeSoundIndex % MistakeSounds.size()]);
+    currentMistakeSoundIndex = (currentMistakeSoundIndex + 1) % MistakeSounds.size();
+}
+
+std::shared_ptr<IconWithText> VortleScene::createFlashMessage()
+{
+    const Size& win = getWinSize();
+    auto message = IconWithText::create(FlashMessageText, FontUtil::headerFont(),
+                                        static_cast<int>(FontUtil::largeFontSize() + FlashMessageExtraFontSize),
+                                        Point{win.width * 0.5, win.height * 0.5}, static_cast<int>(FlashMessageTag),
+                                        Color::white(), FlashMessageIcon, FlashMessagePath,
+                                        Point{0.0, win.height / FlashMessageLabelDivisor});
+    const auto& icon = message->getIconSprite();
+    const double iconHeight = icon ? icon->getContentSize().height : 0.0;
+    message->updateIconScale(iconHeight > 0.0 ? win.height / iconHeight : 1.0, 1.0);
+    return message;
+}
+
+void VortleScene::updateScore(bool count)
+{
+    const auto& detail = strategy ? strategy->gameBoardDetail() : nullptr;
+    if (!detail) {
+        return;
+    }
+    if (count) {
+        detail->setCandiesEaten(detail->candiesEaten() + 1);
+        detail->setScore(scoreMultiplier * detail->candiesEaten());
+    }
+    refreshPlayerScoreOnBoard();
+}
+
+void VortleScene::updateOpponentScore(bool count)
+{
+    const auto& detail = strategy ? strategy->gameBoardDetail() : nullptr;
+    if (!detail) {
+        return;
+    }
+    if (count) {
+        detail->setCandiesEatenByOpponent(detail->candiesEatenByOpponent() + 1);
+        detail->setScoreOfOpponent(detail->scoreOfOpponent() + scoreMultiplier);
+    }
+    refreshOpponentScoreOnBoard();
+}
+
+void VortleScene::refreshPlayerScoreOnBoard()
+{
+    const auto& detail = strategy ? strategy->gameBoardDetail() : nullptr;
+    if (playerCounter && detail) {
+        playerCounter->update(strategy->getTotalCandiesWithPlayerIncludingCurrentRound(),
+                              detail->totalCandiesToCollect(), CandyCounter::CounterTag, true);
+    }
+}
+
+void VortleScene::refreshOpponentScoreOnBoard()
+{
+    const auto& detail = strategy ? strategy->gameBoardDetail() : nullptr;
+    if (opponentCounter && detail) {
+        opponentCounter->update(detail->candiesEatenByOpponent(), detail->totalCandiesToCollect(),
+                                CandyCounter::CounterTag, true);
+    }
+}
+
+void VortleScene::createGameLogFor(const IconWithText& tile, bool result)
+{
+    const auto index = equationIndexOf(tile);
+    if (!index || !equations || *index >= equations->equations().size()) {
+        return;
+    }
+    Log::getSharedInstance().createGameLog(equations->equations()[*index],
+                                           result ? Log::CorrectResult : Log::WrongResult);
+}
+
+void VortleScene::setLastAnswer(int value)
+{
+    lastNResults[static_cast<std::size_t>(currentResultIndex) % lastNResults.size()] = value;
+    currentResultIndex = (currentResultIndex + 1) % static_cast<int>(lastNResults.size());
+    if (!hasMoreThanMWrongAnswers()) {
+        return;
+    }
+    // A run-loop message, so the pause does not hold it; it holds the layer
+    // weakly and does nothing once the layer has left or the round is over.
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    MainQueue::getSharedInstance().asyncAfter(HintDelaySeconds, [weak] {
+        auto self = weak.lock();
+        if (self && self->isRunning() && !self->gameOver) {
+            self->scaffold();
+        }
+    });
+}
+
+bool VortleScene::hasMoreThanMWrongAnswers() const
+{
+    return std::count_if(lastNResults.begin(), lastNResults.end(), [](int value) { return value < 0; })
+        >= WrongAnswersForHint;
+}
+
+void VortleScene::scaffold()
+{
+    auto positions = getAnswersPositions();
+    if (positions.size() > static_cast<std::size_t>(HintedCandies)) {
+        positions.resize(HintedCandies);
+    }
+    for (const auto& cell : positions) {
+        auto tile = findTileForLocation(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        if (!tile) {
+            continue;
+        }
+        playSound(HintSound);
+        tile->inflateDeflateFor(HintPulseSeconds);
+        tile->setTag(TileTagHinted);
+    }
+    scaffoldTime = 0;
+    resetLastNResult();
+}
+
+void VortleScene::showCandyCollected(const IconWithText& tile)
+{
+    const auto& icon = tile.getIconSprite();
+    if (!icon || !playerCounter) {
+        return;
+    }
+    auto flying = Sprite::createWithTexture(icon->getTexture(), icon->getTextureRect());
+    flying->setPosition(icon->getPosition());
+    flying->setScale(icon->getScale());
+    addChild(flying, FlyingCandyZ);
+    flying->runAction(Spawn::create({MoveTo::create(FlyingCandySeconds, playerCounter->getIconPosition()),
+                                     ScaleTo::create(FlyingCandySeconds, 0.0)}));
 }
 
 } // namespace quorvane
