@@ -47,6 +47,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Touch.h"
 #include "platform/engine/actions/FadeTo.h"
 #include "platform/engine/actions/MoveTo.h"
 #include "platform/engine/actions/RemoveSelf.h"
@@ -1025,6 +1026,83 @@ std::shared_ptr<Character> VortleScene::getBadCharacter() const
 std::shared_ptr<Node> VortleScene::getOverlay() const
 {
     return strategy ? strategy->getOverlay() : nullptr;
+}
+
+// --- touches ---
+
+bool VortleScene::touchBegan(Touch& touch, const TouchEvent&)
+{
+    if (!isValidTouches(touch)) {
+        return false;
+    }
+    if (Director::getSharedInstance().isPaused()) {
+        return true;
+    }
+    const auto cell = cellForPoint(translatePointAsNeeded(touch.getLocation()));
+    if (!cell) {
+        return true;
+    }
+    if (getFlashMessage()) {
+        removeFlashMessage();
+        return true;
+    }
+    tapCell(cell->first, cell->second);
+    return true;
+}
+
+void VortleScene::touchEnded(Touch&, const TouchEvent&)
+{
+    // Blocked tips continue on the touch's end once the tip runner is in.
+}
+
+bool VortleScene::isValidTouches(const Touch& touch) const
+{
+    const double angle = getRotation();
+    if (angle == 0.0) {
+        return true;
+    }
+    const double half = getWinSize().width * 0.5;
+    const double x = touch.getLocation().x;
+    return angle > 0.0 ? x < half : x > half;
+}
+
+Point VortleScene::translatePointAsNeeded(Point point) const
+{
+    const double angle = getRotation();
+    if (angle == 0.0) {
+        return point;
+    }
+    const Size& win = getWinSize();
+    if (angle < 0.0) {
+        point = Point{win.width - point.x, win.height - point.y};
+    }
+    return Point{(win.height - point.y) * win.width / win.height, win.height * point.x / (win.width * 0.5)};
+}
+
+std::optional<std::pair<int, int>> VortleScene::cellForPoint(const Point& enginePoint) const
+{
+    if (!landGrid || landGrid->isInvalidTouch(enginePoint)) {
+        return std::nullopt;
+    }
+    const Point grid =
+        landGrid->content2GridCoord(static_cast<float>(enginePoint.x), static_cast<float>(enginePoint.y));
+    return std::pair<int, int>{static_cast<int>(grid.x), static_cast<int>(std::max(grid.y, 0.0))};
+}
+
+void VortleScene::tapCell(int column, int row)
+{
+    auto tile = findTileForLocation(column, row);
+    if (auto previous = highlightedCandyWithText.lock()) {
+        previous->scaleDownBy(HighlightFactor);
+    }
+    highlightedCandyWithText.reset();
+    if (tile) {
+        tile->scaleUpBy(HighlightFactor);
+        highlightedCandyWithText = tile;
+    }
+    if (strategy) {
+        strategy->moveGoodCharacterTo(column, row);
+    }
 }
 
 // --- eating, scoring and hints ---

@@ -236,6 +236,21 @@ public:
     const Point& getAnchorPoint() const override { return Node::getAnchorPoint(); }
     const Point& getPosition() const override { return Node::getPosition(); }
 
+    // --- touches ---
+    // A tap on the board: highlights the candy of the cell and sends the
+    // player's monster there; a shown flash message only goes away.
+    bool touchBegan(Touch& touch, const TouchEvent& event) override;
+    void touchEnded(Touch& touch, const TouchEvent& event) override;
+    // Whether this layer's half of a split screen takes the touch.
+    bool isValidTouches(const Touch& touch) const;
+    // An engine point as the (possibly turned) board sees it.
+    Point translatePointAsNeeded(Point point) const;
+    // The cell of an engine point: column and row, or none for a margin tap.
+    std::optional<std::pair<int, int>> cellForPoint(const Point& enginePoint) const;
+    // The tap of a cell, as a touch there would do it after the point is
+    // turned into the cell.
+    void tapCell(int column, int row);
+
     // --- eating, scoring and hints ---
     void updateScore(bool count);
     void updateOpponentScore(bool count);

@@ -2,9 +2,12 @@
 // recorded unless hinted, wrong ones flash and are recorded only when seen,
 // the ruveduz's wrong candy is only hidden, and three wrong answers among
 // the last five bring a hint a little later.
+#include <cstdio>
 #include <vector>
 
 #include "BoardSceneTest.h"
+#include "characters/BaseEvent.h"
+#include "characters/EventType.h"
 #include "data/model/GameLog.h"
 #include "equations/EquationGeneratorResponse.h"
 #include "equations/Log.h"
@@ -161,6 +164,38 @@ TEST_F(VortleSceneEatingTest, NoDelayedHintReachesABoardThatHasLeft)
     for (const auto& tile : tilesWhere(*board, true)) {
         EXPECT_EQ(tile->getTag(), GameController::TileTagCorrect);
     }
+}
+
+TEST_F(VortleSceneEatingTest, ATappedCandyIsHighlightedOnceUntilAnEmptyCellOrARecovery)
+{
+    auto board = practice();
+    const auto correct = tilesWhere(*board, true);
+    ASSERT_GE(correct.size(), 2U);
+    const auto first = correct[0];
+    const double plain = first->getIconSprite()->getScaleX();
+    const auto cellOf = [&](const std::shared_ptr<IconWithText>& tile) {
+        int column = 0;
+        int row = 0;
+        EXPECT_EQ(std::sscanf(tile->getName().c_str(), "%dx%d", &column, &row), 2);
+        return std::pair<int, int>{column, row};
+    };
+    const auto [column, row] = cellOf(first);
+    board->tapCell(column, row);
+    board->tapCell(column, row);
+    EXPECT_EQ(board->highlightedCandy(), first);
+    EXPECT_DOUBLE_EQ(first->getIconSprite()->getScaleX(), plain * VortleScene::HighlightFactor);
+
+    // An empty cell only removes the highlight.
+    board->tapCell(-5, -5);
+    EXPECT_FALSE(board->highlightedCandy());
+    EXPECT_DOUBLE_EQ(first->getIconSprite()->getScaleX(), plain);
+
+    board->tapCell(column, row);
+    board->onAfterMovePlayer(BaseEvent::eventWithType(EventTypeAfterMove, {}, nullptr, nullptr, {}, 0));
+    EXPECT_EQ(board->highlightedCandy(), first);
+    board->onAfterMovePlayer(BaseEvent::eventWithType(EventTypeVictimRecovered, {}, nullptr, nullptr, {}, 0));
+    EXPECT_FALSE(board->highlightedCandy());
+    EXPECT_DOUBLE_EQ(first->getIconSprite()->getScaleX(), plain);
 }
 
 } // namespace
