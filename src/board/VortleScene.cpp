@@ -28,6 +28,7 @@
 #include "data/model/StudentScene.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/names/EventNames.h"
 #include "data/services/AnalyticsSink.h"
 #include "data/settings/QuorvaneConfiguration.h"
 #include "data/settings/Session.h"
@@ -48,6 +49,8 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Touch.h"
+#include "platform/engine/actions/CallFunc.h"
+#include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/FadeTo.h"
 #include "platform/engine/actions/MoveTo.h"
 #include "platform/engine/actions/RemoveSelf.h"
@@ -56,6 +59,7 @@
 #include "platform/engine/actions/Spawn.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "shell/effects/Weather.h"
 #include "shell/media/FontUtil.h"
@@ -705,7 +709,10 @@ void VortleScene::runTips(const std::string& tipEvent)
 {
     if (hooks().runTips) {
         hooks().runTips(*this, tipEvent);
+        return;
     }
+    // Without a tip runner every moment ends at once.
+    onTipForEventExecuted(tipEvent);
 }
 
 void VortleScene::addToGrid(int x, int y, std::int64_t tag, const std::shared_ptr<Equation>& equation)
@@ -1026,6 +1033,169 @@ std::shared_ptr<Character> VortleScene::getBadCharacter() const
 std::shared_ptr<Node> VortleScene::getOverlay() const
 {
     return strategy ? strategy->getOverlay() : nullptr;
+}
+
+// --- clock and end of round ---
+
+void VortleScene::countDown()
+{
+    if (gameOver || !strategy) {
+        return;
+    }
+    updateCounter();
+    const int secondsLeft = strategy->gameBoardDetail()->countTime();
+    if (secondsLeft > 0) {
+        strategy->onCountDown(secondsLeft);
+        if (scaffoldTime >= IdleSecondsForHint && QuorvaneUtil::getSharedInstance().isHintsEnabled()) {
+            scaffold();
+        }
+        return;
+    }
+    strategy->gameOver(0);
+    reportLevelPlayed(kEndReasonTimeout);
+}
+
+void VortleScene::updateCounter()
+{
+    const auto& detail = strategy->gameBoardDetail();
+    detail->setCountTime(detail->countTime() - 1);
+    ++scaffoldTime;
+    if (timer) {
+        timer->setString(timeLeftInMinutes());
+        if (detail->countTime() == lastFewSeconds) {
+            timer->setColor(Color::red());
+            playSound(TimerEndSound);
+        }
+    }
+}
+
+std::string VortleScene::timeLeftInMinutes() const
+{
+    const int seconds = strategy ? std::max(0, strategy->gameBoardDetail()->countTime()) : 0;
+    return fmt::format(TimerFormat, seconds / 60, seconds % 60);
+}
+
+void VortleScene::onTipForEventExecuted(const std::string& tipEvent)
+{
+    if (gameOver) {
+        spdlog::info(TipsOverAfterEndLog);
+        return;
+    }
+    if (!strategy) {
+        return;
+    }
+    const int mode = strategy->gameBoardDetail()->mode();
+    const bool twoPlayers = mode == GameBoardDetail::ModeTwoDevices || mode == GameBoardDetail::ModeSplitScreen;
+    if (tipEvent == BeforeStartTipEvent && twoPlayers) {
+        strategy->onTipEventExecuted();
+        return;
+    }
+    // Only a stopped clock starts again: restarting a running one on every
+    // eaten candy would keep it from ever ticking.
+    startClockIfStopped();
+    if (tipEvent == BeforeStartTipEvent) {
+        runTips(AfterStartTipEvent);
+    }
+}
+
+void VortleScene::startClockIfStopped()
+{
+    if (gameOver || isScheduled(CountDownKey)) {
+        return;
+    }
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    schedule(
+        CountDownKey,
+        [weak](double) {
+            if (auto self = weak.lock()) {
+                self->countDown();
+            }
+        },
+        CountDownInterval);
+}
+
+void VortleScene::onBlockingTipExecuting()
+{
+    stopTouchesAndCounter();
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    MainQueue::getSharedInstance().asyncAfter(TouchesBackDelay, [weak] {
+        auto self = weak.lock();
+        if (self && self->isRunning() && !self->gameOver) {
+            self->setUserInteractionEnabled(true);
+        }
+    });
+}
+
+void VortleScene::stopTouchesAndCounter()
+{
+    setUserInteractionEnabled(false);
+    unschedule(CountDownKey);
+}
+
+void VortleScene::startTouchesAndCancelWait()
+{
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    runAction(CallFunc::create([weak] {
+        if (auto self = weak.lock()) {
+            self->hideHud();
+            self->setUserInteractionEnabled(true);
+            self->startClockIfStopped();
+        }
+    }));
+}
+
+void VortleScene::endGameIfRequired()
+{
+    // A round ends once: a late eat or a second check does nothing.
+    if (gameOver || !strategy) {
+        return;
+    }
+    const int left = getTotalAnswersLeft();
+    const int have = strategy->getTotalCandiesWithPlayerIncludingCurrentRound();
+    const int target = strategy->gameBoardDetail()->totalCandiesToCollect();
+    if (left > 0 && have < target) {
+        return;
+    }
+    playSound(EndSound);
+    removeFlashMessage();
+    strategy->gameOver(1);
+    reportLevelPlayed(kEndReasonAllAnswersEaten);
+}
+
+void VortleScene::reportLevelPlayed(const std::string& endReason)
+{
+    const auto duration = static_cast<long>(static_cast<std::int64_t>(Clock::current().now()) - startTime);
+    NotificationCenter::defaultCenter().postNotification(
+        kRaiseEventNotification,
+        NotificationObject{{kEventNameKey, kLevelPlayedEvent},
+                           {kDurationProperty, std::to_string(duration)},
+                           {kEndReasonProperty, endReason},
+                           {kNameProperty, getName().empty() ? kUnknownValue : getName()}});
+}
+
+void VortleScene::onBeforeGameOver()
+{
+    stopTouchesAndCounter();
+    gameOver = true;
+    stopBackgroundMusic();
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    runAction(Sequence::create({DelayTime::create(GameOverDelay), CallFunc::create([weak] {
+                                    if (auto self = weak.lock()) {
+                                        self->afterGameOver();
+                                    }
+                                })}));
+}
+
+void VortleScene::afterGameOver()
+{
+    AnalyticsSink::current().logAnalyticsEventWithCategory(AnalyticsGameCategory, AnalyticsEndAction, getName());
+    runTips(AfterEndTipEvent);
+    if (getChildByTag(GameOverRemovedChildTag)) {
+        removeChildByTag(GameOverRemovedChildTag);
+    }
+    if (strategy) {
+        strategy->doPostGameOverActivities();
+    }
 }
 
 // --- touches ---

@@ -139,6 +139,18 @@ public:
     static constexpr int FlyingCandyZ = 15;
     static constexpr double FlyingCandySeconds = 0.7;
     static constexpr double HighlightFactor = 1.2;
+    static constexpr const char* CountDownKey = "countDown";
+    static constexpr double CountDownInterval = 1.0;
+    static constexpr int IdleSecondsForHint = 9;
+    static constexpr const char* TimerEndSound = "Assets/audio/sounds/timer-end.mp3";
+    static constexpr const char* EndSound = "Assets/audio/sounds/ping.mp3";
+    static constexpr const char* AfterStartTipEvent = "AfterStart";
+    static constexpr const char* AfterEndTipEvent = "AfterEnd";
+    static constexpr const char* AnalyticsEndAction = "End";
+    static constexpr const char* TipsOverAfterEndLog = "Game is over will return from here";
+    static constexpr double GameOverDelay = 1.0;
+    static constexpr double TouchesBackDelay = 0.5;
+    static constexpr std::int64_t GameOverRemovedChildTag = 200;
     static constexpr const char* FlashMessageText = "blank";
     static constexpr std::int64_t FlashMessageTag = -123;
     static constexpr int FlashMessageExtraFontSize = 20;
@@ -214,12 +226,11 @@ public:
     bool isGameOver() const override { return gameOver; }
     void flashWrongAnswer(const std::string& text, std::int64_t tag, int mode) override;
     std::shared_ptr<IconWithText> createFlashMessage() override;
-    // The end of the round comes with the round's clock; nothing yet.
-    void onBeforeGameOver() override {}
+    void onBeforeGameOver() override;
     void onAfterGameOver() override {}
     void showResultWith(const std::string&) override {}
     void stopTouchesAndWait() override { setUserInteractionEnabled(false); }
-    void startTouchesAndCancelWait() override {}
+    void startTouchesAndCancelWait() override;
     void refreshBoard() override {}
     void prepareToRevealBoard() override;
     Node* getParent() const override { return Node::getParent(); }
@@ -230,11 +241,25 @@ public:
     void hideHud() override;
     void refreshPlayerScoreOnBoard() override;
     void refreshOpponentScoreOnBoard() override;
-    void stopTouchesAndCounter() override { setUserInteractionEnabled(false); }
+    void stopTouchesAndCounter() override;
     std::shared_ptr<IconWithText> findCurrentTileForPlayer(const std::shared_ptr<Character>& character) override;
-    void endGameIfRequired() override {}
+    void endGameIfRequired() override;
     const Point& getAnchorPoint() const override { return Node::getAnchorPoint(); }
     const Point& getPosition() const override { return Node::getPosition(); }
+
+    // --- clock and end of round ---
+    // One tick of the round's clock.
+    void countDown();
+    void updateCounter();
+    std::string timeLeftInMinutes() const;
+    // The tips of a moment have finished: the clock starts (if stopped)
+    // unless the round is over or two players still have to meet.
+    void onTipForEventExecuted(const std::string& tipEvent);
+    // A tip that waits for the child: clock stopped, touches back shortly.
+    void onBlockingTipExecuting();
+    bool isClockRunning() const { return isScheduled(CountDownKey); }
+    // The "Level Played" report of the round.
+    void reportLevelPlayed(const std::string& endReason);
 
     // --- touches ---
     // A tap on the board: highlights the candy of the cell and sends the
@@ -328,6 +353,8 @@ private:
     // The counters without counting; scoring comes with the round.
     void updateScores();
     void showTime();
+    void startClockIfStopped();
+    void afterGameOver();
     void runTips(const std::string& tipEvent);
     std::string promptPrefixOfResponse() const;
     std::shared_ptr<const SceneStrategy> currentLevel() const;
