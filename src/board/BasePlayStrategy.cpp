@@ -17,8 +17,10 @@
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"
 #include "data/model/Student.h"
+#include "data/model/StudentLevel.h"
 #include "data/settings/QuorvaneConfiguration.h"
 #include "data/settings/Session.h"
+#include "equations/Log.h"
 #include "equations/PatternGenerator.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/actions/FadeTo.h"
@@ -303,6 +305,44 @@ void BasePlayStrategy::onBeforeExit()
     for (const auto& player : players) {
         player->onBeforeExit();
     }
+}
+
+void BasePlayStrategy::doPostGameOverActivities()
+{
+    const auto controller = getScene();
+    const std::int32_t studentId = detail->studentId().value_or(0);
+    const auto levelRecord = StudentLevel::getLevelFor(studentId);
+    const auto level = getCurrentSceneStrategy();
+    const std::int32_t candiesBefore = storedCandiesOf(detail->studentId());
+    const std::int32_t levelBefore = levelRecord ? levelRecord->currentLevel().value_or(0) : 0;
+    const std::int32_t target = level ? level->getTotalCandiesToCollect() : detail->totalCandiesToCollect();
+    // The round's own count, so hinted candies (which have no answer row)
+    // still count towards the story.
+    Log::getSharedInstance().endGamePlay(target, shouldUpdateStoryProgress(), studentId, detail->candiesEaten());
+    if (controller) {
+        detail->setTotalCorrectAnswers(controller->getTotalCorrectAnswers());
+    }
+    detail->setTotalCandiesToCollect(target);
+    detail->setTotalCandiesWithPlayer(candiesBefore + detail->candiesEaten());
+    detail->setCurrentLevelBeforeGamePlay(levelBefore);
+    if (!refreshBoard()) {
+        actualShowResult();
+    }
+}
+
+void BasePlayStrategy::actualShowResult()
+{
+    const auto controller = getScene();
+    if (!controller) {
+        return;
+    }
+    controller->hideHud();
+    if (detail->candiesEaten() > detail->candiesEatenByOpponent()) {
+        detail->setWins(detail->wins() + 1);
+    } else if (detail->candiesEaten() < detail->candiesEatenByOpponent()) {
+        detail->setOtherWins(detail->otherWins() + 1);
+    }
+    controller->showResultWith(getResultScreenName());
 }
 
 std::int32_t BasePlayStrategy::getExistingCandiesCount()

@@ -42,8 +42,10 @@ public:
     void onCountDown(int secondsLeft) override;
     void onBeforeExit() override;
     void setController(const std::shared_ptr<GameController>& scene) override;
-    // The end-of-round bookkeeping comes with the round; nothing yet.
-    void doPostGameOverActivities() override {}
+    // Ends the play in the history, fills the round record with the totals,
+    // then refreshes the board or shows the result.
+    void doPostGameOverActivities() override;
+    void actualShowResult();
     std::int32_t getExistingCandiesCount() override;
     void onTipEventExecuted() override {}
     int getMaxRows() const override;

@@ -17,6 +17,8 @@
 #include "board/SceneStrategy.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
+#include "characters/Event.h"
+#include "characters/EventType.h"
 #include "characters/LandGrid.h"
 #include "characters/NotifySceneOnMoveEventHandler.h"
 #include "data/accounts/StudentFacade.h"
@@ -26,6 +28,7 @@
 #include "data/model/StudentScene.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/names/EventNames.h"
 #include "data/services/AnalyticsSink.h"
 #include "data/settings/QuorvaneConfiguration.h"
 #include "data/settings/Session.h"
@@ -45,11 +48,18 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/Touch.h"
+#include "platform/engine/actions/CallFunc.h"
+#include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/FadeTo.h"
+#include "platform/engine/actions/MoveTo.h"
 #include "platform/engine/actions/RemoveSelf.h"
+#include "platform/engine/actions/ScaleTo.h"
 #include "platform/engine/actions/Sequence.h"
+#include "platform/engine/actions/Spawn.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "shell/effects/Weather.h"
 #include "shell/media/FontUtil.h"
@@ -699,7 +709,10 @@ void VortleScene::runTips(const std::string& tipEvent)
 {
     if (hooks().runTips) {
         hooks().runTips(*this, tipEvent);
+        return;
     }
+    // Without a tip runner every moment ends at once.
+    onTipForEventExecuted(tipEvent);
 }
 
 void VortleScene::addToGrid(int x, int y, std::int64_t tag, const std::shared_ptr<Equation>& equation)
@@ -1020,6 +1033,444 @@ std::shared_ptr<Character> VortleScene::getBadCharacter() const
 std::shared_ptr<Node> VortleScene::getOverlay() const
 {
     return strategy ? strategy->getOverlay() : nullptr;
+}
+
+// --- clock and end of round ---
+
+void VortleScene::countDown()
+{
+    if (gameOver || !strategy) {
+        return;
+    }
+    updateCounter();
+    const int secondsLeft = strategy->gameBoardDetail()->countTime();
+    if (secondsLeft > 0) {
+        strategy->onCountDown(secondsLeft);
+        if (scaffoldTime >= IdleSecondsForHint && QuorvaneUtil::getSharedInstance().isHintsEnabled()) {
+            scaffold();
+        }
+        return;
+    }
+    strategy->gameOver(0);
+    reportLevelPlayed(kEndReasonTimeout);
+}
+
+void VortleScene::updateCounter()
+{
+    const auto& detail = strategy->gameBoardDetail();
+    detail->setCountTime(detail->countTime() - 1);
+    ++scaffoldTime;
+    if (timer) {
+        timer->setString(timeLeftInMinutes());
+        if (detail->countTime() == lastFewSeconds) {
+            timer->setColor(Color::red());
+            playSound(TimerEndSound);
+        }
+    }
+}
+
+std::string VortleScene::timeLeftInMinutes() const
+{
+    const int seconds = strategy ? std::max(0, strategy->gameBoardDetail()->countTime()) : 0;
+    return fmt::format(TimerFormat, seconds / 60, seconds % 60);
+}
+
+void VortleScene::onTipForEventExecuted(const std::string& tipEvent)
+{
+    if (gameOver) {
+        spdlog::info(TipsOverAfterEndLog);
+        return;
+    }
+    if (!strategy) {
+        return;
+    }
+    const int mode = strategy->gameBoardDetail()->mode();
+    const bool twoPlayers = mode == GameBoardDetail::ModeTwoDevices || mode == GameBoardDetail::ModeSplitScreen;
+    if (tipEvent == BeforeStartTipEvent && twoPlayers) {
+        strategy->onTipEventExecuted();
+        return;
+    }
+    // Only a stopped clock starts again: restarting a running one on every
+    // eaten candy would keep it from ever ticking.
+    startClockIfStopped();
+    if (tipEvent == BeforeStartTipEvent) {
+        runTips(AfterStartTipEvent);
+    }
+}
+
+void VortleScene::startClockIfStopped()
+{
+    if (gameOver || isScheduled(CountDownKey)) {
+        return;
+    }
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    schedule(
+        CountDownKey,
+        [weak](double) {
+            if (auto self = weak.lock()) {
+                self->countDown();
+            }
+        },
+        CountDownInterval);
+}
+
+void VortleScene::onBlockingTipExecuting()
+{
+    stopTouchesAndCounter();
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    MainQueue::getSharedInstance().asyncAfter(TouchesBackDelay, [weak] {
+        auto self = weak.lock();
+        if (self && self->isRunning() && !self->gameOver) {
+            self->setUserInteractionEnabled(true);
+        }
+    });
+}
+
+void VortleScene::stopTouchesAndCounter()
+{
+    setUserInteractionEnabled(false);
+    unschedule(CountDownKey);
+}
+
+void VortleScene::startTouchesAndCancelWait()
+{
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    runAction(CallFunc::create([weak] {
+        if (auto self = weak.lock()) {
+            self->hideHud();
+            self->setUserInteractionEnabled(true);
+            self->startClockIfStopped();
+        }
+    }));
+}
+
+void VortleScene::endGameIfRequired()
+{
+    // A round ends once: a late eat or a second check does nothing.
+    if (gameOver || !strategy) {
+        return;
+    }
+    const int left = getTotalAnswersLeft();
+    const int have = strategy->getTotalCandiesWithPlayerIncludingCurrentRound();
+    const int target = strategy->gameBoardDetail()->totalCandiesToCollect();
+    if (left > 0 && have < target) {
+        return;
+    }
+    playSound(EndSound);
+    removeFlashMessage();
+    strategy->gameOver(1);
+    reportLevelPlayed(kEndReasonAllAnswersEaten);
+}
+
+void VortleScene::reportLevelPlayed(const std::string& endReason)
+{
+    const auto duration = static_cast<long>(static_cast<std::int64_t>(Clock::current().now()) - startTime);
+    NotificationCenter::defaultCenter().postNotification(
+        kRaiseEventNotification,
+        NotificationObject{{kEventNameKey, kLevelPlayedEvent},
+                           {kDurationProperty, std::to_string(duration)},
+                           {kEndReasonProperty, endReason},
+                           {kNameProperty, getName().empty() ? kUnknownValue : getName()}});
+}
+
+void VortleScene::onBeforeGameOver()
+{
+    stopTouchesAndCounter();
+    gameOver = true;
+    stopBackgroundMusic();
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    runAction(Sequence::create({DelayTime::create(GameOverDelay), CallFunc::create([weak] {
+                                    if (auto self = weak.lock()) {
+                                        self->afterGameOver();
+                                    }
+                                })}));
+}
+
+void VortleScene::afterGameOver()
+{
+    AnalyticsSink::current().logAnalyticsEventWithCategory(AnalyticsGameCategory, AnalyticsEndAction, getName());
+    runTips(AfterEndTipEvent);
+    if (getChildByTag(GameOverRemovedChildTag)) {
+        removeChildByTag(GameOverRemovedChildTag);
+    }
+    if (strategy) {
+        strategy->doPostGameOverActivities();
+    }
+}
+
+// --- touches ---
+
+bool VortleScene::touchBegan(Touch& touch, const TouchEvent&)
+{
+    if (!isValidTouches(touch)) {
+        return false;
+    }
+    if (Director::getSharedInstance().isPaused()) {
+        return true;
+    }
+    const auto cell = cellForPoint(translatePointAsNeeded(touch.getLocation()));
+    if (!cell) {
+        return true;
+    }
+    if (getFlashMessage()) {
+        removeFlashMessage();
+        return true;
+    }
+    tapCell(cell->first, cell->second);
+    return true;
+}
+
+void VortleScene::touchEnded(Touch&, const TouchEvent&)
+{
+    // Blocked tips continue on the touch's end once the tip runner is in.
+}
+
+bool VortleScene::isValidTouches(const Touch& touch) const
+{
+    const double angle = getRotation();
+    if (angle == 0.0) {
+        return true;
+    }
+    const double half = getWinSize().width * 0.5;
+    const double x = touch.getLocation().x;
+    return angle > 0.0 ? x < half : x > half;
+}
+
+Point VortleScene::translatePointAsNeeded(Point point) const
+{
+    const double angle = getRotation();
+    if (angle == 0.0) {
+        return point;
+    }
+    const Size& win = getWinSize();
+    if (angle < 0.0) {
+        point = Point{win.width - point.x, win.height - point.y};
+    }
+    return Point{(win.height - point.y) * win.width / win.height, win.height * point.x / (win.width * 0.5)};
+}
+
+std::optional<std::pair<int, int>> VortleScene::cellForPoint(const Point& enginePoint) const
+{
+    if (!landGrid || landGrid->isInvalidTouch(enginePoint)) {
+        return std::nullopt;
+    }
+    const Point grid =
+        landGrid->content2GridCoord(static_cast<float>(enginePoint.x), static_cast<float>(enginePoint.y));
+    return std::pair<int, int>{static_cast<int>(grid.x), static_cast<int>(std::max(grid.y, 0.0))};
+}
+
+void VortleScene::tapCell(int column, int row)
+{
+    auto tile = findTileForLocation(column, row);
+    if (auto previous = highlightedCandyWithText.lock()) {
+        previous->scaleDownBy(HighlightFactor);
+    }
+    highlightedCandyWithText.reset();
+    if (tile) {
+        tile->scaleUpBy(HighlightFactor);
+        highlightedCandyWithText = tile;
+    }
+    if (strategy) {
+        strategy->moveGoodCharacterTo(column, row);
+    }
+}
+
+// --- eating, scoring and hints ---
+
+void VortleScene::onEatCorrectAnswer(const std::shared_ptr<Character>& character,
+                                     const std::shared_ptr<IconWithText>& tile, bool hinted)
+{
+    if (!tile || !strategy) {
+        return;
+    }
+    if (character && character == strategy->getGoodCharacter()) {
+        if (!hinted) {
+            createGameLogFor(*tile, true);
+        }
+        runTips(EatCorrectAnswerTipEvent);
+        updateScore(true);
+        showCandyCollected(*tile);
+        scaffoldTime = 0;
+        setLastAnswer(CorrectResult);
+    } else {
+        updateOpponentScore(true);
+    }
+    tile->update("", static_cast<int>(TileTagEaten), false);
+    // Once the round is over no eating may end it a second time.
+    if (!gameOver) {
+        endGameIfRequired();
+    }
+}
+
+void VortleScene::onEatNeutralAnswer(const std::shared_ptr<Character>& character, const std::shared_ptr<IconWithText>&)
+{
+    if (strategy && character && character == strategy->getGoodCharacter()) {
+        scaffoldTime = 0;
+    }
+}
+
+void VortleScene::onEatWrongAnswer(const std::shared_ptr<Character>& character,
+                                   const std::shared_ptr<IconWithText>& tile)
+{
+    if (!tile || !strategy) {
+        return;
+    }
+    // Read before the strategy flashes the message: the label tells whether
+    // the child could see what was eaten.
+    const bool labelShown = tile->getLabel() && tile->getLabel()->isVisible();
+    strategy->eatWrongAnswerBy(character, tile);
+    if (character && character == strategy->getGoodCharacter()) {
+        if (labelShown) {
+            createGameLogFor(*tile, false);
+        }
+        runTips(EatWrongAnswerTipEvent);
+        scaffoldTime = 0;
+        setLastAnswer(WrongResult);
+    }
+    tile->update("", static_cast<int>(TileTagEaten), false);
+}
+
+void VortleScene::onAfterMovePlayer(const std::shared_ptr<Event>& event)
+{
+    scaffoldTime = 0;
+    if (event && event->type() == EventTypeVictimRecovered) {
+        if (auto highlighted = highlightedCandyWithText.lock()) {
+            highlighted->scaleDownBy(HighlightFactor);
+        }
+        highlightedCandyWithText.reset();
+    }
+}
+
+void VortleScene::flashWrongAnswer(const std::string& text, std::int64_t tag, int mode)
+{
+    const std::string message = equations ? equations->getErrorMessage(text, static_cast<int>(tag)) : std::string{};
+    flashMsg(message, mode, MistakeSounds[currentMistakeSoundIndex % MistakeSounds.size()]);
+    currentMistakeSoundIndex = (currentMistakeSoundIndex + 1) % MistakeSounds.size();
+}
+
+std::shared_ptr<IconWithText> VortleScene::createFlashMessage()
+{
+    const Size& win = getWinSize();
+    auto message = IconWithText::create(FlashMessageText, FontUtil::headerFont(),
+                                        static_cast<int>(FontUtil::largeFontSize() + FlashMessageExtraFontSize),
+                                        Point{win.width * 0.5, win.height * 0.5}, static_cast<int>(FlashMessageTag),
+                                        Color::white(), FlashMessageIcon, FlashMessagePath,
+                                        Point{0.0, win.height / FlashMessageLabelDivisor});
+    const auto& icon = message->getIconSprite();
+    const double iconHeight = icon ? icon->getContentSize().height : 0.0;
+    message->updateIconScale(iconHeight > 0.0 ? win.height / iconHeight : 1.0, 1.0);
+    return message;
+}
+
+void VortleScene::updateScore(bool count)
+{
+    const auto& detail = strategy ? strategy->gameBoardDetail() : nullptr;
+    if (!detail) {
+        return;
+    }
+    if (count) {
+        detail->setCandiesEaten(detail->candiesEaten() + 1);
+        detail->setScore(scoreMultiplier * detail->candiesEaten());
+    }
+    refreshPlayerScoreOnBoard();
+}
+
+void VortleScene::updateOpponentScore(bool count)
+{
+    const auto& detail = strategy ? strategy->gameBoardDetail() : nullptr;
+    if (!detail) {
+        return;
+    }
+    if (count) {
+        detail->setCandiesEatenByOpponent(detail->candiesEatenByOpponent() + 1);
+        detail->setScoreOfOpponent(detail->scoreOfOpponent() + scoreMultiplier);
+    }
+    refreshOpponentScoreOnBoard();
+}
+
+void VortleScene::refreshPlayerScoreOnBoard()
+{
+    const auto& detail = strategy ? strategy->gameBoardDetail() : nullptr;
+    if (playerCounter && detail) {
+        playerCounter->update(strategy->getTotalCandiesWithPlayerIncludingCurrentRound(),
+                              detail->totalCandiesToCollect(), CandyCounter::CounterTag, true);
+    }
+}
+
+void VortleScene::refreshOpponentScoreOnBoard()
+{
+    const auto& detail = strategy ? strategy->gameBoardDetail() : nullptr;
+    if (opponentCounter && detail) {
+        opponentCounter->update(detail->candiesEatenByOpponent(), detail->totalCandiesToCollect(),
+                                CandyCounter::CounterTag, true);
+    }
+}
+
+void VortleScene::createGameLogFor(const IconWithText& tile, bool result)
+{
+    const auto index = equationIndexOf(tile);
+    if (!index || !equations || *index >= equations->equations().size()) {
+        return;
+    }
+    Log::getSharedInstance().createGameLog(equations->equations()[*index],
+                                           result ? Log::CorrectResult : Log::WrongResult);
+}
+
+void VortleScene::setLastAnswer(int value)
+{
+    lastNResults[static_cast<std::size_t>(currentResultIndex) % lastNResults.size()] = value;
+    currentResultIndex = (currentResultIndex + 1) % static_cast<int>(lastNResults.size());
+    if (!hasMoreThanMWrongAnswers()) {
+        return;
+    }
+    // A run-loop message, so the pause does not hold it; it holds the layer
+    // weakly and does nothing once the layer has left or the round is over.
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    MainQueue::getSharedInstance().asyncAfter(HintDelaySeconds, [weak] {
+        auto self = weak.lock();
+        if (self && self->isRunning() && !self->gameOver) {
+            self->scaffold();
+        }
+    });
+}
+
+bool VortleScene::hasMoreThanMWrongAnswers() const
+{
+    return std::count_if(lastNResults.begin(), lastNResults.end(), [](int value) { return value < 0; })
+        >= WrongAnswersForHint;
+}
+
+void VortleScene::scaffold()
+{
+    auto positions = getAnswersPositions();
+    if (positions.size() > static_cast<std::size_t>(HintedCandies)) {
+        positions.resize(HintedCandies);
+    }
+    for (const auto& cell : positions) {
+        auto tile = findTileForLocation(static_cast<int>(cell.x), static_cast<int>(cell.y));
+        if (!tile) {
+            continue;
+        }
+        playSound(HintSound);
+        tile->inflateDeflateFor(HintPulseSeconds);
+        tile->setTag(TileTagHinted);
+    }
+    scaffoldTime = 0;
+    resetLastNResult();
+}
+
+void VortleScene::showCandyCollected(const IconWithText& tile)
+{
+    const auto& icon = tile.getIconSprite();
+    if (!icon || !playerCounter) {
+        return;
+    }
+    auto flying = Sprite::createWithTexture(icon->getTexture(), icon->getTextureRect());
+    flying->setPosition(icon->getPosition());
+    flying->setScale(icon->getScale());
+    addChild(flying, FlyingCandyZ);
+    flying->runAction(Spawn::create({MoveTo::create(FlyingCandySeconds, playerCounter->getIconPosition()),
+                                     ScaleTo::create(FlyingCandySeconds, 0.0)}));
 }
 
 } // namespace quorvane

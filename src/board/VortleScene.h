@@ -125,6 +125,38 @@ public:
     static constexpr double RevealSeconds = 1.0;
     static constexpr int LastCandyPicture = 6;
     static constexpr int MaxOpacityByte = 255;
+    static constexpr const char* EatCorrectAnswerTipEvent = "EatCorrectAnswer";
+    static constexpr const char* EatWrongAnswerTipEvent = "EatWrongAnswer";
+    static constexpr std::array<const char*, 6> MistakeSounds{
+        "NoProblemFocusMore", "UhOh", "YouWillWin", "Oops", "SillyMistakeShort", "Uh-uhTryAgain"};
+    static constexpr const char* HintSound = "Assets/audio/sounds/whistle-hint.mp3";
+    static constexpr int HintedCandies = 3;
+    static constexpr double HintPulseSeconds = 4.0;
+    static constexpr double HintDelaySeconds = 3.0;
+    static constexpr int WrongAnswersForHint = 3;
+    static constexpr int CorrectResult = 0;
+    static constexpr int WrongResult = -1;
+    static constexpr int FlyingCandyZ = 15;
+    static constexpr double FlyingCandySeconds = 0.7;
+    static constexpr double HighlightFactor = 1.2;
+    static constexpr const char* CountDownKey = "countDown";
+    static constexpr double CountDownInterval = 1.0;
+    static constexpr int IdleSecondsForHint = 9;
+    static constexpr const char* TimerEndSound = "Assets/audio/sounds/timer-end.mp3";
+    static constexpr const char* EndSound = "Assets/audio/sounds/ping.mp3";
+    static constexpr const char* AfterStartTipEvent = "AfterStart";
+    static constexpr const char* AfterEndTipEvent = "AfterEnd";
+    static constexpr const char* AnalyticsEndAction = "End";
+    static constexpr const char* TipsOverAfterEndLog = "Game is over will return from here";
+    static constexpr double GameOverDelay = 1.0;
+    static constexpr double TouchesBackDelay = 0.5;
+    static constexpr std::int64_t GameOverRemovedChildTag = 200;
+    static constexpr const char* FlashMessageText = "blank";
+    static constexpr std::int64_t FlashMessageTag = -123;
+    static constexpr int FlashMessageExtraFontSize = 20;
+    static constexpr const char* FlashMessageIcon = "flashMessageBackground";
+    static constexpr const char* FlashMessagePath = "Assets/image/quorvane/allWorlds/backgrounds/%@.png";
+    static constexpr double FlashMessageLabelDivisor = 14.0;
 
     // --- engine scenes ---
     static std::shared_ptr<SceneNode> scene(const std::string& name);
@@ -172,10 +204,12 @@ public:
     // --- GameController ---
     std::shared_ptr<SoundSource> playSound(const std::string& file) override;
     void playBackgroundMusic(const std::string& track) override;
-    // Eating and scoring come with the round's touches; nothing yet.
-    void onEatCorrectAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&, bool) override {}
-    void onEatNeutralAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
-    void onEatWrongAnswer(const std::shared_ptr<Character>&, const std::shared_ptr<IconWithText>&) override {}
+    void onEatCorrectAnswer(const std::shared_ptr<Character>& character, const std::shared_ptr<IconWithText>& tile,
+                            bool hinted) override;
+    void onEatNeutralAnswer(const std::shared_ptr<Character>& character,
+                            const std::shared_ptr<IconWithText>& tile) override;
+    void onEatWrongAnswer(const std::shared_ptr<Character>& character,
+                          const std::shared_ptr<IconWithText>& tile) override;
     void onChangeAnswer(const std::shared_ptr<Character>& character,
                         const std::shared_ptr<IconWithText>& tile) override;
     std::shared_ptr<IconWithText> canProcessTile(const std::shared_ptr<Character>& character) override;
@@ -185,18 +219,18 @@ public:
     std::vector<Point> getInCorrectAnswersPositions() override;
     std::shared_ptr<LandGrid> getLand() override { return landGrid; }
     std::shared_ptr<Node> getChildByTag(std::int64_t tag) const override { return Node::getChildByTag(tag); }
-    void onAfterMovePlayer(const std::shared_ptr<Event>&) override {}
+    void onAfterMovePlayer(const std::shared_ptr<Event>& event) override;
     void addCharactersAndBeginGame(bool begin) override;
     std::optional<GameBeginMessage> initializeGame() override;
     void initializeGameWithData(const GameBeginMessage& message) override;
     bool isGameOver() const override { return gameOver; }
-    void flashWrongAnswer(const std::string&, std::int64_t, int) override {}
-    // The end of the round comes with the round's clock; nothing yet.
-    void onBeforeGameOver() override {}
+    void flashWrongAnswer(const std::string& text, std::int64_t tag, int mode) override;
+    std::shared_ptr<IconWithText> createFlashMessage() override;
+    void onBeforeGameOver() override;
     void onAfterGameOver() override {}
     void showResultWith(const std::string&) override {}
     void stopTouchesAndWait() override { setUserInteractionEnabled(false); }
-    void startTouchesAndCancelWait() override {}
+    void startTouchesAndCancelWait() override;
     void refreshBoard() override {}
     void prepareToRevealBoard() override;
     Node* getParent() const override { return Node::getParent(); }
@@ -205,13 +239,60 @@ public:
     void onCollectCandyBy(const std::shared_ptr<Character>& character, const Point& cell) override;
     void setupHudWithMessage(const std::string& message) override;
     void hideHud() override;
-    void refreshPlayerScoreOnBoard() override {}
-    void refreshOpponentScoreOnBoard() override {}
-    void stopTouchesAndCounter() override { setUserInteractionEnabled(false); }
+    void refreshPlayerScoreOnBoard() override;
+    void refreshOpponentScoreOnBoard() override;
+    void stopTouchesAndCounter() override;
     std::shared_ptr<IconWithText> findCurrentTileForPlayer(const std::shared_ptr<Character>& character) override;
-    void endGameIfRequired() override {}
+    void endGameIfRequired() override;
     const Point& getAnchorPoint() const override { return Node::getAnchorPoint(); }
     const Point& getPosition() const override { return Node::getPosition(); }
+
+    // --- clock and end of round ---
+    // One tick of the round's clock.
+    void countDown();
+    void updateCounter();
+    std::string timeLeftInMinutes() const;
+    // The tips of a moment have finished: the clock starts (if stopped)
+    // unless the round is over or two players still have to meet.
+    void onTipForEventExecuted(const std::string& tipEvent);
+    // A tip that waits for the child: clock stopped, touches back shortly.
+    void onBlockingTipExecuting();
+    bool isClockRunning() const { return isScheduled(CountDownKey); }
+    // The "Level Played" report of the round.
+    void reportLevelPlayed(const std::string& endReason);
+
+    // --- touches ---
+    // A tap on the board: highlights the candy of the cell and sends the
+    // player's monster there; a shown flash message only goes away.
+    bool touchBegan(Touch& touch, const TouchEvent& event) override;
+    void touchEnded(Touch& touch, const TouchEvent& event) override;
+    // Whether this layer's half of a split screen takes the touch.
+    bool isValidTouches(const Touch& touch) const;
+    // An engine point as the (possibly turned) board sees it.
+    Point translatePointAsNeeded(Point point) const;
+    // The cell of an engine point: column and row, or none for a margin tap.
+    std::optional<std::pair<int, int>> cellForPoint(const Point& enginePoint) const;
+    // The tap of a cell, as a touch there would do it after the point is
+    // turned into the cell.
+    void tapCell(int column, int row);
+
+    // --- eating, scoring and hints ---
+    void updateScore(bool count);
+    void updateOpponentScore(bool count);
+    // Records the player's answer on the tile's equation in the play history.
+    void createGameLogFor(const IconWithText& tile, bool result);
+    // Puts a result (0 correct, -1 wrong) into the ring of the last five;
+    // three wrong among them bring a hint a little later.
+    void setLastAnswer(int value);
+    bool hasMoreThanMWrongAnswers() const;
+    void resetLastNResult() { lastNResults.fill(0); }
+    // Marks (at most) the first few correct candies and makes them pulse.
+    void scaffold();
+    void showCandyCollected(const IconWithText& tile);
+    int getTotalAnswersLeft() { return static_cast<int>(getAnswersPositions().size()); }
+    int getScaffoldTime() const { return scaffoldTime; }
+    const std::array<int, 5>& lastResults() const { return lastNResults; }
+    std::shared_ptr<IconWithText> highlightedCandy() const { return highlightedCandyWithText.lock(); }
 
     // --- state ---
     std::shared_ptr<Character> getBadCharacter() const;
@@ -272,6 +353,8 @@ private:
     // The counters without counting; scoring comes with the round.
     void updateScores();
     void showTime();
+    void startClockIfStopped();
+    void afterGameOver();
     void runTips(const std::string& tipEvent);
     std::string promptPrefixOfResponse() const;
     std::shared_ptr<const SceneStrategy> currentLevel() const;

@@ -1,0 +1,171 @@
+// One round on the board: the clock counts down once a second (and only
+// once the start tips are over), turns red near the end and ends the round
+// on time; eating the last correct candy or reaching the target ends it at
+// once, exactly once, and a second later the play is ended in the history
+// and the result is asked for.
+#include <string>
+#include <vector>
+
+#include "BoardSceneTest.h"
+#include "data/model/GamePlay.h"
+#include "data/model/RecordStatus.h"
+#include "data/names/EventNames.h"
+#include "platform/engine/Label.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "shell/widgets/IconWithText.h"
+
+namespace quorvane {
+namespace {
+
+// A board that notes the result it is asked to show.
+class RecordingBoard : public VortleScene {
+public:
+    void showResultWith(const std::string& layerClass) override { results.push_back(layerClass); }
+    std::vector<std::string> results;
+};
+
+class VortleSceneRoundTest : public BoardSceneTest {
+protected:
+    void SetUp() override
+    {
+        BoardSceneTest::SetUp();
+        token = NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification, [this](const Notification& n) {
+            if (n.object && n.object->count(kEventNameKey) && n.object->at(kEventNameKey) == kLevelPlayedEvent) {
+                reports.push_back(*n.object);
+            }
+        });
+    }
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeObserver(token);
+        BoardSceneTest::TearDown();
+    }
+
+    std::shared_ptr<RecordingBoard> practice()
+    {
+        auto [engineScene, layer] = makeBoard<RecordingBoard>(VortleScene::ScreenName, GameBoardDetail::ModePractice);
+        show(engineScene);
+        EXPECT_TRUE(layer->response());
+        return layer;
+    }
+
+    static std::vector<std::shared_ptr<IconWithText>> correctTiles(VortleScene& board)
+    {
+        std::vector<std::shared_ptr<IconWithText>> found;
+        for (const auto& node : board.getFloatingSprites()) {
+            auto tile = std::dynamic_pointer_cast<IconWithText>(node);
+            if (tile && GameController::isCorrectTag(tile->getTag())) {
+                found.push_back(tile);
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::string> endReasons() const
+    {
+        std::vector<std::string> found;
+        for (const auto& report : reports) {
+            found.push_back(report.at(kEndReasonProperty));
+        }
+        return found;
+    }
+
+    NotificationCenter::ObserverToken token{};
+    std::vector<NotificationObject> reports;
+};
+
+TEST_F(VortleSceneRoundTest, TheClockCountsDownTurnsRedOnceAndEndsTheRoundOnTime)
+{
+    auto board = practice();
+    const auto& detail = board->playStrategy()->gameBoardDetail();
+    ASSERT_EQ(detail->countTime(), 90);
+    EXPECT_TRUE(board->isClockRunning());
+    EXPECT_EQ(board->timerLabel()->getString(), "1:30");
+    step(1.0);
+    EXPECT_EQ(board->timerLabel()->getString(), "1:29");
+
+    // The pause holds the clock.
+    director().pause();
+    step(3.0);
+    EXPECT_EQ(board->timerLabel()->getString(), "1:29");
+    director().resume();
+
+    detail->setCountTime(5);
+    step(1.0);
+    EXPECT_EQ(board->timerLabel()->getString(), "0:04");
+    EXPECT_NE(board->timerLabel()->getColor(), Color::red());
+    step(1.0);
+    EXPECT_EQ(board->timerLabel()->getString(), "0:03");
+    EXPECT_EQ(board->timerLabel()->getColor(), Color::red());
+    step(2.0);
+    EXPECT_FALSE(board->isGameOver());
+    step(1.0);
+    EXPECT_EQ(board->timerLabel()->getString(), "0:00");
+    EXPECT_TRUE(board->isGameOver());
+    EXPECT_FALSE(board->isClockRunning());
+    EXPECT_EQ(endReasons(), (std::vector<std::string>{kEndReasonTimeout}));
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0].at(kNameProperty), VortleScene::ScreenName);
+    EXPECT_EQ(reports[0].count(kDurationProperty), 1U);
+    step(5.0);
+    EXPECT_EQ(reports.size(), 1U);
+    EXPECT_EQ(board->results, (std::vector<std::string>{"DefaultResultLayer"}));
+}
+
+TEST_F(VortleSceneRoundTest, EatingEveryHalfSecondStillTicksEachSecond)
+{
+    auto board = practice();
+    board->playStrategy()->gameBoardDetail()->setTotalCandiesToCollect(1000);
+    const auto player = board->playStrategy()->getGoodCharacter();
+    auto tiles = correctTiles(*board);
+    ASSERT_GE(tiles.size(), 4U);
+    tiles.pop_back();
+    for (const auto& tile : tiles) {
+        step(0.6);
+        board->onEatCorrectAnswer(player, tile, false);
+    }
+    const int elapsed = static_cast<int>(0.6 * static_cast<double>(tiles.size()));
+    EXPECT_EQ(board->playStrategy()->gameBoardDetail()->countTime(), 90 - elapsed);
+}
+
+TEST_F(VortleSceneRoundTest, TheLastCorrectCandyOrTheTargetEndsTheRoundOnceAndTheResultFollowsASecondLater)
+{
+    for (const bool byTarget : {false, true}) {
+        SCOPED_TRACE(byTarget);
+        reports.clear();
+        auto board = practice();
+        const auto& detail = board->playStrategy()->gameBoardDetail();
+        const auto player = board->playStrategy()->getGoodCharacter();
+        auto tiles = correctTiles(*board);
+        ASSERT_GE(tiles.size(), 2U);
+        // Below the target the last candy ends it; at the target the first.
+        detail->setTotalCandiesToCollect(byTarget ? detail->totalCandiesWithPlayer() + 1 : 1000);
+        const std::size_t eaten = byTarget ? 1 : tiles.size();
+        for (std::size_t i = 0; i < eaten; ++i) {
+            EXPECT_FALSE(board->isGameOver());
+            board->onEatCorrectAnswer(player, tiles[i], i == 0);
+        }
+        EXPECT_TRUE(board->isGameOver());
+        EXPECT_EQ(endReasons(), (std::vector<std::string>{kEndReasonAllAnswersEaten}));
+        board->endGameIfRequired();
+        if (byTarget) {
+            board->onEatCorrectAnswer(player, tiles[1], false);
+        }
+        EXPECT_EQ(reports.size(), 1U);
+
+        step(0.9);
+        EXPECT_TRUE(board->results.empty());
+        step(0.2);
+        EXPECT_EQ(board->results, (std::vector<std::string>{"DefaultResultLayer"}));
+        // The play is ended with the round's candies, hinted ones included.
+        const auto plays = GamePlay::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0);
+        ASSERT_FALSE(plays.empty());
+        EXPECT_EQ(plays.back()->status(), RecordStatus::PLAY_ENDED);
+        EXPECT_EQ(detail->totalCandiesWithPlayer(), detail->candiesEaten());
+        step(3.0);
+        EXPECT_EQ(board->results.size(), 1U);
+    }
+}
+
+} // namespace
+} // namespace quorvane
