@@ -20,6 +20,7 @@
 #include "story/executors/AddLandExecutor.h"
 #include "story/executors/AppearFromLeftAnimationExecutor.h"
 #include "story/executors/AppearFromRightAnimationExecutor.h"
+#include "story/executors/BattleAnimationExecutor.h"
 #include "story/executors/BlinkAnimationExecutor.h"
 #include "story/executors/CaptureAnimationExecutor.h"
 #include "story/executors/ChangeBackgroundMusicExecutor.h"
@@ -31,15 +32,21 @@
 #include "story/executors/FadeAnimationExecutor.h"
 #include "story/executors/FlipAnimationExecutor.h"
 #include "story/executors/GridMoveAnimationExecutor.h"
+#include "story/executors/HypnotiseAnimationExecutor.h"
 #include "story/executors/NavigatePortalAnimationExecutor.h"
 #include "story/executors/PlayAnimationExecutor.h"
 #include "story/executors/PlaySoundExecutor.h"
+#include "story/executors/PortalAnimationExecutor.h"
+#include "story/executors/PortalDefeatingAnimationExecutor.h"
 #include "story/executors/PositionAnimationExecutor.h"
+#include "story/executors/PushAnimationExecutor.h"
 #include "story/executors/ResizeAnimationExecutor.h"
 #include "story/executors/RotateAnimationExecutor.h"
 #include "story/executors/SceneFrameExecutorBuilder.h"
 #include "story/executors/SendCommandExecutor.h"
 #include "story/executors/SetupExecutor.h"
+#include "story/executors/ThrowBranchesAnimationExecutor.h"
+#include "story/executors/ThrowSingleHammerAnimationExecutor.h"
 #include "story/executors/TimeDelayExecutor.h"
 #include "story/executors/UnlockAchievementExecutor.h"
 #include "story/executors/WaitForTouchExecutor.h"
@@ -120,6 +127,13 @@ void StoryRegistration::registerStoryExecutors()
     registerExecutor<NavigatePortalAnimationExecutor>("NavigatePortalAnimationExecutor");
     registerExecutor<GridMoveAnimationExecutor>("GridMoveAnimationExecutor");
     registerExecutor<PlayAnimationExecutor>("PlayAnimationExecutor");
+    registerExecutor<BattleAnimationExecutor>("BattleAnimationExecutor");
+    registerExecutor<PushAnimationExecutor>("PushAnimationExecutor");
+    registerExecutor<ThrowBranchesAnimationExecutor>("ThrowBranchesAnimationExecutor");
+    registerExecutor<ThrowSingleHammerAnimationExecutor>("ThrowSingleHammerAnimationExecutor");
+    registerExecutor<HypnotiseAnimationExecutor>("HypnotiseAnimationExecutor");
+    registerExecutor<PortalAnimationExecutor>("PortalAnimationExecutor");
+    registerExecutor<PortalDefeatingAnimationExecutor>("PortalDefeatingAnimationExecutor");
 }
 
 std::vector<std::pair<std::string, std::string>> StoryRegistration::readSceneListRows()
