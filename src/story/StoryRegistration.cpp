@@ -18,14 +18,35 @@
 #include "story/StoryScene.h"
 #include "story/TipDemoLayer.h"
 #include "story/executors/AddLandExecutor.h"
+#include "story/executors/AppearFromLeftAnimationExecutor.h"
+#include "story/executors/AppearFromRightAnimationExecutor.h"
+#include "story/executors/BattleAnimationExecutor.h"
+#include "story/executors/BlinkAnimationExecutor.h"
+#include "story/executors/CaptureAnimationExecutor.h"
 #include "story/executors/ChangeBackgroundMusicExecutor.h"
 #include "story/executors/ChangeCharacterExecutor.h"
 #include "story/executors/ConsumeCandiesExecutor.h"
 #include "story/executors/ConversationExecutor.h"
+#include "story/executors/DisappearToLeftAnimationExecutor.h"
+#include "story/executors/DisappearToRightAnimationExecutor.h"
+#include "story/executors/FadeAnimationExecutor.h"
+#include "story/executors/FlipAnimationExecutor.h"
+#include "story/executors/GridMoveAnimationExecutor.h"
+#include "story/executors/HypnotiseAnimationExecutor.h"
+#include "story/executors/NavigatePortalAnimationExecutor.h"
+#include "story/executors/PlayAnimationExecutor.h"
 #include "story/executors/PlaySoundExecutor.h"
+#include "story/executors/PortalAnimationExecutor.h"
+#include "story/executors/PortalDefeatingAnimationExecutor.h"
+#include "story/executors/PositionAnimationExecutor.h"
+#include "story/executors/PushAnimationExecutor.h"
+#include "story/executors/ResizeAnimationExecutor.h"
+#include "story/executors/RotateAnimationExecutor.h"
 #include "story/executors/SceneFrameExecutorBuilder.h"
 #include "story/executors/SendCommandExecutor.h"
 #include "story/executors/SetupExecutor.h"
+#include "story/executors/ThrowBranchesAnimationExecutor.h"
+#include "story/executors/ThrowSingleHammerAnimationExecutor.h"
 #include "story/executors/TimeDelayExecutor.h"
 #include "story/executors/UnlockAchievementExecutor.h"
 #include "story/executors/WaitForTouchExecutor.h"
@@ -92,6 +113,27 @@ void StoryRegistration::registerStoryExecutors()
     registerExecutor<ConsumeCandiesExecutor>("ConsumeCandiesExecutor");
     registerExecutor<UnlockAchievementExecutor>("UnlockAchievementExecutor");
     registerExecutor<ConversationExecutor>("ConversationExecutor");
+    registerExecutor<AppearFromRightAnimationExecutor>("AppearFromRightAnimationExecutor");
+    registerExecutor<AppearFromLeftAnimationExecutor>("AppearFromLeftAnimationExecutor");
+    registerExecutor<DisappearToRightAnimationExecutor>("DisappearToRightAnimationExecutor");
+    registerExecutor<DisappearToLeftAnimationExecutor>("DisappearToLeftAnimationExecutor");
+    registerExecutor<FadeAnimationExecutor>("FadeAnimationExecutor");
+    registerExecutor<CaptureAnimationExecutor>("CaptureAnimationExecutor");
+    registerExecutor<RotateAnimationExecutor>("RotateAnimationExecutor");
+    registerExecutor<BlinkAnimationExecutor>("BlinkAnimationExecutor");
+    registerExecutor<PositionAnimationExecutor>("PositionAnimationExecutor");
+    registerExecutor<ResizeAnimationExecutor>("ResizeAnimationExecutor");
+    registerExecutor<FlipAnimationExecutor>("FlipAnimationExecutor");
+    registerExecutor<NavigatePortalAnimationExecutor>("NavigatePortalAnimationExecutor");
+    registerExecutor<GridMoveAnimationExecutor>("GridMoveAnimationExecutor");
+    registerExecutor<PlayAnimationExecutor>("PlayAnimationExecutor");
+    registerExecutor<BattleAnimationExecutor>("BattleAnimationExecutor");
+    registerExecutor<PushAnimationExecutor>("PushAnimationExecutor");
+    registerExecutor<ThrowBranchesAnimationExecutor>("ThrowBranchesAnimationExecutor");
+    registerExecutor<ThrowSingleHammerAnimationExecutor>("ThrowSingleHammerAnimationExecutor");
+    registerExecutor<HypnotiseAnimationExecutor>("HypnotiseAnimationExecutor");
+    registerExecutor<PortalAnimationExecutor>("PortalAnimationExecutor");
+    registerExecutor<PortalDefeatingAnimationExecutor>("PortalDefeatingAnimationExecutor");
 }
 
 std::vector<std::pair<std::string, std::string>> StoryRegistration::readSceneListRows()

@@ -1,0 +1,17 @@
+#include "story/executors/HypnotiseAnimationExecutor.h"
+
+#include "characters/Character.h"
+#include "characters/EventPayload.h"
+#include "characters/EventType.h"
+
+namespace quorvane {
+
+void HypnotiseAnimationExecutor::raise()
+{
+    auto character = getCharacter();
+    auto other = getRuveduzCharacter();
+    stopGridMove(character);
+    raiseEvent(EventTypeHypnotise, {}, other, character, other, EventTypeMoveEnded);
+}
+
+} // namespace quorvane

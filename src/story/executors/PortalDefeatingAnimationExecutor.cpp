@@ -1,0 +1,17 @@
+#include "story/executors/PortalDefeatingAnimationExecutor.h"
+
+#include "characters/Character.h"
+#include "characters/EventPayload.h"
+#include "characters/EventType.h"
+
+namespace quorvane {
+
+void PortalDefeatingAnimationExecutor::raise()
+{
+    auto character = getCharacter();
+    auto other = getRuveduzCharacter();
+    EventPayload::Dictionary portals{{InputPortalKey, InputCell}, {OutputPortalKey, OutputCell}};
+    raiseEvent(EventTypeCreatePortal, std::move(portals), other, character, other, EventTypeMoveEnded);
+}
+
+} // namespace quorvane
