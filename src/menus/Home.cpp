@@ -15,6 +15,7 @@
 #include "data/util/DeviceRegionUtil.h"
 #include "data/util/QuorvaneUtil.h"
 #include "equations/FullAppStrategy.h"
+#include "menus/ButtonsPanelScene.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
@@ -32,6 +33,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "shell/media/FontUtil.h"
 #include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/EventTracker.h"
 #include "shell/widgets/IconWithText.h"
 #include "story/StoryController.h"
@@ -219,6 +221,64 @@ void Home::skillFilterDone()
     }
 }
 
+void Home::onSettingsButtonClicked()
+{
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
+    auto relay = [weakSelf](void (Home::*handler)(Node*)) {
+        return [weakSelf, handler](Node* sender) {
+            if (auto self = weakSelf.lock()) {
+                ((*self).*handler)(sender);
+            }
+        };
+    };
+    auto panel = std::make_shared<ButtonsPanelScene>();
+    panel->setupCallbackForQuit(
+        relay(&Home::onQuitClicked), relay(&Home::onSoundClicked), relay(&Home::onMusicClicked),
+        relay(&Home::onHintsClicked),
+        [weakSelf](Node*) {
+            if (auto self = weakSelf.lock()) {
+                self->onCreditsClicked();
+            }
+        },
+        [weakSelf](Node*) {
+            if (auto self = weakSelf.lock()) {
+                self->onRateUsClicked();
+            }
+        },
+        ButtonsPanelScene::SettingsMode);
+    panel->setTag(ButtonsPanelScene::PanelTag);
+    auto scene = SceneNode::create();
+    scene->addChild(panel, ButtonsPanelScene::PanelZ);
+    Director::getSharedInstance().pushScene(scene);
+}
+
+void Home::onCreditsClicked()
+{
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    removeButtonsPanel();
+    auto credits = ScreenRegistry::getSharedInstance().createScreen(CreditsScreen);
+    if (!credits) {
+        spdlog::info("Home: no credits screen is registered");
+        return;
+    }
+    Director::getSharedInstance().pushScene(credits);
+}
+
+void Home::onRateUsClicked()
+{
+    removeButtonsPanel();
+    showRateUsDialog(RateUsAction, false);
+}
+
+void Home::removeButtonsPanel()
+{
+    Director& director = Director::getSharedInstance();
+    if (getParent() != director.getRunningScene().get()) {
+        director.popScene();
+    }
+}
+
 void Home::highlightButtons()
 {
     highlightModeButton(StoryButtonTag);
@@ -387,6 +447,13 @@ void Home::addSetting(const Point& reference)
     if (auto icon = button->getIconSprite()) {
         button->setPosition(Point{reference.x, icon->getContentSize().height * icon->getScale() * 2.0 / 3.0});
     }
+    std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
+    button->setTouchToggleSelector([weakSelf](const std::any&, int started) {
+        auto self = weakSelf.lock();
+        if (self && started == 1) {
+            self->onSettingsButtonClicked();
+        }
+    });
     addChild(button, 1);
     fadeButton(*button, FadedLabelOpacity, 1.0);
 }

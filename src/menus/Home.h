@@ -51,6 +51,8 @@ public:
     static constexpr const char* CornerIcon = "apps-printables";
     static constexpr const char* MultiplayerOpponentKey = "MultiplayerOpponent";
     static constexpr const char* UserIdentifiedNotification = "UserIdentifiedByEmail";
+    static constexpr const char* CreditsScreen = "CreditsLayer";
+    static constexpr const char* RateUsAction = "RateUsSettingsClicked";
 
     // A scene holding a new menu; `fade` makes its buttons fade in over 2.5 s.
     static std::shared_ptr<SceneNode> scene(bool fade);
@@ -69,6 +71,11 @@ public:
     void splitScreenMode();
     void studentSelected(const Student& student, bool newStudent);
     void skillFilterDone();
+    void onSettingsButtonClicked();
+    void onCreditsClicked();
+    void onRateUsClicked();
+    // Pops the settings panel's scene while it is on top.
+    void removeButtonsPanel();
     void highlightButtons();
     void highlightModeButton(std::int64_t tag);
 
