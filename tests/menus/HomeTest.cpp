@@ -1,5 +1,7 @@
 #include "menus/Home.h"
 
+#include "menus/ButtonsPanelScene.h"
+
 #include <gtest/gtest.h>
 
 #include "data/accounts/StudentFacade.h"
@@ -152,6 +154,25 @@ TEST_F(HomeTest, PracticeAndStoryPushTheirScenes)
     home->storyMode();
     director().applyPendingSceneChange();
     EXPECT_EQ(director().getRunningScene()->getName(), "StoryScene");
+}
+
+TEST_F(HomeTest, SettingsOpenThePanelSceneAndCreditsCloseItFirst)
+{
+    addNamedLearner();
+    auto home = runHome(false);
+    home->onSettingsButtonClicked();
+    director().applyPendingSceneChange();
+    auto running = director().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    auto panel = std::dynamic_pointer_cast<ButtonsPanelScene>(running->getChildByTag(ButtonsPanelScene::PanelTag));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getPanelMode(), ButtonsPanelScene::SettingsMode);
+    EXPECT_EQ(panel->getZOrder(), ButtonsPanelScene::PanelZ);
+
+    // No credits screen is registered here: the panel closes and the menu stays.
+    home->onCreditsClicked();
+    director().applyPendingSceneChange();
+    EXPECT_EQ(director().getRunningScene().get(), home->getParent());
 }
 
 } // namespace
