@@ -10,6 +10,7 @@
 #include "characters/CharactersRegistration.h"
 #include "data/migrations/AppMigrationManager.h"
 #include "equations/EquationsRegistration.h"
+#include "menus/MenusRegistration.h"
 #include "parents/ParentsRegistration.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/EngineRunner.h"
@@ -44,6 +45,8 @@ void GameStartup::registerAll()
     BoardRegistration::registerAll();
     // Story scenes, frame and tip executors, the story controller.
     StoryRegistration::registerAll();
+    // The home screen over the shell's placeholder.
+    MenusRegistration::registerAll();
     // The parental gate and the parents' views.
     ParentsRegistration::registerAll();
     // Remote settings backed by the tag-manager container.

@@ -1,0 +1,523 @@
+#include "menus/Home.h"
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include <spdlog/spdlog.h>
+
+#include "board/SceneStrategy.h"
+#include "board/SceneStrategyResolver.h"
+#include "data/accounts/StudentFacade.h"
+#include "data/model/Student.h"
+#include "data/model/StudentScene.h"
+#include "data/settings/Session.h"
+#include "data/util/DeviceRegionUtil.h"
+#include "data/util/QuorvaneUtil.h"
+#include "equations/FullAppStrategy.h"
+#include "menus/ButtonsPanelScene.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/actions/ActionEase.h"
+#include "platform/engine/actions/CallFunc.h"
+#include "platform/engine/actions/DelayTime.h"
+#include "platform/engine/actions/FadeTo.h"
+#include "platform/engine/actions/MoveTo.h"
+#include "platform/engine/actions/RotateBy.h"
+#include "platform/engine/actions/ScaleBy.h"
+#include "platform/engine/actions/Sequence.h"
+#include "platform/engine/actions/Spawn.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "shell/media/FontUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/widgets/IconWithText.h"
+#include "story/StoryController.h"
+
+namespace quorvane {
+
+namespace {
+float& sharedFadeInDuration()
+{
+    static float duration = 0.0F;
+    return duration;
+}
+
+const char* const kHighlightKey = "highlightButtons";
+const char* const kResetFadeKey = "resetFadeInDuration";
+const Color kWhite = Color::fromBytes(255, 255, 255);
+const Color kBlack = Color::fromBytes(0, 0, 0);
+
+std::string fillPlaceholder(const std::string& format, const std::string& value)
+{
+    std::string text = format;
+    const auto at = text.find(IconWithText::IconNamePlaceholder);
+    if (at != std::string::npos) {
+        text.replace(at, 2, value);
+    }
+    return text;
+}
+
+double scaleFor(const Node& node, double target, double size)
+{
+    return size > 0.0 ? target / size : node.getScale();
+}
+} // namespace
+
+std::shared_ptr<SceneNode> Home::scene(bool fade)
+{
+    return scene(fade, false);
+}
+
+std::shared_ptr<SceneNode> Home::scene(bool fade, bool startStory)
+{
+    sharedFadeInDuration() = fade ? static_cast<float>(FirstMenuFadeSeconds) : 0.0F;
+    auto scene = SceneNode::create();
+    auto layer = std::make_shared<Home>();
+    layer->setName(ScreenName);
+    layer->startStoryIfPossible = startStory;
+    scene->addChild(layer);
+    layer->schedule(
+        kResetFadeKey, [](double) { resetFadeInDuration(); }, FirstMenuFadeSeconds);
+    return scene;
+}
+
+double Home::getFadeInDuration()
+{
+    return sharedFadeInDuration();
+}
+
+void Home::resetFadeInDuration()
+{
+    sharedFadeInDuration() = 0.0F;
+}
+
+void Home::onEnter()
+{
+    QuorvaneActLayerBase::onEnter();
+    EventTracker::defaultTracker().logMoveToStage(ScreenName);
+
+    Session& session = Session::getSharedInstance();
+    const auto studentId = session.getLoggedInStudentId();
+    std::shared_ptr<StudentScene> current;
+    if (studentId) {
+        current = FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId));
+    }
+    const auto level = SceneStrategyResolver::getSharedInstance().findStrategyFor(current);
+    if (level) {
+        setupBackground(level->getGameBackground(), BackgroundModeStretch);
+    }
+
+    StudentFacade& students = StudentFacade::getSharedInstance();
+    if (students.count() == 0) {
+        const auto learner = students.createParentAndStudentIfRequired(DefaultLearnerLogin, DefaultLearnerGrade);
+        if (learner) {
+            studentSelected(*learner, true);
+        }
+        spdlog::warn(DefaultLearnerWarning);
+        return;
+    }
+
+    const bool startStory = startStoryIfPossible;
+    startStoryIfPossible = false;
+    if (!studentId) {
+        // The learner chooser is not built yet: the menu stays as it is.
+        spdlog::info("Home: no learner logged in");
+    } else if (startStory) {
+        startStoryMode(false);
+    } else {
+        addWelcomeLabel(session.getLoggedInStudentFirstName().value_or(""));
+    }
+    worldPathPrefix = level ? level->getWorldPathPrefix() : "";
+    const Point reference = addSelectPlayerImage();
+    addConnectWithUsLabels();
+    addModeButtons();
+    addReportsImage(reference);
+    if (level) {
+        playBackgroundMusic(level->getDefaultBackgroundMusic());
+    }
+    addDovu();
+    addSetting(reference);
+    addOurAppsButton();
+    schedule(
+        kHighlightKey, [this](double) { highlightButtons(); }, HighlightIntervalSeconds, kRepeatForever,
+        FirstHighlightSeconds);
+    UserDefaults::standardUserDefaults().removeObjectForKey(MultiplayerOpponentKey);
+    NotificationCenter::defaultCenter().postNotification(UserIdentifiedNotification);
+}
+
+void Home::onExit()
+{
+    unschedule(kHighlightKey);
+    QuorvaneActLayerBase::onExit();
+}
+
+void Home::storyMode()
+{
+    startStoryMode(true);
+}
+
+void Home::startStoryMode(bool withClick)
+{
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Game", "StoryMode", std::nullopt);
+    if (withClick) {
+        QuorvaneCocosUtil::getSharedInstance().playBleep();
+    }
+    Session& session = Session::getSharedInstance();
+    StoryController& controller = StoryController::getSharedInstance();
+    std::shared_ptr<SceneNode> next;
+    if (session.isUserTrapDoor()) {
+        next = controller.nextSceneTest(
+            UserDefaults::standardUserDefaults().stringForKey(StoryController::LastStorySceneKey));
+    } else if (session.isUserFromScratch()) {
+        next = controller.nextSceneTest(std::nullopt);
+    } else {
+        next = controller.nextScene();
+    }
+    if (next) {
+        Director::getSharedInstance().pushScene(next);
+    }
+}
+
+void Home::practiceMode()
+{
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Game", "PracticeMode", std::nullopt);
+    EventTracker::defaultTracker().logMoveToStage("PracticeMode");
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    auto next = StoryController::getSharedInstance().nextSceneSoloPlayerWithoutStory();
+    if (next) {
+        Director::getSharedInstance().pushScene(next);
+    }
+}
+
+void Home::splitScreenMode()
+{
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Game", "SplitScreenMode", std::nullopt);
+    EventTracker::defaultTracker().logMoveToStage("SplitScreenMode");
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    auto next = StoryController::getSharedInstance().nextSceneMultiplayerSingleDevice();
+    if (next) {
+        Director::getSharedInstance().pushScene(next);
+    }
+}
+
+void Home::studentSelected(const Student& student, bool newStudent)
+{
+    Session::getSharedInstance().beginSessionFor(student);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Setup", "LoginStudent", std::nullopt);
+    isNewStudent = newStudent;
+    // The login skill filter is not built yet: straight on.
+    skillFilterDone();
+}
+
+void Home::skillFilterDone()
+{
+    if (isNewStudent) {
+        startStoryMode(false);
+    }
+}
+
+void Home::onSettingsButtonClicked()
+{
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
+    auto relay = [weakSelf](void (Home::*handler)(Node*)) {
+        return [weakSelf, handler](Node* sender) {
+            if (auto self = weakSelf.lock()) {
+                ((*self).*handler)(sender);
+            }
+        };
+    };
+    auto panel = std::make_shared<ButtonsPanelScene>();
+    panel->setupCallbackForQuit(
+        relay(&Home::onQuitClicked), relay(&Home::onSoundClicked), relay(&Home::onMusicClicked),
+        relay(&Home::onHintsClicked),
+        [weakSelf](Node*) {
+            if (auto self = weakSelf.lock()) {
+                self->onCreditsClicked();
+            }
+        },
+        [weakSelf](Node*) {
+            if (auto self = weakSelf.lock()) {
+                self->onRateUsClicked();
+            }
+        },
+        ButtonsPanelScene::SettingsMode);
+    panel->setTag(ButtonsPanelScene::PanelTag);
+    auto scene = SceneNode::create();
+    scene->addChild(panel, ButtonsPanelScene::PanelZ);
+    Director::getSharedInstance().pushScene(scene);
+}
+
+void Home::onCreditsClicked()
+{
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    removeButtonsPanel();
+    auto credits = ScreenRegistry::getSharedInstance().createScreen(CreditsScreen);
+    if (!credits) {
+        spdlog::info("Home: no credits screen is registered");
+        return;
+    }
+    Director::getSharedInstance().pushScene(credits);
+}
+
+void Home::onRateUsClicked()
+{
+    removeButtonsPanel();
+    showRateUsDialog(RateUsAction, false);
+}
+
+void Home::removeButtonsPanel()
+{
+    Director& director = Director::getSharedInstance();
+    if (getParent() != director.getRunningScene().get()) {
+        director.popScene();
+    }
+}
+
+void Home::highlightButtons()
+{
+    highlightModeButton(StoryButtonTag);
+    auto step = [](double seconds) -> std::shared_ptr<FiniteTimeAction> { return DelayTime::create(seconds); };
+    std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
+    auto later = [weakSelf](std::int64_t tag) -> std::shared_ptr<FiniteTimeAction> {
+        return CallFunc::create([weakSelf, tag] {
+            if (auto self = weakSelf.lock()) {
+                self->highlightModeButton(tag);
+            }
+        });
+    };
+    runAction(Sequence::create({step(HighlightStepSeconds), later(SplitScreenButtonTag), step(HighlightStepSeconds),
+                                step(HighlightStepSeconds), later(PracticeButtonTag)}));
+}
+
+void Home::highlightModeButton(std::int64_t tag)
+{
+    auto button = std::dynamic_pointer_cast<IconWithText>(getChildByTag(tag));
+    if (!button) {
+        return;
+    }
+    auto highlight = [](const std::shared_ptr<Node>& node) {
+        if (!node) {
+            return;
+        }
+        std::vector<std::shared_ptr<FiniteTimeAction>> turns;
+        for (double degrees : {5.0, -10.0, 10.0, -10.0, 10.0, -10.0, 10.0, -5.0}) {
+            turns.push_back(RotateBy::create(0.125, degrees));
+        }
+        const double factor = 1.1;
+        node->runAction(
+            Spawn::create({Sequence::create(std::move(turns)),
+                           Sequence::create({ScaleBy::create(0.5, factor), ScaleBy::create(0.5, 1.0 / factor)})}));
+    };
+    highlight(button->getLabel());
+    highlight(button->getIconSprite());
+    highlight(button->getChildByTag(tag + 1));
+}
+
+void Home::addWelcomeLabel(const std::string& firstName)
+{
+    const Size view = getWinSize();
+    auto label = Label::create(fillPlaceholder(WelcomeFormat, firstName), FontUtil::headerFontMedium(),
+                               FontUtil::largerFontSize());
+    label->setName("welcome");
+    label->setPosition(Point{view.width / 2.0, view.height * 0.9});
+    addChild(label, 1);
+    fadeNode(*label);
+}
+
+Point Home::addSelectPlayerImage()
+{
+    const Size view = getWinSize();
+    const bool tablet = isTablet();
+    const Point position{std::floor(0.9 * view.width), std::floor(0.9 * view.height)};
+    auto button = IconWithText::create("", FontUtil::modeFont(), FontUtil::mediumFontSize(), position,
+                                       static_cast<int>(LearnerButtonTag), kWhite, "new", worldButtonPath(),
+                                       Point{0.0, -(tablet ? view.height / 12.0 : view.height / 8.0)});
+    if (auto icon = button->getIconSprite()) {
+        icon->setScale(
+            scaleFor(*icon, std::floor(tablet ? view.height / 7.0 : view.height / 5.0), icon->getContentSize().height));
+    }
+    addChild(button, 1);
+    fadeButton(*button, FadedLabelOpacity, 1.0);
+    return position;
+}
+
+void Home::addConnectWithUsLabels()
+{
+    const Size view = getWinSize();
+    auto label = Label::create(ContactText, FontUtil::headerFontMedium(), FontUtil::mediumFontSize());
+    label->setName("contact");
+    label->setPosition(Point{view.width / 2.0, view.height / 6.0});
+    label->setOpacity(ContactOpacity);
+    addChild(label, 1);
+}
+
+void Home::addModeButtons()
+{
+    const auto w = static_cast<long>(getWinSize().width);
+    const auto h = static_cast<long>(getWinSize().height);
+    addModeButton("Story", "background_story", Point{double(w / 4), double(2 * h / 3)}, StoryButtonTag,
+                  &Home::storyMode);
+    addModeButton("Practice", "background_practice", Point{double(3 * w / 4), double(2 * h / 3)}, PracticeButtonTag,
+                  &Home::practiceMode);
+    if (isTablet()) {
+        const float splitShare = 1.8F;
+        addModeButton("Split Screen", "background_split_screen",
+                      Point{std::floor(getWinSize().width / 2.0), std::floor(splitShare * getWinSize().height / 5.0)},
+                      SplitScreenButtonTag, &Home::splitScreenMode);
+    }
+}
+
+void Home::addModeButton(const std::string& text, const std::string& icon, const Point& position, std::int64_t tag,
+                         void (Home::*handler)())
+{
+    const Size view = getWinSize();
+    const bool tablet = isTablet();
+    auto& util = QuorvaneUtil::getSharedInstance();
+    auto button = IconWithText::create(text, FontUtil::modeFont(), util.unitToFontSize(tablet ? 0.4 : 0.5), position,
+                                       static_cast<int>(tag), kWhite, icon, worldButtonPath(),
+                                       Point{0.0, -(tablet ? view.height / 10.0 : view.height / 6.0)});
+    static const std::map<std::int64_t, const char*> pictures = {
+        {StoryButtonTag, "story.png"}, {PracticeButtonTag, "practice.png"}, {SplitScreenButtonTag, "split_screen.png"}};
+    auto picture = Sprite::create(std::string(ControlsFolder) + pictures.at(tag));
+    picture->setTag(tag + 1);
+    picture->setPosition(position);
+    button->addChild(picture, IconWithText::LabelZ);
+    if (auto label = button->getLabel()) {
+        label->setOpacity(ModeLabelOpacity);
+    }
+    addChild(button, 1);
+    fadeButton(*button, FadedLabelOpacity, 1.0);
+    fadeNode(*picture);
+    std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
+    button->setTouchSelector([weakSelf, handler](const std::any&) {
+        if (auto self = weakSelf.lock()) {
+            ((*self).*handler)();
+        }
+    });
+    if (auto iconSprite = button->getIconSprite()) {
+        iconSprite->setScale(scaleFor(*iconSprite, view.width / 5.0, iconSprite->getContentSize().width));
+        picture->setScale(iconSprite->getScale());
+    }
+}
+
+void Home::addReportsImage(const Point& reference)
+{
+    const Size view = getWinSize();
+    const bool tablet = isTablet();
+    const double offset = tablet ? view.height / 12.0 : view.height / 8.0;
+    auto button = IconWithText::create("", FontUtil::modeFont(), QuorvaneUtil::getSharedInstance().unitToFontSize(0.3),
+                                       reference, static_cast<int>(ReportsButtonTag), kWhite, "reports",
+                                       worldButtonPath(), Point{0.0, -offset});
+    if (auto icon = button->getIconSprite()) {
+        icon->setScale(scaleFor(*icon, tablet ? view.height / 7.0 : view.height / 5.5, icon->getContentSize().height));
+        button->setPosition(Point{icon->getContentSize().width * icon->getScale() * 2.0 / 3.0, reference.y});
+        icon->setOpacity(ModeLabelOpacity);
+    }
+    if (auto label = button->getLabel()) {
+        label->setOpacity(ModeLabelOpacity);
+    }
+    addChild(button, 1);
+    fadeButton(*button, FadedLabelOpacity, FadedLabelOpacity);
+}
+
+void Home::addDovu()
+{
+    const Size view = getWinSize();
+    auto hero = Sprite::create(HeroImage);
+    hero->setName("hero");
+    const float tabletShare = 3.2F;
+    hero->setPosition(Point{view.width / 2.0, isTablet() ? tabletShare * view.height / 5.0 : 2.0 * view.height / 3.0});
+    addChild(hero, 1);
+    fadeNode(*hero);
+}
+
+void Home::addSetting(const Point& reference)
+{
+    const Size view = getWinSize();
+    const double offset = isTablet() ? view.height / 12.0 : view.height / 8.0;
+    auto button = IconWithText::create("", FontUtil::modeFont(), FontUtil::mediumFontSize(), reference,
+                                       static_cast<int>(SettingsButtonTag), kWhite, "setting_btns",
+                                       std::string(ControlsFolder) + "%@.png", Point{0.0, -offset});
+    if (auto icon = button->getIconSprite()) {
+        button->setPosition(Point{reference.x, icon->getContentSize().height * icon->getScale() * 2.0 / 3.0});
+    }
+    std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
+    button->setTouchToggleSelector([weakSelf](const std::any&, int started) {
+        auto self = weakSelf.lock();
+        if (self && started == 1) {
+            self->onSettingsButtonClicked();
+        }
+    });
+    addChild(button, 1);
+    fadeButton(*button, FadedLabelOpacity, 1.0);
+}
+
+void Home::addOurAppsButton()
+{
+    const Size view = getWinSize();
+    const bool india = util::isIndia();
+    auto button = IconWithText::create(
+        "", FontUtil::buttonFont(), QuorvaneUtil::getSharedInstance().unitToFontSize(0.3), Point{0.0, 0.0},
+        static_cast<int>(CornerButtonTag), kBlack, india ? IndiaCornerIcon : CornerIcon, CornerIconPath);
+    button->setRotation(CornerButtonAngle);
+    addChild(button, 1);
+    auto icon = button->getIconSprite();
+    if (!icon) {
+        return;
+    }
+    icon->setScale(scaleFor(*icon, isTablet() ? view.height / 4.5 : view.height / 3.5, icon->getContentSize().height));
+    const Size shown{icon->getContentSize().width * icon->getScale(), icon->getContentSize().height * icon->getScale()};
+    button->setPosition(Point{0.0, -shown.height});
+    icon->setOpacity(0.8);
+    if (auto label = button->getLabel()) {
+        label->setOpacity(0.0);
+    }
+    icon->runAction(Sequence::create(
+        {DelayTime::create(1.0),
+         ActionEase::create(MoveTo::create(1.0, Point{shown.width * 2.0 / 7.0, shown.height * 2.0 / 7.0}),
+                            EaseCurve::BounceOut)}));
+}
+
+void Home::fadeButton(IconWithText& button, double labelOpacity, double iconOpacity) const
+{
+    const double duration = getFadeInDuration();
+    if (duration <= 0.0) {
+        return;
+    }
+    if (auto label = button.getLabel()) {
+        label->setOpacity(0.0);
+        label->runAction(FadeTo::create(duration, labelOpacity));
+    }
+    if (auto icon = button.getIconSprite()) {
+        icon->setOpacity(0.0);
+        icon->runAction(FadeTo::create(duration, iconOpacity));
+    }
+}
+
+void Home::fadeNode(Node& node) const
+{
+    const double duration = getFadeInDuration();
+    if (duration <= 0.0) {
+        return;
+    }
+    node.setOpacity(0.0);
+    node.runAction(FadeTo::create(duration, 1.0));
+}
+
+std::string Home::worldButtonPath() const
+{
+    return fillPlaceholder(WorldButtonFormat, worldPathPrefix) + "/%@.png";
+}
+
+bool Home::isTablet() const
+{
+    return QuorvaneUtil::getSharedInstance().isIpad();
+}
+
+} // namespace quorvane

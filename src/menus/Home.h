@@ -1,0 +1,105 @@
+#pragma once
+// The main menu: the welcome line, the Story, Practice and (tablets only)
+// Split Screen buttons, the learner, reports and settings buttons, the corner
+// button, the hero picture and a contact line. Registered as the "Home"
+// screen; owned by its scene and rebuilt on every enter.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Point.h"
+#include "shell/screens/QuorvaneActLayerBase.h"
+
+namespace quorvane {
+
+class IconWithText;
+class SceneNode;
+class Student;
+
+class Home : public QuorvaneActLayerBase {
+public:
+    static constexpr const char* ScreenName = "Home";
+    static constexpr std::int64_t LearnerButtonTag = 91;
+    static constexpr std::int64_t CornerButtonTag = 921;
+    static constexpr std::int64_t StoryButtonTag = 5544;
+    static constexpr std::int64_t PracticeButtonTag = 5553;
+    static constexpr std::int64_t SplitScreenButtonTag = 5562;
+    static constexpr std::int64_t SettingsButtonTag = 5580;
+    static constexpr std::int64_t ReportsButtonTag = 5582;
+    // The board layer's tag inside a board scene.
+    static constexpr std::int64_t BoardLayerTag = 1000;
+
+    static constexpr double FirstMenuFadeSeconds = 2.5;
+    static constexpr double HighlightIntervalSeconds = 12.0;
+    static constexpr double FirstHighlightSeconds = 7.0;
+    static constexpr double HighlightStepSeconds = 1.1;
+    static constexpr double CornerButtonAngle = 27.0;
+    static constexpr double ModeLabelOpacity = 0.7;
+    static constexpr double FadedLabelOpacity = 0.75;
+    static constexpr double ContactOpacity = 0.2;
+
+    static constexpr const char* WelcomeFormat = "Welcome %@";
+    static constexpr const char* DefaultLearnerLogin = "learner";
+    static constexpr std::int32_t DefaultLearnerGrade = 1;
+    static constexpr const char* DefaultLearnerWarning = "Added default user - learner!";
+    static constexpr const char* ContactText = "@numblewick  |  numblewick.example  |  help@numblewick.example";
+    static constexpr const char* WorldButtonFormat = "Assets/image/quorvane/%@/button";
+    static constexpr const char* ControlsFolder = "Assets/image/quorvane/login/controls/";
+    static constexpr const char* HeroImage = "Assets/image/quorvane/login/controls/max.png";
+    static constexpr const char* CornerIconPath = "Assets/image/quorvane/allWorlds/button/%@.png";
+    static constexpr const char* IndiaCornerIcon = "other_apps";
+    static constexpr const char* CornerIcon = "apps-printables";
+    static constexpr const char* MultiplayerOpponentKey = "MultiplayerOpponent";
+    static constexpr const char* UserIdentifiedNotification = "UserIdentifiedByEmail";
+    static constexpr const char* CreditsScreen = "CreditsLayer";
+    static constexpr const char* RateUsAction = "RateUsSettingsClicked";
+
+    // A scene holding a new menu; `fade` makes its buttons fade in over 2.5 s.
+    static std::shared_ptr<SceneNode> scene(bool fade);
+    static std::shared_ptr<SceneNode> scene(bool fade, bool startStory);
+    // The shared fade-in duration: 2.5 s for the first menu, 0 afterwards.
+    static double getFadeInDuration();
+    static void resetFadeInDuration();
+
+    void onEnter() override;
+    void onExit() override;
+
+    // Button actions.
+    void storyMode();
+    void startStoryMode(bool withClick);
+    void practiceMode();
+    void splitScreenMode();
+    void studentSelected(const Student& student, bool newStudent);
+    void skillFilterDone();
+    void onSettingsButtonClicked();
+    void onCreditsClicked();
+    void onRateUsClicked();
+    // Pops the settings panel's scene while it is on top.
+    void removeButtonsPanel();
+    void highlightButtons();
+    void highlightModeButton(std::int64_t tag);
+
+    const std::string& getWorldPathPrefix() const { return worldPathPrefix; }
+
+private:
+    void addWelcomeLabel(const std::string& firstName);
+    Point addSelectPlayerImage();
+    void addConnectWithUsLabels();
+    void addModeButtons();
+    void addModeButton(const std::string& text, const std::string& icon, const Point& position, std::int64_t tag,
+                       void (Home::*handler)());
+    void addReportsImage(const Point& reference);
+    void addDovu();
+    void addSetting(const Point& reference);
+    void addOurAppsButton();
+    void fadeButton(IconWithText& button, double labelOpacity, double iconOpacity) const;
+    void fadeNode(Node& node) const;
+    std::string worldButtonPath() const;
+    bool isTablet() const;
+
+    bool startStoryIfPossible = false;
+    bool isNewStudent = false;
+    std::string worldPathPrefix;
+};
+
+} // namespace quorvane
