@@ -39,6 +39,17 @@ std::int32_t SoloPlayerWithoutStoryPlayStrategy::getTotalCandiesWithPlayerInclud
     return gameBoardDetail()->candiesEaten();
 }
 
+bool SoloPlayerWithoutStoryPlayStrategy::refreshBoard()
+{
+    if (gameBoardDetail()->countTime() < RefreshMinimumSeconds) {
+        return false;
+    }
+    if (const auto scene = getScene()) {
+        scene->refreshBoard();
+    }
+    return true;
+}
+
 std::optional<std::string> SoloPlayerWithoutStoryPlayStrategy::getBadCharacterName(const SceneStrategy& level)
 {
     const auto studentId = getStudentId();

@@ -8,6 +8,9 @@ namespace quorvane {
 
 class SoloPlayerWithoutStoryPlayStrategy : public BasePlayStrategy {
 public:
+    // A round ending with at least this many seconds left goes on on a new board.
+    static constexpr std::int32_t RefreshMinimumSeconds = 16;
+
     using BasePlayStrategy::BasePlayStrategy;
 
     void onEnter() override;
@@ -20,6 +23,8 @@ public:
     // A ruveduz of an earlier board scene (drawn), else the level's.
     std::optional<std::string> getBadCharacterName(const SceneStrategy& level) override;
     bool shouldUpdateStoryProgress() const override { return false; }
+    // A new board with the same record while enough time is left.
+    bool refreshBoard() override;
 };
 
 } // namespace quorvane

@@ -12,7 +12,11 @@
 
 #include "board/CandyCounter.h"
 #include "board/GameBoardDetail.h"
+#include "board/NoTipsRunner.h"
+#include "board/PlaceholderResultLayer.h"
 #include "board/PlayStrategy.h"
+#include "board/ResultLayer.h"
+#include "board/TipRunner.h"
 #include "board/PlayStrategyFactory.h"
 #include "board/SceneStrategy.h"
 #include "characters/Character.h"
@@ -46,6 +50,7 @@
 #include "platform/app/ProgressHUD.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/LayerColor.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/Touch.h"
@@ -181,6 +186,8 @@ std::shared_ptr<SceneNode> VortleScene::practiceScreen()
 
 VortleScene::VortleScene() = default;
 
+VortleScene::~VortleScene() = default;
+
 // --- stage ---
 
 void VortleScene::onEnter()
@@ -203,6 +210,13 @@ void VortleScene::onEnter()
     strategy->setController(sharedAs<VortleScene>());
     setupBackground(level->getGameBackground(), BackgroundModeStretch);
     addSettingsButton(attemptCount());
+    if (!tipRunner || tipRunnerExited) {
+        tipRunner = hooks().makeTipRunner ? hooks().makeTipRunner(*this) : nullptr;
+        if (!tipRunner) {
+            tipRunner = std::make_unique<NoTipsRunner>(*this);
+        }
+        tipRunnerExited = false;
+    }
     if (!isInitialized) {
         strategy->onEnter();
     }
@@ -324,6 +338,12 @@ void VortleScene::onExit()
     if (strategy) {
         strategy->onBeforeExit();
     }
+    // Kept until the layer goes: the exit may come from inside the runner.
+    if (tipRunner) {
+        tipRunner->onBeforeExit();
+        tipRunnerExited = true;
+    }
+    unschedule(CountDownKey);
     parameters.clear();
     hideHud();
     unschedule(GameStartKey);
@@ -707,13 +727,22 @@ void VortleScene::addSpeechBubble()
 
 void VortleScene::runTips(const std::string& tipEvent)
 {
-    if (hooks().runTips) {
-        hooks().runTips(*this, tipEvent);
+    if (!tipRunner || tipRunnerExited) {
+        onTipForEventExecuted(tipEvent);
         return;
     }
-    // Without a tip runner every moment ends at once.
-    onTipForEventExecuted(tipEvent);
+    const auto studentId = strategy ? strategy->getStudentId() : std::nullopt;
+    tipRunner->executeTipOnEvent(tipEvent, parameters, studentId.value_or(0));
 }
+
+void VortleScene::onBeforeActualStart()
+{
+    if (tipRunner && !tipRunnerExited) {
+        const auto studentId = strategy ? strategy->getStudentId() : std::nullopt;
+        tipRunner->onContinueExecution(studentId.value_or(0));
+    }
+}
+
 
 void VortleScene::addToGrid(int x, int y, std::int64_t tag, const std::shared_ptr<Equation>& equation)
 {
@@ -1198,12 +1227,88 @@ void VortleScene::afterGameOver()
     }
 }
 
+void VortleScene::showResultWith(const std::string& resultLayerClass)
+{
+    hideHomeButton();
+    prepareToRevealBoard();
+    Node* engineScene = Node::getParent();
+    if (!engineScene) {
+        return;
+    }
+    const auto* factory = ResultLayer::registry().find(resultLayerClass);
+    std::shared_ptr<Node> node = factory ? (*factory)() : nullptr;
+    auto* result = dynamic_cast<ResultLayer*>(node.get());
+    if (!result) {
+        // A round must end on a screen the child can leave.
+        spdlog::error("\"{}\" is not a result screen; showing the plain one", resultLayerClass);
+        auto plain = std::make_shared<PlaceholderResultLayer>();
+        result = plain.get();
+        node = std::move(plain);
+    }
+    if (QuorvaneUtil::getSharedInstance().isIpad() && getBackground()) {
+        node->setScaleX(getBackground()->getScaleX());
+        node->setScaleY(getBackground()->getScaleY());
+    }
+    node->setPosition(getPosition());
+    node->setRotation(getRotation());
+    node->setAnchorPoint(getAnchorPoint());
+    engineScene->addChild(node, ResultLayerZ);
+    result->setupWith(getName(), strategy ? strategy->gameBoardDetail() : nullptr);
+}
+
+void VortleScene::refreshBoard()
+{
+    if (!strategy) {
+        return;
+    }
+    setupHudWithMessage(RefreshMessage);
+    const Size& view = getWinSize();
+    std::shared_ptr<Node> cover = QuorvaneCocosUtil::getSharedInstance().getFrostedBackgroundSprite();
+    if (cover) {
+        cover->setPosition(Point{view.width * 0.5, view.height * 0.5});
+    } else {
+        cover = LayerColor::create(Color::white(), view);
+    }
+    cover->setOpacity(0.0);
+    cover->setTag(RefreshCoverTag);
+    spdlog::info(RefreshLog);
+    const double wait = strategy->gameBoardDetail()->mode() == GameBoardDetail::ModeTwoDevices
+                            ? TwoDevicesRefreshWaitSeconds
+                            : RefreshWaitSeconds;
+    const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
+    runAction(Sequence::create({CallFunc::create([weak, cover] {
+                                    auto self = weak.lock();
+                                    Node* engineScene = self ? self->Node::getParent() : nullptr;
+                                    if (engineScene) {
+                                        engineScene->addChild(cover, RefreshCoverZ);
+                                        cover->runAction(FadeTo::create(RefreshCoverFadeSeconds, 1.0));
+                                    }
+                                }),
+                                DelayTime::create(wait), CallFunc::create([weak, cover] {
+                                    auto self = weak.lock();
+                                    Node* engineScene = self ? self->Node::getParent() : nullptr;
+                                    if (!engineScene || !self->strategy) {
+                                        return;
+                                    }
+                                    self->hideHud();
+                                    cover->stopAllActions();
+                                    engineScene->removeChildByTag(RefreshCoverTag, false);
+                                    auto next = scene(self->getName(), self->strategy->gameBoardDetail());
+                                    next->addChild(cover, RefreshCoverZ);
+                                    Director::getSharedInstance().replaceScene(std::move(next));
+                                })}));
+}
+
 // --- touches ---
 
 bool VortleScene::touchBegan(Touch& touch, const TouchEvent&)
 {
     if (!isValidTouches(touch)) {
         return false;
+    }
+    if (tipRunner && !tipRunnerExited && tipRunner->isBlocked()) {
+        tipRunner->onTouchBegan();
+        return true;
     }
     if (Director::getSharedInstance().isPaused()) {
         return true;
@@ -1220,9 +1325,13 @@ bool VortleScene::touchBegan(Touch& touch, const TouchEvent&)
     return true;
 }
 
-void VortleScene::touchEnded(Touch&, const TouchEvent&)
+void VortleScene::touchEnded(Touch& touch, const TouchEvent&)
 {
-    // Blocked tips continue on the touch's end once the tip runner is in.
+    if (!isValidTouches(touch) || !tipRunner || tipRunnerExited || !tipRunner->isBlocked()) {
+        return;
+    }
+    const auto studentId = strategy ? strategy->getStudentId() : std::nullopt;
+    tipRunner->onTouchEnded(studentId.value_or(0));
 }
 
 bool VortleScene::isValidTouches(const Touch& touch) const

@@ -34,6 +34,7 @@ class PlayStrategy;
 class ProgressHUD;
 class SceneNode;
 class SceneStrategy;
+class TipRunner;
 
 class VortleScene : public QuorvaneActLayerBase, public GameController {
 public:
@@ -47,8 +48,8 @@ public:
         std::function<std::shared_ptr<IconWithText>(const std::string& text, const std::string& font, int fontSize,
                                                     const Point& position, int tag, double finalWidth)>
             makeSpeechBubble;
-        // Runs the tips of an event on the board ("BeforeStart").
-        std::function<void(VortleScene& board, const std::string& tipEvent)> runTips;
+        // The coach tips of the board; without them every moment ends at once.
+        std::function<std::unique_ptr<TipRunner>(VortleScene& board)> makeTipRunner;
         // The story controller's end of a scene, by the scene's name.
         std::function<void(const std::string& sceneName)> endScene;
         // The story controller's restart (name, mode, instructions); without
@@ -157,6 +158,12 @@ public:
     static constexpr const char* FlashMessageIcon = "flashMessageBackground";
     static constexpr const char* FlashMessagePath = "Assets/image/quorvane/allWorlds/backgrounds/%@.png";
     static constexpr double FlashMessageLabelDivisor = 14.0;
+    static constexpr const char* RefreshMessage = "More candies on the way...";
+    static constexpr const char* RefreshLog = "About to refresh the candies!";
+    static constexpr double RefreshCoverFadeSeconds = 0.5;
+    static constexpr double RefreshWaitSeconds = 1.0;
+    static constexpr double TwoDevicesRefreshWaitSeconds = 4.0;
+    static constexpr int ResultLayerZ = 1000;
 
     // --- engine scenes ---
     static std::shared_ptr<SceneNode> scene(const std::string& name);
@@ -174,6 +181,7 @@ public:
     static Hooks& hooks();
 
     VortleScene();
+    ~VortleScene() override;
 
     // --- stage ---
     void onEnter() override;
@@ -228,14 +236,14 @@ public:
     std::shared_ptr<IconWithText> createFlashMessage() override;
     void onBeforeGameOver() override;
     void onAfterGameOver() override {}
-    void showResultWith(const std::string&) override {}
+    void showResultWith(const std::string& resultLayerClass) override;
     void stopTouchesAndWait() override { setUserInteractionEnabled(false); }
     void startTouchesAndCancelWait() override;
-    void refreshBoard() override {}
+    void refreshBoard() override;
     void prepareToRevealBoard() override;
     Node* getParent() const override { return Node::getParent(); }
     double getRotation() const override { return Node::getRotation(); }
-    void onBeforeActualStart() override {}
+    void onBeforeActualStart() override;
     void onCollectCandyBy(const std::shared_ptr<Character>& character, const Point& cell) override;
     void setupHudWithMessage(const std::string& message) override;
     void hideHud() override;
@@ -300,6 +308,7 @@ public:
     const std::shared_ptr<PlayStrategy>& playStrategy() const { return strategy; }
     void setPlayStrategy(std::shared_ptr<PlayStrategy> value) { strategy = std::move(value); }
     const std::shared_ptr<IconWithText>& speechBubble() const { return bubble; }
+    TipRunner* getTipRunner() const { return tipRunner.get(); }
     const std::shared_ptr<CandyCounter>& candiesEatenLabel() const { return playerCounter; }
     const std::shared_ptr<CandyCounter>& opponentCandiesEatenLabel() const { return opponentCounter; }
     const std::shared_ptr<Label>& promptLabel() const { return prompt; }
@@ -386,6 +395,8 @@ private:
     std::shared_ptr<Label> timer;
     std::shared_ptr<PlayStrategy> strategy;
     std::vector<BoardTile> tiles;
+    std::unique_ptr<TipRunner> tipRunner;
+    bool tipRunnerExited = false;
 };
 
 } // namespace quorvane

@@ -53,6 +53,7 @@
 #include "story/frames/FrameValue.h"
 #include "story/speech/SpeechBubble.h"
 #include "story/speech/SpeechDirection.h"
+#include "story/tips/BoardTipRunner.h"
 #include "story/tips/TipExecutorRegistry.h"
 #include "story/tips/executors/CandyEquationsExecutor.h"
 #include "story/tips/executors/EquationResultAnimateExecutor.h"
@@ -196,6 +197,9 @@ void StoryRegistration::registerBoardHooks()
     hooks.endScene = [](const std::string& sceneName) { StoryController::getSharedInstance().onEndScene(sceneName); };
     hooks.restartScene = [](const std::string& sceneName, int mode, bool withInstructions) {
         StoryController::getSharedInstance().onRestartScene(sceneName, mode, withInstructions);
+    };
+    hooks.makeTipRunner = [](VortleScene& board) -> std::unique_ptr<TipRunner> {
+        return std::make_unique<BoardTipRunner>(board);
     };
     hooks.makeSpeechBubble = [](const std::string& text, const std::string& font, int fontSize, const Point& position,
                                 int tag, double finalWidth) -> std::shared_ptr<IconWithText> {

@@ -14,6 +14,7 @@
 #include "board/GameBoardDetail.h"
 #include "board/PlayStrategyFactory.h"
 #include "board/SceneStrategyLevelTable.h"
+#include "board/TipRunner.h"
 #include "board/VortleScene.h"
 #include "characters/AnimationType.h"
 #include "characters/CharacterFactory.h"
@@ -41,6 +42,31 @@
 #include "support/StoreTestFixture.h"
 
 namespace quorvane {
+
+// A tip runner that notes the moments it is asked for and ends each at once.
+class RecordingTipRunner : public TipRunner {
+public:
+    RecordingTipRunner(VortleScene& board, std::vector<std::string>& moments) : board(&board), moments(&moments) {}
+    void executeTipOnEvent(const std::string& event, const Parameters&, std::int32_t) override
+    {
+        moments->push_back(event);
+        if (board && endMoments) {
+            board->onTipForEventExecuted(event);
+        }
+    }
+    bool isBlocked() const override { return blocked; }
+    void onTouchBegan() override { ++touchesBegan; }
+    void onTouchEnded(std::int32_t) override { ++touchesEnded; }
+    void onContinueExecution(std::int32_t) override {}
+    void onBeforeExit() override { board = nullptr; }
+
+    VortleScene* board;
+    std::vector<std::string>* moments;
+    bool endMoments = false;
+    bool blocked = false;
+    int touchesBegan = 0;
+    int touchesEnded = 0;
+};
 
 class BoardSceneTest : public StoreTestFixture {
 protected:

@@ -138,6 +138,8 @@ TEST_F(VortleSceneRoundTest, TheLastCorrectCandyOrTheTargetEndsTheRoundOnceAndTh
         const auto player = board->playStrategy()->getGoodCharacter();
         auto tiles = correctTiles(*board);
         ASSERT_GE(tiles.size(), 2U);
+        // Too little time left for practice to go on on a new board.
+        detail->setCountTime(10);
         // Below the target the last candy ends it; at the target the first.
         detail->setTotalCandiesToCollect(byTarget ? detail->totalCandiesWithPlayer() + 1 : 1000);
         const std::size_t eaten = byTarget ? 1 : tiles.size();
@@ -164,6 +166,48 @@ TEST_F(VortleSceneRoundTest, TheLastCorrectCandyOrTheTargetEndsTheRoundOnceAndTh
         EXPECT_EQ(detail->totalCandiesWithPlayer(), detail->candiesEaten());
         step(3.0);
         EXPECT_EQ(board->results.size(), 1U);
+    }
+}
+
+TEST_F(VortleSceneRoundTest, PracticeGoesOnOnANewBoardWhileSixteenSecondsAreLeft)
+{
+    for (const int secondsLeft : {16, 15}) {
+        SCOPED_TRACE(secondsLeft);
+        auto board = practice();
+        Node* engineScene = board->getParent();
+        const auto& detail = board->playStrategy()->gameBoardDetail();
+        detail->setTotalCandiesToCollect(1000);
+        detail->setCountTime(secondsLeft);
+        const auto player = board->playStrategy()->getGoodCharacter();
+        const auto tiles = correctTiles(*board);
+        for (const auto& tile : tiles) {
+            board->onEatCorrectAnswer(player, tile, false);
+        }
+        const int eaten = detail->candiesEaten();
+        step(1.1);
+        if (secondsLeft == 15) {
+            EXPECT_EQ(board->results, (std::vector<std::string>{"DefaultResultLayer"}));
+            EXPECT_EQ(director().getRunningScene().get(), engineScene);
+            continue;
+        }
+        EXPECT_TRUE(board->results.empty());
+        ASSERT_TRUE(engineScene->getChildByTag(GameController::RefreshCoverTag));
+        step(1.1);
+        // A new board on the same record: the clock and the candies go on.
+        const auto next = director().getRunningScene();
+        ASSERT_NE(next.get(), engineScene);
+        step(kFrame);
+        step(BuildSeconds);
+        auto fresh = std::dynamic_pointer_cast<VortleScene>(next->getChildByTag(GameController::BoardLayerTag));
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->playStrategy()->gameBoardDetail(), detail);
+        EXPECT_EQ(detail->candiesEaten(), eaten);
+        EXPECT_EQ(detail->countTime(), secondsLeft);
+        EXPECT_FALSE(correctTiles(*fresh).empty());
+        // The cover came along and fades away once the new board is up.
+        EXPECT_TRUE(next->getChildByTag(GameController::RefreshCoverTag));
+        step(1.1);
+        EXPECT_FALSE(next->getChildByTag(GameController::RefreshCoverTag));
     }
 }
 

@@ -154,6 +154,16 @@ std::vector<std::string> StudentScene::getRuveduzNamesFrom(const std::vector<std
     return names;
 }
 
+std::shared_ptr<StudentScene> StudentScene::findFor(std::int32_t studentId, const std::string& sceneName)
+{
+    const Context context = CoreDataStore::mainQueueContext();
+    std::shared_ptr<StudentScene> row;
+    context->performBlockAndWait([&] {
+        row = fetchUniqueWithPredicate(key("student.entityId") == studentId && key("scene.name") == sceneName, context);
+    });
+    return row;
+}
+
 void StudentScene::updateStatusFor(std::int32_t studentId, const std::string& sceneName, const std::string& status)
 {
     const Context context = CoreDataStore::mainQueueContext();

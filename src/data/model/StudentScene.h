@@ -71,6 +71,8 @@ public:
     // other scenes, and levels without a villain, give none. Empty while no
     // level table is installed.
     static std::vector<std::string> getRuveduzNamesFrom(const std::vector<std::shared_ptr<StudentScene>>& rows);
+    // The learner's row of a scene, or none.
+    static std::shared_ptr<StudentScene> findFor(std::int32_t studentId, const std::string& sceneName);
     // Sets the status of the learner's row of the named scene and saves, at
     // once on the main-queue context; an unknown name changes nothing (the
     // save still runs).

@@ -1,0 +1,26 @@
+#pragma once
+// The tip runner of a board without coach tips: every moment is over at
+// once, so the clock starts straight after "BeforeStart". Owned by the board.
+#include "board/TipRunner.h"
+
+namespace quorvane {
+
+class VortleScene;
+
+class NoTipsRunner : public TipRunner {
+public:
+    explicit NoTipsRunner(VortleScene& board) : board(&board) {}
+
+    void executeTipOnEvent(const std::string& event, const Parameters& gameParameters,
+                           std::int32_t studentId) override;
+    bool isBlocked() const override { return false; }
+    void onTouchBegan() override {}
+    void onTouchEnded(std::int32_t) override {}
+    void onContinueExecution(std::int32_t) override {}
+    void onBeforeExit() override { board = nullptr; }
+
+private:
+    VortleScene* board;
+};
+
+} // namespace quorvane

@@ -1,0 +1,33 @@
+#pragma once
+// The coach tips as the board runs them: at each moment of a round the board
+// asks for the moment's tips, and while a tip holds the round the child's
+// taps go to the runner instead of the monster. The runner reports back
+// through the board's onTipForEventExecuted and onBlockingTipExecuting. The
+// story folder lends the real runner through VortleScene::hooks(); without
+// it the board uses NoTipsRunner. The board owns its runner.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace quorvane {
+
+class TipRunner {
+public:
+    using Parameters = std::map<std::string, std::string>;
+
+    virtual ~TipRunner() = default;
+
+    // Runs the tips of a moment ("BeforeStart", "EatCorrectAnswer", ...).
+    virtual void executeTipOnEvent(const std::string& event, const Parameters& gameParameters,
+                                   std::int32_t studentId) = 0;
+    // Whether a tip waits for the child's tap.
+    virtual bool isBlocked() const = 0;
+    virtual void onTouchBegan() = 0;
+    virtual void onTouchEnded(std::int32_t studentId) = 0;
+    // The board asks a waiting tip to go on (the round is about to start).
+    virtual void onContinueExecution(std::int32_t studentId) = 0;
+    // The board leaves: nothing the runner holds may call it again.
+    virtual void onBeforeExit() = 0;
+};
+
+} // namespace quorvane
