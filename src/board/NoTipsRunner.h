@@ -11,8 +11,7 @@ class NoTipsRunner : public TipRunner {
 public:
     explicit NoTipsRunner(VortleScene& board) : board(&board) {}
 
-    void executeTipOnEvent(const std::string& event, const Parameters& gameParameters,
-                           std::int32_t studentId) override;
+    void executeTipOnEvent(const std::string& event, const Parameters& gameParameters, std::int32_t studentId) override;
     bool isBlocked() const override { return false; }
     void onTouchBegan() override {}
     void onTouchEnded(std::int32_t) override {}

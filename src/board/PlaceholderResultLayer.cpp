@@ -15,7 +15,10 @@
 
 namespace quorvane {
 
-PlaceholderResultLayer::PlaceholderResultLayer() : QuorvaneLayerBase(Color::black().withAlpha(DimAlpha)) {}
+PlaceholderResultLayer::PlaceholderResultLayer() : QuorvaneLayerBase(Color::black().withAlpha(DimAlpha))
+{
+    setName(ClassName);
+}
 
 void PlaceholderResultLayer::setupWith(const std::string& name, const std::shared_ptr<GameBoardDetail>& record)
 {

@@ -15,10 +15,10 @@
 #include "board/NoTipsRunner.h"
 #include "board/PlaceholderResultLayer.h"
 #include "board/PlayStrategy.h"
-#include "board/ResultLayer.h"
-#include "board/TipRunner.h"
 #include "board/PlayStrategyFactory.h"
+#include "board/ResultLayer.h"
 #include "board/SceneStrategy.h"
+#include "board/TipRunner.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
 #include "characters/Event.h"
@@ -682,6 +682,14 @@ void VortleScene::finishBuilding(const std::string& promptPrefix, const std::str
     addSpeechBubble();
     setUserInteractionEnabled(true);
     parameters = {{AnswerParameter, answerText}, {ResultTypeParameter, promptPrefix}};
+    // The cells of the right candies, so a scripted or reported round can be followed.
+    std::string correct;
+    for (const auto& record : tiles) {
+        if (isCorrectTag(record.tile->getTag())) {
+            correct += fmt::format(" ({},{})", record.column, record.row);
+        }
+    }
+    spdlog::info("Board ready, \"{} {}\"; right candies at{}", promptPrefix, answerText, correct);
 }
 
 void VortleScene::showPrompt(const std::string& promptPrefix, const std::string& answerText)
@@ -742,7 +750,6 @@ void VortleScene::onBeforeActualStart()
         tipRunner->onContinueExecution(studentId.value_or(0));
     }
 }
-
 
 void VortleScene::addToGrid(int x, int y, std::int64_t tag, const std::shared_ptr<Equation>& equation)
 {
@@ -1273,8 +1280,8 @@ void VortleScene::refreshBoard()
     cover->setTag(RefreshCoverTag);
     spdlog::info(RefreshLog);
     const double wait = strategy->gameBoardDetail()->mode() == GameBoardDetail::ModeTwoDevices
-                            ? TwoDevicesRefreshWaitSeconds
-                            : RefreshWaitSeconds;
+        ? TwoDevicesRefreshWaitSeconds
+        : RefreshWaitSeconds;
     const std::weak_ptr<VortleScene> weak = weakSelf<VortleScene>();
     runAction(Sequence::create({CallFunc::create([weak, cover] {
                                     auto self = weak.lock();

@@ -11,6 +11,7 @@
 
 #include "characters/Character.h"
 #include "platform/engine/Size.h"
+#include "platform/foundation/LiveCounter.h"
 #include "shell/widgets/OverlayFigure.h"
 
 namespace quorvane {
@@ -144,6 +145,7 @@ private:
     bool soundEffectDisabled = false;
     bool propagationEnabled = true;
     Size viewSize;
+    LiveCounter<Character> liveCounter;
 };
 
 } // namespace quorvane

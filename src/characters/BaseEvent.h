@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "characters/Event.h"
+#include "platform/foundation/LiveCounter.h"
 
 namespace quorvane {
 
@@ -38,6 +39,7 @@ private:
     CallbackTarget callbackObject;
     CallbackSelector selector;
     int callbackType = 0;
+    LiveCounter<Event> liveCounter;
 };
 
 } // namespace quorvane

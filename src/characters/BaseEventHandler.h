@@ -15,6 +15,7 @@
 #include "characters/EventHandler.h"
 #include "characters/EventPayload.h"
 #include "platform/engine/Size.h"
+#include "platform/foundation/LiveCounter.h"
 
 namespace quorvane {
 
@@ -67,6 +68,7 @@ protected:
 private:
     std::vector<int> accepted;
     Size viewSize;
+    LiveCounter<EventHandler> liveCounter;
 };
 
 } // namespace quorvane

@@ -7,12 +7,15 @@
 
 #include "analytics/AnalyticsRegistration.h"
 #include "board/BoardRegistration.h"
+#include "board/TapScriptPlayer.h"
 #include "characters/CharactersRegistration.h"
 #include "data/migrations/AppMigrationManager.h"
+#include "data/util/QuorvaneRandom.h"
 #include "equations/EquationsRegistration.h"
 #include "menus/MenusRegistration.h"
 #include "parents/ParentsRegistration.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/engine/EngineRandom.h"
 #include "platform/engine/EngineRunner.h"
 #include "platform/engine/sdl/DisplayAvailability.h"
 #include "platform/foundation/CommandLine.h"
@@ -20,6 +23,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/ProcessLock.h"
+#include "platform/foundation/TapScript.h"
 #include "shell/ShellRegistration.h"
 #include "shell/media/WebpTextureLoader.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -104,6 +108,22 @@ int GameStartup::run(int argc, char** argv)
         std::cerr << "\n";
         spdlog::shutdown();
         return kExitUsage;
+    }
+
+    if (options.seed) {
+        QuorvaneRandom::getSharedInstance().seed(*options.seed);
+        EngineRandom::getSharedInstance().seed(*options.seed);
+    }
+    if (options.taps) {
+        const TapScript::Result script = TapScript::load(*options.taps);
+        if (!script.ok()) {
+            std::cerr << kProgramName << ": " << script.error << "\n";
+            spdlog::error("Tap script refused: {}", script.error);
+            spdlog::shutdown();
+            return kExitUsage;
+        }
+        spdlog::info("Playing {} scripted taps from {}", script.taps.size(), options.taps->string());
+        TapScriptPlayer::start(script.taps);
     }
 
     AudioEngine::setUpShared(options.headless ? AudioEngine::Output::Silent : AudioEngine::Output::Device);

@@ -290,7 +290,9 @@ TEST_F(VortleSceneBuildingTest, AStoryLevelAlreadyWonGoesBackToTheStoryWithoutTi
     std::vector<std::string> ended;
     std::vector<std::string> tips;
     VortleScene::hooks().endScene = [&](const std::string& name) { ended.push_back(name); };
-    VortleScene::hooks().makeTipRunner = [&](VortleScene& board) { return std::make_unique<RecordingTipRunner>(board, tips); };
+    VortleScene::hooks().makeTipRunner = [&](VortleScene& board) {
+        return std::make_unique<RecordingTipRunner>(board, tips);
+    };
 
     auto practice = show(VortleScene::scene(VortleScene::ScreenName, GameBoardDetail::ModePractice));
     EXPECT_TRUE(ended.empty());

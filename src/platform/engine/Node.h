@@ -23,6 +23,7 @@
 #include "platform/engine/Point.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Size.h"
+#include "platform/foundation/LiveCounter.h"
 
 namespace quorvane {
 
@@ -285,6 +286,7 @@ private:
     bool multipleTouchEnabled = false;
     bool exclusiveTouch = false;
     double hitAreaExpansion = 0.0;
+    LiveCounter<Node> liveCounter;
 };
 
 } // namespace quorvane

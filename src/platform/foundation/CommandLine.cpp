@@ -76,6 +76,23 @@ const std::vector<OptionSpec>& optionTable()
              options.screen = value;
              return std::nullopt;
          }},
+        {"--seed", "N", "start every random source from N (0 to 4294967295), so a run can be repeated",
+         [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
+             std::uint32_t seed = 0;
+             const auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), seed);
+             if (problem != std::errc() || end != value.data() + value.size()) {
+                 return "expected a whole number from 0 to 4294967295, got '" + value + "'";
+             }
+             options.seed = seed;
+             return std::nullopt;
+         }},
+        {"--taps", "FILE",
+         "tap by time from FILE: lines '<seconds> <column> <row>' (a board cell) or\n"
+         "                    '<seconds> pt <x> <y>' (a point of the view), counted from the first frame",
+         [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
+             options.taps = std::filesystem::path(value);
+             return std::nullopt;
+         }},
     };
     return table;
 }

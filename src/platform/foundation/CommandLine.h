@@ -3,6 +3,7 @@
 // starts. Each option is one row of a table in CommandLine.cpp (name, value
 // name, help text, how it sets CommandLineOptions), so adding an option is a
 // row there and a field here.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ struct CommandLineOptions {
     std::optional<std::filesystem::path> screenshot;
     // --screen NAME: start on the screen registered under NAME.
     std::optional<std::string> screen;
+    // --seed N: every random source starts from N, so a run can be repeated.
+    std::optional<std::uint32_t> seed;
+    // --taps FILE: taps by time from a script (see TapScript).
+    std::optional<std::filesystem::path> taps;
 };
 
 class CommandLine {

@@ -28,8 +28,7 @@ std::int32_t BoardTipRunner::studentId() const
     return strategy ? strategy->getStudentId().value_or(0) : 0;
 }
 
-void BoardTipRunner::executeTipOnEvent(const std::string& event, const Parameters& gameParameters,
-                                       std::int32_t learner)
+void BoardTipRunner::executeTipOnEvent(const std::string& event, const Parameters& gameParameters, std::int32_t learner)
 {
     if (board) {
         status = runner->executeTipOnEvent(event, gameParameters, learner);

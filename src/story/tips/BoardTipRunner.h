@@ -23,8 +23,7 @@ public:
     ~BoardTipRunner() override;
 
     // --- TipRunner ---
-    void executeTipOnEvent(const std::string& event, const Parameters& gameParameters,
-                           std::int32_t studentId) override;
+    void executeTipOnEvent(const std::string& event, const Parameters& gameParameters, std::int32_t studentId) override;
     bool isBlocked() const override;
     void onTouchBegan() override;
     void onTouchEnded(std::int32_t studentId) override;

@@ -63,14 +63,18 @@ TEST(CommandLineTest, DeviceOptionChoosesTheScreenLayout)
 
 TEST(CommandLineTest, EngineRunOptions)
 {
-    const CommandLine::Result run = CommandLine::parse(
-        {"--data-dir", "/tmp/x", "--headless", "--seconds=2.5", "--screenshot", "a.png", "--screen", "ShellDemo"});
+    const CommandLine::Result run =
+        CommandLine::parse({"--data-dir", "/tmp/x", "--headless", "--seconds=2.5", "--screenshot", "a.png", "--screen",
+                            "ShellDemo", "--seed", "4294967295", "--taps", "round.taps"});
     ASSERT_EQ(run.action, CommandLine::Action::Run) << run.error;
     EXPECT_TRUE(run.options.headless);
     EXPECT_DOUBLE_EQ(*run.options.seconds, 2.5);
     EXPECT_EQ(*run.options.screenshot, "a.png");
     EXPECT_EQ(run.options.screen, "ShellDemo");
+    EXPECT_EQ(run.options.seed, 4294967295U);
+    EXPECT_EQ(*run.options.taps, "round.taps");
     EXPECT_FALSE(CommandLine::parse({"--headless"}).options.screen.has_value());
+    EXPECT_FALSE(CommandLine::parse({"--headless"}).options.seed.has_value());
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--seconds"},
                                                                                      {"--seconds", "soon"},
@@ -82,7 +86,11 @@ TEST(CommandLineTest, EngineRunOptions)
                                                                                      {"--screenshot="},
                                                                                      {"--headless=yes"},
                                                                                      {"--screen"},
-                                                                                     {"--screen="}}) {
+                                                                                     {"--screen="},
+                                                                                     {"--seed", "-1"},
+                                                                                     {"--seed", "4294967296"},
+                                                                                     {"--seed", "7x"},
+                                                                                     {"--taps"}}) {
         const CommandLine::Result result = CommandLine::parse(bad);
         EXPECT_EQ(result.action, CommandLine::Action::Fail) << bad[0];
         EXPECT_EQ(result.exitCode, CommandLine::kExitUsage) << bad[0];

@@ -1,0 +1,131 @@
+#include "platform/foundation/TapScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace quorvane {
+
+namespace {
+constexpr const char* kPointWord = "pt";
+
+std::vector<std::string_view> wordsOf(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) {
+            ++at;
+        }
+        const std::size_t start = at;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') {
+            ++at;
+        }
+        if (at > start) {
+            words.push_back(line.substr(start, at - start));
+        }
+    }
+    return words;
+}
+
+std::optional<double> numberOf(std::string_view word, double low, double high)
+{
+    double value = 0.0;
+    const auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (problem != std::errc() || end != word.data() + word.size() || !std::isfinite(value) || value < low
+        || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> wholeOf(std::string_view word, int low, int high)
+{
+    int value = 0;
+    const auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (problem != std::errc() || end != word.data() + word.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+TapScript::Result failure(std::size_t lineNumber, const std::string& why)
+{
+    TapScript::Result result;
+    result.error = "line " + std::to_string(lineNumber) + ": " + why;
+    return result;
+}
+} // namespace
+
+TapScript::Result TapScript::parse(std::string_view text)
+{
+    Result result;
+    std::size_t lineNumber = 0;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        const auto words = wordsOf(line);
+        if (words.empty() || words.front().front() == '#') {
+            continue;
+        }
+        const bool point = words.size() == 4 && words[1] == kPointWord;
+        if (words.size() != 3 && !point) {
+            return failure(lineNumber, "expected '<seconds> <column> <row>' or '<seconds> pt <x> <y>'");
+        }
+        const auto seconds = numberOf(words[0], 0.0, kMaxSeconds);
+        if (!seconds) {
+            return failure(lineNumber, "seconds must be a number from 0 to " + std::to_string(int(kMaxSeconds)));
+        }
+        ScriptedTap tap;
+        tap.seconds = *seconds;
+        if (point) {
+            const auto x = numberOf(words[2], -kMaxCoordinate, kMaxCoordinate);
+            const auto y = numberOf(words[3], -kMaxCoordinate, kMaxCoordinate);
+            if (!x || !y) {
+                return failure(lineNumber, "a point needs two numbers");
+            }
+            tap.kind = ScriptedTap::Kind::Point;
+            tap.first = *x;
+            tap.second = *y;
+        } else {
+            const auto column = wholeOf(words[1], 0, kMaxCell);
+            const auto row = wholeOf(words[2], 0, kMaxCell);
+            if (!column || !row) {
+                return failure(lineNumber, "a cell needs a column and a row from 0 to " + std::to_string(kMaxCell));
+            }
+            tap.first = *column;
+            tap.second = *row;
+        }
+        if (result.taps.size() == kMaxTaps) {
+            return failure(lineNumber, "more than " + std::to_string(kMaxTaps) + " taps");
+        }
+        result.taps.push_back(tap);
+    }
+    std::stable_sort(result.taps.begin(), result.taps.end(),
+                     [](const ScriptedTap& a, const ScriptedTap& b) { return a.seconds < b.seconds; });
+    return result;
+}
+
+TapScript::Result TapScript::load(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Result result;
+        result.error = "cannot read " + file.string();
+        return result;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Result result = parse(text.str());
+    if (!result.ok()) {
+        result.error = file.string() + ", " + result.error;
+    }
+    return result;
+}
+
+} // namespace quorvane

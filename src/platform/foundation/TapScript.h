@@ -1,0 +1,44 @@
+#pragma once
+// A script of taps by time, for playing a round without hands: one tap a
+// line, "<seconds> <column> <row>" for a board cell or "<seconds> pt <x> <y>"
+// for a point of the view (points, origin top left); blank lines and lines
+// starting with '#' are skipped. Read from a file the user names, so every
+// number is checked and a bad line is refused with its line number.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane {
+
+struct ScriptedTap {
+    enum class Kind { Cell, Point };
+    double seconds = 0.0;
+    Kind kind = Kind::Cell;
+    // Column and row of a cell, or x and y of a point.
+    double first = 0.0;
+    double second = 0.0;
+};
+
+class TapScript {
+public:
+    static constexpr double kMaxSeconds = 24.0 * 3600.0;
+    static constexpr int kMaxCell = 1000;
+    static constexpr double kMaxCoordinate = 100000.0;
+    static constexpr std::size_t kMaxTaps = 100000;
+
+    struct Result {
+        // In time order; taps of the same time keep their order.
+        std::vector<ScriptedTap> taps;
+        // Empty when the script was read.
+        std::string error;
+        bool ok() const { return error.empty(); }
+    };
+
+    static Result parse(std::string_view text);
+    static Result load(const std::filesystem::path& file);
+};
+
+} // namespace quorvane
