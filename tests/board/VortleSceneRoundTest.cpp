@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BoardSceneTest.h"
+#include "board/TapScriptPlayer.h"
 #include "data/model/GamePlay.h"
 #include "data/model/RecordStatus.h"
 #include "data/names/EventNames.h"
@@ -167,6 +168,45 @@ TEST_F(VortleSceneRoundTest, TheLastCorrectCandyOrTheTargetEndsTheRoundOnceAndTh
         step(3.0);
         EXPECT_EQ(board->results.size(), 1U);
     }
+}
+
+TEST_F(VortleSceneRoundTest, WhileATipBlocksTheClockStopsAndTapsGoToTheTipRunner)
+{
+    std::vector<std::string> moments;
+    RecordingTipRunner* runner = nullptr;
+    VortleScene::hooks().makeTipRunner = [&](VortleScene& layer) {
+        auto made = std::make_unique<RecordingTipRunner>(layer, moments);
+        made->endMoments = true;
+        runner = made.get();
+        return made;
+    };
+    auto board = practice();
+    ASSERT_TRUE(runner);
+    EXPECT_EQ(moments, (std::vector<std::string>{"BeforeStart", "AfterStart"}));
+    EXPECT_TRUE(board->isClockRunning());
+
+    runner->blocked = true;
+    board->onBlockingTipExecuting();
+    EXPECT_FALSE(board->isClockRunning());
+    EXPECT_FALSE(board->isUserInteractionEnabled());
+    step(0.5 + kFrame);
+    EXPECT_TRUE(board->isUserInteractionEnabled());
+    const std::string timeShown = board->timerLabel()->getString();
+    step(3.0);
+    EXPECT_EQ(board->timerLabel()->getString(), timeShown);
+
+    // The tap reaches the tips, not the monster.
+    ASSERT_TRUE(TapScriptPlayer::tap(ScriptedTap{0.0, ScriptedTap::Kind::Cell, 5, 5}));
+    EXPECT_EQ(runner->touchesBegan, 1);
+    EXPECT_EQ(runner->touchesEnded, 1);
+    EXPECT_FALSE(board->highlightedCandy());
+
+    // The tips are over: the clock goes on from a full second.
+    runner->blocked = false;
+    board->onTipForEventExecuted("EatCorrectAnswer");
+    EXPECT_TRUE(board->isClockRunning());
+    step(1.0 + kFrame);
+    EXPECT_NE(board->timerLabel()->getString(), timeShown);
 }
 
 TEST_F(VortleSceneRoundTest, PracticeGoesOnOnANewBoardWhileSixteenSecondsAreLeft)
