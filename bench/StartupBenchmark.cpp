@@ -13,6 +13,7 @@
 #include <spdlog/spdlog.h>
 
 #include "BenchFolder.h"
+#include "GameBench.h"
 #include "analytics/GoogleServerSettings.h"
 #include "configuration/StudentGlobalServiceHandler.h"
 #include "configuration/StudentRecord.h"
@@ -51,63 +52,18 @@ namespace quorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using GameBench::forgetProcessState;
+using GameBench::installGameServices;
+using GameBench::launch;
 
 // Frames tried before a launch counts as failed.
 constexpr int kMaxFrames = 300;
-
-// The game's process-wide set-up, as the game's start-up makes it, once.
-void installGameServices()
-{
-    static const bool installed = [] {
-        spdlog::set_level(spdlog::level::err);
-        // The bench programs sit in bench/ of the build tree, the bundle beside it.
-        FileLocations::setBundleRoot(fs::canonical("/proc/self/exe").parent_path().parent_path() / "bundle");
-        GameStartup::registerAll();
-        // Measured on the placeholder home screen, whatever else is registered.
-        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName,
-                                                           &HomePlaceholderLayer::scene);
-        return true;
-    }();
-    (void)installed;
-}
-
-// Forgets everything a process would not have at its start.
-void forgetProcessState()
-{
-    if (auto loader = ShellServices::getTextureLoader()) {
-        loader->waitForPendingWrites();
-    }
-    EventTracker::resetDefaultTrackerForTesting();
-    NetworkReachabilityManager::resetSharedManagerForTesting();
-    CoreDataStore::resetDefaultStoreForTesting();
-    AlertCenter::defaultCenter().resetForTesting();
-    ServerSettings::resetSharedInstanceForTesting();
-    Director::resetSharedInstance();
-    RunLoop::getSharedInstance().cancelAll();
-    MainQueue::getSharedInstance().clear();
-    NotificationCenter::defaultCenter().removeAllObservers();
-    TextureCache::getSharedInstance().removeAllTextures();
-    FontCache::getSharedInstance().clear();
-    UserDefaults::resetStandardForTesting();
-}
 
 bool homeIsShown()
 {
     auto scene = Director::getSharedInstance().getRunningScene();
     return scene && scene->getChildByName(HomePlaceholderLayer::ScreenName)
         && Director::getSharedInstance().getTotalFrames() > 0;
-}
-
-std::shared_ptr<AppController> launch()
-{
-    EngineRunner::Options options;
-    options.headless = true;
-    auto controller = AppController::create(std::make_shared<DefaultAppServices>(options));
-    if (!controller->didFinishLaunching()) {
-        spdlog::critical("The launch failed");
-        std::abort();
-    }
-    return controller;
 }
 
 // Launch, become active and run frames until the home screen has been drawn;

@@ -1,0 +1,166 @@
+// The board of a practice round: its set-up (equations, scene and the start
+// of play), one frame of a full board mid-round with both characters moving
+// and the clock running (update alone, and update with a headless draw), and
+// entering and leaving it 100 times with the resident memory that stays.
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
+
+#include "BenchFolder.h"
+#include "FrameBench.h"
+#include "GameBench.h"
+#include "board/GameBoardDetail.h"
+#include "board/PlayStrategy.h"
+#include "board/VortleScene.h"
+#include "characters/GameController.h"
+#include "data/accounts/StudentFacade.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/Student.h"
+#include "data/settings/Session.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/FileLocations.h"
+
+namespace quorvane {
+namespace {
+
+// The game's services over a fresh store with one logged-in learner.
+class BoardWorld {
+public:
+    BoardWorld()
+    {
+        GameBench::installGameServices();
+        FileLocations::setDocumentsDirectory(folder.path());
+        CoreDataStore::defaultStore().getMainQueueContext();
+        const auto learner = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("bench", 1);
+        if (!learner) {
+            spdlog::critical("No learner for the board");
+            std::abort();
+        }
+        Session::getSharedInstance().beginSessionFor(*learner);
+    }
+    ~BoardWorld() { GameBench::forgetProcessState(); }
+
+    BoardWorld(const BoardWorld&) = delete;
+    BoardWorld& operator=(const BoardWorld&) = delete;
+
+private:
+    BenchFolder folder;
+};
+
+std::shared_ptr<VortleScene> boardOf(const std::shared_ptr<SceneNode>& scene)
+{
+    return std::dynamic_pointer_cast<VortleScene>(scene->getChildByTag(GameController::BoardLayerTag));
+}
+
+// Frames on the manual clock until the board has its candies.
+std::shared_ptr<VortleScene> runUntilBuilt(ManualClock& clock, const std::shared_ptr<SceneNode>& scene)
+{
+    Director& director = Director::getSharedInstance();
+    for (int frame = 0; frame < 60; ++frame) {
+        clock.advance(director.getAnimationInterval());
+        director.mainLoop();
+        const auto board = boardOf(scene);
+        if (board && board->response()) {
+            return board;
+        }
+    }
+    spdlog::critical("The board was not built within 60 frames");
+    std::abort();
+}
+
+void BM_BoardSetUp(benchmark::State& state)
+{
+    BoardWorld world;
+    auto clock = std::make_shared<ManualClock>();
+    Clock::setCurrent(clock);
+    Director::resetSharedInstance();
+    for (auto _ : state) {
+        auto scene = VortleScene::practiceScreen();
+        Director::getSharedInstance().replaceScene(scene);
+        benchmark::DoNotOptimize(runUntilBuilt(*clock, scene));
+    }
+    Director::resetSharedInstance();
+    Clock::setCurrent(nullptr);
+}
+BENCHMARK(BM_BoardSetUp)->Unit(benchmark::kMillisecond);
+
+// A practice board whose monster walks corner to corner every 2 s while the
+// ruveduz roams and the clock runs (set long, so the round never ends).
+std::shared_ptr<SceneNode> buildBusyBoard()
+{
+    auto scene = VortleScene::practiceScreen();
+    scene->schedule(
+        "walk",
+        [weak = std::weak_ptr<SceneNode>(scene), corner = 0](double) mutable {
+            const auto running = weak.lock();
+            const auto board = running ? boardOf(running) : nullptr;
+            if (!board || !board->playStrategy()) {
+                return;
+            }
+            board->playStrategy()->gameBoardDetail()->setCountTime(3600);
+            corner = 1 - corner;
+            board->tapCell(corner * 5, corner * 5);
+        },
+        2.0);
+    return scene;
+}
+
+void BM_BoardFrame(benchmark::State& state)
+{
+    BoardWorld world;
+    FrameBench::run(state, buildBusyBoard);
+}
+BENCHMARK(BM_BoardFrame)
+    ->Arg(FrameBench::UpdateOnly)
+    ->Arg(FrameBench::UpdateAndDraw)
+    ->ArgNames({"draw"})
+    ->Unit(benchmark::kMillisecond);
+
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+// 100 entries and exits of the board; "growth_kb" is the resident memory
+// gained from the tenth exit to the last.
+void BM_BoardEnterAndLeave(benchmark::State& state)
+{
+    BoardWorld world;
+    auto clock = std::make_shared<ManualClock>();
+    Clock::setCurrent(clock);
+    Director::resetSharedInstance();
+    Director& director = Director::getSharedInstance();
+    long afterTen = 0;
+    for (auto _ : state) {
+        for (int cycle = 0; cycle < 100; ++cycle) {
+            auto scene = VortleScene::practiceScreen();
+            director.replaceScene(scene);
+            runUntilBuilt(*clock, scene);
+            director.replaceScene(SceneNode::create());
+            clock->advance(director.getAnimationInterval());
+            director.mainLoop();
+            if (cycle == 9) {
+                afterTen = residentKilobytes();
+            }
+        }
+    }
+    state.counters["growth_kb"] = static_cast<double>(residentKilobytes() - afterTen);
+    Director::resetSharedInstance();
+    Clock::setCurrent(nullptr);
+}
+BENCHMARK(BM_BoardEnterAndLeave)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+} // namespace quorvane

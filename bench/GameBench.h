@@ -1,0 +1,87 @@
+#pragma once
+// The game as the benchmarks start it: its process-wide set-up once, a
+// headless launch with the real services, and the reset of everything a new
+// process would not have, between runs. Shared by the benchmarks that need
+// the whole game (start-up, the board).
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <spdlog/spdlog.h>
+
+#include "analytics/GoogleServerSettings.h"
+#include "data/model/CoreDataStore.h"
+#include "data/settings/ServerSettings.h"
+#include "game/GameStartup.h"
+#include "platform/app/AlertCenter.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/EngineRunner.h"
+#include "platform/engine/FontCache.h"
+#include "platform/engine/RunLoop.h"
+#include "platform/engine/TextureCache.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/NetworkReachabilityManager.h"
+#include "shell/media/WebpTextureLoader.h"
+#include "shell/screens/HomePlaceholderLayer.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/AppController.h"
+#include "shell/startup/DefaultAppServices.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/startup/ShellServices.h"
+
+namespace quorvane::GameBench {
+
+namespace fs = std::filesystem;
+
+// The game's process-wide set-up, as the game's start-up makes it, once.
+inline void installGameServices()
+{
+    static const bool installed = [] {
+        spdlog::set_level(spdlog::level::err);
+        // The bench programs sit in bench/ of the build tree, the bundle beside it.
+        FileLocations::setBundleRoot(fs::canonical("/proc/self/exe").parent_path().parent_path() / "bundle");
+        GameStartup::registerAll();
+        // Measured on the placeholder home screen, whatever else is registered.
+        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName,
+                                                           &HomePlaceholderLayer::scene);
+        return true;
+    }();
+    (void)installed;
+}
+
+// Forgets everything a process would not have at its start.
+inline void forgetProcessState()
+{
+    if (auto loader = ShellServices::getTextureLoader()) {
+        loader->waitForPendingWrites();
+    }
+    EventTracker::resetDefaultTrackerForTesting();
+    NetworkReachabilityManager::resetSharedManagerForTesting();
+    CoreDataStore::resetDefaultStoreForTesting();
+    AlertCenter::defaultCenter().resetForTesting();
+    ServerSettings::resetSharedInstanceForTesting();
+    Director::resetSharedInstance();
+    RunLoop::getSharedInstance().cancelAll();
+    MainQueue::getSharedInstance().clear();
+    NotificationCenter::defaultCenter().removeAllObservers();
+    TextureCache::getSharedInstance().removeAllTextures();
+    FontCache::getSharedInstance().clear();
+    UserDefaults::resetStandardForTesting();
+}
+
+inline std::shared_ptr<AppController> launch()
+{
+    EngineRunner::Options options;
+    options.headless = true;
+    auto controller = AppController::create(std::make_shared<DefaultAppServices>(options));
+    if (!controller->didFinishLaunching()) {
+        spdlog::critical("The launch failed");
+        std::abort();
+    }
+    return controller;
+}
+
+} // namespace quorvane::GameBench
