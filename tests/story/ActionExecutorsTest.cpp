@@ -316,6 +316,26 @@ TEST_F(ActionExecutorsTest, StingTongueAndShockKnockTheMonsterOverAndBringItBack
     }
 }
 
+TEST_F(ActionExecutorsTest, AStingLeftMidwayDropsItsRecoveryCalls)
+{
+    for (const char* type : {"StingAnimation", "TongueAttackAnimation"}) {
+        SCOPED_TRACE(type);
+        auto scene = play(cast(R"(, {"name": "TikTok"})", 3),
+                          {std::string(R"({"type": ")") + type
+                           + R"(", "character": "Dovu", "ruveduzCharacter": "TikTok", "isBlocking": true})"});
+        startClock();
+        const std::weak_ptr<ActingCharacter> dovu = actor(*scene, "Dovu");
+        stepTo(1.0);
+        EXPECT_EQ(RunLoop::getSharedInstance().getPendingCount(), 1u);
+        scene.reset();
+        director().replaceScene(standInScene("Home", "Home"));
+        step(kActionTick);
+        EXPECT_EQ(RunLoop::getSharedInstance().getPendingCount(), 0u);
+        acting.clear();
+        EXPECT_TRUE(dovu.expired()) << "nothing holds the victim once the scene has gone";
+    }
+}
+
 TEST_F(ActionExecutorsTest, ACollisionGlowsTheShieldAtItsMiddleAndAnImpactFlashesForATenth)
 {
     auto scene = play(cast(R"(, {"name": "Shield"})"),
