@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "characters/BaseAttackEventHandler.h"
 #include "characters/Character.h"
 #include "characters/LandGrid.h"
 #include "platform/engine/Node.h"
@@ -69,8 +70,8 @@ void BaseScriptedExecutor::stopGridMove(const std::shared_ptr<Character>& charac
 
 Size BaseScriptedExecutor::boxOf(const Character& character)
 {
-    const auto root = character.getRootNode();
-    return root ? root->getBoundingBox().size : Size{};
+    // A skeleton's root node has no size of its own: the skeleton's box.
+    return BaseAttackEventHandler::getBoxSize(character, false);
 }
 
 Point BaseScriptedExecutor::cellPoint(int column, int row) const

@@ -40,7 +40,7 @@ protected:
     }
 
     static void stopGridMove(const std::shared_ptr<Character>& character);
-    // The size of the character's root node's bounding box now.
+    // The size of the character's bounding box now (its skeleton's, for a skeleton).
     static Size boxOf(const Character& character);
     // The content point of a cell of the story land; the origin without a land.
     Point cellPoint(int column, int row) const;
