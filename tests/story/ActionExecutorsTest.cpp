@@ -25,11 +25,13 @@
 #include "platform/engine/RunLoop.h"
 #include "story/StoryActionsDemoLayer.h"
 #include "story/executors/BaseBattleWithExecutor.h"
+#include "story/executors/BaseEventExecutor.h"
 #include "story/executors/BattleWithZazorareAnimationExecutor.h"
 #include "story/executors/BaseVictimAttackExecutor.h"
 #include "story/executors/FlyRandomlyAnimationExecutor.h"
 #include "story/executors/SceneData.h"
 #include "story/executors/VododuzLandExecutor.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
@@ -542,6 +544,21 @@ TEST_F(ActionExecutorsTest, ASuperJumpAsksTheJumpPowerAndEndsWhenTheJumpEnds)
     jump->answer(0, EventTypeSuperJumpEnded);
     step(2 * kActionTick);
     EXPECT_TRUE(wentOn(*scene));
+
+    // Unanswered, it ends after the watchdog with one log line.
+    test::LogCapture log;
+    auto unanswered = play(cast(R"(, {"name": "TikTok"})"),
+                           {R"({"type": "SuperJumpAnimation", "character": "TikTok", "positionX": 2, "positionY": 3,
+                                "isBlocking": true})"});
+    step(0.1 + BaseEventExecutor::WatchdogSeconds - 0.1);
+    EXPECT_FALSE(wentOn(*unanswered));
+    step(0.1 + 2 * kActionTick);
+    EXPECT_TRUE(wentOn(*unanswered));
+    int warnings = 0;
+    for (const auto& line : log.lines()) {
+        warnings += line.find("no answer") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(ActionExecutorsTest, TheActionsDemoPlaysItsFixtureThroughToTheZazorareBattle)
