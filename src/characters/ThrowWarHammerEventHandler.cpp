@@ -91,11 +91,18 @@ void ThrowWarHammerEventHandler::listenForRelease(const std::shared_ptr<Event>& 
                                                   const std::shared_ptr<EventContext>& context, const Point& target,
                                                   std::optional<double> flightSeconds)
 {
-    // The listener holds the event and the context until endAttack removes
-    // it (or the thrower's clean-up drops it).
+    // The thrower owns its listeners, and the event and the context hold the
+    // thrower: the listener holds them weakly. The attack's own sequence (an
+    // engine action) keeps them until endAttack removes the listener.
+    const std::weak_ptr<Event> weakEvent = event;
+    const std::weak_ptr<EventContext> weakContext = context;
     addAnimationCallbackDataOnTarget(*event->target(),
-                                     [this, event, context, target, flightSeconds](const std::any&) {
-                                         throwWarHammer(event, context, target, flightSeconds);
+                                     [this, weakEvent, weakContext, target, flightSeconds](const std::any&) {
+                                         auto eventNow = weakEvent.lock();
+                                         auto contextNow = weakContext.lock();
+                                         if (eventNow && contextNow) {
+                                             throwWarHammer(eventNow, contextNow, target, flightSeconds);
+                                         }
                                      },
                                      SkeletonEventWarHammerRelease, {});
 }

@@ -18,6 +18,20 @@
 #include "story/StoryScene.h"
 #include "story/TipDemoLayer.h"
 #include "story/executors/AddLandExecutor.h"
+#include "story/executors/BattleOfHammerAndRootAnimationExecutor.h"
+#include "story/executors/BattleWithDarkFlyAnimationExecutor.h"
+#include "story/executors/BattleWithPlatosAnimationExecutor.h"
+#include "story/executors/BattleWithZazorareAnimationExecutor.h"
+#include "story/executors/CollideAnimationExecutor.h"
+#include "story/executors/FlyRandomlyAnimationExecutor.h"
+#include "story/executors/LandFallAnimationExecutor.h"
+#include "story/executors/MoveRandomlyAnimationExecutor.h"
+#include "story/executors/ShockAnimationExecutor.h"
+#include "story/executors/ShowImpactAnimationExecutor.h"
+#include "story/executors/StingAnimationExecutor.h"
+#include "story/executors/SuperJumpAnimationExecutor.h"
+#include "story/executors/TongueAttackAnimationExecutor.h"
+#include "story/executors/VododuzLandExecutor.h"
 #include "story/executors/AppearFromLeftAnimationExecutor.h"
 #include "story/executors/AppearFromRightAnimationExecutor.h"
 #include "story/executors/BattleAnimationExecutor.h"
@@ -134,6 +148,20 @@ void StoryRegistration::registerStoryExecutors()
     registerExecutor<HypnotiseAnimationExecutor>("HypnotiseAnimationExecutor");
     registerExecutor<PortalAnimationExecutor>("PortalAnimationExecutor");
     registerExecutor<PortalDefeatingAnimationExecutor>("PortalDefeatingAnimationExecutor");
+    registerExecutor<BattleOfHammerAndRootAnimationExecutor>("BattleOfHammerAndRootAnimationExecutor");
+    registerExecutor<BattleWithDarkFlyAnimationExecutor>("BattleWithDarkFlyAnimationExecutor");
+    registerExecutor<BattleWithPlatosAnimationExecutor>("BattleWithPlatosAnimationExecutor");
+    registerExecutor<BattleWithZazorareAnimationExecutor>("BattleWithZazorareAnimationExecutor");
+    registerExecutor<CollideAnimationExecutor>("CollideAnimationExecutor");
+    registerExecutor<FlyRandomlyAnimationExecutor>("FlyRandomlyAnimationExecutor");
+    registerExecutor<LandFallAnimationExecutor>("LandFallAnimationExecutor");
+    registerExecutor<MoveRandomlyAnimationExecutor>("MoveRandomlyAnimationExecutor");
+    registerExecutor<ShockAnimationExecutor>("ShockAnimationExecutor");
+    registerExecutor<ShowImpactAnimationExecutor>("ShowImpactAnimationExecutor");
+    registerExecutor<StingAnimationExecutor>("StingAnimationExecutor");
+    registerExecutor<SuperJumpAnimationExecutor>("SuperJumpAnimationExecutor");
+    registerExecutor<TongueAttackAnimationExecutor>("TongueAttackAnimationExecutor");
+    registerExecutor<VododuzLandExecutor>("VododuzLandExecutor");
 }
 
 std::vector<std::pair<std::string, std::string>> StoryRegistration::readSceneListRows()

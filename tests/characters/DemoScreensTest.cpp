@@ -101,6 +101,43 @@ TEST_F(DemoScreensTest, TheAttackDemoPlaysItsThreeActsInTurn)
     EXPECT_EQ(layer->getVillain()->getName(), "fly_minion");
 }
 
+TEST_F(DemoScreensTest, TheAttackDemoLeftMidBattleFreesBothCharacters)
+{
+    // Before the first hit, with a damage stage queued, and near the battle's end.
+    for (const double seconds : {1.0, 2.0, 3.5}) {
+        SCOPED_TRACE(seconds);
+        std::weak_ptr<SkeletonCharacter> dovu;
+        std::weak_ptr<SkeletonCharacter> villain;
+        {
+            // Entered but never exited, as when the process ends mid-battle:
+            // only dropping the scene and the engine's actions frees it.
+            auto screen = ScreenRegistry::getSharedInstance().createScreen(AttackDemoLayer::ScreenName);
+            ASSERT_TRUE(screen);
+            screen->onEnter();
+            auto layer = std::dynamic_pointer_cast<AttackDemoLayer>(screen->getChildren().front());
+            ASSERT_TRUE(layer);
+            dovu = layer->getDovu();
+            villain = layer->getVillain();
+            for (double at = 0.0; at < seconds; at += 0.01) {
+                step(0.01);
+            }
+        }
+        director().getActionManager().removeAllActions();
+        director().getScheduler().unscheduleAll();
+        EXPECT_TRUE(dovu.expired());
+        EXPECT_TRUE(villain.expired());
+    }
+    // Left through the director: the exit takes both off the stage.
+    auto layer = show<AttackDemoLayer>(AttackDemoLayer::ScreenName);
+    ASSERT_TRUE(layer);
+    const std::weak_ptr<SkeletonCharacter> dovu = layer->getDovu();
+    step(2.0);
+    layer.reset();
+    director().replaceScene(SceneNode::create());
+    step(kFrame);
+    EXPECT_TRUE(dovu.expired());
+}
+
 TEST_F(DemoScreensTest, TheMagicPowersDemoEndsWithTheMagicianInACorner)
 {
     auto layer = show<MagicPowersDemoLayer>(MagicPowersDemoLayer::ScreenName);

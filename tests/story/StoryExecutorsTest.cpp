@@ -20,7 +20,7 @@ constexpr const char* kHold = R"({"type": "TimeDelay", "inSeconds": 1000, "isBlo
 constexpr const char* kCast = R"({"type": "Setup", "characters": [{"name": "Dextra"}, {"name": "SpeechBubbles"}]})";
 constexpr const char* kMarker = R"({"type": "Setup", "characters": [{"name": "DarkMagician"}]})";
 
-class SkippedTaps : public ServerSettings {
+class SkippedExecutorTaps : public ServerSettings {
 public:
     bool isTapToContinueToBeIgnored() const override { return true; }
 };
@@ -50,7 +50,7 @@ protected:
 
     static void skipTaps()
     {
-        ServerSettingsFactory::registerCreator([] { return std::make_unique<SkippedTaps>(); });
+        ServerSettingsFactory::registerCreator([] { return std::make_unique<SkippedExecutorTaps>(); });
         ServerSettings::resetSharedInstanceForTesting();
     }
 };

@@ -34,6 +34,9 @@ protected:
     // The member's action; none in the base.
     virtual std::shared_ptr<FiniteTimeAction> getSpriteAction() { return nullptr; }
     virtual void onAnimationEnded();
+    // The member's action followed by the end report; members that end
+    // otherwise (through an event) give their own list.
+    virtual std::vector<std::shared_ptr<FiniteTimeAction>> getActionSequence();
 
     // The frame's character, if the frame names one.
     std::shared_ptr<Character> getCharacter() const;
@@ -43,7 +46,6 @@ protected:
     std::shared_ptr<Node> getTargetNode() const;
 
 private:
-    std::vector<std::shared_ptr<FiniteTimeAction>> getActionSequence();
     void runOnTarget(const std::shared_ptr<Speed>& action);
 
     // Held weakly: the target node owns the running action, and the action owns

@@ -36,7 +36,14 @@ void BaseSceneData::startAnimationFor(const std::string& name)
 {
     if (auto entry = getCharacterScreenData(name)) {
         entry->setIsAnimationToBeStopped(false);
+        entry->setAnimationGeneration(entry->getAnimationGeneration() + 1);
     }
+}
+
+std::uint64_t BaseSceneData::getAnimationGenerationFor(const std::string& name) const
+{
+    const auto entry = getCharacterScreenData(name);
+    return entry ? entry->getAnimationGeneration() : 0;
 }
 
 void BaseSceneData::stopAnimationFor(const std::string& name)

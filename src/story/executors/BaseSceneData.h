@@ -16,6 +16,7 @@ public:
                                                      const std::string& name) override;
     bool isAnimationToBeStoppedFor(const std::string& name) const override;
     void startAnimationFor(const std::string& name) override;
+    std::uint64_t getAnimationGenerationFor(const std::string& name) const override;
     void stopAnimationFor(const std::string& name) override;
     void addSprite(std::shared_ptr<Node> sprite, const std::string& name) override;
     std::shared_ptr<Node> getSpriteWithName(const std::string& name) const override;
