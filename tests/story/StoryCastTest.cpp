@@ -12,6 +12,7 @@
 
 #include "StoryContentTest.h"
 #include "characters/Dextra.h"
+#include "characters/GameController.h"
 #include "characters/Dovu.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "story/StoryCharacterFactory.h"
@@ -85,6 +86,25 @@ TEST_F(StoryCastTest, TheMagiciansWaitOutsideTheViewAndComeIntoItsTopCorners)
     }
     EXPECT_GT(dark.origin.x, view.width / 2.0);
     EXPECT_LT(white.origin.x + white.size.width, view.width / 2.0);
+}
+
+TEST_F(StoryCastTest, AnImpactFlashesAboveTheMiddleOfTheCharacterItHits)
+{
+    auto scene = play(R"([{"type": "Setup", "characters": [{"name": "TikTok"}, {"name": "ImpactSprite"}]},
+        {"type": "FadeAnimation", "character": "TikTok", "opacity": 1, "inSeconds": 0, "isBlocking": true},
+        {"type": "ShowImpactAnimation", "character": "TikTok", "inSeconds": 0.2, "isBlocking": true},
+        {"type": "TimeDelay", "inSeconds": 1000, "isBlocking": true}])");
+    ASSERT_TRUE(scene && scene->getSceneData());
+    step(1.0);
+    const auto tiktok = scene->getSceneData()->getCharacterWithName("TikTok");
+    const auto icon = scene->getChildByTag(GameController::ImpactIconTag);
+    ASSERT_TRUE(tiktok && icon);
+    const Rect box = shownBox(*scene, "TikTok");
+    ASSERT_GT(box.size.height, 50.0);
+    // Right of the centre by a 3.5th of the width, up by a 1.4th of the height.
+    const Point ground = tiktok->getGroundPosition();
+    EXPECT_NEAR(icon->getPosition().x - ground.x, box.size.width / 3.5, 2.0);
+    EXPECT_NEAR(icon->getPosition().y - ground.y, box.size.height / 1.4, 2.0);
 }
 
 TEST_F(StoryCastTest, TheRosterMakesStoryCharactersInTheAskedState)

@@ -70,7 +70,7 @@ void BaseScriptedExecutor::stopGridMove(const std::shared_ptr<Character>& charac
 Size BaseScriptedExecutor::boxOf(const Character& character)
 {
     const auto root = character.getRootNode();
-    return root ? root->getBoundingBox().size : Size{};
+    return root ? rootNodeSize(*root) : Size{};
 }
 
 Point BaseScriptedExecutor::cellPoint(int column, int row) const

@@ -59,7 +59,7 @@ Point BattleOfHammerAndRootAnimationExecutor::positionImpactIcon(const std::shar
 {
     const auto box = [](const Character& character) {
         const auto root = character.getRootNode();
-        return root ? root->getBoundingBox().size : Size{};
+        return root ? rootNodeSize(*root) : Size{};
     };
     const Point at{groundPosition.x - box(opponent).width / SideDivisor,
                    groundPosition.y + box(actor).height / RiseDivisor};
