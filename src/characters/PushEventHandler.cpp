@@ -8,6 +8,11 @@
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"
 #include "characters/SkeletonEventValue.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/actions/CallFunc.h"
+#include "platform/engine/actions/DelayTime.h"
+#include "platform/engine/actions/RepeatForever.h"
+#include "platform/engine/actions/Sequence.h"
 
 namespace quorvane {
 
@@ -51,11 +56,33 @@ void PushEventHandler::applyPower(const std::shared_ptr<Event>& event, const std
                                  event->callbackSelector(), event->callbackOnEventType());
     const bool pushRight = Contact::isRightOf(*attacker, *player);
     pushPending = true;
-    // The listener holds the copy and the context until the hand touches;
-    // the attacker's clean-up drops it if the hand never does.
+    // The attacker owns its listeners, and the copy and the context hold the
+    // attacker: the listener holds them weakly, and an engine action on the
+    // attacker keeps them until the hand touches (the attacker's clean-up
+    // stops it if the hand never does), so a screen left mid-push is freed.
+    using Held = std::pair<std::shared_ptr<Event>, std::shared_ptr<EventContext>>;
+    auto held = std::make_shared<Held>(copy, context);
+    const auto root = attacker->getRootNode();
+    std::weak_ptr<Action> keeper;
+    if (root) {
+        keeper = root->runAction(RepeatForever::create(
+            Sequence::create({DelayTime::create(KeepAliveSeconds), CallFunc::create([held] {})})));
+    }
+    // Without a node to keep them on, nothing holds the attacker anyway.
+    const std::shared_ptr<Held> kept = root ? nullptr : held;
+    const std::weak_ptr<Held> weakHeld = held;
+    const std::weak_ptr<Node> weakRoot = root;
     addAnimationCallbackDataOnTarget(
         *attacker,
-        [this, copy, context, pushRight](const std::any&) { raiseOnPushedEventOnOpponent(copy, context, pushRight); },
+        [this, weakHeld, kept, keeper, weakRoot, pushRight](const std::any&) {
+            const auto heldNow = weakHeld.lock();
+            if (auto node = weakRoot.lock(); node && keeper.lock()) {
+                node->stopAction(keeper.lock());
+            }
+            if (heldNow) {
+                raiseOnPushedEventOnOpponent(heldNow->first, heldNow->second, pushRight);
+            }
+        },
         SkeletonEventPushContact, {});
     attacker->playAnimation(pushRight ? PushRightAnimation : PushLeftAnimation, false);
     context->scene()->playSound(ThudSound);

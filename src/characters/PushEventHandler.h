@@ -16,6 +16,8 @@ public:
     static constexpr const char* ClassName = "PushEventHandler";
     static constexpr const char* PushRightAnimation = "lt_hand_pushing";
     static constexpr const char* PushLeftAnimation = "rt_hand_pushing";
+    // How often the action that keeps a pending push wakes; it only holds.
+    static constexpr double KeepAliveSeconds = 1.0;
 
     PushEventHandler();
 

@@ -14,6 +14,7 @@
 #include "story/PromptForReplayingStory.h"
 #include "story/SceneClassRegistry.h"
 #include "story/SpeechBubbleDemoLayer.h"
+#include "story/StoryActionsDemoLayer.h"
 #include "story/StoryController.h"
 #include "story/StoryScene.h"
 #include "story/TipDemoLayer.h"
@@ -236,6 +237,7 @@ void StoryRegistration::registerAll()
     auto& screens = ScreenRegistry::getSharedInstance();
     screens.registerScreen(SpeechBubbleDemoLayer::ScreenName, &SpeechBubbleDemoLayer::scene);
     screens.registerScreen(TipDemoLayer::ScreenName, &TipDemoLayer::scene);
+    screens.registerScreen(StoryActionsDemoLayer::ScreenName, &StoryActionsDemoLayer::scene);
     screens.registerScreen(PromptForReplayingStory::ScreenName, [] { return PromptForReplayingStory::scene(); });
     SceneClassRegistry::getSharedInstance().registerSceneClass(StoryController::StorySceneClass, &StoryScene::scene);
     registerStoryExecutors();

@@ -65,12 +65,17 @@ void StoryScene::onEnter()
     addLand(*strategy);
     setUserInteractionEnabled(true);
 
-    const auto built = FrameDataBuilder::getSharedInstance().buildForSceneName(getName());
+    const auto built = loadFrames();
     frames.assign(built.begin(), built.end());
     sceneData.reset();
     stopIntroMusic();
     Weather::addWeather(*this);
     continueFrameExecution();
+}
+
+std::vector<FrameData> StoryScene::loadFrames() const
+{
+    return FrameDataBuilder::getSharedInstance().buildForSceneName(getName());
 }
 
 void StoryScene::addLand(const SceneStrategy& strategy)

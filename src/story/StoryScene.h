@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "characters/QuietGameController.h"
 #include "data/names/EventNames.h"
@@ -83,6 +84,10 @@ public:
 
     // --- GameController: what story frames reach through powers ---
     std::shared_ptr<LandGrid> getLand() override { return landGrid; }
+
+protected:
+    // The scene's frames: its file in the bundle's story scenes.
+    virtual std::vector<FrameData> loadFrames() const;
 
 private:
     void addLand(const SceneStrategy& strategy);

@@ -103,8 +103,9 @@ TEST_F(DemoScreensTest, TheAttackDemoPlaysItsThreeActsInTurn)
 
 TEST_F(DemoScreensTest, TheAttackDemoLeftMidBattleFreesBothCharacters)
 {
-    // Before the first hit, with a damage stage queued, and near the battle's end.
-    for (const double seconds : {1.0, 2.0, 3.5}) {
+    // Before the first hit, with a damage stage queued, near the battle's
+    // end, and with Zazorare's push waiting for its hand to touch.
+    for (const double seconds : {1.0, 2.0, 3.5, 5.8}) {
         SCOPED_TRACE(seconds);
         std::weak_ptr<SkeletonCharacter> dovu;
         std::weak_ptr<SkeletonCharacter> villain;

@@ -23,7 +23,9 @@
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/Clock.h"
 #include "platform/engine/RunLoop.h"
+#include "story/StoryActionsDemoLayer.h"
 #include "story/executors/BaseBattleWithExecutor.h"
+#include "story/executors/BattleWithZazorareAnimationExecutor.h"
 #include "story/executors/BaseVictimAttackExecutor.h"
 #include "story/executors/FlyRandomlyAnimationExecutor.h"
 #include "story/executors/SceneData.h"
@@ -314,6 +316,26 @@ TEST_F(ActionExecutorsTest, StingTongueAndShockKnockTheMonsterOverAndBringItBack
     }
 }
 
+TEST_F(ActionExecutorsTest, AStingLeftMidwayDropsItsRecoveryCalls)
+{
+    for (const char* type : {"StingAnimation", "TongueAttackAnimation"}) {
+        SCOPED_TRACE(type);
+        auto scene = play(cast(R"(, {"name": "TikTok"})", 3),
+                          {std::string(R"({"type": ")") + type
+                           + R"(", "character": "Dovu", "ruveduzCharacter": "TikTok", "isBlocking": true})"});
+        startClock();
+        const std::weak_ptr<ActingCharacter> dovu = actor(*scene, "Dovu");
+        stepTo(1.0);
+        EXPECT_EQ(RunLoop::getSharedInstance().getPendingCount(), 1u);
+        scene.reset();
+        director().replaceScene(standInScene("Home", "Home"));
+        step(kActionTick);
+        EXPECT_EQ(RunLoop::getSharedInstance().getPendingCount(), 0u);
+        acting.clear();
+        EXPECT_TRUE(dovu.expired()) << "nothing holds the victim once the scene has gone";
+    }
+}
+
 TEST_F(ActionExecutorsTest, ACollisionGlowsTheShieldAtItsMiddleAndAnImpactFlashesForATenth)
 {
     auto scene = play(cast(R"(, {"name": "Shield"})"),
@@ -520,6 +542,36 @@ TEST_F(ActionExecutorsTest, ASuperJumpAsksTheJumpPowerAndEndsWhenTheJumpEnds)
     jump->answer(0, EventTypeSuperJumpEnded);
     step(2 * kActionTick);
     EXPECT_TRUE(wentOn(*scene));
+}
+
+TEST_F(ActionExecutorsTest, TheActionsDemoPlaysItsFixtureThroughToTheZazorareBattle)
+{
+    const auto target = bundle / StoryActionsDemoLayer::FramesPath;
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(QUORVANE_TEST_FIXTURES) / "story/StoryActionsDemo.json", target,
+                               std::filesystem::copy_options::overwrite_existing);
+    director().runWithScene(standInScene("Home", "Home"));
+    auto screen = StoryActionsDemoLayer::scene();
+    director().pushScene(screen);
+    director().applyPendingSceneChange();
+    auto demo = std::dynamic_pointer_cast<StoryScene>(screen->getChildren().front());
+    ASSERT_TRUE(demo);
+    const auto zazorare = actor(*demo, "Zazorare");
+    ASSERT_TRUE(zazorare && actor(*demo, "Platos"));
+    const auto& builder = SceneFrameExecutorBuilder::getSharedInstance();
+    for (const auto& frame : demo->getFrames()) {
+        EXPECT_TRUE(builder.hasExecutor(frame.getType() + "Executor")) << frame.getType();
+    }
+    // Nothing answers the stand-ins' push, so it ends by its watchdog.
+    bool battled = false;
+    for (int second = 0; second < 40 && !zazorare->hasPlayed("death"); ++second) {
+        step(1.0);
+        battled = battled
+            || std::dynamic_pointer_cast<BattleWithZazorareAnimationExecutor>(demo->getCurrentExecutor()) != nullptr;
+    }
+    EXPECT_TRUE(battled);
+    EXPECT_TRUE(zazorare->hasPlayed("death"));
+    EXPECT_FALSE(demo->hasEnded()) << "the demo holds on its last frame";
 }
 
 } // namespace
