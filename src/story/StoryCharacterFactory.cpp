@@ -1,7 +1,5 @@
 #include "story/StoryCharacterFactory.h"
 
-#include <spdlog/spdlog.h>
-
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
 
@@ -28,8 +26,9 @@ std::shared_ptr<Character> StoryCharacterFactory::create(const std::string& char
     if (const auto found = factories.find(characterClass); found != factories.end() && found->second) {
         return found->second(state);
     }
-    spdlog::warn("{} has no story state; made in its default state instead of {}", characterClass, state);
-    return CharacterFactory::getSharedInstance().create(characterClass);
+    // The roster's own state-taking factory, or its default state for a
+    // class without one.
+    return CharacterFactory::getSharedInstance().create(characterClass, state);
 }
 
 } // namespace quorvane

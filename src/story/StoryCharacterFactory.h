@@ -1,8 +1,9 @@
 #pragma once
 // Story characters made in a given state (a pose code) and portals of a
-// type, by class name. Characters that take a state register a factory
-// here; any other class comes from CharacterFactory in its own default
-// state. Filled at start-up; one shared instance, main thread only.
+// type, by class name. A factory registered here comes first; any other
+// class comes from CharacterFactory, in the state when the roster's class
+// takes one, else in its own default state. One shared instance, main
+// thread only.
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,8 +23,8 @@ public:
     void registerCharacter(const std::string& characterClass, Factory factory);
     void removeCharacter(const std::string& characterClass);
     // The character of the class in the state; without a registered factory
-    // CharacterFactory's character (logged, the state is not applied);
-    // nullptr (logged) when neither knows the class.
+    // CharacterFactory's (in the state where its class has one); nullptr
+    // (logged) when neither knows the class.
     std::shared_ptr<Character> create(const std::string& characterClass, int state) const;
 
 private:

@@ -17,7 +17,7 @@ std::shared_ptr<FiniteTimeAction> AppearFromLeftAnimationExecutor::getSpriteActi
     if (!node) {
         return nullptr;
     }
-    const Size box = node->getBoundingBox().size;
+    const Size box = rootNodeSize(*node);
     const Size& win = getWinSize();
     return Spawn::create({FadeTo::create(FadeSeconds, 1.0),
                           MoveTo::create(getDurationLogged(), Point{box.width / 2, win.height - 1.1 * box.height})});

@@ -14,7 +14,7 @@ std::shared_ptr<FiniteTimeAction> AppearFromRightAnimationExecutor::getSpriteAct
     if (!node) {
         return nullptr;
     }
-    const Size box = node->getBoundingBox().size;
+    const Size box = rootNodeSize(*node);
     const Size& win = getWinSize();
     return Spawn::create(
         {MoveTo::create(getDurationLogged(), Point{win.width - box.width / 2, win.height - box.height}),

@@ -1,6 +1,7 @@
 #include "story/executors/BaseExecutor.h"
 
 #include "platform/engine/Director.h"
+#include "platform/skeleton/SkeletonNode.h"
 #include "story/StoryScene.h"
 
 namespace quorvane {
@@ -33,6 +34,14 @@ void BaseExecutor::reportEnd()
     if (auto storyScene = scene.lock()) {
         storyScene->endCurrentFrameAndContinue(frameData, sceneData, this);
     }
+}
+
+Size BaseExecutor::rootNodeSize(const Node& node)
+{
+    if (const auto* skeleton = dynamic_cast<const SkeletonNode*>(&node)) {
+        return skeleton->boundingBox().size;
+    }
+    return node.getBoundingBox().size;
 }
 
 } // namespace quorvane

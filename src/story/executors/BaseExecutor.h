@@ -12,6 +12,8 @@
 
 namespace quorvane {
 
+class Node;
+
 class BaseExecutor : public SceneFrameExecutor, public std::enable_shared_from_this<BaseExecutor> {
 public:
     BaseExecutor();
@@ -30,6 +32,9 @@ public:
     std::shared_ptr<StoryScene> getScene() const { return scene.lock(); }
     const FrameData& getFrameData() const { return frameData; }
     const std::shared_ptr<SceneData>& getSceneData() const { return sceneData; }
+    // The size of a character's root node as drawn: a skeleton's box around
+    // what it shows (its node has no content size), another node's bounding box.
+    static Size rootNodeSize(const Node& node);
 
 protected:
     // Tells the scene (if still held) that this frame is done.

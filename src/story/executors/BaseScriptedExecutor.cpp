@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "characters/BaseAttackEventHandler.h"
 #include "characters/Character.h"
 #include "characters/LandGrid.h"
 #include "platform/engine/Node.h"
@@ -70,8 +69,8 @@ void BaseScriptedExecutor::stopGridMove(const std::shared_ptr<Character>& charac
 
 Size BaseScriptedExecutor::boxOf(const Character& character)
 {
-    // A skeleton's root node has no size of its own: the skeleton's box.
-    return BaseAttackEventHandler::getBoxSize(character, false);
+    const auto root = character.getRootNode();
+    return root ? rootNodeSize(*root) : Size{};
 }
 
 Point BaseScriptedExecutor::cellPoint(int column, int row) const

@@ -1,6 +1,5 @@
 #include "story/executors/BattleOfHammerAndRootAnimationExecutor.h"
 
-#include "characters/BaseAttackEventHandler.h"
 #include "characters/BaseEvent.h"
 #include "characters/BaseEventContext.h"
 #include "characters/Character.h"
@@ -58,7 +57,10 @@ Point BattleOfHammerAndRootAnimationExecutor::positionImpactIcon(const std::shar
                                                                  const Character& opponent, const Character& actor,
                                                                  const Point& groundPosition) const
 {
-    const auto box = [](const Character& character) { return BaseAttackEventHandler::getBoxSize(character, false); };
+    const auto box = [](const Character& character) {
+        const auto root = character.getRootNode();
+        return root ? rootNodeSize(*root) : Size{};
+    };
     const Point at{groundPosition.x - box(opponent).width / SideDivisor,
                    groundPosition.y + box(actor).height / RiseDivisor};
     auto icon = scene ? scene->getChildByTag(GameController::ImpactIconTag) : nullptr;

@@ -16,7 +16,7 @@ std::shared_ptr<FiniteTimeAction> DisappearToLeftAnimationExecutor::getSpriteAct
     if (!node) {
         return nullptr;
     }
-    const Size box = node->getBoundingBox().size;
+    const Size box = rootNodeSize(*node);
     const Size& win = getWinSize();
     const double scale = node->getScale();
     const std::weak_ptr<BaseExecutor> weak = weak_from_this();

@@ -13,7 +13,7 @@ std::shared_ptr<FiniteTimeAction> DisappearToRightAnimationExecutor::getSpriteAc
     if (!node) {
         return nullptr;
     }
-    const Size box = node->getBoundingBox().size;
+    const Size box = rootNodeSize(*node);
     const Size& win = getWinSize();
     return Sequence::create({MoveTo::create(MoveSeconds, Point{win.width + box.width, win.height + box.height}),
                              FadeTo::create(FadeSeconds, 0.0)});

@@ -34,7 +34,7 @@ int intMember(const json::object& entry, const char* key)
 Size rootSize(const Character& character)
 {
     const auto root = character.getRootNode();
-    return root ? root->getBoundingBox().size : Size{};
+    return root ? BaseExecutor::rootNodeSize(*root) : Size{};
 }
 } // namespace
 
@@ -237,7 +237,7 @@ std::shared_ptr<Character> SetupExecutor::addPortal(int portalType)
         return nullptr;
     }
     if (auto root = portal->getRootNode()) {
-        const double height = root->getBoundingBox().size.height;
+        const double height = rootNodeSize(*root).height;
         if (height > 0.0) {
             root->setScale(getWinSize().height * PortalHeightShare / height);
         }

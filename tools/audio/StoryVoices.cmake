@@ -1,0 +1,85 @@
+# The story's spoken lines: every "Conversation" frame of the story files
+# (bundle/Assets/json/storyScenes/*.json) with a "text" names its voice file
+# in "voices" ("story/<SceneName>/<nn>.aac"); its text is spoken into
+# voiceOvers/story/<SceneName>/<nn>.ogg in the voice of its "character"
+# (content/voices/characters.json; no character is the narrator). Reading
+# the text from the story file itself keeps the words and the voice alike.
+set(story_root ${CMAKE_SOURCE_DIR}/bundle/Assets/json/storyScenes)
+set(story_voice_table ${CMAKE_SOURCE_DIR}/content/voices/characters.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${story_voice_table})
+file(READ ${story_voice_table} story_voices_json)
+
+# Sets voice, pitch and speed in the caller for the speaker.
+function(story_voice_for speaker)
+  string(JSON entry ERROR_VARIABLE missing GET "${story_voices_json}" characters ${speaker})
+  if(missing)
+    message(FATAL_ERROR "content/voices/characters.json has no voice for '${speaker}'")
+  endif()
+  string(JSON voice GET "${entry}" voice)
+  string(JSON pitch GET "${entry}" pitch)
+  string(JSON speed GET "${entry}" speed)
+  set(voice ${voice} PARENT_SCOPE)
+  set(pitch ${pitch} PARENT_SCOPE)
+  set(speed ${speed} PARENT_SCOPE)
+endfunction()
+
+file(GLOB story_sources CONFIGURE_DEPENDS ${story_root}/*.json)
+foreach(source IN LISTS story_sources)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  get_filename_component(scene ${source} NAME_WE)
+  file(READ ${source} frames)
+  string(JSON frame_count ERROR_VARIABLE bad LENGTH "${frames}")
+  if(bad)
+    message(FATAL_ERROR "${source} is not a list of frames: ${bad}")
+  endif()
+  if(frame_count EQUAL 0)
+    continue()
+  endif()
+  math(EXPR last "${frame_count} - 1")
+  foreach(index RANGE ${last})
+    string(JSON type ERROR_VARIABLE none GET "${frames}" ${index} type)
+    string(JSON text ERROR_VARIABLE no_text GET "${frames}" ${index} text)
+    if(NOT type STREQUAL "Conversation" OR no_text)
+      continue()
+    endif()
+    string(JSON voice_file ERROR_VARIABLE no_voice GET "${frames}" ${index} voices 0)
+    if(no_voice OR NOT voice_file MATCHES "^(story/${scene}/[0-9][0-9])\\.aac$")
+      message(FATAL_ERROR "${source}: frame ${index} needs the voice \"story/${scene}/<nn>.aac\"")
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    string(JSON speaker ERROR_VARIABLE narration GET "${frames}" ${index} character)
+    if(narration)
+      set(speaker Narrator)
+    endif()
+    story_voice_for(${speaker})
+    if(name IN_LIST voice_names)
+      message(FATAL_ERROR "${source}: the voice ${name} is used twice")
+    endif()
+    list(APPEND voice_names ${name})
+    # The text and the voice settings, rewritten only when they change.
+    set(text_file ${CMAKE_CURRENT_BINARY_DIR}/voices/${name}.txt)
+    set(settings_file ${CMAKE_CURRENT_BINARY_DIR}/voices/${name}.voice)
+    foreach(pair "text_file|${text}\n" "settings_file|${voice} ${pitch} ${speed}\n")
+      string(FIND "${pair}" "|" bar)
+      string(SUBSTRING "${pair}" 0 ${bar} variable)
+      math(EXPR start "${bar} + 1")
+      string(SUBSTRING "${pair}" ${start} -1 content)
+      set(old "")
+      if(EXISTS ${${variable}})
+        file(READ ${${variable}} old)
+      endif()
+      if(NOT old STREQUAL content)
+        file(WRITE ${${variable}} "${content}")
+      endif()
+    endforeach()
+    set(output ${audio_root}/voiceOvers/${name}.ogg)
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -E env QUORVANE_VOICE=${voice} QUORVANE_VOICE_PITCH=${pitch}
+              QUORVANE_VOICE_SPEED=${speed} ${speak} ${text_file} ${output}
+      DEPENDS ${text_file} ${settings_file} ${speak}
+      COMMENT "Speaking ${name}"
+      VERBATIM)
+    list(APPEND audio_outputs ${output})
+  endforeach()
+endforeach()
