@@ -44,6 +44,7 @@ void SkillFilterStudentLoginView::_dismissButtonClicked_(Node*)
 
 void SkillFilterStudentLoginView::showView()
 {
+    setupBackground(BackgroundImage, BackgroundModeStretch);
     const Size view = getWinSize();
     const Point at{view.width * 11.0 / 12.0, view.height - view.height / 15.0};
     setupOkButton(at);

@@ -21,6 +21,8 @@ public:
     static constexpr const char* StageName = "LoginSkillFilter";
     static constexpr const char* EventCategory = "Student";
     static constexpr const char* EventAction = "LoginSkillFilter";
+    // Until the skill filter covers the screen.
+    static constexpr const char* BackgroundImage = "Assets/image/quorvane/backgrounds/meadow.webp";
 
     // A new scene holding one view that reports to `delegate`.
     static std::shared_ptr<SceneNode> scene(std::weak_ptr<SkillFilterDoneDelegate> delegate);
