@@ -26,6 +26,7 @@
 #include "data/settings/ServerSettings.h"
 #include "equations/SkillProgress.h"
 #include "game/GameStartup.h"
+#include "menus/Home.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FontCache.h"
@@ -38,8 +39,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/NetworkReachabilityManager.h"
 #include "shell/media/WebpTextureLoader.h"
-#include "shell/screens/HomePlaceholderLayer.h"
-#include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/AppController.h"
 #include "shell/startup/DefaultAppServices.h"
 #include "shell/startup/EventTracker.h"
@@ -63,9 +62,6 @@ void installGameServices()
         // The bench programs sit in bench/ of the build tree, the bundle beside it.
         FileLocations::setBundleRoot(fs::canonical("/proc/self/exe").parent_path().parent_path() / "bundle");
         GameStartup::registerAll();
-        // Measured on the placeholder home screen, whatever else is registered.
-        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName,
-                                                           &HomePlaceholderLayer::scene);
         return true;
     }();
     (void)installed;
@@ -94,7 +90,7 @@ void forgetProcessState()
 bool homeIsShown()
 {
     auto scene = Director::getSharedInstance().getRunningScene();
-    return scene && scene->getChildByName(HomePlaceholderLayer::ScreenName)
+    return scene && scene->getChildByName(Home::ScreenName)
         && Director::getSharedInstance().getTotalFrames() > 0;
 }
 
