@@ -1,5 +1,7 @@
 #include "menus/Home.h"
 
+#include "board/VortleScene.h"
+
 #include "menus/ButtonsPanelScene.h"
 #include "menus/SkillFilterStudentLoginView.h"
 
@@ -27,6 +29,12 @@ namespace {
 class LoginReviewSettings : public ServerSettings {
 public:
     bool getShowSkillFilterOnLogin() const override { return true; }
+};
+
+// Remote settings that open practice boards on their skill filter.
+class PracticeFilterSettings : public ServerSettings {
+public:
+    bool isSummarySkillFilterToBeShownInPractice() const override { return true; }
 };
 
 class HomeTest : public StoryPlayerTest {
@@ -320,6 +328,39 @@ TEST_F(HomeTest, ReportsAndPrintablesOpenTheParentsAreaWhenItIsThere)
         director().applyPendingSceneChange();
     }
     NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(HomeTest, PracticeOpensTheBoardOnItsSkillFilterWhenTheSettingSaysSo)
+{
+    addNamedLearner();
+    std::shared_ptr<SceneNode> made;
+    SceneClassRegistry::getSharedInstance().registerBoardScene(
+        [&made](const std::string& name, int mode, bool instructions) {
+            made = VortleScene::scene(name, mode, instructions);
+            return made;
+        });
+    struct Case {
+        const char* what;
+        bool remoteSetting;
+        bool filterOnStart;
+    };
+    const std::vector<Case> cases = {{"offline settings", false, false}, {"remote setting on", true, true}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        if (entry.remoteSetting) {
+            ServerSettingsFactory::registerCreator([] { return std::make_unique<PracticeFilterSettings>(); });
+        }
+        ServerSettings::resetSharedInstanceForTesting();
+        auto home = runHome(false);
+        home->practiceMode();
+        ASSERT_NE(made, nullptr);
+        auto board = std::dynamic_pointer_cast<VortleScene>(made->getChildByTag(Home::BoardLayerTag));
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->getShowSkillFilterOnStart(), entry.filterOnStart);
+        // The board is not entered here: the menu comes back.
+        director().popScene();
+        director().applyPendingSceneChange();
+    }
 }
 
 } // namespace
