@@ -90,8 +90,7 @@ void forgetProcessState()
 bool homeIsShown()
 {
     auto scene = Director::getSharedInstance().getRunningScene();
-    return scene && scene->getChildByName(Home::ScreenName)
-        && Director::getSharedInstance().getTotalFrames() > 0;
+    return scene && scene->getChildByName(Home::ScreenName) && Director::getSharedInstance().getTotalFrames() > 0;
 }
 
 std::shared_ptr<AppController> launch()

@@ -71,9 +71,8 @@ void DefaultResultLayer::setupWith(const std::string& sceneName, const std::shar
 {
     setupBackground(BackgroundImage, BackgroundModeStretch);
     gameBoardDetail = detail ? *detail : GameBoardDetail();
-    bonus = gameBoardDetail.score() >= gameBoardDetail.scoreOfOpponent()
-                ? BonusPerSecond * gameBoardDetail.countTime()
-                : 0;
+    bonus =
+        gameBoardDetail.score() >= gameBoardDetail.scoreOfOpponent() ? BonusPerSecond * gameBoardDetail.countTime() : 0;
     setName(sceneName);
 
     addCandyCounter();
@@ -221,8 +220,8 @@ void DefaultResultLayer::moveToNextScreen()
 
     std::shared_ptr<StudentScene> row;
     if (const auto studentId = gameBoardDetail.studentId()) {
-        row = StudentScene::fetchUniqueWithPredicate(key("scene.name") == getName() &&
-                                                     key("student.entityId") == *studentId);
+        row = StudentScene::fetchUniqueWithPredicate(key("scene.name") == getName()
+                                                     && key("student.entityId") == *studentId);
     }
     std::string rowSceneName;
     if (row && row->scene()) {

@@ -42,7 +42,8 @@ public:
     static constexpr int MaxStars = 3;
 
     static constexpr const char* BackgroundImage = "Assets/image/quorvane/allWorlds/backgrounds/ResultBackground.png";
-    static constexpr const char* CounterCandyImage = "Assets/image/activities/math/vortlemenu/candies/counter-candy.webp";
+    static constexpr const char* CounterCandyImage =
+        "Assets/image/activities/math/vortlemenu/candies/counter-candy.webp";
     static constexpr const char* StarImageFolder = "Assets/image/quorvane/stars/";
     static constexpr const char* BlankStarSuffix = "-blank";
     static constexpr const char* CounterFormat = "X %i";

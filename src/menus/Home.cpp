@@ -8,6 +8,7 @@
 
 #include "board/SceneStrategy.h"
 #include "board/SceneStrategyResolver.h"
+#include "board/VortleScene.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/Student.h"
 #include "data/model/StudentScene.h"
@@ -19,7 +20,6 @@
 #include "data/util/DeviceRegionUtil.h"
 #include "data/util/QuorvaneUtil.h"
 #include "equations/FullAppStrategy.h"
-#include "board/VortleScene.h"
 #include "menus/ButtonsPanelScene.h"
 #include "menus/SkillFilterStudentLoginView.h"
 #include "platform/engine/Director.h"
@@ -278,19 +278,20 @@ void Home::onOurAppsButtonClicked()
     gate->setupWith(
         OurAppsGateKey,
         [weakHome, weakGate](const std::string&) {
-            EventTracker::defaultTracker().logAnalyticsEventWithCategory(CrossPromoteCategory,
-                                                                         OurAppsGateClearedAction, std::nullopt);
+            EventTracker::defaultTracker().logAnalyticsEventWithCategory(CrossPromoteCategory, OurAppsGateClearedAction,
+                                                                         std::nullopt);
             auto self = weakHome.lock();
             auto shown = weakGate.lock();
             if (!self || !shown) {
                 return;
             }
             self->onParentGateFinished(*shown);
-            self->runAction(Sequence::create({DelayTime::create(CrossPromotionDelaySeconds), CallFunc::create([weakHome] {
-                                                  if (auto home = weakHome.lock()) {
-                                                      home->pushRegisteredScreen(CrossPromotionScreen);
-                                                  }
-                                              })}));
+            self->runAction(
+                Sequence::create({DelayTime::create(CrossPromotionDelaySeconds), CallFunc::create([weakHome] {
+                                      if (auto home = weakHome.lock()) {
+                                          home->pushRegisteredScreen(CrossPromotionScreen);
+                                      }
+                                  })}));
         },
         [weakHome, weakGate] {
             EventTracker::defaultTracker().logAnalyticsEventWithCategory(CrossPromoteCategory, OurAppsGateFailedAction,

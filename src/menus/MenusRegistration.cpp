@@ -31,8 +31,7 @@ void MenusRegistration::registerAll()
         scene->addChild(panel, ButtonsPanelScene::PanelZ);
         return scene;
     });
-    ResultLayer::registry().add(DefaultResultLayer::ClassName,
-                                [] { return std::make_shared<DefaultResultLayer>(); });
+    ResultLayer::registry().add(DefaultResultLayer::ClassName, [] { return std::make_shared<DefaultResultLayer>(); });
     // The result screen over a practice round of 9 of 10 candies, to look at.
     ScreenRegistry::getSharedInstance().registerScreen(DefaultResultLayer::ScreenName, [] {
         auto scene = SceneNode::create();

@@ -138,8 +138,14 @@ TEST(DefaultResultLayerStarsTest, StarsFollowTheShareEatenAndTheTimeLeft)
         int stars;
     };
     const std::vector<Case> cases = {
-        {9, 10, 0, 0, 0, 3},  {8, 10, 0, 0, 0, 2},  {5, 10, 0, 0, 0, 1}, {4, 10, 0, 0, 0, 0},
-        {0, 10, 12, 0, 0, 3}, {0, 0, 0, 0, 0, 1},   {0, 10, 0, 0, 0, 0}, {7, 9, 0, 0, 0, 1},
+        {9, 10, 0, 0, 0, 3},
+        {8, 10, 0, 0, 0, 2},
+        {5, 10, 0, 0, 0, 1},
+        {4, 10, 0, 0, 0, 0},
+        {0, 10, 12, 0, 0, 3},
+        {0, 0, 0, 0, 0, 1},
+        {0, 10, 0, 0, 0, 0},
+        {7, 9, 0, 0, 0, 1},
         // Seconds left earn the second and third stars even for a lost round.
         {1, 10, 5, 0, 40, 3},
         // A share computed in integers would round 89 of 100 down to 0.

@@ -9,10 +9,10 @@
 
 #include "data/accounts/StudentFacade.h"
 #include "data/names/EventNames.h"
-#include "data/settings/ServerSettingsFactory.h"
-#include "data/util/DeviceRegionUtil.h"
 #include "data/services/SkillProgressRules.h"
 #include "data/services/SkillSummaryBootstrapper.h"
+#include "data/settings/ServerSettingsFactory.h"
+#include "data/util/DeviceRegionUtil.h"
 #include "equations/SkillProgress.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
@@ -225,8 +225,8 @@ TEST_F(HomeTest, TheDefaultLearnerGoesThroughTheLoginReviewIntoTheStory)
     EXPECT_EQ(StudentFacade::getSharedInstance().count(), 1U);
     EXPECT_EQ(home->getChildByTag(Home::StoryButtonTag), nullptr);
     ASSERT_EQ(runningLayerName(), SkillFilterStudentLoginView::ScreenName);
-    auto review = std::dynamic_pointer_cast<SkillFilterStudentLoginView>(
-        director().getRunningScene()->getChildren().front());
+    auto review =
+        std::dynamic_pointer_cast<SkillFilterStudentLoginView>(director().getRunningScene()->getChildren().front());
     ASSERT_NE(review, nullptr);
     auto title = std::dynamic_pointer_cast<Label>(review->getChildByName(SkillFilterStudentLoginView::TitleName));
     ASSERT_NE(title, nullptr);
@@ -307,10 +307,10 @@ TEST_F(HomeTest, ReportsAndPrintablesOpenTheParentsAreaWhenItIsThere)
     const std::vector<Case> cases = {{"reports", &Home::showReports, Home::ParentScreen},
                                      {"printables", &Home::showPrintables, Home::PrintablesScreen}};
     std::vector<std::string> raised;
-    auto token = NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification,
-                                                                 [&raised](const Notification& note) {
-                                                                     raised.push_back(note.object->at(kEventNameKey));
-                                                                 });
+    auto token =
+        NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification, [&raised](const Notification& note) {
+            raised.push_back(note.object->at(kEventNameKey));
+        });
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.what);
         raised.clear();
