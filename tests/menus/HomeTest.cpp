@@ -49,7 +49,8 @@ protected:
 
     void TearDown() override
     {
-        for (const char* screen : {Home::ChooserScreen, Home::ParentScreen, Home::PrintablesScreen}) {
+        for (const char* screen :
+             {Home::ChooserScreen, Home::ParentScreen, Home::PrintablesScreen, Home::CreditsScreen}) {
             ScreenRegistry::getSharedInstance().registerScreen(screen, nullptr);
         }
         ServerSettingsFactory::registerCreator(nullptr);
@@ -361,6 +362,25 @@ TEST_F(HomeTest, PracticeOpensTheBoardOnItsSkillFilterWhenTheSettingSaysSo)
         director().popScene();
         director().applyPendingSceneChange();
     }
+}
+
+TEST_F(HomeTest, CreditsFromThePanelEnterOnlyTheCredits)
+{
+    addNamedLearner();
+    registerScreen(Home::CreditsScreen);
+    auto home = runHome(false);
+    home->onSettingsButtonClicked();
+    director().applyPendingSceneChange();
+    int menuEnters = 0;
+    auto token = NotificationCenter::defaultCenter().addObserver(Home::UserIdentifiedNotification,
+                                                                 [&menuEnters](const Notification&) { ++menuEnters; });
+
+    // The panel's pop and the credits' push land in the same tick.
+    home->onCreditsClicked();
+    EXPECT_EQ(runningLayerName(), Home::CreditsScreen);
+    EXPECT_EQ(menuEnters, 0);
+    EXPECT_EQ(home->getChildByTag(Home::StoryButtonTag), nullptr);
+    NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 } // namespace
