@@ -25,8 +25,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/NetworkReachabilityManager.h"
 #include "shell/media/WebpTextureLoader.h"
-#include "shell/screens/HomePlaceholderLayer.h"
-#include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/AppController.h"
 #include "shell/startup/DefaultAppServices.h"
 #include "shell/startup/EventTracker.h"
@@ -44,9 +42,6 @@ inline void installGameServices()
         // The bench programs sit in bench/ of the build tree, the bundle beside it.
         FileLocations::setBundleRoot(fs::canonical("/proc/self/exe").parent_path().parent_path() / "bundle");
         GameStartup::registerAll();
-        // Measured on the placeholder home screen, whatever else is registered.
-        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName,
-                                                           &HomePlaceholderLayer::scene);
         return true;
     }();
     (void)installed;

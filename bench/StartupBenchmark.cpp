@@ -27,6 +27,7 @@
 #include "data/settings/ServerSettings.h"
 #include "equations/SkillProgress.h"
 #include "game/GameStartup.h"
+#include "menus/Home.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/FontCache.h"
@@ -39,8 +40,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/NetworkReachabilityManager.h"
 #include "shell/media/WebpTextureLoader.h"
-#include "shell/screens/HomePlaceholderLayer.h"
-#include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/AppController.h"
 #include "shell/startup/DefaultAppServices.h"
 #include "shell/startup/EventTracker.h"
@@ -62,8 +61,7 @@ constexpr int kMaxFrames = 300;
 bool homeIsShown()
 {
     auto scene = Director::getSharedInstance().getRunningScene();
-    return scene && scene->getChildByName(HomePlaceholderLayer::ScreenName)
-        && Director::getSharedInstance().getTotalFrames() > 0;
+    return scene && scene->getChildByName(Home::ScreenName) && Director::getSharedInstance().getTotalFrames() > 0;
 }
 
 // Launch, become active and run frames until the home screen has been drawn;

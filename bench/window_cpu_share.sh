@@ -4,8 +4,11 @@
 # a warm-up. Skips itself (exit 0) when no Xvfb is installed; CI does not run it.
 #
 #   bench/window_cpu_share.sh [--game PATH] [--screen NAME] [--seconds S]
+#                             [--warmup S] [--from DIR]
 #                             [--renderer software|accelerated]
 #
+# --from copies a data folder of an earlier run first (a learner logged in,
+# so the home screen shows its menu instead of creating the first learner).
 # The game defaults to build/bench/quorvane, else build/default/quorvane; the
 # renderer defaults to software (QUORVANE_RENDERER), as on a machine without a
 # graphics driver.
@@ -17,11 +20,14 @@ screen=""
 seconds=10
 warmup=3
 renderer=software
+from=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --game) game="$2"; shift 2 ;;
     --screen) screen="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
+    --warmup) warmup="$2"; shift 2 ;;
+    --from) from="$2"; shift 2 ;;
     --renderer) renderer="$2"; shift 2 ;;
     *) echo "window_cpu_share: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -42,6 +48,9 @@ if [ -z "$game" ] || [ ! -x "$game" ]; then
 fi
 
 data_dir="$(mktemp -d)"
+if [ -n "$from" ]; then
+  cp -a "$from"/. "$data_dir"/
+fi
 xvfb_pid=""
 game_pid=""
 cleanup() {

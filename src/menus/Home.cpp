@@ -8,14 +8,20 @@
 
 #include "board/SceneStrategy.h"
 #include "board/SceneStrategyResolver.h"
+#include "board/VortleScene.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/Student.h"
 #include "data/model/StudentScene.h"
+#include "data/names/EventNames.h"
+#include "data/services/ParentalGate.h"
+#include "data/services/ParentalGateFactory.h"
+#include "data/settings/ServerSettings.h"
 #include "data/settings/Session.h"
 #include "data/util/DeviceRegionUtil.h"
 #include "data/util/QuorvaneUtil.h"
 #include "equations/FullAppStrategy.h"
 #include "menus/ButtonsPanelScene.h"
+#include "menus/SkillFilterStudentLoginView.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
@@ -125,8 +131,7 @@ void Home::onEnter()
     const bool startStory = startStoryIfPossible;
     startStoryIfPossible = false;
     if (!studentId) {
-        // The learner chooser is not built yet: the menu stays as it is.
-        spdlog::info("Home: no learner logged in");
+        selectUserPopup(false);
     } else if (startStory) {
         startStoryMode(false);
     } else {
@@ -189,9 +194,15 @@ void Home::practiceMode()
     EventTracker::defaultTracker().logMoveToStage("PracticeMode");
     QuorvaneCocosUtil::getSharedInstance().playBleep();
     auto next = StoryController::getSharedInstance().nextSceneSoloPlayerWithoutStory();
-    if (next) {
-        Director::getSharedInstance().pushScene(next);
+    if (!next) {
+        return;
     }
+    if (ServerSettings::sharedInstance().isSummarySkillFilterToBeShownInPractice()) {
+        if (auto board = std::dynamic_pointer_cast<VortleScene>(next->getChildByTag(BoardLayerTag))) {
+            board->setShowSkillFilterOnStart(true);
+        }
+    }
+    Director::getSharedInstance().pushScene(next);
 }
 
 void Home::splitScreenMode()
@@ -210,7 +221,10 @@ void Home::studentSelected(const Student& student, bool newStudent)
     Session::getSharedInstance().beginSessionFor(student);
     EventTracker::defaultTracker().logAnalyticsEventWithCategory("Setup", "LoginStudent", std::nullopt);
     isNewStudent = newStudent;
-    // The login skill filter is not built yet: straight on.
+    if (ServerSettings::sharedInstance().getShowSkillFilterOnLogin()) {
+        Director::getSharedInstance().pushScene(SkillFilterStudentLoginView::scene(sharedAs<Home>()));
+        return;
+    }
     skillFilterDone();
 }
 
@@ -219,6 +233,81 @@ void Home::skillFilterDone()
     if (isNewStudent) {
         startStoryMode(false);
     }
+}
+
+void Home::selectUserPopup(bool withClick)
+{
+    if (withClick) {
+        QuorvaneCocosUtil::getSharedInstance().playBleep();
+    }
+    pushRegisteredScreen(ChooserScreen);
+}
+
+void Home::showReports()
+{
+    EventTracker& tracker = EventTracker::defaultTracker();
+    tracker.logAnalyticsEventWithCategory(ParentCategory, ShowReportAction, std::nullopt);
+    tracker.logMoveToStage(ShowReportAction);
+    postParentSectionOpened();
+    pushRegisteredScreen(ParentScreen);
+}
+
+void Home::showPrintables()
+{
+    EventTracker& tracker = EventTracker::defaultTracker();
+    tracker.logAnalyticsEventWithCategory(ParentCategory, ShowPrintablesAction, std::nullopt);
+    tracker.logMoveToStage(ShowPrintablesAction);
+    postParentSectionOpened();
+    pushRegisteredScreen(PrintablesScreen);
+}
+
+void Home::onOurAppsButtonClicked()
+{
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(CrossPromoteCategory, OurAppsClickedAction,
+                                                                 std::nullopt);
+    auto gate = ParentalGateFactory::create();
+    Node* scene = getParent();
+    if (!gate || scene == nullptr) {
+        spdlog::info("Home: no parental gate to show before the other apps");
+        return;
+    }
+    setUserInteractionEnabled(false);
+    const auto weakHome = weakSelf<Home>();
+    const std::weak_ptr<ParentalGate> weakGate = gate;
+    gate->setupWith(
+        OurAppsGateKey,
+        [weakHome, weakGate](const std::string&) {
+            EventTracker::defaultTracker().logAnalyticsEventWithCategory(CrossPromoteCategory, OurAppsGateClearedAction,
+                                                                         std::nullopt);
+            auto self = weakHome.lock();
+            auto shown = weakGate.lock();
+            if (!self || !shown) {
+                return;
+            }
+            self->onParentGateFinished(*shown);
+            self->runAction(
+                Sequence::create({DelayTime::create(CrossPromotionDelaySeconds), CallFunc::create([weakHome] {
+                                      if (auto home = weakHome.lock()) {
+                                          home->pushRegisteredScreen(CrossPromotionScreen);
+                                      }
+                                  })}));
+        },
+        [weakHome, weakGate] {
+            EventTracker::defaultTracker().logAnalyticsEventWithCategory(CrossPromoteCategory, OurAppsGateFailedAction,
+                                                                         std::nullopt);
+            auto self = weakHome.lock();
+            auto shown = weakGate.lock();
+            if (self && shown) {
+                self->onParentGateFinished(*shown);
+            }
+        },
+        [weakHome] {
+            if (auto self = weakHome.lock()) {
+                self->onBeginShowParentalGate();
+            }
+        });
+    scene->addChild(gate->getGateNode(), ParentalGate::GateZ);
 }
 
 void Home::onSettingsButtonClicked()
@@ -342,6 +431,7 @@ Point Home::addSelectPlayerImage()
         icon->setScale(
             scaleFor(*icon, std::floor(tablet ? view.height / 7.0 : view.height / 5.0), icon->getContentSize().height));
     }
+    setToggleHandler(*button, [](Home& home) { home.selectUserPopup(true); });
     addChild(button, 1);
     fadeButton(*button, FadedLabelOpacity, 1.0);
     return position;
@@ -422,6 +512,7 @@ void Home::addReportsImage(const Point& reference)
     if (auto label = button->getLabel()) {
         label->setOpacity(ModeLabelOpacity);
     }
+    setToggleHandler(*button, &Home::showReports);
     addChild(button, 1);
     fadeButton(*button, FadedLabelOpacity, FadedLabelOpacity);
 }
@@ -466,6 +557,7 @@ void Home::addOurAppsButton()
         "", FontUtil::buttonFont(), QuorvaneUtil::getSharedInstance().unitToFontSize(0.3), Point{0.0, 0.0},
         static_cast<int>(CornerButtonTag), kBlack, india ? IndiaCornerIcon : CornerIcon, CornerIconPath);
     button->setRotation(CornerButtonAngle);
+    setToggleHandler(*button, india ? &Home::onOurAppsButtonClicked : &Home::showPrintables);
     addChild(button, 1);
     auto icon = button->getIconSprite();
     if (!icon) {
@@ -508,6 +600,38 @@ void Home::fadeNode(Node& node) const
     }
     node.setOpacity(0.0);
     node.runAction(FadeTo::create(duration, 1.0));
+}
+
+bool Home::pushRegisteredScreen(const std::string& name) const
+{
+    auto& screens = ScreenRegistry::getSharedInstance();
+    if (!screens.hasScreen(name)) {
+        spdlog::info("Home: no {} screen is registered", name);
+        return false;
+    }
+    auto scene = screens.createScreen(name);
+    if (!scene) {
+        return false;
+    }
+    Director::getSharedInstance().pushScene(scene);
+    return true;
+}
+
+void Home::postParentSectionOpened() const
+{
+    NotificationCenter::defaultCenter().postNotification(
+        kRaiseEventNotification, std::map<std::string, std::string>{{kEventNameKey, kParentSectionOpenedEvent}});
+}
+
+void Home::setToggleHandler(IconWithText& button, std::function<void(Home&)> handler)
+{
+    const auto weakHome = weakSelf<Home>();
+    button.setTouchToggleSelector([weakHome, handler = std::move(handler)](const std::any&, int started) {
+        auto self = weakHome.lock();
+        if (self && started == 1) {
+            handler(*self);
+        }
+    });
 }
 
 std::string Home::worldButtonPath() const

@@ -4,9 +4,11 @@
 // button, the hero picture and a contact line. Registered as the "Home"
 // screen; owned by its scene and rebuilt on every enter.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "menus/SkillFilterDoneDelegate.h"
 #include "platform/engine/Point.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 
@@ -16,7 +18,7 @@ class IconWithText;
 class SceneNode;
 class Student;
 
-class Home : public QuorvaneActLayerBase {
+class Home : public QuorvaneActLayerBase, public SkillFilterDoneDelegate {
 public:
     static constexpr const char* ScreenName = "Home";
     static constexpr std::int64_t LearnerButtonTag = 91;
@@ -53,6 +55,22 @@ public:
     static constexpr const char* UserIdentifiedNotification = "UserIdentifiedByEmail";
     static constexpr const char* CreditsScreen = "CreditsLayer";
     static constexpr const char* RateUsAction = "RateUsSettingsClicked";
+    // Screens of other folders, opened through the screen registry when
+    // they are there.
+    static constexpr const char* ChooserScreen = "SelectUserLayer";
+    static constexpr const char* ChooserTitle = "Change Learner";
+    static constexpr const char* ParentScreen = "ParentScene";
+    static constexpr const char* PrintablesScreen = "ParentScenePrintables";
+    static constexpr const char* CrossPromotionScreen = "CrossPromotionLayer_Apple";
+    static constexpr const char* ParentCategory = "Parent";
+    static constexpr const char* ShowReportAction = "HomeShowReportClicked";
+    static constexpr const char* ShowPrintablesAction = "HomeShowPrintablesClicked";
+    static constexpr const char* CrossPromoteCategory = "CrossPromoteFlow";
+    static constexpr const char* OurAppsClickedAction = "OurAppsClicked";
+    static constexpr const char* OurAppsGateClearedAction = "OurAppsGateCleared";
+    static constexpr const char* OurAppsGateFailedAction = "OurAppsGateFailed";
+    static constexpr const char* OurAppsGateKey = "parentalGateForOurApps";
+    static constexpr double CrossPromotionDelaySeconds = 0.5;
 
     // A scene holding a new menu; `fade` makes its buttons fade in over 2.5 s.
     static std::shared_ptr<SceneNode> scene(bool fade);
@@ -70,7 +88,12 @@ public:
     void practiceMode();
     void splitScreenMode();
     void studentSelected(const Student& student, bool newStudent);
-    void skillFilterDone();
+    void skillFilterDone() override;
+    // The learner chooser; the click sound only when `withClick`.
+    void selectUserPopup(bool withClick);
+    void showReports();
+    void showPrintables();
+    void onOurAppsButtonClicked();
     void onSettingsButtonClicked();
     void onCreditsClicked();
     void onRateUsClicked();
@@ -95,6 +118,11 @@ private:
     void fadeButton(IconWithText& button, double labelOpacity, double iconOpacity) const;
     void fadeNode(Node& node) const;
     std::string worldButtonPath() const;
+    // Pushes the registered screen; answers false (logged) when it is absent.
+    bool pushRegisteredScreen(const std::string& name) const;
+    void postParentSectionOpened() const;
+    // Calls the handler when a touch starts on the button's icon.
+    void setToggleHandler(IconWithText& button, std::function<void(Home&)> handler);
     bool isTablet() const;
 
     bool startStoryIfPossible = false;

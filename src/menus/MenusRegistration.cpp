@@ -1,6 +1,9 @@
 #include "menus/MenusRegistration.h"
 
+#include "board/GameBoardDetail.h"
+#include "board/ResultLayer.h"
 #include "menus/ButtonsPanelScene.h"
+#include "menus/DefaultResultLayer.h"
 #include "menus/Home.h"
 #include "platform/engine/SceneNode.h"
 #include "shell/screens/PausePanelFactory.h"
@@ -26,6 +29,19 @@ void MenusRegistration::registerAll()
         panel->setTag(ButtonsPanelScene::PanelTag);
         auto scene = SceneNode::create();
         scene->addChild(panel, ButtonsPanelScene::PanelZ);
+        return scene;
+    });
+    ResultLayer::registry().add(DefaultResultLayer::ClassName, [] { return std::make_shared<DefaultResultLayer>(); });
+    // The result screen over a practice round of 9 of 10 candies, to look at.
+    ScreenRegistry::getSharedInstance().registerScreen(DefaultResultLayer::ScreenName, [] {
+        auto scene = SceneNode::create();
+        auto layer = std::make_shared<DefaultResultLayer>();
+        scene->addChild(layer);
+        auto detail = GameBoardDetail::create();
+        detail->setMode(GameBoardDetail::ModePractice);
+        detail->setCandiesEaten(SampleCandiesEaten);
+        detail->setTotalCorrectAnswers(SampleCorrectCandies);
+        layer->setupWith(SampleBoardName, detail);
         return scene;
     });
 }
