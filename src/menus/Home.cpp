@@ -16,6 +16,7 @@
 #include "data/util/QuorvaneUtil.h"
 #include "equations/FullAppStrategy.h"
 #include "menus/ButtonsPanelScene.h"
+#include "menus/SelectUserLayer.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
@@ -125,8 +126,7 @@ void Home::onEnter()
     const bool startStory = startStoryIfPossible;
     startStoryIfPossible = false;
     if (!studentId) {
-        // The learner chooser is not built yet: the menu stays as it is.
-        spdlog::info("Home: no learner logged in");
+        selectUserPopup(1);
     } else if (startStory) {
         startStoryMode(false);
     } else {
@@ -342,6 +342,7 @@ Point Home::addSelectPlayerImage()
         icon->setScale(
             scaleFor(*icon, std::floor(tablet ? view.height / 7.0 : view.height / 5.0), icon->getContentSize().height));
     }
+    addLearnerButtonAction(*button);
     addChild(button, 1);
     fadeButton(*button, FadedLabelOpacity, 1.0);
     return position;
@@ -518,6 +519,33 @@ std::string Home::worldButtonPath() const
 bool Home::isTablet() const
 {
     return QuorvaneUtil::getSharedInstance().isIpad();
+}
+
+// --- learner chooser ---
+
+void Home::addLearnerButtonAction(IconWithText& button)
+{
+    const std::weak_ptr<Home> weak = weakSelf<Home>();
+    button.setTouchToggleSelector([weak](const std::any&, int started) {
+        auto self = weak.lock();
+        if (self && started == 1) {
+            self->selectUserPopup(0);
+        }
+    });
+}
+
+void Home::selectUserPopup(int touchStarted)
+{
+    if (touchStarted == 0) {
+        QuorvaneCocosUtil::getSharedInstance().playBleep();
+    }
+    Director::getSharedInstance().pushScene(
+        SelectUserLayer::scene(weakSelf<Home>(), std::nullopt, SelectUserLayer::ChangeLearnerTitle));
+}
+
+bool Home::studentSelectionCanceled()
+{
+    return true;
 }
 
 } // namespace quorvane

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "menus/SelectUserDelegate.h"
 #include "platform/engine/Point.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 
@@ -16,7 +17,7 @@ class IconWithText;
 class SceneNode;
 class Student;
 
-class Home : public QuorvaneActLayerBase {
+class Home : public QuorvaneActLayerBase, public SelectUserDelegate {
 public:
     static constexpr const char* ScreenName = "Home";
     static constexpr std::int64_t LearnerButtonTag = 91;
@@ -69,7 +70,11 @@ public:
     void startStoryMode(bool withClick);
     void practiceMode();
     void splitScreenMode();
-    void studentSelected(const Student& student, bool newStudent);
+    void studentSelected(const Student& student, bool newStudent) override;
+    // The learner chooser was left by its back button: it may close.
+    bool studentSelectionCanceled() override;
+    // Opens the learner chooser; `touchStarted` 1 skips the click (no tap made it).
+    void selectUserPopup(int touchStarted);
     void skillFilterDone();
     void onSettingsButtonClicked();
     void onCreditsClicked();
@@ -84,6 +89,7 @@ public:
 private:
     void addWelcomeLabel(const std::string& firstName);
     Point addSelectPlayerImage();
+    void addLearnerButtonAction(IconWithText& button);
     void addConnectWithUsLabels();
     void addModeButtons();
     void addModeButton(const std::string& text, const std::string& icon, const Point& position, std::int64_t tag,

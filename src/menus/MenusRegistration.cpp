@@ -1,7 +1,9 @@
 #include "menus/MenusRegistration.h"
 
 #include "menus/ButtonsPanelScene.h"
+#include "menus/CreditsLayer.h"
 #include "menus/Home.h"
+#include "menus/SelectUserLayer.h"
 #include "platform/engine/SceneNode.h"
 #include "shell/screens/PausePanelFactory.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -17,6 +19,11 @@ void MenusRegistration::registerAll()
         panel->setupCallbackForResume(callbacks.onResume, callbacks.onQuit, callbacks.onRestart, callbacks.onSound,
                                       callbacks.onMusic, callbacks.onHints, callbacks.mode);
         return panel;
+    });
+    ScreenRegistry::getSharedInstance().registerScreen(CreditsLayer::ScreenName, [] { return CreditsLayer::scene(); });
+    // The chooser with nobody to tell, to look at.
+    ScreenRegistry::getSharedInstance().registerScreen(SelectUserLayer::ScreenName, [] {
+        return SelectUserLayer::scene(SelectUserLayer::Use::ChangeLearner, std::weak_ptr<SelectUserDelegate>());
     });
     // The settings panel alone, to look at.
     ScreenRegistry::getSharedInstance().registerScreen(SettingsPanelScreen, [] {
