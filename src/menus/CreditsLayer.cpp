@@ -30,7 +30,7 @@ const std::vector<Section>& sections()
          {"eSpeak NG as the Narrator and Instructions", "eSpeak NG as Dovu", "eSpeak NG as Dextra",
           "eSpeak NG as TikTok", "eSpeak NG as Tentacly", "eSpeak NG as Zazorare"}},
         {"Developers", {"The Numblewick engineering team", "Built with SDL2, SQLite, spdlog and nlohmann-json"}},
-        {"Game Design", {"The Numblewick design team", "Curriculum by the Numblewick teachers' panel"}},
+        {"Game Design", {"The Numblewick design team", "Curriculum and levels by the Numblewick team"}},
         {"Concept",
          {"The Numblewick project", "Fonts: Quicksand, Comic Neue and DejaVu", "Tested with GoogleTest",
           "Made on Debian with GCC and CMake"}},
