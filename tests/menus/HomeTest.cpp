@@ -1,6 +1,7 @@
 #include "menus/Home.h"
 
 #include "menus/ButtonsPanelScene.h"
+#include "menus/SelectUserLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,37 @@ TEST_F(HomeTest, SettingsOpenThePanelSceneAndCreditsCloseItFirst)
     home->onCreditsClicked();
     director().applyPendingSceneChange();
     EXPECT_EQ(director().getRunningScene().get(), home->getParent());
+}
+
+TEST_F(HomeTest, TheLearnerButtonAndANobodyLoggedInMenuOpenTheChooser)
+{
+    addNamedLearner();
+    struct Case {
+        const char* what;
+        bool loggedIn;
+    };
+    for (const Case& entry : {Case{"the learner button", true}, Case{"nobody logged in", false}}) {
+        SCOPED_TRACE(entry.what);
+        if (!entry.loggedIn) {
+            Session::getSharedInstance().terminateSession();
+        }
+        auto home = runHome(false);
+        if (entry.loggedIn) {
+            home->selectUserPopup(0);
+        }
+        director().applyPendingSceneChange();
+        auto running = director().getRunningScene();
+        ASSERT_NE(running, nullptr);
+        auto chooser = std::dynamic_pointer_cast<SelectUserLayer>(running->getChildByTag(SelectUserLayer::LayerTag));
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->getTitle(), SelectUserLayer::ChangeLearnerTitle);
+        EXPECT_TRUE(chooser->getCanDeleteStudents());
+        EXPECT_FALSE(chooser->getExceptStudentId().has_value());
+        // The back button goes back to the menu.
+        chooser->onQuitClicked(nullptr);
+        director().applyPendingSceneChange();
+        EXPECT_EQ(director().getRunningScene().get(), home->getParent());
+    }
 }
 
 } // namespace
