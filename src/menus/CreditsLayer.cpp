@@ -34,7 +34,8 @@ const std::vector<Section>& sections()
         {"Concept",
          {"The Numblewick project", "Fonts: Quicksand, Comic Neue and DejaVu", "Tested with GoogleTest",
           "Made on Debian with GCC and CMake"}},
-        {"Thanks", {"To all our Early Adopters, Playtesters, Parents and Teachers who help us make this game what it is!"}},
+        {"Thanks",
+         {"To all our Early Adopters, Playtesters, Parents and Teachers who help us make this game what it is!"}},
     };
     return list;
 }
@@ -103,11 +104,7 @@ void CreditsLayer::onEnter()
     const Size view = getWinSize();
     addExitButton(Point{9.0 * view.width / 10.0, view.height - view.height / 10.0 + view.height / ExitRaiseDivisor});
     schedule(
-        ScrollTimerKey,
-        [this](double) {
-            scrollCreditsIfNotTouching();
-        },
-        ScrollInterval);
+        ScrollTimerKey, [this](double) { scrollCreditsIfNotTouching(); }, ScrollInterval);
 }
 
 void CreditsLayer::onExit()
@@ -136,8 +133,8 @@ Point CreditsLayer::addCredits()
     const Size view = getWinSize();
     referenceHeight = measureReferenceHeight();
     addCreditsLabel();
-    scrollView = OverlayScrollView::create(
-        Rect{0.0, view.height / ListTopDivisor, view.width, ListHeightShare * view.height});
+    scrollView =
+        OverlayScrollView::create(Rect{0.0, view.height / ListTopDivisor, view.width, ListHeightShare * view.height});
     scrollView->setBackgroundColor(std::nullopt);
     const auto credits = buildCredits();
     referenceHeight = measureReferenceHeight();
@@ -152,9 +149,9 @@ Point CreditsLayer::addCredits()
 void CreditsLayer::addCreditsLabel()
 {
     const Size view = getWinSize();
-    creditsHeader = makeLabel(TitleText,
-                              Rect{0.0, view.height / TitleTopDivisor, view.width, view.height / TitleHeightDivisor},
-                              FontUtil::largeFontSize(), TitleColor);
+    creditsHeader =
+        makeLabel(TitleText, Rect{0.0, view.height / TitleTopDivisor, view.width, view.height / TitleHeightDivisor},
+                  FontUtil::largeFontSize(), TitleColor);
     OverlayWindow::getSharedInstance().getRootView()->addSubview(creditsHeader);
 }
 
@@ -164,8 +161,8 @@ void CreditsLayer::addCreditFor(const std::vector<CreditDetailData>& credits)
     const double lineHeight = LineSpacing * referenceHeight;
     for (; i < credits.size();) {
         const CreditDetailData& credit = credits[i];
-        scrollView->addSubview(makeLabel(credit.getLabel(), Rect{0.0, static_cast<double>(currentYPosition),
-                                                                 view.width, lineHeight},
+        scrollView->addSubview(makeLabel(credit.getLabel(),
+                                         Rect{0.0, static_cast<double>(currentYPosition), view.width, lineHeight},
                                          FontUtil::candyFontSize(), credit.getColor()));
         currentYPosition += static_cast<int>(lineHeight);
         const std::size_t added = i++;

@@ -17,8 +17,7 @@ std::shared_ptr<CustomUIButton> CustomUIButton::create(const Rect& frame)
     return button;
 }
 
-void CustomUIButton::setTitle(const std::string& text, const std::string& fontName, double fontSize,
-                              const Color& color)
+void CustomUIButton::setTitle(const std::string& text, const std::string& fontName, double fontSize, const Color& color)
 {
     title = text;
     titleFont = fontName;
@@ -50,9 +49,10 @@ void CustomUIButton::setBackgroundImage(const std::string& file)
     text->setFont(titleFont, titleFontSize);
     text->setTextColor(titleColor);
     text->setTextAlignment(TextAlignment::Center);
-    titleView = OverlayControlHost::create(
-        text, Rect{backgroundFrame.origin.x, backgroundFrame.origin.y + (backgroundFrame.size.height - height) / 2.0,
-                   backgroundFrame.size.width, height});
+    titleView = OverlayControlHost::create(text,
+                                           Rect{backgroundFrame.origin.x,
+                                                backgroundFrame.origin.y + (backgroundFrame.size.height - height) / 2.0,
+                                                backgroundFrame.size.width, height});
     titleView->setUserInteractionEnabled(false);
     addSubview(titleView);
 }

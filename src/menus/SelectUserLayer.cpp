@@ -78,8 +78,8 @@ std::shared_ptr<SceneNode> SelectUserLayer::scene(Use use, std::weak_ptr<SelectU
 }
 
 std::shared_ptr<SceneNode> SelectUserLayer::scene(std::weak_ptr<SelectUserDelegate> delegate,
-                                                  std::optional<std::int64_t> exceptStudentId,
-                                                  const std::string& title, bool canDeleteStudents)
+                                                  std::optional<std::int64_t> exceptStudentId, const std::string& title,
+                                                  bool canDeleteStudents)
 {
     auto layer = create(Use::ChangeLearner, std::move(delegate), exceptStudentId, false);
     layer->title = title;
@@ -414,8 +414,8 @@ void SelectUserLayer::showAddPlayerPopup()
     addNameField();
     addGradeSelector();
     addTitle(exceptStudentId ? AddOpponentPopupTitle : AddLearnerPopupTitle, PopupTitleZ, PopupTitleTag);
-    for (const auto& control : std::initializer_list<std::shared_ptr<OverlayView>>{scrollView, pageControlView,
-                                                                                    backbutton}) {
+    for (const auto& control :
+         std::initializer_list<std::shared_ptr<OverlayView>>{scrollView, pageControlView, backbutton}) {
         if (control) {
             control->setHidden(true);
         }
@@ -432,21 +432,20 @@ void SelectUserLayer::addNameField()
     loginId->setBorderStyle(TextField::BorderStyle::RoundedRect);
     loginId->setFont(FontUtil::latoBoldFont(), QuorvaneUtil::getSharedInstance().unitToFontSize(NameFontUnits));
     loginId->setMaxLength(LoginNameFilter::MaxCharacters);
-    loginId->setShouldChangeHandler(
-        [](TextField& field, const std::string& replacement, const std::string& proposed) {
-            const std::string& current = field.getText();
-            if (!Utf8::isValid(current) || !Utf8::isValid(proposed)) {
-                return false;
-            }
-            const std::size_t currentLength = Utf8::length(current);
-            const std::size_t proposedLength = Utf8::length(proposed);
-            if (replacement.empty()) {
-                // A deletion at the end.
-                const std::size_t removed = currentLength >= proposedLength ? currentLength - proposedLength : 0;
-                return LoginNameFilter::acceptsEdit(current, proposedLength, removed, "");
-            }
-            return LoginNameFilter::acceptsEdit(current, currentLength, 0, replacement);
-        });
+    loginId->setShouldChangeHandler([](TextField& field, const std::string& replacement, const std::string& proposed) {
+        const std::string& current = field.getText();
+        if (!Utf8::isValid(current) || !Utf8::isValid(proposed)) {
+            return false;
+        }
+        const std::size_t currentLength = Utf8::length(current);
+        const std::size_t proposedLength = Utf8::length(proposed);
+        if (replacement.empty()) {
+            // A deletion at the end.
+            const std::size_t removed = currentLength >= proposedLength ? currentLength - proposedLength : 0;
+            return LoginNameFilter::acceptsEdit(current, proposedLength, removed, "");
+        }
+        return LoginNameFilter::acceptsEdit(current, currentLength, 0, replacement);
+    });
     const std::weak_ptr<SelectUserLayer> weak = weakSelf<SelectUserLayer>();
     loginId->setShouldReturnHandler([weak](TextField&) {
         auto self = weak.lock();
@@ -499,8 +498,8 @@ void SelectUserLayer::_helpOk_(Node* sender)
         return;
     }
     removePopupControls();
-    for (const auto& control : std::initializer_list<std::shared_ptr<OverlayView>>{scrollView, pageControlView,
-                                                                                    backbutton}) {
+    for (const auto& control :
+         std::initializer_list<std::shared_ptr<OverlayView>>{scrollView, pageControlView, backbutton}) {
         if (control) {
             control->setHidden(false);
         }

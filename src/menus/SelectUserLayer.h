@@ -34,9 +34,7 @@ class PageControl;
 class SceneNode;
 class TextField;
 
-class SelectUserLayer : public QuorvaneActLayerBase,
-                        public StudentInformationDelegate,
-                        public AlertViewDelegate {
+class SelectUserLayer : public QuorvaneActLayerBase, public StudentInformationDelegate, public AlertViewDelegate {
 public:
     // The chooser's uses and what each sets up.
     enum class Use {
@@ -87,7 +85,8 @@ public:
     static constexpr const char* TryAgainTitle = "Try Again";
     static constexpr const char* NotRegisteredTitle = "Not Yet Registered?";
     static constexpr const char* DeleteTitleFormat = "Delete \"%@\"";
-    static constexpr const char* DeleteMessage = "Once a learner is deleted, all data for that learner is also deleted.";
+    static constexpr const char* DeleteMessage =
+        "Once a learner is deleted, all data for that learner is also deleted.";
     static constexpr const char* CancelTitle = "Cancel";
     static constexpr const char* DeleteTitle = "Delete";
 

@@ -78,9 +78,10 @@ TEST_F(CreditsLayerTest, TheLinesComeInTheirColoursOneAndAHalfLinesApart)
     const auto& lines = credits->getScrollView()->getSubviews();
     const double refH = credits->getReferenceHeight();
     ASSERT_GT(refH, 0.0);
-    EXPECT_DOUBLE_EQ(refH, Label::create(CreditsLayer::SampleLine, FontUtil::headerFont(), FontUtil::candyFontSize())
-                               ->getContentSize()
-                               .height);
+    EXPECT_DOUBLE_EQ(refH,
+                     Label::create(CreditsLayer::SampleLine, FontUtil::headerFont(), FontUtil::candyFontSize())
+                         ->getContentSize()
+                         .height);
     const double spacing = std::trunc(1.5 * refH);
     std::size_t labels = 0;
     for (const auto& view : lines) {

@@ -274,7 +274,7 @@ TEST_F(SelectUserLayerTest, PlatesSitTwoByTwoAPageInTheirColoursWithTheCrossOnTh
         const char* color;
     };
     const std::vector<Case> cases = {
-        {256.0, 110.4, 0, "blue_teeth"}, {597.0, 110.4, 0, "orange"},    {256.0, 302.4, 0, "purple_teeth"},
+        {256.0, 110.4, 0, "blue_teeth"}, {597.0, 110.4, 0, "orange"},     {256.0, 302.4, 0, "purple_teeth"},
         {597.0, 302.4, 0, "robotic"},    {256.0, 110.4, 1, "blue_teeth"},
     };
     const auto& buttons = chooser->getStudentButtons();
@@ -668,12 +668,9 @@ TEST_F(SelectUserLayerTest, TheListCountsTheButtonsMadeWhateverLearnerIsHidden)
         bool popup;
     };
     const std::vector<Case> cases = {
-        {"none, nobody hidden", 0, std::nullopt, 0, 0, true},
-        {"none, an absent learner hidden", 0, 42, 0, 0, true},
-        {"four, an absent learner hidden", 4, 42, 4, 1, false},
-        {"five, an absent learner hidden", 5, 42, 5, 2, false},
-        {"five, the first hidden", 5, 1, 4, 1, false},
-        {"only the hidden one", 1, 1, 0, 0, true},
+        {"none, nobody hidden", 0, std::nullopt, 0, 0, true},   {"none, an absent learner hidden", 0, 42, 0, 0, true},
+        {"four, an absent learner hidden", 4, 42, 4, 1, false}, {"five, an absent learner hidden", 5, 42, 5, 2, false},
+        {"five, the first hidden", 5, 1, 4, 1, false},          {"only the hidden one", 1, 1, 0, 0, true},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -681,8 +678,8 @@ TEST_F(SelectUserLayerTest, TheListCountsTheButtonsMadeWhateverLearnerIsHidden)
             StudentFacade::getSharedInstance().deleteStudentWithLogin(student->login().value_or(""));
         }
         addLearners(entry.learners);
-        auto chooser = pushChooser(SelectUserLayer::scene(delegate, entry.hidden, SelectUserLayer::ChooseOpponentTitle,
-                                                          false));
+        auto chooser =
+            pushChooser(SelectUserLayer::scene(delegate, entry.hidden, SelectUserLayer::ChooseOpponentTitle, false));
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->getStudentCount(), entry.shown);
         EXPECT_EQ(static_cast<int>(chooser->getStudentButtons().size()), entry.shown);
@@ -691,8 +688,8 @@ TEST_F(SelectUserLayerTest, TheListCountsTheButtonsMadeWhateverLearnerIsHidden)
         if (entry.popup) {
             auto title = std::dynamic_pointer_cast<Label>(chooser->getChildByTag(SelectUserLayer::PopupTitleTag));
             ASSERT_NE(title, nullptr);
-            EXPECT_EQ(title->getString(), entry.hidden ? SelectUserLayer::AddOpponentPopupTitle
-                                                       : SelectUserLayer::AddLearnerPopupTitle);
+            EXPECT_EQ(title->getString(),
+                      entry.hidden ? SelectUserLayer::AddOpponentPopupTitle : SelectUserLayer::AddLearnerPopupTitle);
         }
         director().popScene();
         director().applyPendingSceneChange();
