@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "configuration/AppConfiguration.h"
+#include "configuration/json/exception.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/Grade.h"
 #include "data/model/Student.h"
@@ -581,8 +582,9 @@ void SelectUserLayer::updateSharedLearnerList(const std::string& login, std::int
     try {
         configuration::AppConfiguration::getInstance().addOrUpdateStudent(
             student->firstname().value_or(""), grade ? grade->code().value_or("") : std::string(), sharedGrade);
-    } catch (const std::exception& error) {
-        spdlog::error("Could not update the shared learner list: {}", error.what());
+    } catch (const json::exception& error) {
+        // The learner is saved; an unreadable shared list must not undo that.
+        spdlog::error("Could not update the shared learner list (json error at {})", error.position);
     }
 }
 
@@ -719,8 +721,9 @@ void SelectUserLayer::deleteStudent(const std::shared_ptr<CustomUIButton>& butto
     facade.deleteStudentWithLogin(login);
     try {
         configuration::AppConfiguration::getInstance().removeStudent(firstName, gradeCode, gradeId);
-    } catch (const std::exception& error) {
-        spdlog::error("Could not update the shared learner list: {}", error.what());
+    } catch (const json::exception& error) {
+        // The learner is saved; an unreadable shared list must not undo that.
+        spdlog::error("Could not update the shared learner list (json error at {})", error.position);
     }
     const std::weak_ptr<SelectUserLayer> weak = weakSelf<SelectUserLayer>();
     OverlayAnimation::animate(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "configuration/AppConfiguration.h"
+#include "configuration/json/exception.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/GamePlay.h"
@@ -27,6 +28,7 @@
 #include "platform/app/PageControl.h"
 #include "platform/app/TextField.h"
 #include "platform/engine/Label.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -83,9 +85,14 @@ public:
 
     void studentSelected(const Student& student, bool isNewStudent) override
     {
-        selections.push_back({student.login().value_or(""), isNewStudent,
-                              Director::getSharedInstance().getSceneStackDepth(),
-                              configuration::AppConfiguration::getInstance().getStudents().size()});
+        std::size_t shared = 0;
+        try {
+            shared = configuration::AppConfiguration::getInstance().getStudents().size();
+        } catch (const json::exception&) {
+            // An unreadable list counts as none.
+        }
+        selections.push_back(
+            {student.login().value_or(""), isNewStudent, Director::getSharedInstance().getSceneStackDepth(), shared});
     }
     bool studentSelectionCanceled() override
     {
@@ -695,6 +702,17 @@ TEST_F(SelectUserLayerTest, TheListCountsTheButtonsMadeWhateverLearnerIsHidden)
         director().applyPendingSceneChange();
         EXPECT_TRUE(OverlayWindow::getSharedInstance().getRootView()->getSubviews().empty());
     }
+}
+
+TEST_F(SelectUserLayerTest, AnUnreadableSharedListDoesNotStopTheChoice)
+{
+    addLearners({{"Ada", 2}, {"Ben", 3}});
+    UserDefaults::standardUserDefaults().setString("com.quorvane.students", "[{not a list");
+    auto chooser = pushChooser();
+    chooser->handleLogin(*chooser->getStudentButtons()[1]);
+    ASSERT_EQ(delegate->selections.size(), 1U);
+    EXPECT_EQ(delegate->selections.front().login, "ben");
+    EXPECT_EQ(director().getSceneStackDepth(), 1U);
 }
 
 } // namespace
