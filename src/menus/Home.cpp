@@ -22,6 +22,7 @@
 #include "equations/FullAppStrategy.h"
 #include "menus/ButtonsPanelScene.h"
 #include "menus/SkillFilterStudentLoginView.h"
+#include "menus/SelectUserLayer.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
@@ -240,7 +241,8 @@ void Home::selectUserPopup(bool withClick)
     if (withClick) {
         QuorvaneCocosUtil::getSharedInstance().playBleep();
     }
-    pushRegisteredScreen(ChooserScreen);
+    Director::getSharedInstance().pushScene(
+        SelectUserLayer::scene(weakSelf<Home>(), std::nullopt, SelectUserLayer::ChangeLearnerTitle));
 }
 
 void Home::showReports()
@@ -642,6 +644,13 @@ std::string Home::worldButtonPath() const
 bool Home::isTablet() const
 {
     return QuorvaneUtil::getSharedInstance().isIpad();
+}
+
+// --- learner chooser ---
+
+bool Home::studentSelectionCanceled()
+{
+    return true;
 }
 
 } // namespace quorvane

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "menus/SkillFilterDoneDelegate.h"
+#include "menus/SelectUserDelegate.h"
 #include "platform/engine/Point.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 
@@ -18,7 +19,7 @@ class IconWithText;
 class SceneNode;
 class Student;
 
-class Home : public QuorvaneActLayerBase, public SkillFilterDoneDelegate {
+class Home : public QuorvaneActLayerBase, public SkillFilterDoneDelegate, public SelectUserDelegate {
 public:
     static constexpr const char* ScreenName = "Home";
     static constexpr std::int64_t LearnerButtonTag = 91;
@@ -87,7 +88,9 @@ public:
     void startStoryMode(bool withClick);
     void practiceMode();
     void splitScreenMode();
-    void studentSelected(const Student& student, bool newStudent);
+    void studentSelected(const Student& student, bool newStudent) override;
+    // The learner chooser was left by its back button: it may close.
+    bool studentSelectionCanceled() override;
     void skillFilterDone() override;
     // The learner chooser; the click sound only when `withClick`.
     void selectUserPopup(bool withClick);

@@ -4,7 +4,9 @@
 #include "board/ResultLayer.h"
 #include "menus/ButtonsPanelScene.h"
 #include "menus/DefaultResultLayer.h"
+#include "menus/CreditsLayer.h"
 #include "menus/Home.h"
+#include "menus/SelectUserLayer.h"
 #include "platform/engine/SceneNode.h"
 #include "shell/screens/PausePanelFactory.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -20,6 +22,11 @@ void MenusRegistration::registerAll()
         panel->setupCallbackForResume(callbacks.onResume, callbacks.onQuit, callbacks.onRestart, callbacks.onSound,
                                       callbacks.onMusic, callbacks.onHints, callbacks.mode);
         return panel;
+    });
+    ScreenRegistry::getSharedInstance().registerScreen(CreditsLayer::ScreenName, [] { return CreditsLayer::scene(); });
+    // The chooser with nobody to tell, to look at.
+    ScreenRegistry::getSharedInstance().registerScreen(SelectUserLayer::ScreenName, [] {
+        return SelectUserLayer::scene(SelectUserLayer::Use::ChangeLearner, std::weak_ptr<SelectUserDelegate>());
     });
     // The settings panel alone, to look at.
     ScreenRegistry::getSharedInstance().registerScreen(SettingsPanelScreen, [] {

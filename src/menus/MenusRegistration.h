@@ -1,9 +1,9 @@
 #pragma once
 // What the menus folder puts in place at start-up: the real home screen in
-// the screen registry, over the shell's placeholder, the settings and pause
-// panel in the pause-panel slot, and the solo result screen in the board's
-// result registry. Called once from the start-up file, after the story's
-// and before the parents'.
+// the screen registry, over the shell's placeholder, the learner chooser and
+// the credits screens, the settings and pause panel in the pause-panel slot,
+// and the solo result screen in the board's result registry. Called once
+// from the start-up file, after the story's and before the parents'.
 namespace quorvane {
 
 class MenusRegistration {

@@ -3,6 +3,7 @@
 #include "board/VortleScene.h"
 
 #include "menus/ButtonsPanelScene.h"
+#include "menus/SelectUserLayer.h"
 #include "menus/SkillFilterStudentLoginView.h"
 
 #include <gtest/gtest.h>
@@ -242,23 +243,6 @@ TEST_F(HomeTest, TheDefaultLearnerGoesThroughTheLoginReviewIntoTheStory)
     EXPECT_EQ(runningLayerName(), Home::ScreenName);
 }
 
-TEST_F(HomeTest, LearnersWithNobodyLoggedInOpenTheChooser)
-{
-    addNamedLearner();
-    Session::getSharedInstance().terminateSession();
-
-    // Without the chooser the menu stays.
-    auto home = runHome(false);
-    EXPECT_EQ(runningLayerName(), Home::ScreenName);
-    EXPECT_EQ(home->getChildByName("welcome"), nullptr);
-
-    director().popScene();
-    director().applyPendingSceneChange();
-    registerScreen(Home::ChooserScreen);
-    runHome(false);
-    EXPECT_EQ(runningLayerName(), Home::ChooserScreen);
-}
-
 TEST_F(HomeTest, EachEnterWithALearnerPostsTheIdentifiedNotificationOnce)
 {
     addNamedLearner();
@@ -381,6 +365,37 @@ TEST_F(HomeTest, CreditsFromThePanelEnterOnlyTheCredits)
     EXPECT_EQ(menuEnters, 0);
     EXPECT_EQ(home->getChildByTag(Home::StoryButtonTag), nullptr);
     NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(HomeTest, TheLearnerButtonAndANobodyLoggedInMenuOpenTheChooser)
+{
+    addNamedLearner();
+    struct Case {
+        const char* what;
+        bool loggedIn;
+    };
+    for (const Case& entry : {Case{"the learner button", true}, Case{"nobody logged in", false}}) {
+        SCOPED_TRACE(entry.what);
+        if (!entry.loggedIn) {
+            Session::getSharedInstance().terminateSession();
+        }
+        auto home = runHome(false);
+        if (entry.loggedIn) {
+            home->selectUserPopup(true);
+        }
+        director().applyPendingSceneChange();
+        auto running = director().getRunningScene();
+        ASSERT_NE(running, nullptr);
+        auto chooser = std::dynamic_pointer_cast<SelectUserLayer>(running->getChildByTag(SelectUserLayer::LayerTag));
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->getTitle(), SelectUserLayer::ChangeLearnerTitle);
+        EXPECT_TRUE(chooser->getCanDeleteStudents());
+        EXPECT_FALSE(chooser->getExceptStudentId().has_value());
+        // The back button goes back to the menu.
+        chooser->onQuitClicked(nullptr);
+        director().applyPendingSceneChange();
+        EXPECT_EQ(director().getRunningScene().get(), home->getParent());
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "parents/ParentsRegistration.h"
 #include "platform/engine/Image.h"
 #include "shell/ShellTest.h"
+#include "shell/widgets/GradeSelectorFactory.h"
 
 namespace quorvane {
 
@@ -33,6 +34,7 @@ protected:
     void TearDown() override
     {
         ParentalGateFactory::install(nullptr);
+        GradeSelectorFactory::install(nullptr);
         ShellTest::TearDown();
     }
 

@@ -1,6 +1,7 @@
 #include "platform/app/OverlayScrollView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/OverlayControlHost.h"
 #include "platform/engine/LayerColor.h"
@@ -37,8 +38,18 @@ void OverlayScrollView::setContentOffset(const Point& offset, bool)
     applyOffset(clamped(offset));
 }
 
+void OverlayScrollView::setPagingEnabled(bool value)
+{
+    pagingEnabled = value;
+    applyOffset(clamped(getContentOffset()));
+}
+
 Point OverlayScrollView::clamped(const Point& offset) const
 {
+    if (pagingEnabled) {
+        const double maxX = std::max(0.0, contentSize.width - getFrame().size.width);
+        return Point{std::clamp(offset.x, 0.0, maxX), 0.0};
+    }
     const double maxY = std::max(0.0, contentSize.height - getFrame().size.height);
     return Point{0.0, std::clamp(offset.y, -contentInsetTop, std::max(-contentInsetTop, maxY))};
 }
@@ -51,6 +62,11 @@ void OverlayScrollView::applyOffset(const Point& offset)
     setBoundsOrigin(offset);
     placeIndicator();
     setNeedsLayout();
+    if (scrollHandler) {
+        const auto keep = sharedAs<OverlayScrollView>();
+        const auto handler = scrollHandler;
+        handler(*this);
+    }
 }
 
 void OverlayScrollView::scrollRectToVisible(const Rect& rect, bool animated)
@@ -122,12 +138,20 @@ bool OverlayScrollView::touchesShouldCancelInContentView(OverlayView& view)
 void OverlayScrollView::dragBegan(const Touch&)
 {
     dragStartOffset = getContentOffset();
-    showIndicator();
+    if (!pagingEnabled) {
+        showIndicator();
+    }
 }
 
 void OverlayScrollView::dragMoved(const Touch& touch)
 {
     if (!scrollEnabled) {
+        return;
+    }
+    if (pagingEnabled) {
+        // A finger moving left shows the pages to the right.
+        const double movedX = touch.getStartLocation().x - touch.getLocation().x;
+        applyOffset(clamped(Point{dragStartOffset.x + movedX, 0.0}));
         return;
     }
     // A finger moving up (engine y grows) shows content further down.
@@ -137,11 +161,17 @@ void OverlayScrollView::dragMoved(const Touch& touch)
 }
 
 void OverlayScrollView::dragEnded(const Touch&)
-{}
+{
+    const double width = getFrame().size.width;
+    if (!pagingEnabled || !scrollEnabled || width <= 0.0) {
+        return;
+    }
+    applyOffset(clamped(Point{std::round(getContentOffset().x / width) * width, 0.0}));
+}
 
 bool OverlayScrollView::scrollWheel(const Point& worldPoint, double deltaY)
 {
-    if (!scrollEnabled || !hitTestWithWorldPos(worldPoint)) {
+    if (!scrollEnabled || pagingEnabled || !hitTestWithWorldPos(worldPoint)) {
         return false;
     }
     // Wheel up (positive) shows content further up.

@@ -3,7 +3,10 @@
 // the content offset, clipped to the view, dragged with a finger or turned by
 // the mouse wheel when scrolling is on. A drag that begins on a subview takes
 // the touch over from it once it moves. The scroll indicator shows while
-// scrolling and when flashed. Owned by its superview; main thread only.
+// scrolling and when flashed. With paging on it scrolls sideways instead and
+// a released drag settles on the nearest whole page. Owned by its superview;
+// main thread only.
+#include <functional>
 #include <memory>
 
 #include "platform/app/OverlayView.h"
@@ -34,6 +37,11 @@ public:
     void setContentInsetTop(double inset) { contentInsetTop = inset; }
     bool isScrollEnabled() const { return scrollEnabled; }
     void setScrollEnabled(bool value) { scrollEnabled = value; }
+    // Sideways in pages of the view's width (no indicator, no wheel).
+    bool isPagingEnabled() const { return pagingEnabled; }
+    void setPagingEnabled(bool value);
+    // Told after every change of the content offset.
+    void setScrollHandler(std::function<void(OverlayScrollView& view)> handler) { scrollHandler = std::move(handler); }
     // Scrolls as little as needed to show the rectangle (bounds coordinates).
     void scrollRectToVisible(const Rect& rect, bool animated);
     // Shows the indicator for a moment.
@@ -66,6 +74,8 @@ private:
     Size contentSize;
     double contentInsetTop = 0.0;
     bool scrollEnabled = true;
+    bool pagingEnabled = false;
+    std::function<void(OverlayScrollView& view)> scrollHandler;
     Point dragStartOffset;
     std::shared_ptr<LayerColor> indicator;
     int indicatorFlashes = 0;

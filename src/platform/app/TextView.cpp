@@ -55,6 +55,11 @@ void TextView::setTextColor(const Color& value)
     underline->setColor(value);
 }
 
+const Color& TextView::getTextColor() const
+{
+    return input->getTextColor();
+}
+
 void TextView::setTextAlignment(TextAlignment value)
 {
     alignment = value;

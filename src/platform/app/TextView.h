@@ -31,6 +31,7 @@ public:
 
     void setFont(const std::string& fontName, double fontSize);
     void setTextColor(const Color& value);
+    const Color& getTextColor() const;
     void setTextAlignment(TextAlignment value);
     // A line under the text, as links have (under the last line of a wrapped text).
     void setUnderlined(bool value);

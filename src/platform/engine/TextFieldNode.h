@@ -33,6 +33,7 @@ public:
     // Called when the return key is pressed while the field has focus.
     void setReturnHandler(std::function<void(TextFieldNode&)> handler) { returnHandler = std::move(handler); }
     void setTextColor(const Color& value);
+    const Color& getTextColor() const { return textColor; }
     void setPlaceholderColor(const Color& value);
     std::shared_ptr<Label> getLabel() const { return label; }
 

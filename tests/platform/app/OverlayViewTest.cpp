@@ -268,5 +268,41 @@ TEST_F(OverlayViewTest, ScrollViewDragsWheelsAndTakesOverDragsFromItsContent)
     EXPECT_EQ(scroll->getIndicatorFlashCount(), 1);
 }
 
+TEST_F(OverlayViewTest, APagedScrollViewMovesSidewaysAndSettlesOnWholePages)
+{
+    auto scroll = OverlayScrollView::create(Rect{0, 0, 300, 200});
+    scroll->setScrollContentSize(Size{900, 200});
+    scroll->setPagingEnabled(true);
+    root->addSubview(scroll);
+    std::vector<double> reported;
+    scroll->setScrollHandler([&](OverlayScrollView& view) { reported.push_back(view.getContentOffset().x); });
+
+    struct Case {
+        const char* what;
+        double fromX;
+        double toX;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"less than half a page stays", 250, 150, 0},
+        {"more than half a page moves on", 250, 90, 300},
+        {"a vertical drag does nothing", 150, 150, 300},
+        {"back by one page", 50, 250, 0},
+        {"a long drag stops at the last page", 290, -2000, 600},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        dragInView(Point{entry.fromX, 100}, Point{entry.toX, 40});
+        EXPECT_EQ(scroll->getContentOffset().x, entry.expected);
+        EXPECT_EQ(scroll->getContentOffset().y, 0.0);
+    }
+    EXPECT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), 600.0);
+    // The wheel scrolls no paged view.
+    director().getTouchDispatcher().scrollWheel(Point{150, 150}, -1.0);
+    EXPECT_EQ(scroll->getContentOffset().x, 600.0);
+    EXPECT_FALSE(scroll->isIndicatorShown());
+}
+
 } // namespace
 } // namespace quorvane
