@@ -3,7 +3,14 @@
 #include <memory>
 
 #include "board/CounterDemoLayer.h"
+#include "board/GameBoardDetail.h"
+#include "board/MultiPlayerMultipleDevicesPlayStrategy.h"
+#include "board/MultiPlayerResultLayer.h"
+#include "board/MultiPlayerSingleDevicePlayStrategy.h"
+#include "board/PlayStrategyFactory.h"
+#include "board/ResultLayer.h"
 #include "board/SceneStrategyLevelTable.h"
+#include "board/SplitScreenDemo.h"
 #include "board/VortleScene.h"
 #include "data/services/LevelTable.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -15,6 +22,22 @@ void BoardRegistration::registerAll()
     LevelTable::install(std::make_shared<SceneStrategyLevelTable>());
     ScreenRegistry::getSharedInstance().registerScreen(CounterDemoLayer::ScreenName, &CounterDemoLayer::scene);
     ScreenRegistry::getSharedInstance().registerScreen(VortleScene::ScreenName, &VortleScene::practiceScreen);
+    registerTwoPlayer();
+}
+
+void BoardRegistration::registerTwoPlayer()
+{
+    auto& strategies = PlayStrategyFactory::sharedInstance();
+    strategies.registerTwoPlayerStrategy(GameBoardDetail::ModeSplitScreen, [](std::shared_ptr<GameBoardDetail> detail) {
+        return std::make_shared<MultiPlayerSingleDevicePlayStrategy>(std::move(detail));
+    });
+    strategies.registerTwoPlayerStrategy(GameBoardDetail::ModeTwoDevices, [](std::shared_ptr<GameBoardDetail> detail) {
+        return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail));
+    });
+    ResultLayer::registry().add(MultiPlayerResultLayer::ClassName, &MultiPlayerResultLayer::create);
+    ScreenRegistry::getSharedInstance().registerScreen(SplitScreenDemo::ScreenName, &SplitScreenDemo::scene);
+    ScreenRegistry::getSharedInstance().registerScreen(MultiPlayerResultLayer::ScreenName,
+                                                       &MultiPlayerResultLayer::scene);
 }
 
 } // namespace quorvane

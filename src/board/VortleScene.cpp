@@ -15,6 +15,7 @@
 #include "board/PlayStrategy.h"
 #include "board/PlayStrategyFactory.h"
 #include "board/SceneStrategy.h"
+#include "board/SplitScreenMultiplayerHelper.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
 #include "characters/Event.h"
@@ -134,7 +135,9 @@ std::shared_ptr<SceneNode> VortleScene::scene(const std::string& name, std::shar
     auto engineScene = SceneNode::create();
     auto first = createLayer(name, *engineScene, PlayerLayerAngle, detail, BoardLayerTag);
     first->setInstructions(withInstructions);
-    // The second half of a split screen is built by the split-screen play.
+    if (detail->mode() == GameBoardDetail::ModeSplitScreen) {
+        SplitScreenMultiplayerHelper::addSecondHalf(name, *engineScene, *first);
+    }
     return engineScene;
 }
 
@@ -160,7 +163,9 @@ void VortleScene::shrinkAndRotate(VortleScene& layer, int angle)
     if (win.height <= 0.0) {
         return;
     }
-    layer.setScale(win.width / win.height * 0.5);
+    // Half the width across and the whole height along the turned board, so
+    // wider screens than 4:3 do not overflow the half.
+    layer.setScale(std::min(win.width / (2.0 * win.height), win.height / win.width));
     layer.setPosition(Point{win.width * (angle > 0 ? 0.25 : 0.75), win.height * 0.5});
     layer.setAnchorPoint(Point{0.5, 0.5});
     layer.setRotation(angle);
@@ -621,6 +626,8 @@ void VortleScene::initializeGameWithData(const GameBeginMessage& message)
     }
 
     initialTotalCorrectAnswers = 0;
+    // The prompt lists every answer of the board, as player 1's does.
+    EquationGeneratorResponse correctAnswers{nullptr};
     std::size_t next = 0;
     for (int y = 0; y < landGrid->rows(); ++y) {
         for (int x = 0; x < landGrid->cols(); ++x) {
@@ -633,12 +640,13 @@ void VortleScene::initializeGameWithData(const GameBeginMessage& message)
                 addEquationAt(x, y, cell.tag, equation->description(), cell, next);
                 if (equation->isCorrect()) {
                     ++initialTotalCorrectAnswers;
+                    correctAnswers.answers().push_back(std::to_string(equation->intAnswer()));
                 }
             }
             ++next;
         }
     }
-    const std::string answerText = message.answer >= 1 ? std::to_string(message.answer) : "";
+    const std::string answerText = correctAnswers.getAllCombinedAnswers();
     finishBuilding(promptPrefixOfResponse(), answerText);
     runTips(BeforeStartTipEvent);
     strategy->onAfterInitFromData();
@@ -1242,11 +1250,9 @@ Point VortleScene::translatePointAsNeeded(Point point) const
     if (angle == 0.0) {
         return point;
     }
-    const Size& win = getWinSize();
-    if (angle < 0.0) {
-        point = Point{win.width - point.x, win.height - point.y};
-    }
-    return Point{(win.height - point.y) * win.width / win.height, win.height * point.x / (win.width * 0.5)};
+    // Through the layer's own transform, so a tap lands where the turned
+    // and scaled board is drawn.
+    return convertToNodeSpace(point);
 }
 
 std::optional<std::pair<int, int>> VortleScene::cellForPoint(const Point& enginePoint) const
