@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "board/GameBoardDetail.h"
+#include "board/PlayStrategy.h"
 #include "board/PlayStrategyFactory.h"
 #include "board/SceneStrategyLevelTable.h"
 #include "board/VortleScene.h"
