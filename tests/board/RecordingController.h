@@ -23,6 +23,8 @@ public:
     {
     }
 
+    const std::string& getSide() const { return side; }
+
     std::optional<GameBeginMessage> beginMessage = GameBeginMessage{};
     std::function<void()> duringBuild;
     bool gameOver = false;
