@@ -640,7 +640,7 @@ void VortleScene::initializeGameWithData(const GameBeginMessage& message)
                 addEquationAt(x, y, cell.tag, equation->description(), cell, next);
                 if (equation->isCorrect()) {
                     ++initialTotalCorrectAnswers;
-                    correctAnswers.answers().push_back(std::to_string(equation->intAnswer()));
+                    correctAnswers.answers().push_back(equation->correctAnswer());
                 }
             }
             ++next;
