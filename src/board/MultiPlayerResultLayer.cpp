@@ -1,12 +1,15 @@
 #include "board/MultiPlayerResultLayer.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
 #include "board/GameBoardDetail.h"
 #include "board/MultiPlayerPlayStrategy.h"
 #include "board/VortleScene.h"
+#include "characters/GameController.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
@@ -49,8 +52,6 @@ std::shared_ptr<Node> MultiPlayerResultLayer::create()
 std::shared_ptr<SceneNode> MultiPlayerResultLayer::scene()
 {
     auto engineScene = SceneNode::create();
-    auto layer = std::make_shared<MultiPlayerResultLayer>();
-    engineScene->addChild(layer);
     auto detail = GameBoardDetail::create();
     detail->setMode(GameBoardDetail::ModeSplitScreen);
     detail->setIsPlayer1(true);
@@ -61,7 +62,21 @@ std::shared_ptr<SceneNode> MultiPlayerResultLayer::scene()
     detail->setScoreOfOpponent(60);
     detail->setWins(2);
     detail->setOtherWins(1);
-    layer->setupWith(VortleScene::ScreenName, detail);
+    // Turned and placed as the two halves of a split screen place theirs.
+    for (const auto& [angle, record] : {std::pair{VortleScene::PlayerLayerAngle, detail},
+                                        std::pair{VortleScene::SecondLayerAngle,
+                                                  detail->cloneAndSwapPlayerInformation()}}) {
+        auto layer = std::make_shared<MultiPlayerResultLayer>();
+        engineScene->addChild(layer, GameController::ResultLayerZ);
+        const Size& win = layer->getWinSize();
+        if (win.width > 0.0 && win.height > 0.0) {
+            layer->setScale(std::min(win.width / (2.0 * win.height), win.height / win.width));
+            layer->setAnchorPoint(Point{0.5, 0.5});
+            layer->setPosition(Point{win.width * (angle > 0 ? 0.25 : 0.75), win.height * 0.5});
+            layer->setRotation(angle);
+        }
+        layer->setupWith(VortleScene::ScreenName, record);
+    }
     return engineScene;
 }
 

@@ -80,7 +80,8 @@ public:
     static inline ServiceSlot<ReportSender> reportSender;
 
     static std::shared_ptr<Node> create();
-    // A demo screen: a split-screen series' result for two made-up players.
+    // A demo screen: both turned results of a split-screen series between
+    // two made-up players.
     static std::shared_ptr<SceneNode> scene();
 
     MultiPlayerResultLayer();

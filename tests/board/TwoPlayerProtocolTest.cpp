@@ -237,6 +237,24 @@ TEST_F(TwoPlayerProtocolTest, AFailedBuildSendsNeitherTheBoardNorCounts)
     EXPECT_EQ(right->getGameState(), MultiPlayerPlayStrategy::StateReady);
 }
 
+TEST_F(TwoPlayerProtocolTest, OnlyTheLeftHalfRefreshesTheBoardsAndOnlyWithSixteenSecondsLeft)
+{
+    struct Case {
+        std::int32_t secondsLeft;
+        bool refreshes;
+        Trace expected;
+    };
+    for (const Case& c : {Case{16, true, {"L:refreshBoard"}}, Case{15, false, {}}}) {
+        SCOPED_TRACE(c.secondsLeft);
+        trace->clear();
+        left->gameBoardDetail()->setCountTime(c.secondsLeft);
+        right->gameBoardDetail()->setCountTime(c.secondsLeft);
+        EXPECT_EQ(right->refreshBoard(), c.refreshes);
+        EXPECT_EQ(left->refreshBoard(), c.refreshes);
+        EXPECT_EQ(*trace, c.expected);
+    }
+}
+
 TEST_F(TwoPlayerProtocolTest, CountsAreMergedByTheLargerValueAndAKnowingSideAnswers)
 {
     const int multiplier = QuorvaneConfiguration::getSharedInstance().scoreMultiplier();
