@@ -9,6 +9,8 @@
 #include "board/MultiPlayerMultipleDevicesPlayStrategy.h"
 #include "board/NullTransport.h"
 #include "data/twoplayer/TwoPlayerMessageCodec.h"
+#include "platform/app/AlertView.h"
+#include "platform/engine/Button.h"
 
 namespace quorvane {
 namespace {
@@ -306,6 +308,32 @@ TEST_F(TwoDevicePlayTest, ARoundWithOneRefreshGoesOnWithNewBoardsAndTheSamePlaye
     // With fewer than 16 seconds the result follows instead.
     a2->gameBoardDetail()->setCountTime(Devices::MinSecondsForRefresh - 1);
     EXPECT_FALSE(a2->refreshBoard());
+}
+
+TEST_F(TwoDevicePlayTest, NoMatchShowsTheAlertWhoseButtonLeavesTheBoard)
+{
+    auto board = SceneNode::create();
+    director().pushScene(board);
+    step(kFrame);
+    auto side = device("A", 9);
+    side->setTransport(ends.first);
+    side->onEnter();
+    ends.first->failMatch();
+    step(kFrame);
+    std::shared_ptr<AlertView> alert;
+    for (const auto& child : board->getChildren()) {
+        if (auto found = std::dynamic_pointer_cast<AlertView>(child)) {
+            alert = found;
+        }
+    }
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->getTitle(), "Could not find match");
+    EXPECT_EQ(alert->getMessage(), Devices::MatchFailedMessage);
+    ASSERT_EQ(alert->getNumberOfButtons(), 1);
+    EXPECT_EQ(alert->getButtonTitleAtIndex(0), "OK");
+    alert->getButtonAtIndex(0)->triggerAction();
+    step(kFrame);
+    EXPECT_EQ(director().getRunningScene(), stage);
 }
 
 TEST_F(TwoDevicePlayTest, WithTheShippedTransportTheBoardWaits)
