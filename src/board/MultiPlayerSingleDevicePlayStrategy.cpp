@@ -70,7 +70,8 @@ void MultiPlayerSingleDevicePlayStrategy::addLoginLabel()
     label->setColor(Color::white());
     label->setOpacity(LoginLabelOpacity);
     label->setPosition(Point{win.width * (isLeft() ? 0.25 : 0.75), win.height * LoginLabelYShare});
-    holder->addChild(label);
+    // Over the halves (which reach the top edge on wide screens), under the dimming.
+    holder->addChild(label, LoginLabelZ);
 }
 
 void MultiPlayerSingleDevicePlayStrategy::matchEnded()

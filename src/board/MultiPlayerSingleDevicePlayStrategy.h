@@ -18,6 +18,7 @@ public:
     static constexpr std::int64_t RightOverlayTag = 9190;
     static constexpr double LoginLabelOpacity = 0.7;
     static constexpr double LoginLabelYShare = 19.0 / 20.0;
+    static constexpr int LoginLabelZ = 2;
 
     explicit MultiPlayerSingleDevicePlayStrategy(std::shared_ptr<GameBoardDetail> detail);
 

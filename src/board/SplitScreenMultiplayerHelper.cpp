@@ -1,7 +1,5 @@
 #include "board/SplitScreenMultiplayerHelper.h"
 
-#include <charconv>
-
 #include <spdlog/spdlog.h>
 
 #include "board/GameBoardDetail.h"
@@ -43,7 +41,7 @@ std::shared_ptr<VortleScene> SplitScreenMultiplayerHelper::addSecondHalf(const s
     if (!leftStrategy || !leftStrategy->gameBoardDetail()) {
         return nullptr;
     }
-    auto second = VortleScene::createLayer(name, engineScene, SecondLayerAngle,
+    auto second = VortleScene::createLayer(name, engineScene, VortleScene::SecondLayerAngle,
                                            leftStrategy->gameBoardDetail()->cloneAndSwapPlayerInformation(),
                                            GameController::BoardLayerTag);
     second->setInstructions(false);

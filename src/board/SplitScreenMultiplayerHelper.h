@@ -47,7 +47,6 @@ public:
     static constexpr double KnownOpponentDelay = 0.05;
     static constexpr double ChosenOpponentDelay = 0.5;
     static constexpr double HomeDelay = 0.1;
-    static constexpr int SecondLayerAngle = -90;
 
     // The learner chooser screen, installed by the menus at start-up.
     static inline ServiceSlot<ChooserMaker> chooser;

@@ -1479,4 +1479,32 @@ void VortleScene::showCandyCollected(const IconWithText& tile)
                                      ScaleTo::create(FlyingCandySeconds, 0.0)}));
 }
 
+// --- split-screen background ---
+
+void VortleScene::setupBackground(const std::string& file, int mode)
+{
+    Node* engineScene = Node::getParent();
+    const double angle = getRotation();
+    if (angle == 0.0 || !engineScene) {
+        QuorvaneActLayerBase::setupBackground(file, mode);
+        return;
+    }
+    // Entered again (after the chooser): the old picture makes way.
+    if (const auto& old = getBackground(); old && old->getParent()) {
+        old->removeFromParentAndCleanup(true);
+    }
+    auto picture = Sprite::create(file);
+    const Size size = picture->getContentSize();
+    const Size& win = getWinSize();
+    if (size.width > 0.0 && size.height > 0.0 && win.width > 0.0 && win.height > 0.0) {
+        // Stretched to the window, then turned into a half: H across, W/2 along.
+        picture->setScaleX(win.width / size.width * (win.height / win.width));
+        picture->setScaleY(win.height / size.height * (win.width / win.height * 0.5));
+    }
+    picture->setRotation(angle);
+    picture->setPosition(Point{win.width * 0.25 * (angle < 0.0 ? 3.0 : 1.0), win.height * 0.5});
+    setBackground(picture);
+    engineScene->addChild(picture, GameController::BackgroundZ);
+}
+
 } // namespace quorvane

@@ -236,6 +236,18 @@ TEST_F(SplitScreenTest, EachHalfShowsItsLearnerUprightAndBothCountersOnlyTheLeft
     EXPECT_TRUE(halves.right->opponentCandiesEatenLabel());
     EXPECT_TRUE(halves.leftPlay()->isVoiceEnabled());
     EXPECT_FALSE(halves.rightPlay()->isVoiceEnabled());
+    // Each half's picture fills its own half of the screen, unscaled by the board.
+    for (const auto& half : {halves.left, halves.right}) {
+        const auto& picture = half->getBackground();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->getParent(), halves.engineScene.get());
+        const Rect box = picture->getBoundingBox();
+        const double from = half == halves.left ? 0.0 : win.width / 2.0;
+        EXPECT_NEAR(box.getMinX(), from, 0.5);
+        EXPECT_NEAR(box.getMaxX(), from + win.width / 2.0, 0.5);
+        EXPECT_NEAR(box.getMinY(), 0.0, 0.5);
+        EXPECT_NEAR(box.getMaxY(), win.height, 0.5);
+    }
     EXPECT_TRUE(halves.engineScene->getChildByTag(Split::LeftOverlayTag));
     EXPECT_TRUE(halves.engineScene->getChildByTag(Split::RightOverlayTag));
     // Both halves play the same board, with player 1's clock.
