@@ -304,6 +304,36 @@ TEST_F(SplitScreenTest, ATapAndAnEatenCandyAreReplayedOnTheOtherHalf)
     EXPECT_EQ(halves.leftPlay()->gameBoardDetail()->candiesEatenByOpponent(), 0);
 }
 
+TEST_F(SplitScreenTest, TheReceivedBoardsPromptListsEveryAnswerOfItsCorrectCandies)
+{
+    // Player 1's board, turned into a begin message whose correct candies
+    // answer 5 and 3 (the message itself names only one answer).
+    const auto first = show(VortleScene::scene(VortleScene::ScreenName, GameBoardDetail::ModePractice));
+    ASSERT_TRUE(first && first->response());
+    auto message = first->buildBeginMessage("5");
+    int correct = 0;
+    for (auto& column : message.grid) {
+        for (auto& cell : column) {
+            if (cell.isCorrect != 0 && cell.candyIndex >= 0) {
+                cell.correctAnswer = correct++ % 2 == 0 ? 5 : 3;
+            }
+        }
+    }
+    ASSERT_GE(correct, 2);
+    message.answer = 5;
+
+    PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(
+        GameBoardDetail::ModeTwoDevices,
+        [](auto detail) { return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail)); });
+    auto [engineScene, second] = makeBoard(VortleScene::ScreenName, GameBoardDetail::ModeTwoDevices);
+    director().pushScene(engineScene);
+    step(kFrame);
+    second->initializeGameWithData(message);
+    const std::string prompt = second->promptLabel()->getString();
+    EXPECT_TRUE(prompt.size() > 7 && prompt.substr(prompt.size() - 7) == " 3 OR 5") << prompt;
+    EXPECT_EQ(second->gameParameters().at(VortleScene::AnswerParameter), "3 OR 5");
+}
+
 // Every cell's point of each half, tapped where the half draws it, lands on
 // that cell of that half only; and each turned board stays inside its half.
 class SplitScreenTouchTest : public SplitScreenTest {
