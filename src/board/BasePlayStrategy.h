@@ -45,7 +45,7 @@ public:
     // Ends the play in the history, fills the round record with the totals,
     // then refreshes the board or shows the result.
     void doPostGameOverActivities() override;
-    void actualShowResult();
+    virtual void actualShowResult();
     std::int32_t getExistingCandiesCount() override;
     void onTipEventExecuted() override {}
     int getMaxRows() const override;

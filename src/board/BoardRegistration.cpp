@@ -4,8 +4,14 @@
 
 #include "board/CounterDemoLayer.h"
 #include "board/PlaceholderResultLayer.h"
+#include "board/GameBoardDetail.h"
+#include "board/MultiPlayerMultipleDevicesPlayStrategy.h"
+#include "board/MultiPlayerResultLayer.h"
+#include "board/MultiPlayerSingleDevicePlayStrategy.h"
+#include "board/PlayStrategyFactory.h"
 #include "board/ResultLayer.h"
 #include "board/SceneStrategyLevelTable.h"
+#include "board/SplitScreenDemo.h"
 #include "board/VortleScene.h"
 #include "data/services/LevelTable.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -20,6 +26,22 @@ void BoardRegistration::registerAll()
     // The menus register the real solo result screen under the same name.
     ResultLayer::registry().add(PlaceholderResultLayer::ClassName,
                                 [] { return std::make_shared<PlaceholderResultLayer>(); });
+    registerTwoPlayer();
+}
+
+void BoardRegistration::registerTwoPlayer()
+{
+    auto& strategies = PlayStrategyFactory::sharedInstance();
+    strategies.registerTwoPlayerStrategy(GameBoardDetail::ModeSplitScreen, [](std::shared_ptr<GameBoardDetail> detail) {
+        return std::make_shared<MultiPlayerSingleDevicePlayStrategy>(std::move(detail));
+    });
+    strategies.registerTwoPlayerStrategy(GameBoardDetail::ModeTwoDevices, [](std::shared_ptr<GameBoardDetail> detail) {
+        return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail));
+    });
+    ResultLayer::registry().add(MultiPlayerResultLayer::ClassName, &MultiPlayerResultLayer::create);
+    ScreenRegistry::getSharedInstance().registerScreen(SplitScreenDemo::ScreenName, &SplitScreenDemo::scene);
+    ScreenRegistry::getSharedInstance().registerScreen(MultiPlayerResultLayer::ScreenName,
+                                                       &MultiPlayerResultLayer::scene);
 }
 
 } // namespace quorvane

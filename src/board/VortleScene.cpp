@@ -19,6 +19,7 @@
 #include "board/ResultLayer.h"
 #include "board/SceneStrategy.h"
 #include "board/TipRunner.h"
+#include "board/SplitScreenMultiplayerHelper.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
 #include "characters/Event.h"
@@ -139,7 +140,9 @@ std::shared_ptr<SceneNode> VortleScene::scene(const std::string& name, std::shar
     auto engineScene = SceneNode::create();
     auto first = createLayer(name, *engineScene, PlayerLayerAngle, detail, BoardLayerTag);
     first->setInstructions(withInstructions);
-    // The second half of a split screen is built by the split-screen play.
+    if (detail->mode() == GameBoardDetail::ModeSplitScreen) {
+        SplitScreenMultiplayerHelper::addSecondHalf(name, *engineScene, *first);
+    }
     return engineScene;
 }
 
@@ -165,7 +168,9 @@ void VortleScene::shrinkAndRotate(VortleScene& layer, int angle)
     if (win.height <= 0.0) {
         return;
     }
-    layer.setScale(win.width / win.height * 0.5);
+    // Half the width across and the whole height along the turned board, so
+    // wider screens than 4:3 do not overflow the half.
+    layer.setScale(std::min(win.width / (2.0 * win.height), win.height / win.width));
     layer.setPosition(Point{win.width * (angle > 0 ? 0.25 : 0.75), win.height * 0.5});
     layer.setAnchorPoint(Point{0.5, 0.5});
     layer.setRotation(angle);
@@ -641,6 +646,8 @@ void VortleScene::initializeGameWithData(const GameBeginMessage& message)
     }
 
     initialTotalCorrectAnswers = 0;
+    // The prompt lists every answer of the board, as player 1's does.
+    EquationGeneratorResponse correctAnswers{nullptr};
     std::size_t next = 0;
     for (int y = 0; y < landGrid->rows(); ++y) {
         for (int x = 0; x < landGrid->cols(); ++x) {
@@ -653,12 +660,13 @@ void VortleScene::initializeGameWithData(const GameBeginMessage& message)
                 addEquationAt(x, y, cell.tag, equation->description(), cell, next);
                 if (equation->isCorrect()) {
                     ++initialTotalCorrectAnswers;
+                    correctAnswers.answers().push_back(equation->correctAnswer());
                 }
             }
             ++next;
         }
     }
-    const std::string answerText = message.answer >= 1 ? std::to_string(message.answer) : "";
+    const std::string answerText = correctAnswers.getAllCombinedAnswers();
     finishBuilding(promptPrefixOfResponse(), answerText);
     runTips(BeforeStartTipEvent);
     strategy->onAfterInitFromData();
@@ -1358,11 +1366,9 @@ Point VortleScene::translatePointAsNeeded(Point point) const
     if (angle == 0.0) {
         return point;
     }
-    const Size& win = getWinSize();
-    if (angle < 0.0) {
-        point = Point{win.width - point.x, win.height - point.y};
-    }
-    return Point{(win.height - point.y) * win.width / win.height, win.height * point.x / (win.width * 0.5)};
+    // Through the layer's own transform, so a tap lands where the turned
+    // and scaled board is drawn.
+    return convertToNodeSpace(point);
 }
 
 std::optional<std::pair<int, int>> VortleScene::cellForPoint(const Point& enginePoint) const
@@ -1587,6 +1593,34 @@ void VortleScene::showCandyCollected(const IconWithText& tile)
     addChild(flying, FlyingCandyZ);
     flying->runAction(Spawn::create({MoveTo::create(FlyingCandySeconds, playerCounter->getIconPosition()),
                                      ScaleTo::create(FlyingCandySeconds, 0.0)}));
+}
+
+// --- split-screen background ---
+
+void VortleScene::setupBackground(const std::string& file, int mode)
+{
+    Node* engineScene = Node::getParent();
+    const double angle = getRotation();
+    if (angle == 0.0 || !engineScene) {
+        QuorvaneActLayerBase::setupBackground(file, mode);
+        return;
+    }
+    // Entered again (after the chooser): the old picture makes way.
+    if (const auto& old = getBackground(); old && old->getParent()) {
+        old->removeFromParentAndCleanup(true);
+    }
+    auto picture = Sprite::create(file);
+    const Size size = picture->getContentSize();
+    const Size& win = getWinSize();
+    if (size.width > 0.0 && size.height > 0.0 && win.width > 0.0 && win.height > 0.0) {
+        // Stretched to the window, then turned into a half: H across, W/2 along.
+        picture->setScaleX(win.width / size.width * (win.height / win.width));
+        picture->setScaleY(win.height / size.height * (win.width / win.height * 0.5));
+    }
+    picture->setRotation(angle);
+    picture->setPosition(Point{win.width * 0.25 * (angle < 0.0 ? 3.0 : 1.0), win.height * 0.5});
+    setBackground(picture);
+    engineScene->addChild(picture, GameController::BackgroundZ);
 }
 
 } // namespace quorvane

@@ -191,6 +191,9 @@ public:
     void restartGame();
     void restartGameWithInstructions(bool instructions);
     void removeUIViewControls() override;
+    // A turned half of a split screen covers its own half of the screen
+    // with the picture, from the engine scene; other boards as the base does.
+    void setupBackground(const std::string& file, int mode) override;
     void setShowSkillFilterOnStart(bool value) { showSkillFilterOnStart = value; }
     bool getShowSkillFilterOnStart() const { return showSkillFilterOnStart; }
     // Opens the skill filter when the strategy allows the settings button.
