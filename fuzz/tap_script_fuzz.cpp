@@ -9,8 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto result =
-        quorvane::TapScript::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto result = quorvane::TapScript::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     double last = 0.0;
     for (const auto& tap : result.taps) {
         if (tap.seconds < last || tap.seconds > quorvane::TapScript::kMaxSeconds) {

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "board/CounterDemoLayer.h"
-#include "board/PlaceholderResultLayer.h"
 #include "board/GameBoardDetail.h"
 #include "board/MultiPlayerMultipleDevicesPlayStrategy.h"
 #include "board/MultiPlayerResultLayer.h"
 #include "board/MultiPlayerSingleDevicePlayStrategy.h"
+#include "board/PlaceholderResultLayer.h"
 #include "board/PlayStrategyFactory.h"
 #include "board/ResultLayer.h"
 #include "board/SceneStrategyLevelTable.h"

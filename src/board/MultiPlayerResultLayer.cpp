@@ -63,9 +63,9 @@ std::shared_ptr<SceneNode> MultiPlayerResultLayer::scene()
     detail->setWins(2);
     detail->setOtherWins(1);
     // Turned and placed as the two halves of a split screen place theirs.
-    for (const auto& [angle, record] : {std::pair{VortleScene::PlayerLayerAngle, detail},
-                                        std::pair{VortleScene::SecondLayerAngle,
-                                                  detail->cloneAndSwapPlayerInformation()}}) {
+    for (const auto& [angle, record] :
+         {std::pair{VortleScene::PlayerLayerAngle, detail},
+          std::pair{VortleScene::SecondLayerAngle, detail->cloneAndSwapPlayerInformation()}}) {
         auto layer = std::make_shared<MultiPlayerResultLayer>();
         engineScene->addChild(layer, GameController::ResultLayerZ);
         const Size& win = layer->getWinSize();
@@ -103,8 +103,7 @@ void MultiPlayerResultLayer::setupWith(const std::string& sceneName, const std::
     const bool player1 = gameBoardDetail->isPlayer1();
     addCandyInformation(YoursText, win.width / 3.0, MultiPlayerPlayStrategy::getCandyCounterImageFor(player1),
                         gameBoardDetail->candiesEaten());
-    addCandyInformation(TheirsText, 2.0 * win.width / 3.0,
-                        MultiPlayerPlayStrategy::getCandyCounterImageFor(!player1),
+    addCandyInformation(TheirsText, 2.0 * win.width / 3.0, MultiPlayerPlayStrategy::getCandyCounterImageFor(!player1),
                         gameBoardDetail->candiesEatenByOpponent());
     addOutcome();
     if (gameBoardDetail->mode() == GameBoardDetail::ModeSplitScreen) {
@@ -277,8 +276,8 @@ void MultiPlayerResultLayer::addWinsAndLosses()
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const double x = win.width * static_cast<double>(i + 1) / 3.0;
         addTitle(columns[i].first, Point{x, 2.0 * win.height / 7.0}, Color::white());
-        auto number = Label::create(std::to_string(columns[i].second), FontUtil::headerFont(),
-                                    FontUtil::largeFontSize());
+        auto number =
+            Label::create(std::to_string(columns[i].second), FontUtil::headerFont(), FontUtil::largeFontSize());
         number->setColor(Color::white());
         number->setPosition(Point{x, 1.5 * win.height / 7.0});
         addChild(number);
@@ -325,8 +324,9 @@ void MultiPlayerResultLayer::addNavigationButton(std::int64_t tag, const Point& 
 {
     const Size& win = getWinSize();
     const int fontSize = static_cast<int>(FontUtil::candyFontSize() * ButtonFontFactor);
-    auto button = IconWithText::create(label, FontUtil::headerFont(), fontSize, at, static_cast<int>(tag),
-                                       Color::white(), icon, ButtonIconPath, Point{0.0, -win.height / ButtonLabelDivisor});
+    auto button =
+        IconWithText::create(label, FontUtil::headerFont(), fontSize, at, static_cast<int>(tag), Color::white(), icon,
+                             ButtonIconPath, Point{0.0, -win.height / ButtonLabelDivisor});
     const auto& sprite = button->getIconSprite();
     const double iconHeight = sprite ? sprite->getContentSize().height : 0.0;
     button->updateIconScale(iconHeight > 0.0 ? win.height / ButtonIconHeightDivisor / iconHeight : 1.0, 1.0);

@@ -29,8 +29,7 @@ std::optional<std::int32_t> idOf(const std::string& text)
 
 MultiPlayerSingleDevicePlayStrategy::MultiPlayerSingleDevicePlayStrategy(std::shared_ptr<GameBoardDetail> detail)
     : MultiPlayerPlayStrategy(std::move(detail))
-{
-}
+{}
 
 bool MultiPlayerSingleDevicePlayStrategy::isLeft() const
 {

@@ -217,8 +217,8 @@ std::string SplitScreenMultiplayerHelper::getOtherPlayerIdFor(const MultiPlayerD
     return index < playerIds.size() ? playerIds[index] : std::string{};
 }
 
-std::shared_ptr<MultiPlayerDelegate> SplitScreenMultiplayerHelper::getOtherDelegate(
-    const MultiPlayerDelegate& delegate) const
+std::shared_ptr<MultiPlayerDelegate>
+SplitScreenMultiplayerHelper::getOtherDelegate(const MultiPlayerDelegate& delegate) const
 {
     return isLeft(delegate) ? right.lock() : left.lock();
 }

@@ -50,9 +50,9 @@ bool TapScriptPlayer::tap(const ScriptedTap& tap)
 std::optional<Point> TapScriptPlayer::viewPointOfCell(int column, int row)
 {
     const auto running = Director::getSharedInstance().getRunningScene();
-    const auto board =
-        running ? std::dynamic_pointer_cast<VortleScene>(running->getChildByTag(GameController::BoardLayerTag))
-                : nullptr;
+    const auto board = running
+        ? std::dynamic_pointer_cast<VortleScene>(running->getChildByTag(GameController::BoardLayerTag))
+        : nullptr;
     const auto land = board ? board->getLand() : nullptr;
     if (!land || board->getRotation() != 0.0) {
         return std::nullopt;

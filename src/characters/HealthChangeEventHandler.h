@@ -26,7 +26,6 @@ public:
 
 private:
     struct QueuedStage;
-
 };
 
 } // namespace quorvane

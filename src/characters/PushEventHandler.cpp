@@ -72,18 +72,17 @@ void PushEventHandler::applyPower(const std::shared_ptr<Event>& event, const std
     const std::shared_ptr<Held> kept = root ? nullptr : held;
     const std::weak_ptr<Held> weakHeld = held;
     const std::weak_ptr<Node> weakRoot = root;
-    addAnimationCallbackDataOnTarget(
-        *attacker,
-        [this, weakHeld, kept, keeper, weakRoot, pushRight](const std::any&) {
-            const auto heldNow = weakHeld.lock();
-            if (auto node = weakRoot.lock(); node && keeper.lock()) {
-                node->stopAction(keeper.lock());
-            }
-            if (heldNow) {
-                raiseOnPushedEventOnOpponent(heldNow->first, heldNow->second, pushRight);
-            }
-        },
-        SkeletonEventPushContact, {});
+    addAnimationCallbackDataOnTarget(*attacker,
+                                     [this, weakHeld, kept, keeper, weakRoot, pushRight](const std::any&) {
+                                         const auto heldNow = weakHeld.lock();
+                                         if (auto node = weakRoot.lock(); node && keeper.lock()) {
+                                             node->stopAction(keeper.lock());
+                                         }
+                                         if (heldNow) {
+                                             raiseOnPushedEventOnOpponent(heldNow->first, heldNow->second, pushRight);
+                                         }
+                                     },
+                                     SkeletonEventPushContact, {});
     attacker->playAnimation(pushRight ? PushRightAnimation : PushLeftAnimation, false);
     context->scene()->playSound(ThudSound);
 }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "menus/SkillFilterDoneDelegate.h"
 #include "menus/SelectUserDelegate.h"
+#include "menus/SkillFilterDoneDelegate.h"
 #include "platform/engine/Point.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 

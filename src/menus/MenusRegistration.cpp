@@ -3,9 +3,10 @@
 #include "board/GameBoardDetail.h"
 #include "board/ResultLayer.h"
 #include "menus/ButtonsPanelScene.h"
-#include "menus/DefaultResultLayer.h"
 #include "menus/CreditsLayer.h"
+#include "menus/DefaultResultLayer.h"
 #include "menus/Home.h"
+#include "menus/OpponentChooser.h"
 #include "menus/SelectUserLayer.h"
 #include "platform/engine/SceneNode.h"
 #include "shell/screens/PausePanelFactory.h"
@@ -38,6 +39,7 @@ void MenusRegistration::registerAll()
         scene->addChild(panel, ButtonsPanelScene::PanelZ);
         return scene;
     });
+    SplitScreenMultiplayerHelper::chooser.install(&OpponentChooser::scene);
     ResultLayer::registry().add(DefaultResultLayer::ClassName, [] { return std::make_shared<DefaultResultLayer>(); });
     // The result screen over a practice round of 9 of 10 candies, to look at.
     ScreenRegistry::getSharedInstance().registerScreen(DefaultResultLayer::ScreenName, [] {

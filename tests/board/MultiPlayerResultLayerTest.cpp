@@ -79,9 +79,10 @@ protected:
     }
     static std::size_t bursts(const Result& layer)
     {
-        return static_cast<std::size_t>(std::count_if(
-            layer.getChildren().begin(), layer.getChildren().end(),
-            [](const auto& child) { return std::dynamic_pointer_cast<ParticleSystem>(child) != nullptr; }));
+        return static_cast<std::size_t>(
+            std::count_if(layer.getChildren().begin(), layer.getChildren().end(), [](const auto& child) {
+                return std::dynamic_pointer_cast<ParticleSystem>(child) != nullptr;
+            }));
     }
     std::vector<std::shared_ptr<IconWithText>> buttons() const
     {
@@ -107,9 +108,9 @@ TEST_F(MultiPlayerResultLayerTest, TheOutcomeIsTheCandiesComparedGreenUnlessLost
         const char* text;
         Color color;
     };
-    for (const Case& c : {Case{5, 5, "Its a Tie!", Color::fromBytes(0, 255, 0)},
-                          Case{6, 5, "You Win!", Color::fromBytes(0, 255, 0)},
-                          Case{4, 5, "Bad Luck!", Color::fromBytes(255, 0, 0)}}) {
+    for (const Case& c :
+         {Case{5, 5, "Its a Tie!", Color::fromBytes(0, 255, 0)}, Case{6, 5, "You Win!", Color::fromBytes(0, 255, 0)},
+          Case{4, 5, "Bad Luck!", Color::fromBytes(255, 0, 0)}}) {
         SCOPED_TRACE(c.text);
         const auto layer = show(record(GameBoardDetail::ModeSplitScreen, c.ours, c.theirs));
         const auto outcome = labelWith(*layer, c.text);
@@ -131,9 +132,12 @@ TEST_F(MultiPlayerResultLayerTest, StarsComeFromTheHigherScoreAndTheShareOfCorre
         int stars;
     };
     const std::vector<Case> cases{
-        {"higher score, r 0.7", true, 7, 10, 3},     {"lower score, r 0.39", false, 39, 100, 0},
-        {"lower score, r 0.4", false, 4, 10, 1},     {"higher score, r 0.4", true, 4, 10, 2},
-        {"lower score, r 0.69", false, 69, 100, 1},  {"lower score, r 1", false, 10, 10, 2},
+        {"higher score, r 0.7", true, 7, 10, 3},
+        {"lower score, r 0.39", false, 39, 100, 0},
+        {"lower score, r 0.4", false, 4, 10, 1},
+        {"higher score, r 0.4", true, 4, 10, 2},
+        {"lower score, r 0.69", false, 69, 100, 1},
+        {"lower score, r 1", false, 10, 10, 2},
         {"higher score, no correct candies", true, 3, 0, 1},
     };
     for (const auto& c : cases) {
@@ -247,9 +251,9 @@ TEST_F(MultiPlayerResultLayerTest, TwoDevicesShowExitAndReplayAndNoSeries)
 
 TEST_F(MultiPlayerResultLayerTest, ARematchKeepsTheLearnersAndTheSeriesAndStartsANewClock)
 {
-    PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(
-        GameBoardDetail::ModeSplitScreen,
-        [](auto detail) { return std::make_shared<MultiPlayerSingleDevicePlayStrategy>(std::move(detail)); });
+    PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(GameBoardDetail::ModeSplitScreen, [](auto detail) {
+        return std::make_shared<MultiPlayerSingleDevicePlayStrategy>(std::move(detail));
+    });
     const auto opponent = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("Bo", 1);
     auto detail = record(GameBoardDetail::ModeSplitScreen, 6, 4);
     detail->setStudentId(studentId());

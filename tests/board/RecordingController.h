@@ -20,8 +20,7 @@ public:
     using Trace = std::vector<std::string>;
 
     RecordingController(std::string side, std::shared_ptr<Trace> trace) : side(std::move(side)), trace(std::move(trace))
-    {
-    }
+    {}
 
     const std::string& getSide() const { return side; }
 
@@ -43,7 +42,10 @@ public:
     std::shared_ptr<LandGrid> getLand() override { return nullptr; }
     std::shared_ptr<Node> getChildByTag(std::int64_t) const override { return nullptr; }
     void onAfterMovePlayer(const std::shared_ptr<Event>&) override {}
-    void addCharactersAndBeginGame(bool begin) override { note(std::string("addCharactersAndBeginGame(") + (begin ? "1)" : "0)")); }
+    void addCharactersAndBeginGame(bool begin) override
+    {
+        note(std::string("addCharactersAndBeginGame(") + (begin ? "1)" : "0)"));
+    }
     std::optional<GameBeginMessage> initializeGame() override
     {
         note("initializeGame");

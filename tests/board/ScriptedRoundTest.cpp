@@ -200,8 +200,8 @@ TEST_F(ScriptedRoundTest, TheGameRunFromATapScriptStoresTheTappedAnswers)
     const std::filesystem::path folder = documentsDirectory() / "game";
     std::filesystem::create_directories(folder);
     const std::string command = std::string(QUORVANE_EXECUTABLE) + " --headless --seed 7 --screen VortleScene --taps '"
-                              + QUORVANE_TEST_FIXTURES + "/board/practice.taps' --seconds 100 --data-dir '"
-                              + folder.string() + "' > /dev/null 2>&1";
+        + QUORVANE_TEST_FIXTURES + "/board/practice.taps' --seconds 100 --data-dir '" + folder.string()
+        + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto store = folder / "quorvane-model.sqlite";
     EXPECT_EQ(query(store, "SELECT equation, result FROM GameLog ORDER BY entityId"),

@@ -101,8 +101,7 @@ protected:
 
     static bool started(const Halves& halves)
     {
-        return halves.leftPlay()->getGameState() >= Split::StateBoardStarted
-            && halves.rightPlay()->hasReceivedRandom();
+        return halves.leftPlay()->getGameState() >= Split::StateBoardStarted && halves.rightPlay()->hasReceivedRandom();
     }
 
     std::shared_ptr<Student> opponent;
@@ -164,12 +163,11 @@ TEST_P(SplitScreenOpponentTest, TheOpponentIsChosenKnownOrRememberedBeforeTheMat
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitScreenOpponentTest,
-    testing::Values(OpponentCase{"NothingKnownShowsTheChooser", std::nullopt, false, true, Helper::ChosenOpponentDelay},
-                    OpponentCase{"ARememberedLoginSkipsIt", "bo", false, false, Helper::ChosenOpponentDelay},
-                    OpponentCase{"ALoginNoLearnerHasShowsTheChooser", "ghost", false, true,
-                                 Helper::ChosenOpponentDelay},
-                    OpponentCase{"ARematchOrRefreshStartsSoonerWithoutIt", "ghost", true, false,
-                                 Helper::KnownOpponentDelay}),
+    testing::Values(
+        OpponentCase{"NothingKnownShowsTheChooser", std::nullopt, false, true, Helper::ChosenOpponentDelay},
+        OpponentCase{"ARememberedLoginSkipsIt", "bo", false, false, Helper::ChosenOpponentDelay},
+        OpponentCase{"ALoginNoLearnerHasShowsTheChooser", "ghost", false, true, Helper::ChosenOpponentDelay},
+        OpponentCase{"ARematchOrRefreshStartsSoonerWithoutIt", "ghost", true, false, Helper::KnownOpponentDelay}),
     [](const testing::TestParamInfo<OpponentCase>& info) { return std::string(info.param.name); });
 
 class SplitScreenCancelTest : public SplitScreenTest, public testing::WithParamInterface<bool> {};
@@ -322,9 +320,9 @@ TEST_F(SplitScreenTest, TheReceivedBoardsPromptListsEveryAnswerOfItsCorrectCandi
     ASSERT_GE(correct, 2);
     message.answer = 5;
 
-    PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(
-        GameBoardDetail::ModeTwoDevices,
-        [](auto detail) { return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail)); });
+    PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(GameBoardDetail::ModeTwoDevices, [](auto detail) {
+        return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail));
+    });
     auto [engineScene, second] = makeBoard(VortleScene::ScreenName, GameBoardDetail::ModeTwoDevices);
     director().pushScene(engineScene);
     step(kFrame);

@@ -24,8 +24,7 @@ class TracedHalf : public MultiPlayerSingleDevicePlayStrategy {
 public:
     TracedHalf(std::shared_ptr<GameBoardDetail> detail, std::string side, std::shared_ptr<Trace> trace)
         : MultiPlayerSingleDevicePlayStrategy(std::move(detail)), side(std::move(side)), trace(std::move(trace))
-    {
-    }
+    {}
     void matchStarted() override
     {
         MultiPlayerSingleDevicePlayStrategy::matchStarted();
@@ -140,8 +139,9 @@ TEST_F(TwoPlayerProtocolTest, TheHandshakeElectsTheLeftHalfWhichStartsBuildingOn
     startMatch();
     // The right half takes the left's number while still new, and goes
     // straight to ready in its own start.
-    EXPECT_EQ(*trace, (Trace{"R:received 0 -> 0", "L:matchStarted -> 1", "L:addCharactersAndBeginGame(1)",
-                             "L:received 0 -> 4", "R:matchStarted -> 3"}));
+    EXPECT_EQ(*trace,
+              (Trace{"R:received 0 -> 0", "L:matchStarted -> 1", "L:addCharactersAndBeginGame(1)", "L:received 0 -> 4",
+                     "R:matchStarted -> 3"}));
     EXPECT_TRUE(left->gameBoardDetail()->isPlayer1());
     EXPECT_FALSE(right->gameBoardDetail()->isPlayer1());
     EXPECT_EQ(left->gameBoardDetail()->otherRandom(), 200U);
@@ -153,9 +153,10 @@ TEST_F(TwoPlayerProtocolTest, TheHandshakeElectsTheLeftHalfWhichStartsBuildingOn
     left->gameBoardDetail()->setCountTime(87);
     leftBoard->beginMessage->countTime = 87;
     left->onInitGame();
-    EXPECT_EQ(*trace, (Trace{"L:initializeGame", "L:prepareToRevealBoard", "R:addCharactersAndBeginGame(0)",
-                             "R:initializeGameWithData(87)", "R:received 1 -> 4", "R:refreshPlayerScoreOnBoard",
-                             "R:refreshOpponentScoreOnBoard", "R:received 12 -> 4"}));
+    EXPECT_EQ(*trace,
+              (Trace{"L:initializeGame", "L:prepareToRevealBoard", "R:addCharactersAndBeginGame(0)",
+                     "R:initializeGameWithData(87)", "R:received 1 -> 4", "R:refreshPlayerScoreOnBoard",
+                     "R:refreshOpponentScoreOnBoard", "R:received 12 -> 4"}));
 }
 
 TEST_F(TwoPlayerProtocolTest, ATieIsRedrawnByTheSideThatNoticesItAndRowsAreTheSmaller)

@@ -1,4 +1,5 @@
 #include "menus/SelectUserLayer.h"
+#include "menus/OpponentChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -662,6 +663,36 @@ TEST_F(SelectUserLayerTest, TheOpponentChooserHidesThePlayingLearnerAndDeletesNo
     EXPECT_EQ(chooser->getStudentButtons()[0]->getUserData(), "ben");
     EXPECT_EQ(chooser->getStudentButtons()[0]->getDeleteButton(), nullptr);
     EXPECT_EQ(chooser->getLoginId(), nullptr);
+}
+
+TEST_F(SelectUserLayerTest, TheSplitScreensChooserHandsTheChoiceAndTheCancelToItsRequest)
+{
+    addLearners({{"Ada", 1}, {"Ben", 1}});
+    auto ada = StudentFacade::getSharedInstance().fetchStudentByLogin("ada");
+    Session::getSharedInstance().beginSessionFor(*ada);
+    std::vector<std::string> chosen;
+    int cancels = 0;
+    SplitScreenMultiplayerHelper::ChooserRequest request;
+    request.exceptStudentId = ada->entityId();
+    request.title = SplitScreenMultiplayerHelper::ChooserTitle;
+    request.onSelected = [&chosen](const std::shared_ptr<Student>& student, bool) {
+        chosen.push_back(student->login().value_or(""));
+    };
+    request.onCanceled = [&cancels] {
+        ++cancels;
+        return true;
+    };
+    auto chooser = pushChooser(OpponentChooser::scene(request));
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->getTitle(), "Choose Opponent");
+    EXPECT_FALSE(chooser->getCanDeleteStudents());
+    ASSERT_EQ(chooser->getStudentButtons().size(), 1U);
+    chooser->handleLogin(*chooser->getStudentButtons()[0]);
+    EXPECT_EQ(chosen, std::vector<std::string>{"ben"});
+
+    auto again = pushChooser(OpponentChooser::scene(request));
+    again->onQuitClicked(nullptr);
+    EXPECT_EQ(cancels, 1);
 }
 
 TEST_F(SelectUserLayerTest, TheListCountsTheButtonsMadeWhateverLearnerIsHidden)

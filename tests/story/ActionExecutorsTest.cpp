@@ -17,17 +17,17 @@
 #include "characters/EventType.h"
 #include "characters/GameController.h"
 #include "characters/LandGrid.h"
+#include "characters/LandRow.h"
 #include "characters/SkeletonEventValue.h"
 #include "data/util/QuorvaneRandom.h"
-#include "characters/LandRow.h"
+#include "platform/engine/RunLoop.h"
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/Clock.h"
-#include "platform/engine/RunLoop.h"
 #include "story/StoryActionsDemoLayer.h"
 #include "story/executors/BaseBattleWithExecutor.h"
 #include "story/executors/BaseEventExecutor.h"
-#include "story/executors/BattleWithZazorareAnimationExecutor.h"
 #include "story/executors/BaseVictimAttackExecutor.h"
+#include "story/executors/BattleWithZazorareAnimationExecutor.h"
 #include "story/executors/FlyRandomlyAnimationExecutor.h"
 #include "story/executors/SceneData.h"
 #include "story/executors/VododuzLandExecutor.h"
@@ -64,11 +64,10 @@ public:
     void addEventListener(AnimationEventCallbackData listener) override { listeners.push_back(std::move(listener)); }
     void removeEventListenerForTarget(const CallbackTarget& target) override
     {
-        listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                       [&target](const auto& entry) {
-                                           return isSameTarget(entry.callbackTarget, target);
-                                       }),
-                        listeners.end());
+        listeners.erase(
+            std::remove_if(listeners.begin(), listeners.end(),
+                           [&target](const auto& entry) { return isSameTarget(entry.callbackTarget, target); }),
+            listeners.end());
     }
     void fire(int skeletonEvent)
     {
@@ -211,8 +210,9 @@ TEST_F(ActionExecutorsTest, ARandomWalkStepsToANeighbourUntilStoppedAtTheNextMov
     }
 
     // "Stop" between two cells takes effect when the step ends.
-    auto scene = play(cast(""), {start, R"({"type": "TimeDelay", "inSeconds": 0.5, "isBlocking": true})",
-                                 R"({"type": "MoveRandomlyAnimation", "character": "Dovu", "command": "Stop"})"});
+    auto scene = play(cast(""),
+                      {start, R"({"type": "TimeDelay", "inSeconds": 0.5, "isBlocking": true})",
+                       R"({"type": "MoveRandomlyAnimation", "character": "Dovu", "command": "Stop"})"});
     auto power = givePower(*scene, "Dovu", {EventTypeMoveTo});
     step(0.1 + 2 * kActionTick);
     ASSERT_EQ(power->seen.size(), 1u);
@@ -241,7 +241,8 @@ TEST_F(ActionExecutorsTest, ASecondStartOfAWalkLeavesOneLoop)
 
 TEST_F(ActionExecutorsTest, ARandomFlightAvoidsTheLeftColumnsAndWaitsThreeSecondsOnTheRunLoop)
 {
-    auto scene = play(cast(R"(, {"name": "DarkFly"})"), {R"({"type": "FlyRandomlyAnimation", "character": "DarkFly"})"});
+    auto scene =
+        play(cast(R"(, {"name": "DarkFly"})"), {R"({"type": "FlyRandomlyAnimation", "character": "DarkFly"})"});
     auto power = givePower(*scene, "DarkFly", {EventTypeFlyRandomly});
     const auto fly = scene->getSceneData()->getCharacterWithName("DarkFly");
     step(0.1 + 2 * kActionTick);
@@ -378,9 +379,9 @@ TEST_F(ActionExecutorsTest, TheLandBreaksIntoARowWithAHoleAndAFallingMiddlePiece
 {
     for (const bool filler : {true, false}) {
         SCOPED_TRACE(filler);
-        auto scene = play(cast(""), {std::string(R"({"type": "VododuzLand", "showFiller": )")
-                                         + (filler ? "true" : "false") + "}",
-                                     R"({"type": "LandFallAnimation"})"});
+        auto scene = play(cast(""),
+                          {std::string(R"({"type": "VododuzLand", "showFiller": )") + (filler ? "true" : "false") + "}",
+                           R"({"type": "LandFallAnimation"})"});
         step(0.1 + 2 * kActionTick);
         auto row = scene->getChildByTag(VododuzLandExecutor::RowWithHoleTag);
         auto piece = scene->getChildByTag(VododuzLandExecutor::MiddlePieceTag);
@@ -415,9 +416,10 @@ TEST_F(ActionExecutorsTest, TheScriptedBattlesLastTheirScriptAndFlashOnEveryImpa
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.type);
-        auto scene = play(cast(std::string(R"(, {"name": "ImpactSprite"}, {"name": ")") + entry.villain + "\"}", 1),
-                          {std::string(R"({"type": ")") + entry.type + R"(", "character": "Dovu", "ruveduzCharacter": ")"
-                           + entry.villain + R"(", "isBlocking": true})"});
+        auto scene =
+            play(cast(std::string(R"(, {"name": "ImpactSprite"}, {"name": ")") + entry.villain + "\"}", 1),
+                 {std::string(R"({"type": ")") + entry.type + R"(", "character": "Dovu", "ruveduzCharacter": ")"
+                  + entry.villain + R"(", "isBlocking": true})"});
         startClock();
         auto dovu = actor(*scene, "Dovu");
         auto icon = scene->getChildByTag(GameController::ImpactIconTag);

@@ -12,8 +12,8 @@
 
 #include "StoryContentTest.h"
 #include "characters/Dextra.h"
-#include "characters/GameController.h"
 #include "characters/Dovu.h"
+#include "characters/GameController.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "story/StoryCharacterFactory.h"
 #include "story/StoryScene.h"

@@ -166,12 +166,8 @@ const std::map<std::string, std::string> kExecutorSounds = {
 
 // The command words each type understands (SendCommand: a character command).
 const std::map<std::string, std::set<std::string>> kCommands = {
-    {"Setup", {"Terminate"}},
-    {"Conversation", {"Hide"}},
-    {"MoveRandomlyAnimation", {"Stop"}},
-    {"FlyRandomlyAnimation", {"Stop"}},
-    {"PlayAnimation", {"Stop"}},
-    {"NavigatePortalAnimation", {"Exit"}},
+    {"Setup", {"Terminate"}},           {"Conversation", {"Hide"}},  {"MoveRandomlyAnimation", {"Stop"}},
+    {"FlyRandomlyAnimation", {"Stop"}}, {"PlayAnimation", {"Stop"}}, {"NavigatePortalAnimation", {"Exit"}},
 };
 
 const std::set<std::string> kChangeableCharacters = {"Dextra", "Dovu", "WhiteMagician", "DarkMagician", "DarkFly"};
@@ -222,8 +218,8 @@ protected:
             const auto frames = framesOf(scene);
             for (std::size_t i = 0; i < frames.size(); ++i) {
                 for (const std::string& fault : check(scene, frames, i)) {
-                    faults.push_back(scene + " frame " + std::to_string(i) + " (" + frames[i].getType() +
-                                     "): " + fault);
+                    faults.push_back(scene + " frame " + std::to_string(i) + " (" + frames[i].getType()
+                                     + "): " + fault);
                 }
             }
         }
@@ -241,7 +237,8 @@ protected:
             std::dynamic_pointer_cast<BaseCharacter>(CharacterFactory::getSharedInstance().create(characterClass));
         if (character) {
             const std::string skeleton = character->getName();
-            const auto text = FileLocations::readFile(builtBundle() / "Assets/skeletons" / skeleton / (skeleton + ".json"));
+            const auto text =
+                FileLocations::readFile(builtBundle() / "Assets/skeletons" / skeleton / (skeleton + ".json"));
             if (text) {
                 const json::value file = json::parse(*text);
                 for (const json::value& animation : file.get_object().at("animations").get_array()) {
@@ -326,8 +323,8 @@ TEST_F(StoryFilesTest, EveryNameAFrameUsesIsInItsScenesCastBeforeIt)
             }
             for (const json::value& entry : entries->get_array()) {
                 const auto name = entry.get_kind() == json::kind::object && entry.get_object().contains("name")
-                                      ? FrameValue::toString(entry.get_object().at("name"))
-                                      : std::nullopt;
+                    ? FrameValue::toString(entry.get_object().at("name"))
+                    : std::nullopt;
                 const auto registered = name ? kSetupNames.find(*name) : kSetupNames.end();
                 if (registered != kSetupNames.end() && !registered->second.empty()) {
                     cast.insert(registered->second);
@@ -481,8 +478,8 @@ TEST_F(StoryFilesTest, EveryVoiceMusicAndSoundIsBuiltAndEachVoiceLastsAsLongAsIt
         const auto seconds = audio.durationOf(voice);
         const int words = wordCount(text(frame, "text"));
         if (!seconds || *seconds < 0.15 * words || *seconds > 0.9 * words + 1.0) {
-            found.push_back(voice.filename().string() + " lasts " + (seconds ? std::to_string(*seconds) : "?") +
-                            " s for " + std::to_string(words) + " words");
+            found.push_back(voice.filename().string() + " lasts " + (seconds ? std::to_string(*seconds) : "?")
+                            + " s for " + std::to_string(words) + " words");
         }
         return found;
     });
@@ -490,9 +487,9 @@ TEST_F(StoryFilesTest, EveryVoiceMusicAndSoundIsBuiltAndEachVoiceLastsAsLongAsIt
     // Every scene sets its own music.
     for (const std::string& scene : scenes) {
         const auto frames = framesOf(scene);
-        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
-                                [](const FrameData& frame) { return frame.getType() == "ChangeBackgroundMusic"; }))
-            << scene;
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const FrameData& frame) {
+            return frame.getType() == "ChangeBackgroundMusic";
+        })) << scene;
     }
 }
 
@@ -550,8 +547,8 @@ TEST_F(StoryFilesTest, EverySceneBeforeABoardEndsWithThatBoardsTarget)
         while (next < rows.size() && rows[next].type == "MapScene") {
             ++next;
         }
-        if (next == rows.size() || rows[next].type != "VortleScene" ||
-            rows[next].name == StoryController::StoryEndSceneName) {
+        if (next == rows.size() || rows[next].type != "VortleScene"
+            || rows[next].name == StoryController::StoryEndSceneName) {
             continue;
         }
         SCOPED_TRACE(rows[i].name + " before " + rows[next].name);

@@ -39,8 +39,9 @@ void BattleWithDarkFlyAnimationExecutor::moveToNextGrid(const std::shared_ptr<Ch
     opponent->runAction(MoveTo::create(MoveSeconds, land->grid2ContentCoord(float(cell.x + 1), float(cell.y))));
 }
 
-std::vector<std::shared_ptr<FiniteTimeAction>> BattleWithDarkFlyAnimationExecutor::script(
-    const std::shared_ptr<Character>& attacker, const std::shared_ptr<Character>& opponent)
+std::vector<std::shared_ptr<FiniteTimeAction>>
+BattleWithDarkFlyAnimationExecutor::script(const std::shared_ptr<Character>& attacker,
+                                           const std::shared_ptr<Character>& opponent)
 {
     const auto stage = [this, &opponent](int lifeStatus) {
         return onOpponent(opponent, [lifeStatus](Character& villain) {

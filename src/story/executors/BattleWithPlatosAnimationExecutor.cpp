@@ -22,8 +22,9 @@ double BattleWithPlatosAnimationExecutor::liftFor(const Character& opponent) con
     return LiftShare * boxOf(opponent).height;
 }
 
-std::vector<std::shared_ptr<FiniteTimeAction>> BattleWithPlatosAnimationExecutor::script(
-    const std::shared_ptr<Character>& attacker, const std::shared_ptr<Character>& opponent)
+std::vector<std::shared_ptr<FiniteTimeAction>>
+BattleWithPlatosAnimationExecutor::script(const std::shared_ptr<Character>& attacker,
+                                          const std::shared_ptr<Character>& opponent)
 {
     const Point dodge = cellPoint(DodgeColumn, StoryRow);
     const Point follow = cellPoint(AttackerColumn, StoryRow);
@@ -39,9 +40,9 @@ std::vector<std::shared_ptr<FiniteTimeAction>> BattleWithPlatosAnimationExecutor
     auto escapeStep = onOpponent(opponent, [escape](Character& villain) {
         villain.runAction(Spawn::create({
             JumpTo::create(JumpSeconds, escape, OpponentJumpHeight, 1),
-            Sequence::create({DelayTime::create(VanishAfterSeconds),
-                              Spawn::create({FadeTo::create(VanishSeconds, 0.0),
-                                             ScaleBy::create(VanishSeconds, VanishScale)})}),
+            Sequence::create(
+                {DelayTime::create(VanishAfterSeconds),
+                 Spawn::create({FadeTo::create(VanishSeconds, 0.0), ScaleBy::create(VanishSeconds, VanishScale)})}),
         }));
     });
     return {

@@ -19,8 +19,9 @@ double BattleWithZazorareAnimationExecutor::liftFor(const Character& opponent) c
     return boxOf(opponent).height;
 }
 
-std::vector<std::shared_ptr<FiniteTimeAction>> BattleWithZazorareAnimationExecutor::script(
-    const std::shared_ptr<Character>& attacker, const std::shared_ptr<Character>& opponent)
+std::vector<std::shared_ptr<FiniteTimeAction>>
+BattleWithZazorareAnimationExecutor::script(const std::shared_ptr<Character>& attacker,
+                                            const std::shared_ptr<Character>& opponent)
 {
     const Point ground = attacker->getGroundPosition();
     // To the mirror of A's place across T, and back.
@@ -47,7 +48,8 @@ std::vector<std::shared_ptr<FiniteTimeAction>> BattleWithZazorareAnimationExecut
         DelayTime::create(FirstBoutRestSeconds),
         stopAttack(attacker),
         drop(LeanDegrees),
-        Spawn::create({JumpBy::create(LeapSeconds, Point{-across.x, 0.0}, height, 1), play(TryAttack2Animation, false)}),
+        Spawn::create(
+            {JumpBy::create(LeapSeconds, Point{-across.x, 0.0}, height, 1), play(TryAttack2Animation, false)}),
         flip(attacker),
         CallFunc::create([self, weakOpponent] { self->positionImpactIconForOpponent(weakOpponent.lock(), true); }),
         rise(LeanDegrees),

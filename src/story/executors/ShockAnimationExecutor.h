@@ -14,6 +14,7 @@ public:
     static constexpr double FallAfterSeconds = 1.0;
     static constexpr double LyingSeconds = 2.0;
     static constexpr double HiddenSeconds = 1.0;
+
 protected:
     void attack(const std::shared_ptr<Character>& victim, const std::shared_ptr<Character>& attacker) override;
 };

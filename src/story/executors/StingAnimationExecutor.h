@@ -12,6 +12,7 @@ public:
     static constexpr double FallAfterSeconds = 1.0;
     static constexpr double HiddenAtSeconds = 2.5;
     static constexpr double ShownAfterHiddenSeconds = 1.0;
+
 protected:
     void attack(const std::shared_ptr<Character>& victim, const std::shared_ptr<Character>& attacker) override;
     // Hides the victim and sets it upright.

@@ -35,8 +35,7 @@ std::vector<std::shared_ptr<FiniteTimeAction>> SuperJumpAnimationExecutor::getAc
         auto event = BaseEvent::eventWithType(
             EventTypeSuperJump, std::move(data), character, self,
             [raw = self.get()](const std::any&) { raw->onAnimationEnded(); }, EventTypeSuperJumpEnded);
-        character->performActionsOnEvent(event,
-                                         BaseEventContext::contextWithLand(scene->getLand(), good, bad, scene));
+        character->performActionsOnEvent(event, BaseEventContext::contextWithLand(scene->getLand(), good, bad, scene));
     } else {
         spdlog::warn("{}: no character to jump", getFrameData().getType());
         auto self = std::static_pointer_cast<SuperJumpAnimationExecutor>(shared_from_this());

@@ -15,6 +15,7 @@ public:
     static constexpr double ShownAfterHiddenSeconds = 1.0;
     // The monster's plain state after the slime.
     static constexpr int RecoveredState = 0;
+
 protected:
     void attack(const std::shared_ptr<Character>& victim, const std::shared_ptr<Character>& attacker) override;
     // Hides the victim, resets it and sets it upright.

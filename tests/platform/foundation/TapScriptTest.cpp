@@ -30,18 +30,10 @@ TEST(TapScriptTest, ABadLineIsRefusedWithItsNumber)
         const char* text;
         const char* error;
     } cases[] = {
-        {"1 2", "line 1: expected"},
-        {"1 2 3 4", "line 1: expected"},
-        {"\n-1 2 3", "line 2: seconds"},
-        {"nan 2 3", "line 1: seconds"},
-        {"90000 2 3", "line 1: seconds"},
-        {"1 2.5 3", "line 1: a cell"},
-        {"1 -1 3", "line 1: a cell"},
-        {"1 2 99999999999", "line 1: a cell"},
-        {"1 pt x 3", "line 1: a point"},
-        {"1 pt inf 3", "line 1: a point"},
-        {"1 qt 2 3", "line 1: expected"},
-        {"1s 2 3", "line 1: seconds"},
+        {"1 2", "line 1: expected"},       {"1 2 3 4", "line 1: expected"},       {"\n-1 2 3", "line 2: seconds"},
+        {"nan 2 3", "line 1: seconds"},    {"90000 2 3", "line 1: seconds"},      {"1 2.5 3", "line 1: a cell"},
+        {"1 -1 3", "line 1: a cell"},      {"1 2 99999999999", "line 1: a cell"}, {"1 pt x 3", "line 1: a point"},
+        {"1 pt inf 3", "line 1: a point"}, {"1 qt 2 3", "line 1: expected"},      {"1s 2 3", "line 1: seconds"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.text);
