@@ -21,9 +21,9 @@ std::shared_ptr<SceneNode> OpponentChooser::scene(const SplitScreenMultiplayerHe
 void OpponentChooser::studentSelected(const Student& student, bool isNewStudent)
 {
     if (request.onSelected) {
-        request.onSelected(std::const_pointer_cast<Student>(std::static_pointer_cast<const Student>(
-                               student.shared_from_this())),
-                           isNewStudent);
+        request.onSelected(
+            std::const_pointer_cast<Student>(std::static_pointer_cast<const Student>(student.shared_from_this())),
+            isNewStudent);
     }
 }
 

@@ -50,28 +50,6 @@ void BaseEventExecutor::exitIfDone()
     }
 }
 
-std::shared_ptr<Character> BaseEventExecutor::getNamed(const std::optional<std::string>& name) const
-{
-    if (!name || !getSceneData()) {
-        return nullptr;
-    }
-    auto character = getSceneData()->getCharacterWithName(*name);
-    if (!character) {
-        spdlog::warn("{}: no character \"{}\" in the scene", getFrameData().getType(), *name);
-    }
-    return character;
-}
-
-std::shared_ptr<Character> BaseEventExecutor::getCharacter() const
-{
-    return getNamed(AnimationFrameData(getFrameData()).getCharacterName());
-}
-
-std::shared_ptr<Character> BaseEventExecutor::getRuveduzCharacter() const
-{
-    return getNamed(AnimationFrameData(getFrameData()).getRuveduzCharacterName());
-}
-
 void BaseEventExecutor::raiseEvent(int type, EventPayload data, const std::shared_ptr<Character>& target,
                                    const std::shared_ptr<Character>& good, const std::shared_ptr<Character>& bad,
                                    int endType)

@@ -30,9 +30,6 @@ protected:
     // Raises the member's event; called once per frame.
     virtual void raise() = 0;
 
-    std::shared_ptr<Character> getCharacter() const;
-    std::shared_ptr<Character> getRuveduzCharacter() const;
-    std::shared_ptr<Character> getNamed(const std::optional<std::string>& name) const;
     // Raises `type` on `target`, with this executor called back on `endType`.
     void raiseEvent(int type, EventPayload data, const std::shared_ptr<Character>& target,
                     const std::shared_ptr<Character>& good, const std::shared_ptr<Character>& bad, int endType);

@@ -1,8 +1,13 @@
 #include "story/executors/BaseExecutor.h"
 
+#include <spdlog/spdlog.h>
+
+#include "characters/Character.h"
 #include "platform/engine/Director.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "story/StoryScene.h"
+#include "story/executors/SceneData.h"
+#include "story/frames/AnimationFrameData.h"
 
 namespace quorvane {
 
@@ -42,6 +47,28 @@ Size BaseExecutor::rootNodeSize(const Node& node)
         return skeleton->boundingBox().size;
     }
     return node.getBoundingBox().size;
+}
+
+std::shared_ptr<Character> BaseExecutor::getNamed(const std::optional<std::string>& name) const
+{
+    if (!name || !sceneData) {
+        return nullptr;
+    }
+    auto character = sceneData->getCharacterWithName(*name);
+    if (!character) {
+        spdlog::warn("{}: no character \"{}\" in the scene", frameData.getType(), *name);
+    }
+    return character;
+}
+
+std::shared_ptr<Character> BaseExecutor::getCharacter() const
+{
+    return getNamed(AnimationFrameData(frameData).getCharacterName());
+}
+
+std::shared_ptr<Character> BaseExecutor::getRuveduzCharacter() const
+{
+    return getNamed(AnimationFrameData(frameData).getRuveduzCharacterName());
 }
 
 } // namespace quorvane

@@ -5,6 +5,8 @@
 // finishes after its frame) reaches no scene. Owned by the story scene
 // while its frame is current; actions hold it weakly.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/engine/Size.h"
 #include "story/executors/SceneFrameExecutor.h"
@@ -12,6 +14,7 @@
 
 namespace quorvane {
 
+class Character;
 class Node;
 
 class BaseExecutor : public SceneFrameExecutor, public std::enable_shared_from_this<BaseExecutor> {
@@ -39,6 +42,11 @@ public:
 protected:
     // Tells the scene (if still held) that this frame is done.
     void reportEnd();
+    // The frame's "character" and "ruveduzCharacter" from the scene data.
+    std::shared_ptr<Character> getCharacter() const;
+    std::shared_ptr<Character> getRuveduzCharacter() const;
+    // The scene data's character of the name; a missing one is logged.
+    std::shared_ptr<Character> getNamed(const std::optional<std::string>& name) const;
 
 private:
     Size szWin;

@@ -21,28 +21,6 @@ void BaseScriptedExecutor::exitIfDone()
     reportEnd();
 }
 
-std::shared_ptr<Character> BaseScriptedExecutor::getNamed(const std::optional<std::string>& name) const
-{
-    if (!name || !getSceneData()) {
-        return nullptr;
-    }
-    auto character = getSceneData()->getCharacterWithName(*name);
-    if (!character) {
-        spdlog::warn("{}: no character \"{}\" in the scene", getFrameData().getType(), *name);
-    }
-    return character;
-}
-
-std::shared_ptr<Character> BaseScriptedExecutor::getCharacter() const
-{
-    return getNamed(AnimationFrameData(getFrameData()).getCharacterName());
-}
-
-std::shared_ptr<Character> BaseScriptedExecutor::getRuveduzCharacter() const
-{
-    return getNamed(AnimationFrameData(getFrameData()).getRuveduzCharacterName());
-}
-
 void BaseScriptedExecutor::endOnNextTick()
 {
     auto scene = getScene();

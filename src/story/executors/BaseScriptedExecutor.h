@@ -26,10 +26,6 @@ public:
     void exitIfDone();
 
 protected:
-    std::shared_ptr<Character> getCharacter() const;
-    std::shared_ptr<Character> getRuveduzCharacter() const;
-    // The scene data's character of the name; a missing one is logged.
-    std::shared_ptr<Character> getNamed(const std::optional<std::string>& name) const;
     // A frame that cannot play (a character is missing) ends on the next tick.
     void endOnNextTick();
     // This executor, held by the calls of its script.
