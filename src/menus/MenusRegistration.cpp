@@ -2,9 +2,12 @@
 
 #include "menus/ButtonsPanelScene.h"
 #include "menus/Home.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MapScene.h"
 #include "platform/engine/SceneNode.h"
 #include "shell/screens/PausePanelFactory.h"
 #include "shell/screens/ScreenRegistry.h"
+#include "story/SceneClassRegistry.h"
 
 namespace quorvane {
 
@@ -28,6 +31,10 @@ void MenusRegistration::registerAll()
         scene->addChild(panel, ButtonsPanelScene::PanelZ);
         return scene;
     });
+    // Story rows name the world menu and the map by class.
+    auto& classes = SceneClassRegistry::getSharedInstance();
+    classes.registerSceneClass(MainMenuLayer::ClassName, &MainMenuLayer::scene);
+    classes.registerSceneClass(MapScene::ClassName, &MapScene::scene);
 }
 
 } // namespace quorvane
