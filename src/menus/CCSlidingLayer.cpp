@@ -16,6 +16,8 @@ std::shared_ptr<CCSlidingLayer> CCSlidingLayer::slidingLayer(int slideDirection,
 CCSlidingLayer::CCSlidingLayer(int slideDirection, const Color& color, const Size& size, const Rect& contentRect)
     : LayerColor(color), slideDirection_(slideDirection), contentRect_(contentRect)
 {
+    // The colour's alpha is the strip's own fill; what it carries stays visible.
+    setCascadeOpacityEnabled(false);
     setContentSize(size);
     setAnchorPoint(Point{0.0, 0.0});
     Node::setPosition(contentRect.origin);
@@ -141,9 +143,10 @@ void CCSlidingLayer::moveBy(float distance)
 void CCSlidingLayer::setPosition(const Point& value)
 {
     LayerColor::setPosition(value);
-    if (std::abs(std::trunc(xvel)) >= MinimumReportedSpeed && sliderDelegate) {
-        // The delegate may clear itself while it handles the report.
-        const auto keep = sliderDelegate;
+    if (std::abs(std::trunc(xvel)) < MinimumReportedSpeed) {
+        return;
+    }
+    if (const auto keep = sliderDelegate.lock()) {
         keep->sliderPositionUpdated(getPosition());
     }
 }
@@ -185,11 +188,11 @@ void CCSlidingLayer::touchMoved(Touch& touch, const TouchEvent&)
 void CCSlidingLayer::touchEnded(Touch& touch, const TouchEvent&)
 {
     isDragging_ = false;
-    if (!isMoving_ && sliderDelegate) {
-        const auto keep = sliderDelegate;
+    const bool tapped = !isMoving_;
+    isMoving_ = false;
+    if (const auto keep = sliderDelegate.lock(); tapped && keep) {
         keep->sliderClicked(touch.getLocation());
     }
-    isMoving_ = false;
 }
 
 void CCSlidingLayer::touchCancelled(Touch&, const TouchEvent&)

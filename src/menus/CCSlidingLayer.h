@@ -53,8 +53,10 @@ public:
     // An end that is never a tap.
     void touchCancelled(Touch& touch, const TouchEvent& event) override;
 
-    const std::shared_ptr<CCSlidingLayerCallback>& delegate() const { return sliderDelegate; }
-    void setDelegate(std::shared_ptr<CCSlidingLayerCallback> value) { sliderDelegate = std::move(value); }
+    // Held weakly: the owner holds the layer, and a screen dropped without
+    // leaving must not keep itself alive through its strip.
+    std::shared_ptr<CCSlidingLayerCallback> delegate() const { return sliderDelegate.lock(); }
+    void setDelegate(const std::shared_ptr<CCSlidingLayerCallback>& value) { sliderDelegate = value; }
 
     int getSlideDirection() const { return slideDirection_; }
     bool isDragging() const { return isDragging_; }
@@ -77,7 +79,7 @@ private:
     int direction_ = EdgeFree;
     Rect contentRect_;
     bool isMoving_ = false;
-    std::shared_ptr<CCSlidingLayerCallback> sliderDelegate;
+    std::weak_ptr<CCSlidingLayerCallback> sliderDelegate;
 };
 
 } // namespace quorvane

@@ -1,7 +1,7 @@
 #pragma once
 // What a sliding layer tells its owner: where it moved to while it glides
 // fast enough, and where a touch ended that never moved. The world menu
-// implements it; the layer holds its delegate until the owner clears it.
+// implements it; the layer holds its delegate weakly.
 #include "platform/engine/Point.h"
 
 namespace quorvane {

@@ -8,6 +8,8 @@
 #include "board/SceneStrategyResolver.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/Scene.h"
 #include "data/model/StudentScene.h"
 #include "data/settings/Session.h"
 #include "data/names/EventNames.h"
@@ -20,11 +22,13 @@
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/FadeTo.h"
-#include "platform/engine/actions/FlipX.h"
 #include "platform/engine/actions/JumpTo.h"
 #include "platform/engine/actions/Sequence.h"
 #include "platform/foundation/Clock.h"
+#include "platform/skeleton/SkeletonNode.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/store/KeyPath.h"
+#include "platform/store/SortDescriptor.h"
 #include "shell/startup/EventTracker.h"
 #include "story/StoryController.h"
 
@@ -41,6 +45,39 @@ std::string mapPathFor(const std::string& worldPrefix)
     std::string path = MapScene::MapPathFormat;
     path.replace(path.find("%@"), 2, worldPrefix);
     return path;
+}
+
+// The level of the scene's own act: a map opened by name with nobody logged
+// in still shows its world.
+std::shared_ptr<const SceneStrategy> levelOfSceneNamed(const std::string& sceneName)
+{
+    const auto& resolver = SceneStrategyResolver::getSharedInstance();
+    const auto scenes = Scene::fetchWithPredicate(key("name") == sceneName, std::optional<SortDescriptor>(),
+                                                  CoreDataStore::mainQueueContext(), 1);
+    const auto act = scenes.empty() ? std::nullopt : scenes.front()->act();
+    for (const auto& level : resolver.strategies()) {
+        if (act && level->act() == act) {
+            return level;
+        }
+    }
+    return resolver.defaultStrategy();
+}
+
+// A skeleton's box is that of its shown parts; a plain node's its content.
+double drawnWidth(const Node& root)
+{
+    if (const auto* skeleton = dynamic_cast<const SkeletonNode*>(&root)) {
+        return skeleton->boundingBox().size.width;
+    }
+    return root.getBoundingBox().size.width;
+}
+
+// Mirrors the figure once: a skeleton's flip turns it back when repeated.
+void mirror(Node& root)
+{
+    if (!root.isFlipX()) {
+        root.setFlipX(true);
+    }
 }
 
 Point objectPoint(const TMXObjectGroup::Object& object)
@@ -78,7 +115,8 @@ void MapScene::onEnter()
         row = FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId));
         previous = StudentScene::getPreviousRuveduzsFromSameWorldFor(static_cast<std::int32_t>(*studentId));
     }
-    const auto level = SceneStrategyResolver::getSharedInstance().findStrategyFor(row);
+    const auto level =
+        row ? SceneStrategyResolver::getSharedInstance().findStrategyFor(row) : levelOfSceneNamed(getName());
     addMap(*level);
 
     const TMXObjectGroup* nextGroup = nullptr;
@@ -127,13 +165,13 @@ void MapScene::addHero(const TMXObjectGroup* group)
     const TMXObjectGroup::Object* origin = group ? group->objectNamed(OriginObject) : nullptr;
     const Point start = origin ? objectPoint(*origin) : Point{};
     hero->setPosition(tileMap ? getPositionFrom(start, *tileMap) : Point{});
-    const double width = root->getBoundingBox().size.width;
+    const double width = drawnWidth(*root);
     if (width > 0.0) {
         root->setScale(root->getScale() * (getWinSize().width / HeroWidthDivisor) / width);
     }
     hero->addToParent(*this, HeroZ);
     if (origin && isFlipped(*origin)) {
-        root->setFlipX(true);
+        mirror(*root);
     }
 
     const std::weak_ptr<MapScene> weak = weakSelf<MapScene>();
@@ -189,7 +227,7 @@ MapScene::PlacedRuveduz MapScene::addRuveduz(const std::string& name, TMXTiledMa
     ruveduz->setOpacity(opacity);
     if (isFlipped(*spot)) {
         if (auto root = ruveduz->getRootNode()) {
-            root->setFlipX(true);
+            mirror(*root);
         }
     }
     placed[name] = ruveduz;
@@ -206,8 +244,13 @@ std::shared_ptr<FiniteTimeAction> MapScene::getMoveStepSequence(const TMXObjectG
                 continue;
             }
             hops.push_back(JumpTo::create(JumpSeconds, getPositionFrom(objectPoint(object), map), height, JumpsPerStep));
-            if (isFlipped(object)) {
-                hops.push_back(FlipX::create(true));
+            if (isFlipped(object) && hero) {
+                const std::weak_ptr<Node> weakRoot = hero->getRootNode();
+                hops.push_back(CallFunc::create([weakRoot] {
+                    if (auto root = weakRoot.lock()) {
+                        mirror(*root);
+                    }
+                }));
             }
         }
     }
