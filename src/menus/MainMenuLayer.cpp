@@ -294,8 +294,17 @@ void MainMenuLayer::actualUnlock(const std::shared_ptr<Planet>& planet, const st
         return;
     }
     auto self = sharedAs<MainMenuLayer>();
-    auto event = BaseEvent::eventWithType(EventTypeHealthChange, EventPayload(LifeStatusDead), lock, self,
-                                          selectorFor(self.get(), &MainMenuLayer::onAfterActualUnlock), EventTypeDied);
+    // The pending event reaches the menu weakly, so a lock still opening
+    // when the child leaves does not keep the menu alive.
+    const std::weak_ptr<MainMenuLayer> weak = self;
+    CallbackTarget target = std::make_shared<std::weak_ptr<MainMenuLayer>>(weak);
+    CallbackSelector onDied = [weak](const std::any& arguments) {
+        if (auto menu = weak.lock()) {
+            menu->onAfterActualUnlock(arguments);
+        }
+    };
+    auto event = BaseEvent::eventWithType(EventTypeHealthChange, EventPayload(LifeStatusDead), lock, target, onDied,
+                                          EventTypeDied);
     auto context = BaseEventContext::contextWithLand(nullptr, nullptr, lock, self);
     lock->performActionsOnEvent(event, context);
 }
