@@ -7,8 +7,8 @@
 
 namespace quorvane {
 
-std::shared_ptr<CCSlidingLayer> CCSlidingLayer::slidingLayer(int slideDirection, const Color& color,
-                                                             const Size& size, const Rect& contentRect)
+std::shared_ptr<CCSlidingLayer> CCSlidingLayer::slidingLayer(int slideDirection, const Color& color, const Size& size,
+                                                             const Rect& contentRect)
 {
     return std::make_shared<CCSlidingLayer>(slideDirection, color, size, contentRect);
 }

@@ -89,9 +89,10 @@ void MainMenuLayer::onExit()
 {
     exited = true;
     NotificationCenter::defaultCenter().postNotification(
-        kRaiseEventNotification, NotificationObject{{kEventNameKey, kLevelPlayedEvent},
-                                                     {kNameProperty, sceneNameOrUnknown()},
-                                                     {kDurationProperty, std::to_string(wholeSecondsNow() - startTime)}});
+        kRaiseEventNotification,
+        NotificationObject{{kEventNameKey, kLevelPlayedEvent},
+                           {kNameProperty, sceneNameOrUnknown()},
+                           {kDurationProperty, std::to_string(wholeSecondsNow() - startTime)}});
     if (slidingLayer) {
         slidingLayer->setDelegate(nullptr);
     }
@@ -150,22 +151,23 @@ void MainMenuLayer::addPlanets(const SceneStrategy& level)
     const int room = computeXRoom(slot);
 
     const double screens = std::ceil(static_cast<double>(planets.size()) / 2.0);
-    slidingLayer = CCSlidingLayer::slidingLayer(CCSlidingLayer::SlideHorizontal, Color::clear(),
-                                                Size{win.width * screens, win.height},
-                                                Rect{0.0, 0.0, win.width, win.height});
+    slidingLayer =
+        CCSlidingLayer::slidingLayer(CCSlidingLayer::SlideHorizontal, Color::clear(),
+                                     Size{win.width * screens, win.height}, Rect{0.0, 0.0, win.width, win.height});
     slidingLayer->setDelegate(sharedAs<MainMenuLayer>());
     addChild(slidingLayer, StripZ);
 
     for (std::size_t i = 0; i < planets.size(); ++i) {
         const auto& planet = planets[i];
         const Point position{std::trunc(win.width / 2.0) + room * static_cast<double>(i), std::trunc(win.height / 2.0)};
-        auto widget = IconWithText::create(planet->getName(), font, fontSize, position, static_cast<int>(i),
-                                           planet->getColor(), planet->getIconName(), PlanetIconPath,
-                                           Point{0.0, -static_cast<double>(slot / 2)});
+        auto widget =
+            IconWithText::create(planet->getName(), font, fontSize, position, static_cast<int>(i), planet->getColor(),
+                                 planet->getIconName(), PlanetIconPath, Point{0.0, -static_cast<double>(slot / 2)});
         planet->setIconWithText(widget);
         const auto& icon = widget->getIconSprite();
         const float iconHeight = icon ? static_cast<float>(icon->getContentSize().height) : 0.0f;
-        const float iconScale = iconHeight > 0.0f ? static_cast<float>(win.height) * IconHeightShare / iconHeight : 1.0f;
+        const float iconScale =
+            iconHeight > 0.0f ? static_cast<float>(win.height) * IconHeightShare / iconHeight : 1.0f;
         widget->updateIconScale(iconScale, computeLabelScale(room, *widget));
         if (planet->isLocked()) {
             if (auto lock = std::dynamic_pointer_cast<OverlayFigure>(
@@ -271,13 +273,13 @@ void MainMenuLayer::startUnlockNextWorld(const SceneStrategy&)
                                           self->sliderPositionUpdated(self->slidingLayer->getPosition());
                                       }
                                   })});
-    slidingLayer->runAction(Sequence::create({Repeat::create(step, UnlockSlideSteps),
-                                              DelayTime::create(UnlockPauseSeconds),
-                                              CallFunc::create(weak, [weak, locked, previous] {
-                                                  if (auto self = weak.lock()) {
-                                                      self->actualUnlock(locked, previous);
-                                                  }
-                                              })}));
+    slidingLayer->runAction(
+        Sequence::create({Repeat::create(step, UnlockSlideSteps), DelayTime::create(UnlockPauseSeconds),
+                          CallFunc::create(weak, [weak, locked, previous] {
+                              if (auto self = weak.lock()) {
+                                  self->actualUnlock(locked, previous);
+                              }
+                          })}));
 }
 
 void MainMenuLayer::actualUnlock(const std::shared_ptr<Planet>& planet, const std::shared_ptr<Planet>& previousWorld)

@@ -11,8 +11,8 @@
 #include "data/model/CoreDataStore.h"
 #include "data/model/Scene.h"
 #include "data/model/StudentScene.h"
-#include "data/settings/Session.h"
 #include "data/names/EventNames.h"
+#include "data/settings/Session.h"
 #include "equations/FullAppStrategy.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TMXLayer.h"
@@ -25,8 +25,8 @@
 #include "platform/engine/actions/JumpTo.h"
 #include "platform/engine/actions/Sequence.h"
 #include "platform/foundation/Clock.h"
-#include "platform/skeleton/SkeletonNode.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/skeleton/SkeletonNode.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
 #include "shell/startup/EventTracker.h"
@@ -182,9 +182,9 @@ void MapScene::addHero(const TMXObjectGroup* group)
         CallFunc::create(weak,
                          [weakRuveduz] {
                              if (auto ruveduz = weakRuveduz.lock()) {
-                                 ruveduz->runAction(Sequence::create(
-                                     {FadeTo::create(RuveduzFadeSeconds, 1.0),
-                                      Blink::create(RuveduzBlinkSeconds, RuveduzBlinks)}));
+                                 ruveduz->runAction(
+                                     Sequence::create({FadeTo::create(RuveduzFadeSeconds, 1.0),
+                                                       Blink::create(RuveduzBlinkSeconds, RuveduzBlinks)}));
                              }
                          }),
         DelayTime::create(AfterWalkSeconds),
@@ -243,7 +243,8 @@ std::shared_ptr<FiniteTimeAction> MapScene::getMoveStepSequence(const TMXObjectG
             if (object.name.rfind(StepObjectPrefix, 0) != 0) {
                 continue;
             }
-            hops.push_back(JumpTo::create(JumpSeconds, getPositionFrom(objectPoint(object), map), height, JumpsPerStep));
+            hops.push_back(
+                JumpTo::create(JumpSeconds, getPositionFrom(objectPoint(object), map), height, JumpsPerStep));
             if (isFlipped(object) && hero) {
                 const std::weak_ptr<Node> weakRoot = hero->getRootNode();
                 hops.push_back(CallFunc::create([weakRoot] {
@@ -308,9 +309,10 @@ std::string MapScene::sceneNameOrUnknown() const
 void MapScene::onExit()
 {
     NotificationCenter::defaultCenter().postNotification(
-        kRaiseEventNotification, NotificationObject{{kEventNameKey, kLevelPlayedEvent},
-                                                     {kNameProperty, sceneNameOrUnknown()},
-                                                     {kDurationProperty, std::to_string(wholeSecondsNow() - startTime)}});
+        kRaiseEventNotification,
+        NotificationObject{{kEventNameKey, kLevelPlayedEvent},
+                           {kNameProperty, sceneNameOrUnknown()},
+                           {kDurationProperty, std::to_string(wholeSecondsNow() - startTime)}});
     ended = true;
     QuorvaneLayerBase::onExit();
     unscheduleAllSelectors();

@@ -84,8 +84,8 @@ protected:
     // that has just opened a new world.
     void addLearnerAtTheMenu(bool unlocking)
     {
-        auto scenes = Scene::fetchWithPredicate(key("name") == std::string(kScenes[kWorlds].name), std::nullopt,
-                                                context, 1);
+        auto scenes =
+            Scene::fetchWithPredicate(key("name") == std::string(kScenes[kWorlds].name), std::nullopt, context, 1);
         ASSERT_EQ(scenes.size(), 1U);
         scenes.front()->setAct(unlocking ? std::string("MovingToNextPlanet") : std::string("AStrangeWorld"));
         ASSERT_TRUE(context->save());
@@ -128,8 +128,8 @@ TEST(MainMenuRoomTest, RoomBetweenPlanetsFollowsTheViewWidthAndSlotSize)
         std::size_t planets;
         int room;
     };
-    for (const Case& entry : std::vector<Case>{{1024, 288, 3, 512}, {568, 144, 3, 189}, {736, 171, 3, 245},
-                                               {1024, 288, 1, 512}}) {
+    for (const Case& entry :
+         std::vector<Case>{{1024, 288, 3, 512}, {568, 144, 3, 189}, {736, 171, 3, 245}, {1024, 288, 1, 512}}) {
         SCOPED_TRACE(entry.width);
         EXPECT_EQ(MainMenuLayer::computeXRoom(entry.width, entry.slot, entry.planets), entry.room);
     }
@@ -202,10 +202,8 @@ TEST_F(MainMenuLayerTest, OnlyTheActivePlanetEntersAndTheHandGoesBack)
         std::size_t depthAfter;
     };
     const std::vector<Case> cases = {
-        {"Monster", 0, {512, 384}, true, 2},
-        {"Magic, locked", 0, {1000, 384}, false, 2},
-        {"Coming Soon", -1024, {512, 384}, false, 2},
-        {"empty space", 0, {760, 100}, false, 2},
+        {"Monster", 0, {512, 384}, true, 2},          {"Magic, locked", 0, {1000, 384}, false, 2},
+        {"Coming Soon", -1024, {512, 384}, false, 2}, {"empty space", 0, {760, 100}, false, 2},
         {"the hand", 0, {40, 691}, false, 1},
     };
     for (const Case& entry : cases) {

@@ -65,7 +65,10 @@ protected:
         }
         writeWebp("Assets/image/quorvane/magic/map/tiles.webp", kTileWidth, kTileHeight);
         const auto C = RecordStatus::COMPLETED;
-        addLearner({{kCapture, C}, {kEncounter, C}, {kBoard, C}, {kMystery, RecordStatus::NOT_STARTED},
+        addLearner({{kCapture, C},
+                    {kEncounter, C},
+                    {kBoard, C},
+                    {kMystery, RecordStatus::NOT_STARTED},
                     {kWorlds, RecordStatus::NOT_STARTED}});
     }
 
@@ -169,8 +172,8 @@ TEST_F(MapSceneTest, TheMapSpansTheViewAndMapPointsScaleWithIt)
         Point mapPoint;
         Point screen;
     };
-    for (const Case& entry : std::vector<Case>{{{0, 0}, {10, 20}}, {{100, 300}, {210, 620}}, {{512, 384}, {1034, 788}},
-                                               {{0.5, 0.25}, {11, 20.5}}}) {
+    for (const Case& entry : std::vector<Case>{
+             {{0, 0}, {10, 20}}, {{100, 300}, {210, 620}}, {{512, 384}, {1034, 788}}, {{0.5, 0.25}, {11, 20.5}}}) {
         SCOPED_TRACE(entry.mapPoint.x);
         const Point at = map->getPositionFrom(entry.mapPoint, *map->getTileMap());
         EXPECT_NEAR(at.x, entry.screen.x, 1e-4);
@@ -223,9 +226,8 @@ TEST_F(MapSceneTest, ATapEndsTheScreenOnlyAfterTheWalk)
         int taps;
         double endsAt;
     };
-    for (const Case& entry : std::vector<Case>{{"during the walk", 2.0, 1, 6.5},
-                                               {"after the walk", 4.0, 1, 4.0},
-                                               {"two in one frame", 4.0, 2, 4.0}}) {
+    for (const Case& entry : std::vector<Case>{
+             {"during the walk", 2.0, 1, 6.5}, {"after the walk", 4.0, 1, 4.0}, {"two in one frame", 4.0, 2, 4.0}}) {
         SCOPED_TRACE(entry.label);
         writeStandardMap();
         StudentScene::updateStatusFor(kStudentId, kScenes[kMystery].name, RecordStatus::NOT_STARTED);
@@ -282,8 +284,8 @@ TEST_F(MapSceneTest, AFlippedMarkMirrorsTheHeroFromThatStepOn)
     showMap();
     auto hero = madeOf("Dovu");
     ASSERT_NE(hero, nullptr);
-    const std::vector<std::pair<double, bool>> expected = {{1.0, false}, {1.5, false}, {2.0, true}, {2.5, true},
-                                                           {3.0, true},  {5.0, true}};
+    const std::vector<std::pair<double, bool>> expected = {{1.0, false}, {1.5, false}, {2.0, true},
+                                                           {2.5, true},  {3.0, true},  {5.0, true}};
     double now = 0.0;
     for (const auto& [time, mirrored] : expected) {
         SCOPED_TRACE(time);
