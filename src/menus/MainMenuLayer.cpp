@@ -6,23 +6,21 @@
 #include <spdlog/spdlog.h>
 
 #include "board/SceneStrategy.h"
-#include "board/SceneStrategyResolver.h"
 #include "characters/BaseEvent.h"
 #include "characters/BaseEventContext.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
 #include "characters/EventCallbackArguments.h"
+#include "characters/EventHandlerCollection.h"
 #include "characters/EventType.h"
 #include "characters/LifeStatus.h"
 #include "characters/Lock.h"
-#include "data/model/StudentScene.h"
-#include "data/settings/Session.h"
 #include "data/util/QuorvaneUtil.h"
-#include "equations/FullAppStrategy.h"
 #include "menus/CCSlidingLayer.h"
 #include "menus/EntityWithBounds.h"
 #include "menus/Planet.h"
 #include "menus/PlanetsBuilder.h"
+#include "menus/SceneLevel.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"
@@ -50,15 +48,6 @@ std::int64_t wholeSecondsNow()
 {
     return static_cast<std::int64_t>(std::floor(Clock::current().now()));
 }
-
-std::shared_ptr<const SceneStrategy> currentLevel()
-{
-    std::shared_ptr<StudentScene> row;
-    if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
-        row = FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId));
-    }
-    return SceneStrategyResolver::getSharedInstance().findStrategyFor(row);
-}
 } // namespace
 
 std::shared_ptr<SceneNode> MainMenuLayer::scene(const std::string& sceneName)
@@ -79,7 +68,7 @@ void MainMenuLayer::onEnter()
     leaving = false;
     exited = false;
     playBackgroundMusic(BackgroundMusic);
-    const auto level = currentLevel();
+    const auto level = SceneLevel::currentLevelFor(getName());
     addPlanets(*level);
     backbutton = setupHandButton(static_cast<int>(HandButtonHeightShare * getWinSize().height));
     setUserInteractionEnabled(true);
@@ -95,6 +84,13 @@ void MainMenuLayer::onExit()
                            {kDurationProperty, std::to_string(wholeSecondsNow() - startTime)}});
     if (slidingLayer) {
         slidingLayer->setDelegate(nullptr);
+    }
+    // A lock still opening holds its event's context, and so the menu.
+    for (const auto& planet : planets) {
+        const auto& widget = planet->getIconWithText();
+        if (widget && widget->getOverlayImage()) {
+            widget->removeOverlayImage();
+        }
     }
     QuietGameController::onExit();
 }
@@ -184,7 +180,7 @@ void MainMenuLayer::addPlanets(const SceneStrategy& level)
 
     if (level.getIsNewWorldUnlocked()) {
         const std::weak_ptr<MainMenuLayer> weak = weakSelf<MainMenuLayer>();
-        auto keptLevel = currentLevel();
+        auto keptLevel = SceneLevel::currentLevelFor(getName());
         RunLoop::getSharedInstance().performSelectorAfterDelay(
             weak,
             [weak, keptLevel] {
@@ -308,7 +304,9 @@ void MainMenuLayer::actualUnlock(const std::shared_ptr<Planet>& planet, const st
     auto event = BaseEvent::eventWithType(EventTypeHealthChange, EventPayload(LifeStatusDead), lock, target, onDied,
                                           EventTypeDied);
     auto context = BaseEventContext::contextWithLand(nullptr, nullptr, lock, self);
-    lock->performActionsOnEvent(event, context);
+    // The menu has no land, which a character's own dispatch asks of a
+    // context: the lock's powers get the event directly.
+    lock->powers().filterAllByEvent(*event).applyOnEvent(event, context);
 }
 
 void MainMenuLayer::onAfterActualUnlock(const std::any& arguments)

@@ -5,15 +5,12 @@
 #include <spdlog/spdlog.h>
 
 #include "board/SceneStrategy.h"
-#include "board/SceneStrategyResolver.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
-#include "data/model/CoreDataStore.h"
-#include "data/model/Scene.h"
 #include "data/model/StudentScene.h"
 #include "data/names/EventNames.h"
 #include "data/settings/Session.h"
-#include "equations/FullAppStrategy.h"
+#include "menus/SceneLevel.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TMXLayer.h"
 #include "platform/engine/TMXTiledMap.h"
@@ -27,8 +24,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/skeleton/SkeletonNode.h"
-#include "platform/store/KeyPath.h"
-#include "platform/store/SortDescriptor.h"
 #include "shell/startup/EventTracker.h"
 #include "story/StoryController.h"
 
@@ -45,22 +40,6 @@ std::string mapPathFor(const std::string& worldPrefix)
     std::string path = MapScene::MapPathFormat;
     path.replace(path.find("%@"), 2, worldPrefix);
     return path;
-}
-
-// The level of the scene's own act: a map opened by name with nobody logged
-// in still shows its world.
-std::shared_ptr<const SceneStrategy> levelOfSceneNamed(const std::string& sceneName)
-{
-    const auto& resolver = SceneStrategyResolver::getSharedInstance();
-    const auto scenes = Scene::fetchWithPredicate(key("name") == sceneName, std::optional<SortDescriptor>(),
-                                                  CoreDataStore::mainQueueContext(), 1);
-    const auto act = scenes.empty() ? std::nullopt : scenes.front()->act();
-    for (const auto& level : resolver.strategies()) {
-        if (act && level->act() == act) {
-            return level;
-        }
-    }
-    return resolver.defaultStrategy();
 }
 
 // A skeleton's box is that of its shown parts; a plain node's its content.
@@ -109,14 +88,11 @@ void MapScene::onEnter()
     nextRuveduz.reset();
     setUserInteractionEnabled(false);
 
-    std::shared_ptr<StudentScene> row;
     std::vector<std::string> previous;
     if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
-        row = FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId));
         previous = StudentScene::getPreviousRuveduzsFromSameWorldFor(static_cast<std::int32_t>(*studentId));
     }
-    const auto level =
-        row ? SceneStrategyResolver::getSharedInstance().findStrategyFor(row) : levelOfSceneNamed(getName());
+    const auto level = SceneLevel::currentLevelFor(getName());
     addMap(*level);
 
     const TMXObjectGroup* nextGroup = nullptr;

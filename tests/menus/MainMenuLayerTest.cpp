@@ -6,7 +6,9 @@
 
 #include "board/SceneStrategyLevelTable.h"
 #include "characters/BaseEvent.h"
+#include "characters/BaseEventHandler.h"
 #include "characters/EventCallbackArguments.h"
+#include "characters/EventHandlerCollection.h"
 #include "characters/EventType.h"
 #include "data/services/LevelTable.h"
 #include "menus/CCSlidingLayer.h"
@@ -24,23 +26,34 @@
 namespace quorvane {
 namespace {
 
-// A lock whose opening ends at once: the health change to the final status
-// is answered with the died event, as the lock's power does after its
-// animation.
-class StandInLock : public StandInCharacter {
+// The lock's power, opening at once: it notes the health change and raises
+// the died event, as the real power does once its animation has played.
+class OpeningPower : public BaseEventHandler {
 public:
-    void performActionsOnEvent(const std::shared_ptr<Event>& event,
-                               const std::shared_ptr<EventContext>& context) override
+    explicit OpeningPower(std::vector<std::pair<int, int>>& received) : events(received)
+    {
+        setApplicableEvents({EventTypeHealthChange});
+    }
+    void applyOnEvent(const std::shared_ptr<Event>& event, const std::shared_ptr<EventContext>& context) override
     {
         events.push_back({event->type(), event->data().getInteger().value_or(-1)});
-        if (event->type() != EventTypeHealthChange || event->callbackOnEventType() != EventTypeDied) {
-            return;
-        }
-        auto died = BaseEvent::eventWithType(EventTypeDied, event->data(), *event);
-        performCallback(event->callbackTarget(), event->callbackSelector(), EventCallbackArguments{died, context});
+        raiseEvent(EventTypeDied, event, context);
     }
 
-    // Type and data of each event received.
+private:
+    std::vector<std::pair<int, int>>& events;
+};
+
+class StandInLock : public StandInCharacter {
+public:
+    StandInLock()
+    {
+        EventHandlerCollection lockPowers;
+        lockPowers.addObject(std::make_shared<OpeningPower>(events));
+        setPowers(std::move(lockPowers));
+    }
+
+    // Type and data of each event its power received.
     std::vector<std::pair<int, int>> events;
 };
 
