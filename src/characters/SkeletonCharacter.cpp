@@ -310,6 +310,11 @@ std::shared_ptr<Node> SkeletonCharacter::getRootNode() const
     return node;
 }
 
+Rect SkeletonCharacter::getFigureBoundingBox()
+{
+    return node ? node->boundingBox() : Rect{};
+}
+
 void SkeletonCharacter::addToParent(Node& parent, int z)
 {
     // Listeners are dropped when the node leaves a scene; a node added again

@@ -92,6 +92,8 @@ public:
     void adjustScaleFor(int characterContext) override;
     std::shared_ptr<Node> getRootNode() const override;
     using BaseCharacter::getRootNode;
+    // The box of the shown parts: the skeleton node itself has no size.
+    Rect getFigureBoundingBox() override;
     void addToParent(Node& parent, int z) override;
     void resetRootNode() override;
     void removeFromParentAndCleanup() override;

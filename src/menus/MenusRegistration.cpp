@@ -8,9 +8,12 @@
 #include "menus/Home.h"
 #include "menus/OpponentChooser.h"
 #include "menus/SelectUserLayer.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MapScene.h"
 #include "platform/engine/SceneNode.h"
 #include "shell/screens/PausePanelFactory.h"
 #include "shell/screens/ScreenRegistry.h"
+#include "story/SceneClassRegistry.h"
 
 namespace quorvane {
 
@@ -53,6 +56,10 @@ void MenusRegistration::registerAll()
         layer->setupWith(SampleBoardName, detail);
         return scene;
     });
+    // Story rows name the world menu and the map by class.
+    auto& classes = SceneClassRegistry::getSharedInstance();
+    classes.registerSceneClass(MainMenuLayer::ClassName, &MainMenuLayer::scene);
+    classes.registerSceneClass(MapScene::ClassName, &MapScene::scene);
 }
 
 } // namespace quorvane

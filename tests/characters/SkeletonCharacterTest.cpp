@@ -11,6 +11,7 @@
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/Sequence.h"
 #include "platform/skeleton/SkeletonEvent.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {
@@ -186,6 +187,17 @@ TEST_F(SkeletonCharacterTest, ScalingToAContextTwiceKeepsTheScale)
     EXPECT_DOUBLE_EQ(tiktok->skeletonNode()->getScale(), first);
     tiktok->adjustScaleFor(CharacterContextScene);
     EXPECT_NEAR(tiktok->skeletonNode()->getScale(), first * 200.0 / 121.0, 1e-9);
+}
+
+TEST_F(SkeletonCharacterTest, AFigureOverAnIconIsAFifteenthOfTheViewWide)
+{
+    auto tiktok = makeTikTok();
+    const double wanted = director().getWinSize().width * IconWithText::OverlayWidthShare;
+    // The skeleton node has no content size of its own: its box is its parts'.
+    EXPECT_GT(tiktok->getFigureBoundingBox().size.width, 2.0 * wanted);
+    auto widget = std::make_shared<IconWithText>();
+    widget->addOverlayCharacter(tiktok);
+    EXPECT_NEAR(tiktok->getFigureBoundingBox().size.width, wanted, 1e-6);
 }
 
 TEST_F(SkeletonCharacterTest, RemovingTheNodeLetsGoOfEverythingThatHeldTheCharacter)
