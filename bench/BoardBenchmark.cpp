@@ -16,9 +16,6 @@
 #include "board/PlayStrategy.h"
 #include "board/VortleScene.h"
 #include "characters/GameController.h"
-#include "data/accounts/StudentFacade.h"
-#include "data/model/CoreDataStore.h"
-#include "data/model/Student.h"
 #include "data/settings/Session.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
@@ -28,28 +25,38 @@
 namespace quorvane {
 namespace {
 
-// The game's services over a fresh store with one logged-in learner.
+// The game launched headless on a fresh folder, up to its home screen,
+// which makes and logs in the first learner.
 class BoardWorld {
 public:
     BoardWorld()
     {
         GameBench::installGameServices();
         FileLocations::setDocumentsDirectory(folder.path());
-        CoreDataStore::defaultStore().getMainQueueContext();
-        const auto learner = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("bench", 1);
-        if (!learner) {
-            spdlog::critical("No learner for the board");
+        controller = GameBench::launch();
+        controller->applicationDidBecomeActive();
+        Director& director = Director::getSharedInstance();
+        for (int frame = 0; frame < 300 && !Session::getSharedInstance().getLoggedInStudentId(); ++frame) {
+            director.mainLoop();
+        }
+        if (!Session::getSharedInstance().getLoggedInStudentId()) {
+            spdlog::critical("Nobody was logged in by the home screen");
             std::abort();
         }
-        Session::getSharedInstance().beginSessionFor(*learner);
     }
-    ~BoardWorld() { GameBench::forgetProcessState(); }
+    ~BoardWorld()
+    {
+        controller->applicationWillTerminate();
+        controller.reset();
+        GameBench::forgetProcessState();
+    }
 
     BoardWorld(const BoardWorld&) = delete;
     BoardWorld& operator=(const BoardWorld&) = delete;
 
 private:
     BenchFolder folder;
+    std::shared_ptr<AppController> controller;
 };
 
 std::shared_ptr<VortleScene> boardOf(const std::shared_ptr<SceneNode>& scene)
