@@ -1,7 +1,9 @@
-// The story road end to end, as far as this build drives it: the home screen
-// with no learner makes the default one and starts the story, whose first
-// two cut-scenes are tapped through until the first board comes up; the
-// learner's rows record the way. Everything real: registrations, the build's
+// The story road end to end: the home screen with no learner makes the
+// default one and starts the story; pause and Exit lead home, the chooser
+// makes a new learner whose story is tapped through to the first board, won
+// by tapping its right candies, and on past the result screen; the rest of
+// the road, menu and maps lead to the replay prompt. The store records the
+// way. Everything real: registrations, the build's
 // bundle (story files, skeletons, art, seed store), a fresh data folder, the
 // manual clock and touches through the engine's dispatcher.
 #include <algorithm>
@@ -9,11 +11,20 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardRegistration.h"
+#include "board/GameBoardDetail.h"
+#include "board/PlayStrategy.h"
+#include "board/TapScriptPlayer.h"
+#include "board/VortleScene.h"
 #include "characters/CharactersRegistration.h"
+#include "characters/GameController.h"
 #include "configuration/json/array.h"
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
+#include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlay.h"
+#include "data/model/Grade.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
 #include "data/model/Student.h"
@@ -23,11 +34,18 @@
 #include "data/settings/Session.h"
 #include "data/util/QuorvaneRandom.h"
 #include "equations/EquationsRegistration.h"
+#include "menus/ButtonsPanelScene.h"
+#include "menus/DefaultResultLayer.h"
 #include "menus/Home.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MenusRegistration.h"
 #include "menus/Planet.h"
+#include "menus/SelectUserLayer.h"
+#include "parents/GradeView.h"
+#include "parents/ParentsRegistration.h"
 #include "platform/app/AlertCenter.h"
+#include "platform/app/SegmentedControl.h"
+#include "platform/app/TextField.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TouchDispatcher.h"
@@ -68,6 +86,7 @@ protected:
         BoardRegistration::registerAll();
         StoryRegistration::registerAll();
         MenusRegistration::registerAll();
+        ParentsRegistration::registerAll();
         CoreDataStore::defaultStore().bootstrapPersistantStoreIfRequired(false);
         context = CoreDataStore::mainQueueContext();
     }
@@ -209,14 +228,46 @@ protected:
         return names;
     }
 
+    // The logged-in learner's status of the scene.
     std::string statusOf(const std::string& sceneName) const
     {
-        for (const auto& row : StudentScene::fetchWithPredicate(std::nullopt, std::nullopt, context, 0)) {
-            if (row->scene() && row->scene()->name() == sceneName) {
-                return row->status().value_or("");
+        const auto studentId = Session::getSharedInstance().getLoggedInStudentId();
+        const auto row = studentId ? StudentScene::findFor(*studentId, sceneName) : nullptr;
+        return row ? row->status().value_or("") : "(no row)";
+    }
+
+    // A finger down and up on the middle of a node, through the dispatcher.
+    void tapOn(const Node& target)
+    {
+        static std::int64_t id = 5000;
+        // A picture with a text is hit on its picture.
+        const auto* icon = dynamic_cast<const IconWithText*>(&target);
+        const Node& node = icon && icon->getIconSprite() ? *icon->getIconSprite() : target;
+        const Rect box = node.getBoundingBox();
+        const Point middle{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
+        const Point world = node.getParent() ? node.getParent()->convertToWorldSpace(middle) : middle;
+        const Point view = director().convertToUI(world);
+        ++id;
+        director().getTouchDispatcher().touchBegan(id, view);
+        director().getTouchDispatcher().touchEnded(id, view);
+        director().applyPendingSceneChange();
+    }
+    // The running screen's node of the tag, searched depth first.
+    std::shared_ptr<Node> find(std::int64_t tag)
+    {
+        director().applyPendingSceneChange();
+        std::vector<std::shared_ptr<Node>> nodes{director().getRunningScene()};
+        while (!nodes.empty()) {
+            auto node = nodes.back();
+            nodes.pop_back();
+            if (node->getTag() == tag && node != director().getRunningScene()) {
+                return node;
+            }
+            for (const auto& child : node->getChildren()) {
+                nodes.push_back(child);
             }
         }
-        return "(no row)";
+        return nullptr;
     }
 
     std::shared_ptr<ManagedObjectContext> context;
@@ -272,6 +323,106 @@ TEST_F(StoryRoadTest, WithTheBoardsWonEveryOtherSceneMenuAndMapLeadsToTheReplayP
     EXPECT_EQ(runningLayer(), "DextraCaptureScene");
     EXPECT_EQ(statusOf("DextraCaptureScene"), RecordStatus::IN_PROGRESS);
     EXPECT_EQ(statusOf("ShowWorldsToChooseScene"), RecordStatus::NOT_STARTED);
+}
+
+TEST_F(StoryRoadTest, ANewLearnerIsMadeAtHomeAndWinsTheFirstBoardOnTheWayToTheNextScene)
+{
+    director().runWithScene(Home::scene(false));
+    ASSERT_EQ(runningLayer(), "DextraCaptureScene");
+
+    // Pause, then Exit: back at home, where "learner" is logged in.
+    auto pause = find(QuorvaneLayerBase::PauseButtonTag);
+    ASSERT_NE(pause, nullptr);
+    tapOn(*pause);
+    auto exit = find(ButtonsPanelScene::ExitTag);
+    ASSERT_NE(exit, nullptr);
+    tapOn(*exit);
+    step(0.5);
+    ASSERT_EQ(runningLayer(), Home::ScreenName);
+
+    // The learner button opens the chooser; "New" opens the popup. (Their
+    // pictures have no size in this bundle, so these two are pressed in code.)
+    auto home = std::dynamic_pointer_cast<Home>(director().getRunningScene()->getChildByName(Home::ScreenName));
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(find(Home::LearnerButtonTag), nullptr);
+    home->selectUserPopup(true);
+    auto chooser = std::dynamic_pointer_cast<SelectUserLayer>(find(SelectUserLayer::LayerTag));
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_NE(chooser->getChildByTag(SelectUserLayer::NewButtonTag), nullptr);
+    chooser->showAddPlayerPopup();
+    auto grades = std::dynamic_pointer_cast<GradeView>(chooser->getChildByTag(SelectUserLayer::GradeSelectorTag));
+    ASSERT_NE(grades, nullptr);
+    grades->getGradeButtons()->setSelectedSegmentIndex(1);
+    ASSERT_TRUE(chooser->getLoginId()->setText("tester"));
+    chooser->_dismissButtonClicked_(nullptr);
+    const auto tester = StudentFacade::getSharedInstance().fetchStudentByLogin("tester");
+    ASSERT_NE(tester, nullptr);
+    EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), std::optional<std::string>("tester"));
+    ASSERT_NE(tester->grade(), nullptr);
+    EXPECT_EQ(tester->grade()->entityId(), std::optional<std::int32_t>(2));
+
+    // The new learner's story: two cut-scenes tapped through to the first board.
+    EXPECT_EQ(tapThroughUntil("DovuCollectingCandiesToDefeatTikTokScene"),
+              (std::vector<std::string>{"DextraCaptureScene", "DovuEncountersTikTokScene"}));
+    // Each board: off-board taps close the coach's tips, then the right
+    // candies, one every 2.5 s, until the round ends; the result screen
+    // counts up and moves on. A board with fewer right candies than the
+    // level asks is played again, the candies adding up.
+    int boards = 0;
+    std::int32_t eaten = 0;
+    while (runningLayer() == "DovuCollectingCandiesToDefeatTikTokScene" && boards < 4) {
+        ++boards;
+        const auto engineScene = director().getRunningScene();
+        step(1.0);
+        auto board = std::dynamic_pointer_cast<VortleScene>(engineScene->getChildByTag(GameController::BoardLayerTag));
+        ASSERT_NE(board, nullptr);
+        for (int tip = 0; tip < 6; ++tip) {
+            TapScriptPlayer::tap(ScriptedTap{0.0, ScriptedTap::Kind::Point, 512.0, 5.0});
+            step(1.5);
+        }
+        for (int tries = 0; tries < 60 && !board->isGameOver(); ++tries) {
+            std::optional<std::pair<int, int>> target;
+            for (int row = 0; row < GridCellInfoRows && !target; ++row) {
+                for (int column = 0; column < GridCellInfoColumns && !target; ++column) {
+                    const auto tile = board->findTileForLocation(column, row);
+                    if (tile && !tile->getString().empty() && GameController::isCorrectTag(tile->getTag())) {
+                        target = std::make_pair(column, row);
+                    }
+                }
+            }
+            ASSERT_TRUE(target);
+            TapScriptPlayer::tap(ScriptedTap{0.0, ScriptedTap::Kind::Cell, static_cast<double>(target->first),
+                                             static_cast<double>(target->second)});
+            step(2.5);
+        }
+        ASSERT_TRUE(board->isGameOver());
+        eaten += board->playStrategy()->gameBoardDetail()->candiesEaten();
+        step(1.5);
+        EXPECT_TRUE(find(DefaultResultLayer::CounterLabelTag));
+        for (int wait = 0; wait < 30 && director().getRunningScene() == engineScene; ++wait) {
+            step(1.0);
+        }
+    }
+    EXPECT_EQ(runningLayer(), "DovuDefeatingTikTokScene");
+
+    EXPECT_EQ(statusOf("DextraCaptureScene"), RecordStatus::COMPLETED);
+    EXPECT_EQ(statusOf("DovuEncountersTikTokScene"), RecordStatus::COMPLETED);
+    EXPECT_EQ(statusOf("DovuCollectingCandiesToDefeatTikTokScene"), RecordStatus::COMPLETED);
+    EXPECT_EQ(statusOf("DovuDefeatingTikTokScene"), RecordStatus::IN_PROGRESS);
+    const auto row = StudentScene::findFor(tester->entityId().value_or(0), "DovuCollectingCandiesToDefeatTikTokScene");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->attempts(), std::optional<std::int32_t>(boards));
+    const auto plays = GamePlay::fetchWithPredicate(std::nullopt, std::nullopt, context, 0);
+    ASSERT_EQ(plays.size(), static_cast<std::size_t>(boards));
+    std::int32_t stored = 0;
+    for (const auto& play : plays) {
+        EXPECT_EQ(play->status(), RecordStatus::PLAY_ENDED);
+        stored += play->totalCandiesCollected().value_or(0);
+    }
+    EXPECT_EQ(stored, eaten);
+    EXPECT_GE(GameLog::countOfEntities(), static_cast<std::size_t>(eaten));
+    EXPECT_EQ(StudentFacade::getSharedInstance().fetchStudentByLogin("tester")->totalCandies(),
+              std::optional<std::int32_t>(eaten));
 }
 
 } // namespace
