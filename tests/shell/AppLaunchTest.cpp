@@ -2,6 +2,7 @@
 // folder to the home screen and back out, twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "shell/startup/DefaultAppServices.h"
 #include "shell/startup/EventTracker.h"
 #include "shell/startup/LaunchHooks.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
@@ -98,10 +100,18 @@ TEST_F(AppLaunchTest, AFreshRunShowsHomeAndEndsWithTheStoreSavedAndTheRunCounted
     NotificationCenter::defaultCenter().addObserver(
         kRaiseEventNotification, [&](const Notification& note) { events.push_back(note.object->at("EventName")); });
 
-    ASSERT_EQ(runGame(1.0), 0);
-    auto running = director().getRunningScene();
-    ASSERT_NE(running, nullptr);
-    EXPECT_NE(running->getChildByName(HomePlaceholderLayer::ScreenName), nullptr);
+    std::vector<std::string> logged;
+    {
+        test::LogCapture log;
+        ASSERT_EQ(runGame(1.0), 0);
+        logged = log.lines();
+    }
+    const std::string entered = std::string("with name: ") + HomePlaceholderLayer::ScreenName;
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& line) {
+        return line.rfind("ENTERING the scene", 0) == 0 && line.find(entered) != std::string::npos;
+    }));
+    // Terminating lets the screens leave, as any change of screen would.
+    EXPECT_EQ(director().getRunningScene(), nullptr);
     EXPECT_EQ(director().getAnimationInterval(), Director::kDefaultAnimationInterval);
     EXPECT_TRUE(fs::exists(documentsDirectory() / CoreDataStore::kStoreFileName));
     EXPECT_EQ(events, std::vector<std::string>{kFirstLaunchEvent});

@@ -120,6 +120,9 @@ void AppController::applicationWillEnterForeground()
 void AppController::applicationWillTerminate()
 {
     Director::getSharedInstance().stopAnimation();
+    // The screens leave as they would on any change of screen, so what they
+    // write on leaving is saved below and what they hold is let go.
+    Director::getSharedInstance().end();
     services->saveStore();
     EventTracker::defaultTracker().logMoveToStage(kTerminateStage);
     services->incrementAppUsage();
