@@ -2,6 +2,15 @@
 // game is GameStartup's, in launch order.
 #include "game/GameStartup.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitizer build, the desktop bus library that SDL opens for a real
+// window keeps a buffer to the end of the process; it is not ours to free.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     return quorvane::GameStartup::run(argc, argv);
