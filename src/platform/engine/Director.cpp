@@ -324,7 +324,7 @@ void Director::setClearColor(const Color& color)
 void Director::purgeCachedData()
 {
     SpriteFrameCache::getSharedInstance().removeUnusedSpriteFrames();
-    TextureCache::getSharedInstance().removeUnusedTextures();
+    TextureCache::getSharedInstance().removeAllUnusedTextures();
     FontCache::getSharedInstance().clear();
 }
 
