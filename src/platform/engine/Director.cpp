@@ -13,6 +13,7 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextFieldNode.h"
+#include "platform/engine/TextImageCache.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/engine/actions/Action.h"
 #include "platform/foundation/Clock.h"
@@ -326,6 +327,7 @@ void Director::purgeCachedData()
     SpriteFrameCache::getSharedInstance().removeUnusedSpriteFrames();
     TextureCache::getSharedInstance().removeAllUnusedTextures();
     FontCache::getSharedInstance().clear();
+    TextImageCache::getSharedInstance().clear();
 }
 
 void Director::purgeUnusedTextures()
