@@ -66,7 +66,7 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path)
         }
         return nullptr;
     }
-    return store(key, Texture2D::create(std::move(*image), defaultContentScale));
+    return store(key, Texture2D::create(std::move(*image), defaultContentScale), true);
 }
 
 std::shared_ptr<Texture2D> TextureCache::addImage(const Image& image, const std::string& key)
@@ -74,7 +74,7 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const Image& image, const std:
     if (image.isEmpty()) {
         return nullptr;
     }
-    return store(standardizePath(key), Texture2D::create(image, defaultContentScale));
+    return store(standardizePath(key), Texture2D::create(image, defaultContentScale), false);
 }
 
 std::shared_ptr<Texture2D> TextureCache::addTexture(std::shared_ptr<Texture2D> texture, const std::string& key)
@@ -82,12 +82,13 @@ std::shared_ptr<Texture2D> TextureCache::addTexture(std::shared_ptr<Texture2D> t
     if (!texture) {
         return nullptr;
     }
-    return store(standardizePath(key), std::move(texture));
+    return store(standardizePath(key), std::move(texture), true);
 }
 
-std::shared_ptr<Texture2D> TextureCache::store(const std::string& key, std::shared_ptr<Texture2D> texture)
+std::shared_ptr<Texture2D> TextureCache::store(const std::string& key, std::shared_ptr<Texture2D> texture,
+                                               bool keptWhenIdle)
 {
-    textures[key] = Entry{texture, ++useClock};
+    textures[key] = Entry{texture, ++useClock, keptWhenIdle};
     return texture;
 }
 
@@ -122,11 +123,14 @@ void TextureCache::removeUnusedTexturesBeyond(std::size_t keptBytes)
     // last purge outranks what was idle already then.
     const std::uint64_t now = ++useClock;
     std::vector<std::map<std::string, Entry>::iterator> idle;
-    for (auto it = textures.begin(); it != textures.end(); ++it) {
-        if (it->second.texture.use_count() == 1) {
-            idle.push_back(it);
-        } else {
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.texture.use_count() > 1) {
             it->second.lastUse = now;
+            ++it;
+        } else if (it->second.keptWhenIdle) {
+            idle.push_back(it++);
+        } else {
+            it = textures.erase(it);
         }
     }
     std::stable_sort(idle.begin(), idle.end(),

@@ -5,7 +5,8 @@
 // caller gets an empty sprite rather than a crash. The decoding step can be
 // replaced (the shell keeps PNG copies of decoded WebP art). Purging keeps
 // the most recently used idle textures within a memory budget, so the next
-// board does not decode again what the last one showed.
+// board does not decode again what the last one showed; one-off pictures
+// cached from images in memory (screen backdrops) are dropped once idle.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -39,17 +40,20 @@ public:
     // The cached texture of the file, loading it on first use; nullptr when
     // the file cannot be found or decoded.
     std::shared_ptr<Texture2D> addImage(const std::string& path);
-    // Caches a texture made from `image` under `key`, replacing any earlier one.
+    // Caches a texture made from `image` under `key`, replacing any earlier
+    // one. Purges drop it as soon as nothing holds it.
     std::shared_ptr<Texture2D> addImage(const Image& image, const std::string& key);
     // Caches a texture made elsewhere (a shape at its own content scale) under
-    // `key`, replacing any earlier one; answers the texture.
+    // `key`, replacing any earlier one; answers the texture. Kept idle within
+    // the budget, as loaded files are.
     std::shared_ptr<Texture2D> addTexture(std::shared_ptr<Texture2D> texture, const std::string& key);
     std::shared_ptr<Texture2D> textureForKey(const std::string& key) const;
 
     void removeTextureForKey(const std::string& key);
     // Drops the textures nothing but the cache holds, except the most
-    // recently used of them that fit in the idle budget (newest first; one
-    // that would overflow it is dropped and older ones may still fit).
+    // recently used files and made textures that fit in the idle budget
+    // (newest first; one that would overflow it is dropped and older ones
+    // may still fit).
     void removeUnusedTextures();
     // Drops every texture nothing but the cache holds, whatever the budget
     // (memory warnings).
@@ -77,10 +81,13 @@ private:
     struct Entry {
         std::shared_ptr<Texture2D> texture;
         mutable std::uint64_t lastUse = 0;
+        // False for pictures from images in memory, which the cache could not
+        // make again and whose callers use a new key each time.
+        bool keptWhenIdle = true;
     };
 
     static std::size_t bytesOf(const Texture2D& texture);
-    std::shared_ptr<Texture2D> store(const std::string& key, std::shared_ptr<Texture2D> texture);
+    std::shared_ptr<Texture2D> store(const std::string& key, std::shared_ptr<Texture2D> texture, bool keptWhenIdle);
     void removeUnusedTexturesBeyond(std::size_t keptBytes);
 
     std::map<std::string, Entry> textures;

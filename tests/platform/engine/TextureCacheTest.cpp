@@ -1,6 +1,6 @@
 // Which textures a purge of the texture cache keeps: the most recently used
-// idle ones within the idle budget, every one still held, none on a memory
-// warning.
+// idle ones within the idle budget, every one still held, no one-off picture
+// from memory once idle, none on a memory warning.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,7 +17,10 @@ protected:
     TextureCache& cache() { return TextureCache::getSharedInstance(); }
 
     // A square texture of side x side pixels (side x side x 4 bytes) under `key`.
-    void add(const std::string& key, int side) { cache().addImage(Image(side, side, Color::white()), key); }
+    void add(const std::string& key, int side)
+    {
+        cache().addTexture(Texture2D::create(Image(side, side, Color::white())), key);
+    }
 
     std::set<std::string> cachedOf(const std::vector<std::string>& keys)
     {
@@ -100,6 +103,21 @@ TEST_F(TextureCacheTest, MemoryWarningDropsEveryIdleTextureWhateverTheBudget)
     cache().addImage(Image(10, 10), "idle");
     cache().removeAllUnusedTextures();
     EXPECT_EQ(cache().getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, PicturesFromImagesInMemoryLeaveAsSoonAsTheyAreIdle)
+{
+    // A screen backdrop comes under a new key each time: keeping it idle
+    // would only crowd the board's art out of the budget.
+    cache().addImage(Image(10, 10), "backdrop-1");
+    auto shown = cache().addImage(Image(10, 10), "backdrop-2");
+    add("art", 10);
+    ASSERT_GT(cache().getIdleBudgetBytes(), 3u * 400u);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cachedOf({"backdrop-1", "backdrop-2", "art"}), (std::set<std::string>{"backdrop-2", "art"}));
+    shown.reset();
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cachedOf({"backdrop-1", "backdrop-2", "art"}), (std::set<std::string>{"art"}));
 }
 
 } // namespace
