@@ -19,6 +19,7 @@
 #include "data/settings/Session.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/TextureCache.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileLocations.h"
 
@@ -91,6 +92,10 @@ void BM_BoardSetUp(benchmark::State& state)
         Director::getSharedInstance().replaceScene(scene);
         benchmark::DoNotOptimize(runUntilBuilt(*clock, scene));
     }
+    // What the texture cache holds once a board is built: the board's own
+    // art plus the idle textures its purge kept.
+    state.counters["textures_mb"] =
+        static_cast<double>(TextureCache::getSharedInstance().getTextureBytes()) / (1024.0 * 1024.0);
     Director::resetSharedInstance();
     Clock::setCurrent(nullptr);
 }

@@ -18,6 +18,7 @@
 #include "platform/engine/EngineRunner.h"
 #include "platform/engine/FontCache.h"
 #include "platform/engine/RunLoop.h"
+#include "platform/engine/TextImageCache.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/MainQueue.h"
@@ -64,6 +65,7 @@ inline void forgetProcessState()
     NotificationCenter::defaultCenter().removeAllObservers();
     TextureCache::getSharedInstance().removeAllTextures();
     FontCache::getSharedInstance().clear();
+    TextImageCache::getSharedInstance().clear();
     UserDefaults::resetStandardForTesting();
 }
 

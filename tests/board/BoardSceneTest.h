@@ -37,6 +37,7 @@
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/SpriteFrameCache.h"
+#include "platform/engine/TextImageCache.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
@@ -172,6 +173,7 @@ private:
         TextureCache::resetSharedInstance();
         SpriteFrameCache::resetSharedInstance();
         FontCache::resetSharedInstance();
+        TextImageCache::resetSharedInstance();
     }
 };
 

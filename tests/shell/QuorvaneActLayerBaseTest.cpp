@@ -218,6 +218,11 @@ TEST_F(QuorvaneActLayerBaseTest, GameInitDropsUnusedTexturesAndFloatingSpritesCl
     TextureCache::getSharedInstance().addImage("Assets/image/quorvane/layermask.webp");
     auto kept = Sprite::create("Assets/image/quorvane/flash.webp");
     ASSERT_EQ(TextureCache::getSharedInstance().getTextureCount(), 2u);
+    // Within the idle budget the unused one stays for the next board; a
+    // machine with no room for idle textures gets it back at once.
+    layer->callGameInit4FirstTime();
+    EXPECT_EQ(TextureCache::getSharedInstance().getTextureCount(), 2u);
+    TextureCache::getSharedInstance().setIdleBudgetBytes(0);
     layer->callGameInit4FirstTime();
     EXPECT_EQ(TextureCache::getSharedInstance().getTextureCount(), 1u);
 

@@ -11,6 +11,7 @@
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/SpriteFrameCache.h"
+#include "platform/engine/TextImageCache.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "support/TestEnvironment.h"
@@ -56,6 +57,7 @@ private:
         TextureCache::resetSharedInstance();
         SpriteFrameCache::resetSharedInstance();
         FontCache::resetSharedInstance();
+        TextImageCache::resetSharedInstance();
     }
 };
 

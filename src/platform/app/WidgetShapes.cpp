@@ -2,10 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/engine/Director.h"
+#include "platform/engine/TextureCache.h"
 
 namespace quorvane {
+
+namespace {
+// Everything the picture depends on, the fractions written exactly (hex
+// floats), so two keys match only for the same pixels.
+std::string roundedRectKey(int pixelsWide, int pixelsHigh, double radius, const Color& fill, double scale)
+{
+    char key[256];
+    std::snprintf(key, sizeof key, "%s%dx%d-r%a-rgba%a,%a,%a,%a-s%a", WidgetShapes::kTextureKeyPrefix, pixelsWide,
+                  pixelsHigh, radius, fill.r, fill.g, fill.b, fill.a, scale);
+    return key;
+}
+} // namespace
 
 std::shared_ptr<Texture2D> WidgetShapes::roundedRect(const Size& size, double radius, const Color& fill)
 {
@@ -15,6 +30,11 @@ std::shared_ptr<Texture2D> WidgetShapes::roundedRect(const Size& size, double ra
     const int pixelsWide = std::max(1, static_cast<int>(std::lround(width)));
     const int pixelsHigh = std::max(1, static_cast<int>(std::lround(height)));
     const double r = std::clamp(radius * scale, 0.0, std::min(pixelsWide, pixelsHigh) / 2.0);
+    const std::string key = roundedRectKey(pixelsWide, pixelsHigh, r, fill, scale);
+    TextureCache& cache = TextureCache::getSharedInstance();
+    if (auto made = cache.textureForKey(key)) {
+        return made;
+    }
 
     Image image(pixelsWide, pixelsHigh);
     const double halfWidth = pixelsWide / 2.0;
@@ -33,7 +53,7 @@ std::shared_ptr<Texture2D> WidgetShapes::roundedRect(const Size& size, double ra
             }
         }
     }
-    return Texture2D::create(std::move(image), scale);
+    return cache.addTexture(Texture2D::create(std::move(image), scale), key);
 }
 
 std::shared_ptr<Sprite> WidgetShapes::roundedRectSprite(const Size& size, double radius, const Color& fill)

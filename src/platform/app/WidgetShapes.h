@@ -2,7 +2,9 @@
 // Pictures of the simple shapes the widgets are drawn with (rounded boxes,
 // pills, dots), made at run time at the view's content scale with smooth
 // edges. Widgets tint white shapes through the sprite colour, or bake a
-// colour in where a button needs one picture per state. Stateless.
+// colour in where a button needs one picture per state. Each picture is made
+// once and kept in the texture cache (under kTextureKeyPrefix), so a box shown
+// again is not drawn pixel by pixel again.
 #include <memory>
 
 #include "platform/engine/Color.h"
@@ -17,6 +19,8 @@ class WidgetShapes {
 public:
     // Shapes are never made larger than this many points on a side.
     static constexpr double kMaxSide = 4096.0;
+    // Texture cache keys of the shapes start with this.
+    static constexpr const char* kTextureKeyPrefix = "widget-shape:rounded-rect-";
 
     // A box of `size` points with corners of `radius` points (limited to
     // half the shorter side), filled with `fill`.

@@ -13,6 +13,7 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/SpriteFrameCache.h"
 #include "platform/engine/TextFieldNode.h"
+#include "platform/engine/TextImageCache.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/engine/actions/Action.h"
 #include "platform/foundation/Clock.h"
@@ -324,8 +325,9 @@ void Director::setClearColor(const Color& color)
 void Director::purgeCachedData()
 {
     SpriteFrameCache::getSharedInstance().removeUnusedSpriteFrames();
-    TextureCache::getSharedInstance().removeUnusedTextures();
+    TextureCache::getSharedInstance().removeAllUnusedTextures();
     FontCache::getSharedInstance().clear();
+    TextImageCache::getSharedInstance().clear();
 }
 
 void Director::purgeUnusedTextures()

@@ -103,7 +103,8 @@ public:
     const Color& getClearColor() const { return clearColor; }
     void setDelegate(std::weak_ptr<DirectorDelegate> newDelegate) { delegate = std::move(newDelegate); }
     std::shared_ptr<DirectorDelegate> getDelegate() const { return delegate.lock(); }
-    // Memory warning: drops unused sprite frames, textures and fonts.
+    // Memory warning: drops unused sprite frames, every idle texture, fonts
+    // and kept label pictures.
     void purgeCachedData();
     void purgeUnusedTextures();
 

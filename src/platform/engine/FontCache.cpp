@@ -76,6 +76,15 @@ std::filesystem::path FontCache::resolveFontPath(const std::string& fontName)
     return SystemFonts::fallback().value_or(std::filesystem::path());
 }
 
+const std::filesystem::path& FontCache::fontPathFor(const std::string& fontName)
+{
+    auto resolved = resolvedPaths.find(fontName);
+    if (resolved == resolvedPaths.end()) {
+        resolved = resolvedPaths.emplace(fontName, resolveFontPath(fontName)).first;
+    }
+    return resolved->second;
+}
+
 TTF_Font* FontCache::getFont(const std::string& fontName, int pixelSize, int outlinePixels)
 {
     if (!ttfReady) {
@@ -87,11 +96,7 @@ TTF_Font* FontCache::getFont(const std::string& fontName, int pixelSize, int out
     }
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     outlinePixels = std::clamp(outlinePixels, 0, pixelSize);
-    auto resolved = resolvedPaths.find(fontName);
-    if (resolved == resolvedPaths.end()) {
-        resolved = resolvedPaths.emplace(fontName, resolveFontPath(fontName)).first;
-    }
-    const std::string path = resolved->second.string();
+    const std::string path = fontPathFor(fontName).string();
     const auto key = std::make_tuple(path, pixelSize, outlinePixels);
     if (auto found = fonts.find(key); found != fonts.end()) {
         return found->second;

@@ -29,6 +29,8 @@ public:
     // The file a font name stands for (the fallback font when nothing matches;
     // empty when not even that is installed).
     std::filesystem::path resolveFontPath(const std::string& fontName);
+    // resolveFontPath, asked once per name until the cache is cleared.
+    const std::filesystem::path& fontPathFor(const std::string& fontName);
     // The open font, or nullptr when even the default cannot be opened.
     TTF_Font* getFont(const std::string& fontName, int pixelSize, int outlinePixels = 0);
     // Closes every open font.

@@ -57,8 +57,12 @@ Image::Image(int w, int h, Color fillColor)
     }
     width = w;
     height = h;
+    // New storage is zeroed, which is already the clear colour: decoders and
+    // copies that overwrite every pixel pay for one pass, not two.
     pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    fill(fillColor);
+    if (!(fillColor == Color::clear())) {
+        fill(fillColor);
+    }
 }
 
 std::optional<Image> Image::loadFile(const std::filesystem::path& path)

@@ -11,6 +11,7 @@
 #include "platform/engine/FontCache.h"
 #include "platform/engine/RedrawFlag.h"
 #include "platform/engine/Renderer.h"
+#include "platform/engine/TextImageCache.h"
 
 namespace quorvane {
 
@@ -58,21 +59,16 @@ std::optional<Image> renderWith(TTF_Font* font, const std::string& text, int wra
     return image;
 }
 
-// Renders the text (and its outline, when asked) at `scale` pixels per point.
-RenderedText renderTextImages(const std::string& text, const std::string& fontName, double fontSize, double wrapWidth,
-                              TextAlignment alignment, double outlineWidth, double scale)
+// Renders the text (and its outline, when asked) at the given pixel sizes.
+RenderedText renderTextImages(const std::string& fontName, const TextImageCache::Key& key)
 {
     RenderedText result;
-    if (text.empty()) {
-        return result;
-    }
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
-    const int wrapPixels = static_cast<int>(std::lround(wrapWidth * scale));
-    const int outlinePixels = static_cast<int>(std::lround(outlineWidth * scale));
     FontCache& fonts = FontCache::getSharedInstance();
-    result.fill = renderWith(fonts.getFont(fontName, pixelSize), text, wrapPixels, alignment);
+    result.fill = renderWith(fonts.getFont(fontName, key.pixelSize), key.text, key.wrapPixels, key.alignment);
+    const int outlinePixels = key.outlinePixels;
     if (result.fill && outlinePixels > 0) {
-        auto outline = renderWith(fonts.getFont(fontName, pixelSize, outlinePixels), text, wrapPixels, alignment);
+        auto outline =
+            renderWith(fonts.getFont(fontName, key.pixelSize, outlinePixels), key.text, key.wrapPixels, key.alignment);
         if (outline) {
             // Centre the fill on the outline, which is larger by the outline on every side.
             Image padded(outline->getWidth(), outline->getHeight());
@@ -89,6 +85,35 @@ RenderedText renderTextImages(const std::string& text, const std::string& fontNa
         }
     }
     return result;
+}
+
+// The pictures of the text at `scale` pixels per point, rasterised only when
+// the same text was not made recently; no fill for an empty text.
+TextImageCache::Pictures textPictures(const std::string& text, const std::string& fontName, double fontSize,
+                                      double wrapWidth, TextAlignment alignment, double outlineWidth, double scale)
+{
+    if (text.empty()) {
+        return {};
+    }
+    TextImageCache::Key key;
+    key.text = text;
+    // The file, not the name: names that fall back share the default font.
+    key.fontFile = FontCache::getSharedInstance().fontPathFor(fontName).string();
+    key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    key.wrapPixels = static_cast<int>(std::lround(wrapWidth * scale));
+    key.alignment = alignment;
+    key.outlinePixels = static_cast<int>(std::lround(outlineWidth * scale));
+    key.contentScale = scale;
+    TextImageCache& cache = TextImageCache::getSharedInstance();
+    if (auto made = cache.find(key)) {
+        return *made;
+    }
+    auto rendered = renderTextImages(fontName, key);
+    TextImageCache::Pictures pictures;
+    pictures.fill = rendered.fill ? Texture2D::create(std::move(*rendered.fill), scale) : nullptr;
+    pictures.outline = rendered.outline ? Texture2D::create(std::move(*rendered.outline), scale) : nullptr;
+    cache.insert(key, pictures);
+    return pictures;
 }
 
 } // namespace
@@ -120,11 +145,11 @@ Label::Label()
 
 Size Label::measure(const std::string& text, const std::string& fontName, double fontSize, double maxWidth)
 {
-    const auto rendered = renderTextImages(text, fontName, fontSize, maxWidth, TextAlignment::Left, 0.0, 1.0);
-    if (!rendered.fill) {
+    const auto pictures = textPictures(text, fontName, fontSize, maxWidth, TextAlignment::Left, 0.0, 1.0);
+    if (!pictures.fill) {
         return {};
     }
-    return {static_cast<double>(rendered.fill->getWidth()), static_cast<double>(rendered.fill->getHeight())};
+    return {static_cast<double>(pictures.fill->getPixelsWide()), static_cast<double>(pictures.fill->getPixelsHigh())};
 }
 
 void Label::setString(const std::string& value)
@@ -202,9 +227,9 @@ void Label::renderText()
     if (wrap <= 0.0 && dimensions.width > 0.0) {
         wrap = dimensions.width;
     }
-    auto rendered = renderTextImages(text, fontName, fontSize, wrap, alignment, outlineWidth, scale);
-    fillTexture = rendered.fill ? Texture2D::create(std::move(*rendered.fill), scale) : nullptr;
-    outlineTexture = rendered.outline ? Texture2D::create(std::move(*rendered.outline), scale) : nullptr;
+    auto pictures = textPictures(text, fontName, fontSize, wrap, alignment, outlineWidth, scale);
+    fillTexture = std::move(pictures.fill);
+    outlineTexture = std::move(pictures.outline);
     textSize = fillTexture ? fillTexture->getContentSize() : Size{};
     ++renderCount;
     RedrawFlag::mark();

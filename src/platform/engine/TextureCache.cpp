@@ -1,5 +1,8 @@
 #include "platform/engine/TextureCache.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <spdlog/spdlog.h>
 
 #include "platform/foundation/FileLocations.h"
@@ -49,7 +52,8 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path)
 {
     const std::string key = standardizePath(path);
     if (auto found = textures.find(key); found != textures.end()) {
-        return found->second;
+        found->second.lastUse = ++useClock;
+        return found->second.texture;
     }
     const auto fullPath = fullPathForFilename(path);
     std::optional<Image> image;
@@ -62,9 +66,7 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path)
         }
         return nullptr;
     }
-    auto texture = Texture2D::create(std::move(*image), defaultContentScale);
-    textures[key] = texture;
-    return texture;
+    return store(key, Texture2D::create(std::move(*image), defaultContentScale), true);
 }
 
 std::shared_ptr<Texture2D> TextureCache::addImage(const Image& image, const std::string& key)
@@ -72,15 +74,32 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const Image& image, const std:
     if (image.isEmpty()) {
         return nullptr;
     }
-    auto texture = Texture2D::create(image, defaultContentScale);
-    textures[standardizePath(key)] = texture;
+    return store(standardizePath(key), Texture2D::create(image, defaultContentScale), false);
+}
+
+std::shared_ptr<Texture2D> TextureCache::addTexture(std::shared_ptr<Texture2D> texture, const std::string& key)
+{
+    if (!texture) {
+        return nullptr;
+    }
+    return store(standardizePath(key), std::move(texture), true);
+}
+
+std::shared_ptr<Texture2D> TextureCache::store(const std::string& key, std::shared_ptr<Texture2D> texture,
+                                               bool keptWhenIdle)
+{
+    textures[key] = Entry{texture, ++useClock, keptWhenIdle};
     return texture;
 }
 
 std::shared_ptr<Texture2D> TextureCache::textureForKey(const std::string& key) const
 {
     const auto found = textures.find(standardizePath(key));
-    return found == textures.end() ? nullptr : found->second;
+    if (found == textures.end()) {
+        return nullptr;
+    }
+    found->second.lastUse = ++useClock;
+    return found->second.texture;
 }
 
 void TextureCache::removeTextureForKey(const std::string& key)
@@ -90,13 +109,55 @@ void TextureCache::removeTextureForKey(const std::string& key)
 
 void TextureCache::removeUnusedTextures()
 {
+    removeUnusedTexturesBeyond(idleBudgetBytes);
+}
+
+void TextureCache::removeAllUnusedTextures()
+{
+    removeUnusedTexturesBeyond(0);
+}
+
+void TextureCache::removeUnusedTexturesBeyond(std::size_t keptBytes)
+{
+    // A texture still held counts as used now: what was on screen until the
+    // last purge outranks what was idle already then.
+    const std::uint64_t now = ++useClock;
+    std::vector<std::map<std::string, Entry>::iterator> idle;
     for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.use_count() == 1) {
-            it = textures.erase(it);
-        } else {
+        if (it->second.texture.use_count() > 1) {
+            it->second.lastUse = now;
             ++it;
+        } else if (it->second.keptWhenIdle) {
+            idle.push_back(it++);
+        } else {
+            it = textures.erase(it);
         }
     }
+    std::stable_sort(idle.begin(), idle.end(),
+                     [](const auto& a, const auto& b) { return a->second.lastUse > b->second.lastUse; });
+    std::size_t kept = 0;
+    for (const auto& it : idle) {
+        const std::size_t bytes = bytesOf(*it->second.texture);
+        if (bytes <= keptBytes - kept) {
+            kept += bytes;
+        } else {
+            textures.erase(it);
+        }
+    }
+}
+
+std::size_t TextureCache::getTextureBytes() const
+{
+    std::size_t total = 0;
+    for (const auto& [key, entry] : textures) {
+        total += bytesOf(*entry.texture);
+    }
+    return total;
+}
+
+std::size_t TextureCache::bytesOf(const Texture2D& texture)
+{
+    return static_cast<std::size_t>(texture.getPixelsWide()) * static_cast<std::size_t>(texture.getPixelsHigh()) * 4;
 }
 
 void TextureCache::removeAllTextures()

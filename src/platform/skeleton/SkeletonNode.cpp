@@ -10,7 +10,9 @@
 #include "platform/engine/Renderer.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/skeleton/SkeletonDataCache.h"
 #include "platform/skeleton/SkeletonDataReader.h"
+#include "platform/skeleton/TextFile.h"
 
 namespace quorvane {
 
@@ -65,19 +67,40 @@ std::shared_ptr<const SkeletonData> SkeletonNode::loadData(const std::string& sk
         return failed("the atlas file is missing");
     }
     std::string error;
-    auto atlas = Atlas::readFile(atlasPath->fullPath, atlasPath->folder, error);
-    if (!atlas) {
+    const auto atlasText = TextFile::read(atlasPath->fullPath, Atlas::kMaxFileBytes, error);
+    if (!atlasText) {
         return failed("the atlas: " + error);
     }
     const auto skeletonPath = resolve(skeletonFile);
+    std::string skeletonError;
+    const auto skeletonText = skeletonPath
+        ? TextFile::read(skeletonPath->fullPath, SkeletonDataReader::kMaxFileBytes, skeletonError)
+        : std::nullopt;
+    // The same text read before gives the same data: share it.
+    std::optional<SkeletonDataCache::Key> key;
+    if (skeletonText) {
+        key = SkeletonDataCache::Key{skeletonPath->fullPath.string(), *skeletonText, *atlasText, atlasPath->folder,
+                                     scale};
+        if (auto kept = SkeletonDataCache::getSharedInstance().find(*key)) {
+            return kept;
+        }
+    }
+    auto atlas = Atlas::parse(*atlasText, atlasPath->folder, error);
+    if (!atlas) {
+        return failed("the atlas: " + error);
+    }
     if (!skeletonPath) {
         return failed("the skeleton file is missing");
     }
-    auto loaded = SkeletonDataReader::readFile(skeletonPath->fullPath, std::make_shared<const Atlas>(std::move(*atlas)),
-                                               scale, error);
+    if (!skeletonText) {
+        return failed("the skeleton file: " + skeletonError);
+    }
+    auto loaded = SkeletonDataReader::read(*skeletonText, std::make_shared<const Atlas>(std::move(*atlas)), scale,
+                                           skeletonPath->fullPath.string(), error);
     if (!loaded) {
         return failed("the skeleton file: " + error);
     }
+    SkeletonDataCache::getSharedInstance().insert(*key, loaded);
     return loaded;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/DeviceProfile.h"
+#include "platform/skeleton/SkeletonDataCache.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "support/TestEnvironment.h"
 
@@ -82,6 +83,7 @@ private:
         Director::resetSharedInstance();
         RunLoop::getSharedInstance().cancelAll();
         TextureCache::resetSharedInstance();
+        SkeletonDataCache::resetSharedInstance();
     }
 };
 

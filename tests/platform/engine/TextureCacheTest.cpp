@@ -1,0 +1,124 @@
+// Which textures a purge of the texture cache keeps: the most recently used
+// idle ones within the idle budget, every one still held, no one-off picture
+// from memory once idle, none on a memory warning.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/EngineTest.h"
+
+namespace quorvane {
+namespace {
+
+class TextureCacheTest : public EngineTest {
+protected:
+    TextureCache& cache() { return TextureCache::getSharedInstance(); }
+
+    // A square texture of side x side pixels (side x side x 4 bytes) under `key`.
+    void add(const std::string& key, int side)
+    {
+        cache().addTexture(Texture2D::create(Image(side, side, Color::white())), key);
+    }
+
+    std::set<std::string> cachedOf(const std::vector<std::string>& keys)
+    {
+        std::set<std::string> found;
+        for (const auto& key : keys) {
+            if (cache().textureForKey(key)) {
+                found.insert(key);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(TextureCacheTest, PurgeKeepsTheMostRecentlyUsedIdleTexturesWithinTheBudget)
+{
+    // Sides 10, 20 and 10 pixels: 400, 1600 and 400 bytes, added in the order
+    // a, b, c unless a lookup says otherwise.
+    struct Case {
+        const char* name;
+        std::size_t budget;
+        std::vector<std::string> lookedUpAfterwards;
+        std::set<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"no budget keeps nothing", 0, {}, {}},
+        {"room for everything keeps everything", 2400, {}, {"a", "b", "c"}},
+        {"exactly the newest two", 2000, {}, {"b", "c"}},
+        {"a newer one that overflows is dropped, an older small one still fits", 800, {}, {"a", "c"}},
+        {"a lookup makes a texture the newest", 2000, {"a"}, {"a", "c"}},
+        {"lookups in order set the ranking", 2000, {"a", "b"}, {"a", "b"}},
+        {"one byte short of the newest drops it", 399, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache().removeAllTextures();
+        add("a", 10);
+        add("b", 20);
+        add("c", 10);
+        for (const auto& key : c.lookedUpAfterwards) {
+            ASSERT_NE(cache().textureForKey(key), nullptr);
+        }
+        cache().setIdleBudgetBytes(c.budget);
+        cache().removeUnusedTextures();
+        EXPECT_EQ(cachedOf({"a", "b", "c"}), c.kept);
+    }
+}
+
+TEST_F(TextureCacheTest, HeldTexturesStayOutsideTheBudgetAndRankAsSeenAtThePurge)
+{
+    add("shown", 10);
+    auto shown = cache().textureForKey("shown");
+    add("idle", 10);
+    cache().setIdleBudgetBytes(0);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cachedOf({"shown", "idle"}), (std::set<std::string>{"shown"}));
+
+    // "shown" was loaded before "later", but it was still on screen at the
+    // last purge, after "later" was last asked for.
+    add("later", 10);
+    cache().setIdleBudgetBytes(1'000'000);
+    cache().removeUnusedTextures();
+    shown.reset();
+    cache().setIdleBudgetBytes(400);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cachedOf({"shown", "later"}), (std::set<std::string>{"shown"}));
+}
+
+TEST_F(TextureCacheTest, MemoryWarningDropsEveryIdleTextureWhateverTheBudget)
+{
+    add("idle", 10);
+    add("shown", 20);
+    const auto shown = cache().textureForKey("shown");
+    EXPECT_EQ(cache().getTextureBytes(), 400u + 1600u);
+    ASSERT_GT(cache().getIdleBudgetBytes(), 400u);
+
+    director().purgeCachedData();
+    EXPECT_EQ(cachedOf({"idle", "shown"}), (std::set<std::string>{"shown"}));
+    EXPECT_EQ(cache().getTextureBytes(), 1600u);
+
+    cache().addImage(Image(10, 10), "idle");
+    cache().removeAllUnusedTextures();
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, PicturesFromImagesInMemoryLeaveAsSoonAsTheyAreIdle)
+{
+    // A screen backdrop comes under a new key each time: keeping it idle
+    // would only crowd the board's art out of the budget.
+    cache().addImage(Image(10, 10), "backdrop-1");
+    auto shown = cache().addImage(Image(10, 10), "backdrop-2");
+    add("art", 10);
+    ASSERT_GT(cache().getIdleBudgetBytes(), 3u * 400u);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cachedOf({"backdrop-1", "backdrop-2", "art"}), (std::set<std::string>{"backdrop-2", "art"}));
+    shown.reset();
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cachedOf({"backdrop-1", "backdrop-2", "art"}), (std::set<std::string>{"art"}));
+}
+
+} // namespace
+} // namespace quorvane
