@@ -35,6 +35,8 @@ public:
     {
         GameBench::installGameServices();
         FileLocations::setDocumentsDirectory(folder.path());
+        // The curriculum comes with the seed store, copied as the game's launch does.
+        CoreDataStore::defaultStore().bootstrapPersistantStoreIfRequired(false);
         CoreDataStore::defaultStore().getMainQueueContext();
         const auto learner = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("bench", 1);
         if (!learner) {
