@@ -9,50 +9,18 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
-#include "BenchFolder.h"
 #include "FrameBench.h"
 #include "GameBench.h"
 #include "board/GameBoardDetail.h"
 #include "board/PlayStrategy.h"
 #include "board/VortleScene.h"
 #include "characters/GameController.h"
-#include "data/accounts/StudentFacade.h"
-#include "data/model/CoreDataStore.h"
-#include "data/model/Student.h"
-#include "data/settings/Session.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/FileLocations.h"
 
 namespace quorvane {
 namespace {
-
-// The game's services over a fresh store with one logged-in learner.
-class BoardWorld {
-public:
-    BoardWorld()
-    {
-        GameBench::installGameServices();
-        FileLocations::setDocumentsDirectory(folder.path());
-        // The curriculum comes with the seed store, copied as the game's launch does.
-        CoreDataStore::defaultStore().bootstrapPersistantStoreIfRequired(false);
-        CoreDataStore::defaultStore().getMainQueueContext();
-        const auto learner = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("bench", 1);
-        if (!learner) {
-            spdlog::critical("No learner for the board");
-            std::abort();
-        }
-        Session::getSharedInstance().beginSessionFor(*learner);
-    }
-    ~BoardWorld() { GameBench::forgetProcessState(); }
-
-    BoardWorld(const BoardWorld&) = delete;
-    BoardWorld& operator=(const BoardWorld&) = delete;
-
-private:
-    BenchFolder folder;
-};
 
 std::shared_ptr<VortleScene> boardOf(const std::shared_ptr<SceneNode>& scene)
 {
@@ -77,7 +45,7 @@ std::shared_ptr<VortleScene> runUntilBuilt(ManualClock& clock, const std::shared
 
 void BM_BoardSetUp(benchmark::State& state)
 {
-    BoardWorld world;
+    GameBench::LearnerWorld world;
     auto clock = std::make_shared<ManualClock>();
     Clock::setCurrent(clock);
     Director::resetSharedInstance();
@@ -114,7 +82,7 @@ std::shared_ptr<SceneNode> buildBusyBoard()
 
 void BM_BoardFrame(benchmark::State& state)
 {
-    BoardWorld world;
+    GameBench::LearnerWorld world;
     FrameBench::run(state, buildBusyBoard);
 }
 BENCHMARK(BM_BoardFrame)
@@ -139,7 +107,7 @@ long residentKilobytes()
 // gained from the tenth exit to the last.
 void BM_BoardEnterAndLeave(benchmark::State& state)
 {
-    BoardWorld world;
+    GameBench::LearnerWorld world;
     auto clock = std::make_shared<ManualClock>();
     Clock::setCurrent(clock);
     Director::resetSharedInstance();
