@@ -178,6 +178,8 @@ TEST_F(FrameCacheTest, ALittleChangeDrawsOnlyWhatItTouches)
     scene->addChild(mover);
     const std::size_t allCalls = 1 + 1 + 20 + 1 + 1;
 
+    // The first frame is drawn straight; the cache starts with the second.
+    director().drawScene();
     director().drawScene();
     EXPECT_EQ(cached->getDrawnCallCount(), allCalls);
     director().drawScene();

@@ -101,7 +101,10 @@ void SdlRenderer::setFrameCacheEnabled(bool enabled)
 
 void SdlRenderer::beginFrame(const Color& clearColor)
 {
-    framing = offscreen == nullptr && frameCacheEnabled && ensureFrameTargets();
+    // The first frame is drawn straight away: the targets cost a few
+    // milliseconds to make, which a launch's first frame need not wait for.
+    framing = offscreen == nullptr && frameCacheEnabled && drewFirstFrame && ensureFrameTargets();
+    drewFirstFrame = frameCacheEnabled;
     if (!framing) {
         applyClip(std::nullopt);
         clear(clearColor);
@@ -553,6 +556,17 @@ void SdlRenderer::draw(const DrawCall& call)
 
 void SdlRenderer::keep(std::size_t count)
 {
+    if (cacheTexture == nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_QueryTexture(frameTexture, nullptr, nullptr, &width, &height);
+        cacheTexture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (cacheTexture == nullptr) {
+            spdlog::warn("No kept picture of {}x{}: {}", width, height, SDL_GetError());
+            return;
+        }
+    }
     SDL_Rect clip{0, 0, 0, 0};
     const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
     SDL_RenderGetClipRect(renderer, &clip);
@@ -594,8 +608,7 @@ bool SdlRenderer::ensureFrameTargets()
         dropFrameTargets();
     }
     frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    cacheTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (frameTexture == nullptr || cacheTexture == nullptr) {
+    if (frameTexture == nullptr) {
         spdlog::warn("No frame cache of {}x{}: {}", width, height, SDL_GetError());
         dropFrameTargets();
         frameCacheEnabled = false;

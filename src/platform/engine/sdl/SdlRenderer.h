@@ -133,6 +133,7 @@ private:
     std::vector<SDL_Vertex> scratch;
 
     bool frameCacheEnabled = false;
+    bool drewFirstFrame = false;
     bool framing = false;
     SDL_Texture* frameTexture = nullptr;
     SDL_Texture* cacheTexture = nullptr;
