@@ -70,7 +70,7 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
     SDL_StopTextInput();
     auto drawing = std::make_unique<SdlRenderer>(sdlRenderer);
     // Copying a kept picture is cheap only where the pixels are in memory.
-    drawing->setFrameCacheEnabled(drawing->isSoftware());
+    drawing->setFrameCacheEnabled(drawing->isSoftware(), SDL_GetWindowPixelFormat(window));
     spdlog::info("Drawing with SDL's {} renderer ({})", drawing->getName(),
                  drawing->isSoftware() ? "software" : "accelerated");
     return std::shared_ptr<SdlBackend>(new SdlBackend(window, std::move(drawing), viewPoints));

@@ -91,9 +91,14 @@ void SdlRenderer::clear(const Color& color)
     SDL_RenderClear(renderer);
 }
 
-void SdlRenderer::setFrameCacheEnabled(bool enabled)
+void SdlRenderer::setFrameCacheEnabled(bool enabled, Uint32 pixelFormat)
 {
     frameCacheEnabled = enabled;
+    if (pixelFormat != framePixelFormat && !framing) {
+        dropFrameTargets();
+    }
+    const bool drawable = !SDL_ISPIXELFORMAT_FOURCC(pixelFormat) && SDL_BITSPERPIXEL(pixelFormat) >= 15;
+    framePixelFormat = drawable ? pixelFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
     if (!enabled && !framing) {
         dropFrameTargets();
     }
@@ -560,8 +565,7 @@ void SdlRenderer::keep(std::size_t count)
         int width = 0;
         int height = 0;
         SDL_QueryTexture(frameTexture, nullptr, nullptr, &width, &height);
-        cacheTexture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        cacheTexture = SDL_CreateTexture(renderer, framePixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
         if (cacheTexture == nullptr) {
             spdlog::warn("No kept picture of {}x{}: {}", width, height, SDL_GetError());
             return;
@@ -607,7 +611,11 @@ bool SdlRenderer::ensureFrameTargets()
         }
         dropFrameTargets();
     }
-    frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    frameTexture = SDL_CreateTexture(renderer, framePixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (frameTexture == nullptr && framePixelFormat != SDL_PIXELFORMAT_ARGB8888) {
+        framePixelFormat = SDL_PIXELFORMAT_ARGB8888;
+        frameTexture = SDL_CreateTexture(renderer, framePixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    }
     if (frameTexture == nullptr) {
         spdlog::warn("No frame cache of {}x{}: {}", width, height, SDL_GetError());
         dropFrameTargets();

@@ -49,8 +49,10 @@ public:
     // own target by finishFrame (before presenting).
     void beginFrame(const Color& clearColor);
     void finishFrame();
-    // Off by default; only where the renderer's output is not scaled.
-    void setFrameCacheEnabled(bool enabled);
+    // Off by default; only where the renderer's output is not scaled. The
+    // frame is drawn in `pixelFormat`, best the output's own, so showing it
+    // is a plain copy.
+    void setFrameCacheEnabled(bool enabled, Uint32 pixelFormat = SDL_PIXELFORMAT_ARGB8888);
     // Draw calls the last frame drew (the clear counts as one); calls of the
     // frame that the kept pictures already held are not counted.
     std::size_t getDrawnCallCount() const { return drawnCalls; }
@@ -133,6 +135,7 @@ private:
     std::vector<SDL_Vertex> scratch;
 
     bool frameCacheEnabled = false;
+    Uint32 framePixelFormat = SDL_PIXELFORMAT_ARGB8888;
     bool drewFirstFrame = false;
     bool framing = false;
     SDL_Texture* frameTexture = nullptr;
