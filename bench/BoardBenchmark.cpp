@@ -85,10 +85,13 @@ void BM_BoardFrame(benchmark::State& state)
     GameBench::LearnerWorld world;
     FrameBench::run(state, buildBusyBoard);
 }
+// Ten seconds of play a run (five walks), so every run times the same frames.
 BENCHMARK(BM_BoardFrame)
     ->Arg(FrameBench::UpdateOnly)
     ->Arg(FrameBench::UpdateAndDraw)
     ->ArgNames({"draw"})
+    ->Iterations(300)
+    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
 long residentKilobytes()

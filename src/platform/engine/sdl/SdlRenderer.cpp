@@ -446,22 +446,11 @@ bool touches(const SDL_Rect& a, const SDL_Rect& b)
     return SDL_IntersectRect(&a, &b, &common) == SDL_TRUE;
 }
 
-// Joins rectangles that overlap until none do.
-void joinOverlapping(std::vector<SDL_Rect>& rects)
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner)
 {
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                if (touches(rects[i], rects[j])) {
-                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                    break;
-                }
-            }
-        }
-    }
+    SDL_Rect both{0, 0, 0, 0};
+    SDL_UnionRect(&outer, &inner, &both);
+    return SDL_RectEquals(&both, &outer) == SDL_TRUE;
 }
 } // namespace
 
@@ -472,35 +461,56 @@ bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
     if (damage.size() > kMostDamageRects) {
         return false;
     }
-    joinOverlapping(damage);
+    // Rectangles that overlap well (a picture's places before and after a
+    // small move) are drawn as one.
+    const auto pixelsOf = [](const SDL_Rect& rect) { return static_cast<long>(rect.w) * rect.h; };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < damage.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < damage.size(); ++j) {
+                SDL_Rect both{0, 0, 0, 0};
+                SDL_UnionRect(&damage[i], &damage[j], &both);
+                if (touches(damage[i], damage[j]) && pixelsOf(both) <= pixelsOf(damage[i]) + pixelsOf(damage[j])) {
+                    damage[i] = both;
+                    damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
     // Whatever would be cut at a damaged rectangle's edge but must not be
-    // grows that rectangle to hold it whole.
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (SDL_Rect& area : damage) {
+    // grows that rectangle to hold it whole. The rectangles are redrawn one
+    // after another, each from the kept picture up, so they may overlap;
+    // joining them would only grow them further.
+    for (SDL_Rect& area : damage) {
+        for (bool grown = true; grown;) {
+            grown = false;
             for (std::size_t i = from; i < calls.size(); ++i) {
                 const SDL_Rect& box = calls[i].box;
-                if (calls[i].clippable || !touches(box, area)) {
-                    continue;
-                }
-                SDL_Rect wider{0, 0, 0, 0};
-                SDL_UnionRect(&area, &box, &wider);
-                if (!SDL_RectEquals(&wider, &area)) {
-                    area = wider;
+                if (!calls[i].clippable && touches(box, area) && !holds(area, box)) {
+                    SDL_UnionRect(&area, &box, &area);
                     grown = true;
                 }
             }
         }
-        if (grown) {
-            joinOverlapping(damage);
+    }
+    // A rectangle within another is drawn with it.
+    for (std::size_t i = 0; i < damage.size(); ++i) {
+        for (std::size_t j = 0; j < damage.size(); ++j) {
+            if (i != j && holds(damage[j], damage[i])) {
+                damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(i));
+                --i;
+                break;
+            }
         }
     }
     int width = 0;
     int height = 0;
     SDL_QueryTexture(frameTexture, nullptr, nullptr, &width, &height);
     long damagedPixels = 0;
-    for (const SDL_Rect& area : damage) {
-        damagedPixels += static_cast<long>(area.w) * area.h;
+    for (const SDL_Rect& rect : damage) {
+        damagedPixels += pixelsOf(rect);
     }
     if (damagedPixels > static_cast<long>(width) * height * kMostDamage / 100) {
         return false;
