@@ -17,7 +17,8 @@ constexpr int kHighlightFrames = 130;
 void BM_HomeHighlightFrame(benchmark::State& state)
 {
     GameBench::LearnerWorld world;
-    FrameBench::run(state, [] { return Home::scene(true); }, kHighlightStartSeconds);
+    FrameBench::run(
+        state, [] { return Home::scene(true); }, kHighlightStartSeconds);
 }
 BENCHMARK(BM_HomeHighlightFrame)
     ->Arg(FrameBench::UpdateOnly)

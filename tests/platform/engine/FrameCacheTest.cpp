@@ -123,34 +123,74 @@ TEST_F(FrameCacheTest, EveryKindOfChangeGivesThePictureDrawnAfresh)
 
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"nothing", [] {}},
-        {"an upright picture moves by a few pixels", [&] { upright->setPosition(Point{207, 396}); }},
-        {"it moves under its neighbour", [&] { upright->setPosition(Point{240, 420}); }},
+        {"an upright picture moves by a few pixels",
+         [&] {
+             upright->setPosition(Point{207, 396});
+         }},
+        {"it moves under its neighbour",
+         [&] {
+             upright->setPosition(Point{240, 420});
+         }},
         {"the neighbour moves beneath it", [&] { neighbour->setZOrder(-1); }},
-        {"it moves half over the stretched picture", [&] { upright->setPosition(Point{641, 331}); }},
-        {"it moves half under the turned picture", [&] { upright->setPosition(Point{561, 383}); }},
-        {"it moves half under the skewed picture", [&] { upright->setPosition(Point{443, 241}); }},
+        {"it moves half over the stretched picture",
+         [&] {
+             upright->setPosition(Point{641, 331});
+         }},
+        {"it moves half under the turned picture",
+         [&] {
+             upright->setPosition(Point{561, 383});
+         }},
+        {"it moves half under the skewed picture",
+         [&] {
+             upright->setPosition(Point{443, 241});
+         }},
         {"a turned picture turns", [&] { turned->setRotation(61); }},
         {"a stretched picture grows over others", [&] { stretched->setScale(3.5); }},
-        {"a skewed picture moves", [&] { skewed->setPosition(Point{430, 230}); }},
+        {"a skewed picture moves",
+         [&] {
+             skewed->setPosition(Point{430, 230});
+         }},
         {"a picture fades", [&] { faraway->setOpacity(0.4); }},
         {"a picture far away is mirrored", [&] { faraway->setFlipX(true); }},
         {"a label's text changes", [&] { labels[1]->setString("13 + 4 = 17"); }},
-        {"the scroll view scrolls", [&] { scroll->setContentOffset(Point{0, -40}); }},
+        {"the scroll view scrolls",
+         [&] {
+             scroll->setContentOffset(Point{0, -40});
+         }},
         {"the particles burn on", [&] { step(3 * kFrame); }},
-        {"a picture is added", [&] {
+        {"a picture is added",
+         [&] {
              added = spriteAt(candy, Point{600, 600});
              scene->addChild(added, 1);
          }},
-        {"it leaves the view", [&] { added->setPosition(Point{1200, 600}); }},
-        {"it comes back half in view", [&] { added->setPosition(Point{1010, 20}); }},
+        {"it leaves the view",
+         [&] {
+             added->setPosition(Point{1200, 600});
+         }},
+        {"it comes back half in view",
+         [&] {
+             added->setPosition(Point{1010, 20});
+         }},
         {"it is removed", [&] { added->removeFromParent(); }},
         {"the cover darkens", [&] { cover->setOpacity(0.5); }},
-        {"the gradient changes", [&] { gradient->setEndColor(Color{0.1, 0.9, 0.1, 0.6}); }},
-        {"the background moves", [&] { background->setPosition(Point{500, 380}); }},
-        {"the clear colour changes", [&] { director().setClearColor(Color{0.1, 0.1, 0.1, 1}); }},
+        {"the gradient changes",
+         [&] {
+             gradient->setEndColor(Color{0.1, 0.9, 0.1, 0.6});
+         }},
+        {"the background moves",
+         [&] {
+             background->setPosition(Point{500, 380});
+         }},
+        {"the clear colour changes",
+         [&] {
+             director().setClearColor(Color{0.1, 0.1, 0.1, 1});
+         }},
         {"nothing again", [] {}},
         {"the background is hidden", [&] { background->setVisible(false); }},
-        {"the upright picture moves again", [&] { upright->setPosition(Point{150, 300}); }},
+        {"the upright picture moves again",
+         [&] {
+             upright->setPosition(Point{150, 300});
+         }},
     };
     expectSamePicture();
     for (const auto& [what, change] : changes) {

@@ -219,7 +219,7 @@ void SdlRenderer::record(DrawCall call)
         // A blit at its own size clips pixel for pixel; SDL works out a
         // stretched or turned one's sampling from the clipped rectangle.
         const bool unscaled = std::abs(call.target.size.width - std::round(call.source.size.width)) < 1e-6
-                              && std::abs(call.target.size.height - std::round(call.source.size.height)) < 1e-6;
+            && std::abs(call.target.size.height - std::round(call.source.size.height)) < 1e-6;
         call.clippable = unscaled && call.degrees == 0.0 && !call.flipX && !call.flipY;
         break;
     }
@@ -303,10 +303,10 @@ SDL_Rect SdlRenderer::boxOf(const DrawCall& call) const
             const double radians = call.degrees * M_PI / 180.0;
             const double halfWidth = (std::abs(std::cos(radians)) * call.target.size.width
                                       + std::abs(std::sin(radians)) * call.target.size.height)
-                                     / 2.0;
+                / 2.0;
             const double halfHeight = (std::abs(std::sin(radians)) * call.target.size.width
                                        + std::abs(std::cos(radians)) * call.target.size.height)
-                                      / 2.0;
+                / 2.0;
             left = centreX - halfWidth;
             right = centreX + halfWidth;
             top = centreY - halfHeight;
@@ -456,8 +456,9 @@ bool holds(const SDL_Rect& outer, const SDL_Rect& inner)
 
 bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
 {
-    damage.erase(std::remove_if(damage.begin(), damage.end(), [](const SDL_Rect& box) { return box.w <= 0 || box.h <= 0; }),
-                 damage.end());
+    damage.erase(
+        std::remove_if(damage.begin(), damage.end(), [](const SDL_Rect& box) { return box.w <= 0 || box.h <= 0; }),
+        damage.end());
     if (damage.size() > kMostDamageRects) {
         return false;
     }
@@ -730,8 +731,8 @@ void SdlRenderer::drawTrianglesNow(const Texture2D* texture, const std::vector<R
     }
 }
 
-void SdlRenderer::drawTextureRectNow(const Texture2D& texture, const Rect& source, const Rect& target,
-                                     double degrees, bool flipX, bool flipY, const Color& color, BlendMode blend)
+void SdlRenderer::drawTextureRectNow(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
+                                     bool flipX, bool flipY, const Color& color, BlendMode blend)
 {
     SDL_Texture* sdlTexture = textureFor(texture);
     if (sdlTexture == nullptr) {
