@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,10 @@ TEST_F(FrameCacheTest, EveryKindOfChangeGivesThePictureDrawnAfresh)
          [&] {
              scroll->setContentOffset(Point{0, -40});
          }},
+        {"it scrolls on, the clip set before the first change",
+         [&] {
+             scroll->setContentOffset(Point{0, -90});
+         }},
         {"the particles burn on", [&] { step(3 * kFrame); }},
         {"a picture is added",
          [&] {
@@ -237,6 +242,30 @@ TEST_F(FrameCacheTest, ALittleChangeDrawsOnlyWhatItTouches)
     background->setOpacity(0.9);
     director().drawScene();
     EXPECT_EQ(cached->getDrawnCallCount(), allCalls);
+}
+
+TEST_F(FrameCacheTest, AClipSetBeforeTheFirstChangeStillClips)
+{
+    // Straight to the back ends: a clip, then a rectangle moving across its
+    // edge, frame after frame, so the kept picture ends inside the clip.
+    const auto drawFrame = [](HeadlessBackend& backend, double x) {
+        backend.beginFrame(Color{0.2, 0.3, 0.4, 1});
+        backend.fillRect(Rect{0, 0, 1024, 768}, Color{0.9, 0.9, 0.8, 1});
+        backend.setClipRect(Rect{100, 100, 200, 200});
+        backend.fillRect(Rect{x, 150, 150, 100}, Color{0.8, 0.1, 0.1, 0.7});
+        backend.setClipRect(std::nullopt);
+        backend.fillRect(Rect{600, 600, 50, 50}, Color{0.1, 0.1, 0.8, 1});
+        backend.endFrame();
+    };
+    for (double x : {20.0, 40.0, 60.0, 80.0, 250.0, 260.0}) {
+        SCOPED_TRACE(x);
+        drawFrame(*cached, x);
+        drawFrame(*reference, x);
+        const auto fast = cached->captureFrame();
+        const auto whole = reference->captureFrame();
+        ASSERT_TRUE(fast && whole);
+        EXPECT_EQ(differingShare(*fast, *whole, 0), 0.0);
+    }
 }
 
 } // namespace

@@ -520,24 +520,24 @@ bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
     for (const SDL_Rect& area : damage) {
         SDL_RenderSetClipRect(renderer, &area);
         SDL_RenderCopy(renderer, cacheTexture, &area, &area);
-        std::optional<Rect> clip;
+        // Each call is clipped to the rectangle within the clip in force at it.
         SDL_Rect bounds = area;
+        SDL_Rect applied = area;
         for (std::size_t i = 0; i < calls.size(); ++i) {
             const DrawCall& call = calls[i];
             if (call.kind == DrawCall::Kind::Clip) {
-                clip = call.clip;
-                bounds = area;
-                const SDL_Rect clipped = clip ? clipPixels(*clip) : area;
+                const SDL_Rect clipped = call.clip ? clipPixels(*call.clip) : area;
                 if (SDL_IntersectRect(&clipped, &area, &bounds) != SDL_TRUE) {
                     bounds = SDL_Rect{0, 0, 0, 0};
-                }
-                if (i >= from && bounds.w > 0 && bounds.h > 0) {
-                    SDL_RenderSetClipRect(renderer, &bounds);
                 }
                 continue;
             }
             if (i < from || bounds.w <= 0 || bounds.h <= 0 || !touches(call.box, bounds)) {
                 continue;
+            }
+            if (!SDL_RectEquals(&bounds, &applied)) {
+                SDL_RenderSetClipRect(renderer, &bounds);
+                applied = bounds;
             }
             draw(call);
             ++drawnCalls;
