@@ -51,6 +51,19 @@ private:
     std::uint64_t hash = 14695981039346656037ULL;
 };
 
+bool touches(const SDL_Rect& a, const SDL_Rect& b)
+{
+    SDL_Rect common{0, 0, 0, 0};
+    return SDL_IntersectRect(&a, &b, &common) == SDL_TRUE;
+}
+
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner)
+{
+    SDL_Rect both{0, 0, 0, 0};
+    SDL_UnionRect(&outer, &inner, &both);
+    return SDL_RectEquals(&both, &outer) == SDL_TRUE;
+}
+
 SDL_BlendMode toSdl(BlendMode blend)
 {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -438,21 +451,6 @@ void SdlRenderer::drawWhole(std::size_t from, std::size_t keepCount)
         keep(keepCount);
     }
 }
-
-namespace {
-bool touches(const SDL_Rect& a, const SDL_Rect& b)
-{
-    SDL_Rect common{0, 0, 0, 0};
-    return SDL_IntersectRect(&a, &b, &common) == SDL_TRUE;
-}
-
-bool holds(const SDL_Rect& outer, const SDL_Rect& inner)
-{
-    SDL_Rect both{0, 0, 0, 0};
-    SDL_UnionRect(&outer, &inner, &both);
-    return SDL_RectEquals(&both, &outer) == SDL_TRUE;
-}
-} // namespace
 
 bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
 {
