@@ -9,56 +9,19 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
-#include "BenchFolder.h"
 #include "FrameBench.h"
 #include "GameBench.h"
 #include "board/GameBoardDetail.h"
 #include "board/PlayStrategy.h"
 #include "board/VortleScene.h"
 #include "characters/GameController.h"
-#include "data/settings/Session.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/FileLocations.h"
 
 namespace quorvane {
 namespace {
-
-// The game launched headless on a fresh folder, up to its home screen,
-// which makes and logs in the first learner.
-class BoardWorld {
-public:
-    BoardWorld()
-    {
-        GameBench::installGameServices();
-        FileLocations::setDocumentsDirectory(folder.path());
-        controller = GameBench::launch();
-        controller->applicationDidBecomeActive();
-        Director& director = Director::getSharedInstance();
-        for (int frame = 0; frame < 300 && !Session::getSharedInstance().getLoggedInStudentId(); ++frame) {
-            director.mainLoop();
-        }
-        if (!Session::getSharedInstance().getLoggedInStudentId()) {
-            spdlog::critical("Nobody was logged in by the home screen");
-            std::abort();
-        }
-    }
-    ~BoardWorld()
-    {
-        controller->applicationWillTerminate();
-        controller.reset();
-        GameBench::forgetProcessState();
-    }
-
-    BoardWorld(const BoardWorld&) = delete;
-    BoardWorld& operator=(const BoardWorld&) = delete;
-
-private:
-    BenchFolder folder;
-    std::shared_ptr<AppController> controller;
-};
 
 std::shared_ptr<VortleScene> boardOf(const std::shared_ptr<SceneNode>& scene)
 {
@@ -83,7 +46,7 @@ std::shared_ptr<VortleScene> runUntilBuilt(ManualClock& clock, const std::shared
 
 void BM_BoardSetUp(benchmark::State& state)
 {
-    BoardWorld world;
+    GameBench::LearnerWorld world;
     auto clock = std::make_shared<ManualClock>();
     Clock::setCurrent(clock);
     Director::resetSharedInstance();
@@ -124,13 +87,16 @@ std::shared_ptr<SceneNode> buildBusyBoard()
 
 void BM_BoardFrame(benchmark::State& state)
 {
-    BoardWorld world;
+    GameBench::LearnerWorld world;
     FrameBench::run(state, buildBusyBoard);
 }
+// Ten seconds of play a run (five walks), so every run times the same frames.
 BENCHMARK(BM_BoardFrame)
     ->Arg(FrameBench::UpdateOnly)
     ->Arg(FrameBench::UpdateAndDraw)
     ->ArgNames({"draw"})
+    ->Iterations(300)
+    ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
 long residentKilobytes()
@@ -149,7 +115,7 @@ long residentKilobytes()
 // gained from the tenth exit to the last.
 void BM_BoardEnterAndLeave(benchmark::State& state)
 {
-    BoardWorld world;
+    GameBench::LearnerWorld world;
     auto clock = std::make_shared<ManualClock>();
     Clock::setCurrent(clock);
     Director::resetSharedInstance();

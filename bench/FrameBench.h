@@ -1,7 +1,8 @@
 #pragma once
 // Times engine frames of any scene against the 33.3 ms budget of a frame at
 // 30 frames a second: a manual clock, a seeded engine random source, a fresh
-// director drawing headless at 1024x768, the scene run for a warm-up second,
+// director drawing headless at 1024x768, the scene run for a warm-up (a second
+// unless told),
 // then one frame per iteration. Shared by the frame benchmarks (the busy
 // engine scene, the board mid-round): a new one builds its scene and calls
 // FrameBench::run.
@@ -28,8 +29,10 @@ public:
         UpdateAndDraw = 1, // the frame as the game runs it, drawn whether or not something changed
     };
 
-    // `build` makes the scene once the director and clock are in place.
-    static void run(benchmark::State& state, const std::function<std::shared_ptr<SceneNode>()>& build)
+    // `build` makes the scene once the director and clock are in place; the
+    // scene runs `warmUpSeconds` before the first timed frame.
+    static void run(benchmark::State& state, const std::function<std::shared_ptr<SceneNode>()>& build,
+                    double warmUpSeconds = 1.0)
     {
         auto clock = std::make_shared<ManualClock>();
         Clock::setCurrent(clock);
@@ -41,8 +44,9 @@ public:
             director.setBackend(HeadlessBackend::create(1024, 768));
         }
         director.runWithScene(build());
-        director.advance(1.0);
+        director.advance(warmUpSeconds);
 
+        long stillFrames = 0;
         for (auto _ : state) {
             clock->advance(director.getAnimationInterval());
             const auto drawnBefore = director.getDrawnFrames();
@@ -50,9 +54,13 @@ public:
             // A still scene is not redrawn by the game; its cost when it is drawn is what counts here.
             if (draw && director.getDrawnFrames() == drawnBefore) {
                 director.drawScene();
+                ++stillFrames;
             }
         }
         state.counters["budget_ms"] = kFrameBudgetMs;
+        if (draw) {
+            state.counters["still_frames"] = static_cast<double>(stillFrames);
+        }
 
         Director::resetSharedInstance();
         Clock::setCurrent(nullptr);

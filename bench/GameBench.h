@@ -1,17 +1,22 @@
 #pragma once
 // The game as the benchmarks start it: its process-wide set-up once, a
-// headless launch with the real services, and the reset of everything a new
-// process would not have, between runs. Shared by the benchmarks that need
-// the whole game (start-up, the board).
+// headless launch with the real services, a world with one logged-in learner,
+// and the reset of everything a new process would not have, between runs.
+// Shared by the benchmarks that need the whole game (start-up, the board,
+// the home screen).
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include <spdlog/spdlog.h>
 
+#include "BenchFolder.h"
 #include "analytics/GoogleServerSettings.h"
+#include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
+#include "data/model/Student.h"
 #include "data/settings/ServerSettings.h"
+#include "data/settings/Session.h"
 #include "game/GameStartup.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/engine/Director.h"
@@ -80,5 +85,31 @@ inline std::shared_ptr<AppController> launch()
     }
     return controller;
 }
+
+// The game's services over a fresh store, copied from the seed as the
+// game's launch does, with one logged-in learner.
+class LearnerWorld {
+public:
+    LearnerWorld()
+    {
+        installGameServices();
+        FileLocations::setDocumentsDirectory(folder.path());
+        CoreDataStore::defaultStore().bootstrapPersistantStoreIfRequired(false);
+        CoreDataStore::defaultStore().getMainQueueContext();
+        const auto learner = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("bench", 1);
+        if (!learner) {
+            spdlog::critical("No learner for the benchmark");
+            std::abort();
+        }
+        Session::getSharedInstance().beginSessionFor(*learner);
+    }
+    ~LearnerWorld() { forgetProcessState(); }
+
+    LearnerWorld(const LearnerWorld&) = delete;
+    LearnerWorld& operator=(const LearnerWorld&) = delete;
+
+private:
+    BenchFolder folder;
+};
 
 } // namespace quorvane::GameBench

@@ -1,5 +1,7 @@
 #include "platform/engine/Texture2D.h"
 
+#include <atomic>
+
 namespace quorvane {
 
 std::shared_ptr<Texture2D> Texture2D::create(Image image, double contentScale)
@@ -8,6 +10,12 @@ std::shared_ptr<Texture2D> Texture2D::create(Image image, double contentScale)
     texture->image = std::move(image);
     texture->contentScale = contentScale > 0.0 ? contentScale : 1.0;
     return texture;
+}
+
+std::uint64_t Texture2D::nextSerial()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Size Texture2D::getContentSize() const

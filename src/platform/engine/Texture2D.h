@@ -2,6 +2,7 @@
 // An image ready to be drawn: the pixels, the content scale (pixels per
 // point) and, once a back end has drawn it, that back end's own copy. Shared
 // by the texture cache and every sprite, frame and particle system using it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,9 @@ public:
     double getContentScale() const { return contentScale; }
     // The size in points.
     Size getContentSize() const;
+    // A number no other texture of this run has: a texture's pixels never
+    // change, so drawing code may tell pictures apart by it.
+    std::uint64_t getSerial() const { return serial; }
     // Whether every pixel is fully opaque (worked out on the first question).
     bool isOpaque() const;
 
@@ -29,8 +33,11 @@ public:
     void setBackendHandle(const std::shared_ptr<void>& owner, std::shared_ptr<void> handle) const;
 
 private:
+    static std::uint64_t nextSerial();
+
     Image image;
     double contentScale = 1.0;
+    std::uint64_t serial = nextSerial();
     mutable std::optional<bool> opaque;
     mutable std::weak_ptr<void> handleOwner;
     mutable std::shared_ptr<void> handle;

@@ -22,7 +22,9 @@ std::shared_ptr<HeadlessBackend> HeadlessBackend::create(int width, int height)
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return std::shared_ptr<HeadlessBackend>(new HeadlessBackend(surface, std::make_unique<SdlRenderer>(sdlRenderer)));
+    auto drawing = std::make_unique<SdlRenderer>(sdlRenderer);
+    drawing->setFrameCacheEnabled(true);
+    return std::shared_ptr<HeadlessBackend>(new HeadlessBackend(surface, std::move(drawing)));
 }
 
 HeadlessBackend::HeadlessBackend(SDL_Surface* frameSurface, std::unique_ptr<SdlRenderer> sdlRenderer)
@@ -42,12 +44,12 @@ Size HeadlessBackend::getOutputSize() const
 
 void HeadlessBackend::beginFrame(const Color& clearColor)
 {
-    renderer->setClipRect(std::nullopt);
-    renderer->clear(clearColor);
+    renderer->beginFrame(clearColor);
 }
 
 void HeadlessBackend::endFrame()
 {
+    renderer->finishFrame();
     SDL_RenderPresent(renderer->get());
     ++frames;
 }

@@ -5,6 +5,7 @@
 // Input comes only from what the caller injects into the director.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +38,10 @@ public:
 
     bool isTextInputActive() const { return textInputActive; }
     std::uint64_t getFrameCount() const { return frames; }
+    // The frame cache is on from the start; off, every frame is drawn whole.
+    void setFrameCacheEnabled(bool enabled) { renderer->setFrameCacheEnabled(enabled); }
+    // Draw calls the last frame drew with the frame cache on (see SdlRenderer).
+    std::size_t getDrawnCallCount() const { return renderer->getDrawnCallCount(); }
 
 private:
     HeadlessBackend(SDL_Surface* surface, std::unique_ptr<SdlRenderer> renderer);

@@ -52,6 +52,12 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
         }
     }
     if (sdlRenderer == nullptr) {
+        // Drawing in software, the window's pixels go straight to the display
+        // (shared memory under X11). Left to itself SDL may show them through
+        // an OpenGL texture, which without a graphics card is a second software
+        // rasteriser: two thirds of the time of a moving frame. The environment
+        // setting of the same name still overrides this.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (sdlRenderer == nullptr) {
@@ -63,6 +69,8 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
     SDL_RenderSetLogicalSize(sdlRenderer, static_cast<int>(viewPoints.width), static_cast<int>(viewPoints.height));
     SDL_StopTextInput();
     auto drawing = std::make_unique<SdlRenderer>(sdlRenderer);
+    // Copying a kept picture is cheap only where the pixels are in memory.
+    drawing->setFrameCacheEnabled(drawing->isSoftware(), SDL_GetWindowPixelFormat(window));
     spdlog::info("Drawing with SDL's {} renderer ({})", drawing->getName(),
                  drawing->isSoftware() ? "software" : "accelerated");
     return std::shared_ptr<SdlBackend>(new SdlBackend(window, std::move(drawing), viewPoints));
@@ -81,12 +89,12 @@ SdlBackend::~SdlBackend()
 
 void SdlBackend::beginFrame(const Color& clearColor)
 {
-    renderer->setClipRect(std::nullopt);
-    renderer->clear(clearColor);
+    renderer->beginFrame(clearColor);
 }
 
 void SdlBackend::endFrame()
 {
+    renderer->finishFrame();
     SDL_RenderPresent(renderer->get());
 }
 

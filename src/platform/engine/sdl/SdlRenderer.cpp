@@ -11,6 +11,58 @@ namespace quorvane {
 
 namespace {
 constexpr int kWhiteSize = 16;
+// Pixels around a call's rectangle counted as touched, for SDL's rounding.
+constexpr double kDamageMargin = 2.0;
+// Above this share of the frame (per cent), a changed rectangle is not worth clipping to.
+constexpr long kMostDamage = 60;
+// More changed calls than this in a frame are drawn whole.
+constexpr std::size_t kMostDamageRects = 64;
+// The most pairs of calls compared to find what changed between two frames.
+constexpr std::size_t kMostComparedCalls = 250000;
+
+// FNV-1a over the bytes of each value.
+class KeyHash {
+public:
+    template <typename T>
+    void add(const T& value)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            hash = (hash ^ bytes[i]) * 1099511628211ULL;
+        }
+    }
+    void add(const Rect& rect)
+    {
+        add(rect.origin.x);
+        add(rect.origin.y);
+        add(rect.size.width);
+        add(rect.size.height);
+    }
+    void add(const Color& color)
+    {
+        add(color.r);
+        add(color.g);
+        add(color.b);
+        add(color.a);
+    }
+    std::uint64_t value() const { return hash; }
+
+private:
+    std::uint64_t hash = 14695981039346656037ULL;
+};
+
+bool touches(const SDL_Rect& a, const SDL_Rect& b)
+{
+    SDL_Rect common{0, 0, 0, 0};
+    return SDL_IntersectRect(&a, &b, &common) == SDL_TRUE;
+}
+
+bool holds(const SDL_Rect& outer, const SDL_Rect& inner)
+{
+    SDL_Rect both{0, 0, 0, 0};
+    SDL_UnionRect(&outer, &inner, &both);
+    return SDL_RectEquals(&both, &outer) == SDL_TRUE;
+}
 
 SDL_BlendMode toSdl(BlendMode blend)
 {
@@ -33,6 +85,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer), tok
 SdlRenderer::~SdlRenderer()
 {
     token.reset();
+    dropFrameTargets();
     if (offscreen != nullptr) {
         SDL_DestroyTexture(offscreen);
     }
@@ -49,6 +102,557 @@ void SdlRenderer::clear(const Color& color)
     SDL_SetRenderDrawColor(renderer, Color::toByte(color.r), Color::toByte(color.g), Color::toByte(color.b),
                            Color::toByte(color.a));
     SDL_RenderClear(renderer);
+}
+
+void SdlRenderer::setFrameCacheEnabled(bool enabled, Uint32 pixelFormat)
+{
+    frameCacheEnabled = enabled;
+    if (pixelFormat != framePixelFormat && !framing) {
+        dropFrameTargets();
+    }
+    const bool drawable = !SDL_ISPIXELFORMAT_FOURCC(pixelFormat) && SDL_BITSPERPIXEL(pixelFormat) >= 15;
+    framePixelFormat = drawable ? pixelFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    if (!enabled && !framing) {
+        dropFrameTargets();
+    }
+}
+
+void SdlRenderer::beginFrame(const Color& clearColor)
+{
+    // The first frame is drawn straight away: the targets cost a few
+    // milliseconds to make, which a launch's first frame need not wait for.
+    framing = offscreen == nullptr && frameCacheEnabled && drewFirstFrame && ensureFrameTargets();
+    drewFirstFrame = frameCacheEnabled;
+    if (!framing) {
+        applyClip(std::nullopt);
+        clear(clearColor);
+        return;
+    }
+    calls.clear();
+    keys.clear();
+    DrawCall call;
+    call.kind = DrawCall::Kind::Clear;
+    call.color = clearColor;
+    record(std::move(call));
+}
+
+void SdlRenderer::finishFrame()
+{
+    if (!framing) {
+        return;
+    }
+    framing = false;
+    SDL_SetRenderTarget(renderer, frameTexture);
+    drawFrame();
+    previousKeys.swap(keys);
+    previousBoxes.clear();
+    for (const DrawCall& call : calls) {
+        previousBoxes.push_back(call.box);
+    }
+    calls.clear();
+    SDL_SetRenderTarget(renderer, nullptr);
+    applyClip(std::nullopt);
+    SDL_SetTextureBlendMode(frameTexture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, frameTexture, nullptr, nullptr);
+    if (!frameCacheEnabled) {
+        dropFrameTargets();
+    }
+}
+
+void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                                const std::vector<int>& indices, BlendMode blend)
+{
+    if (!framing || offscreen != nullptr) {
+        drawTrianglesNow(texture, vertices, indices, blend);
+        return;
+    }
+    DrawCall call;
+    call.kind = DrawCall::Kind::Triangles;
+    call.texture = texture;
+    call.vertices = vertices;
+    call.indices = indices;
+    call.blend = blend;
+    record(std::move(call));
+}
+
+void SdlRenderer::drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
+                                  bool flipX, bool flipY, const Color& color, BlendMode blend)
+{
+    if (!framing || offscreen != nullptr) {
+        drawTextureRectNow(texture, source, target, degrees, flipX, flipY, color, blend);
+        return;
+    }
+    DrawCall call;
+    call.kind = DrawCall::Kind::TextureRect;
+    call.texture = &texture;
+    call.source = source;
+    call.target = target;
+    call.degrees = degrees;
+    call.flipX = flipX;
+    call.flipY = flipY;
+    call.color = color;
+    call.blend = blend;
+    record(std::move(call));
+}
+
+void SdlRenderer::fillRect(const Rect& target, const Color& color)
+{
+    if (!framing || offscreen != nullptr) {
+        fillRectNow(target, color);
+        return;
+    }
+    DrawCall call;
+    call.kind = DrawCall::Kind::Fill;
+    call.target = target;
+    call.color = color;
+    record(std::move(call));
+}
+
+void SdlRenderer::setClipRect(const std::optional<Rect>& pixels)
+{
+    if (!framing || offscreen != nullptr) {
+        applyClip(pixels);
+        return;
+    }
+    DrawCall call;
+    call.kind = DrawCall::Kind::Clip;
+    call.clip = pixels;
+    record(std::move(call));
+}
+
+void SdlRenderer::record(DrawCall call)
+{
+    call.box = boxOf(call);
+    switch (call.kind) {
+    case DrawCall::Kind::Fill:
+    case DrawCall::Kind::Clip:
+        call.clippable = true;
+        break;
+    case DrawCall::Kind::TextureRect: {
+        // A blit at its own size clips pixel for pixel; SDL works out a
+        // stretched or turned one's sampling from the clipped rectangle.
+        const bool unscaled = std::abs(call.target.size.width - std::round(call.source.size.width)) < 1e-6
+            && std::abs(call.target.size.height - std::round(call.source.size.height)) < 1e-6;
+        call.clippable = unscaled && call.degrees == 0.0 && !call.flipX && !call.flipY;
+        break;
+    }
+    case DrawCall::Kind::Clear:
+    case DrawCall::Kind::Triangles:
+        call.clippable = false;
+        break;
+    }
+    keys.push_back(keyOf(call));
+    calls.push_back(std::move(call));
+}
+
+std::uint64_t SdlRenderer::keyOf(const DrawCall& call)
+{
+    KeyHash key;
+    key.add(call.kind);
+    switch (call.kind) {
+    case DrawCall::Kind::Clear:
+    case DrawCall::Kind::Fill:
+        key.add(call.color);
+        key.add(call.target);
+        break;
+    case DrawCall::Kind::Clip:
+        key.add(call.clip.has_value());
+        key.add(call.clip.value_or(Rect{}));
+        break;
+    case DrawCall::Kind::TextureRect:
+        key.add(call.texture != nullptr ? call.texture->getSerial() : 0);
+        key.add(call.source);
+        key.add(call.target);
+        key.add(call.degrees);
+        key.add(call.flipX);
+        key.add(call.flipY);
+        key.add(call.color);
+        key.add(call.blend);
+        break;
+    case DrawCall::Kind::Triangles:
+        key.add(call.texture != nullptr ? call.texture->getSerial() : 0);
+        key.add(call.blend);
+        key.add(call.vertices.size());
+        for (const RenderVertex& vertex : call.vertices) {
+            key.add(vertex.x);
+            key.add(vertex.y);
+            key.add(vertex.u);
+            key.add(vertex.v);
+            key.add(vertex.color);
+        }
+        key.add(call.indices.size());
+        for (int index : call.indices) {
+            key.add(index);
+        }
+        break;
+    }
+    return key.value();
+}
+
+SDL_Rect SdlRenderer::boxOf(const DrawCall& call) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(frameTexture, nullptr, nullptr, &width, &height);
+    const SDL_Rect whole{0, 0, width, height};
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    switch (call.kind) {
+    case DrawCall::Kind::Clear:
+    case DrawCall::Kind::Clip:
+        return whole;
+    case DrawCall::Kind::Fill:
+    case DrawCall::Kind::TextureRect: {
+        left = call.target.getMinX();
+        top = call.target.getMinY();
+        right = call.target.getMaxX();
+        bottom = call.target.getMaxY();
+        if (call.degrees != 0.0) {
+            // The turned rectangle's corners about its centre.
+            const double centreX = (left + right) / 2.0;
+            const double centreY = (top + bottom) / 2.0;
+            const double radians = call.degrees * M_PI / 180.0;
+            const double halfWidth = (std::abs(std::cos(radians)) * call.target.size.width
+                                      + std::abs(std::sin(radians)) * call.target.size.height)
+                / 2.0;
+            const double halfHeight = (std::abs(std::sin(radians)) * call.target.size.width
+                                       + std::abs(std::cos(radians)) * call.target.size.height)
+                / 2.0;
+            left = centreX - halfWidth;
+            right = centreX + halfWidth;
+            top = centreY - halfHeight;
+            bottom = centreY + halfHeight;
+        }
+        break;
+    }
+    case DrawCall::Kind::Triangles:
+        if (call.vertices.empty()) {
+            return SDL_Rect{0, 0, 0, 0};
+        }
+        left = right = call.vertices.front().x;
+        top = bottom = call.vertices.front().y;
+        for (const RenderVertex& vertex : call.vertices) {
+            left = std::min(left, static_cast<double>(vertex.x));
+            right = std::max(right, static_cast<double>(vertex.x));
+            top = std::min(top, static_cast<double>(vertex.y));
+            bottom = std::max(bottom, static_cast<double>(vertex.y));
+        }
+        break;
+    }
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) {
+        return whole;
+    }
+    // A pixel of margin for SDL's rounding; clamped, so huge values cannot overflow.
+    const auto clamp = [](double value, int low, int high) {
+        return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+    };
+    const int x0 = clamp(std::floor(left) - kDamageMargin, -1, width + 1);
+    const int y0 = clamp(std::floor(top) - kDamageMargin, -1, height + 1);
+    const int x1 = clamp(std::ceil(right) + kDamageMargin, -1, width + 1);
+    const int y1 = clamp(std::ceil(bottom) + kDamageMargin, -1, height + 1);
+    SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect onTarget{0, 0, 0, 0};
+    return SDL_IntersectRect(&box, &whole, &onTarget) == SDL_TRUE ? onTarget : SDL_Rect{0, 0, 0, 0};
+}
+
+void SdlRenderer::drawFrame()
+{
+    drawnCalls = 0;
+    const std::size_t count = calls.size();
+    const std::size_t previousCount = previousKeys.size();
+    std::size_t same = 0;
+    while (same < count && same < previousCount && keys[same] == previousKeys[same]) {
+        ++same;
+    }
+    // The kept picture is a beginning of the last frame; this frame shares it
+    // when it repeats the last frame at least that far.
+    if (cached.size() > same) {
+        cached.clear();
+    }
+    const std::size_t from = cached.size();
+    if (count == previousCount && same == count) {
+        return; // the frame's texture still holds this very picture
+    }
+    if (same == from && from > 0) {
+        // The calls that differ lie between a common beginning and a common end:
+        // only what they touch, now and in the last frame, is drawn again.
+        std::size_t tail = 0;
+        while (same + tail < count && same + tail < previousCount
+               && keys[count - 1 - tail] == previousKeys[previousCount - 1 - tail]) {
+            ++tail;
+        }
+        std::vector<SDL_Rect> damage;
+        if (!damageBetween(same, count - tail, previousCount - tail, damage)) {
+            damage.assign(1, SDL_Rect{0, 0, 1 << 16, 1 << 16});
+        }
+        if (drawDamage(std::move(damage), from)) {
+            return;
+        }
+    }
+    drawWhole(from, same);
+}
+
+bool SdlRenderer::damageBetween(std::size_t start, std::size_t end, std::size_t previousEnd,
+                                std::vector<SDL_Rect>& damage) const
+{
+    // The calls of each frame that the other's longest common sequence of
+    // calls leaves out; the rest were drawn alike and in the same order.
+    const std::size_t now = end - start;
+    const std::size_t before = previousEnd - start;
+    if (now * before > kMostComparedCalls) {
+        return false;
+    }
+    std::vector<std::uint32_t> common((now + 1) * (before + 1), 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return common[i * (before + 1) + j]; };
+    for (std::size_t i = now; i-- > 0;) {
+        for (std::size_t j = before; j-- > 0;) {
+            at(i, j) = keys[start + i] == previousKeys[start + j] ? at(i + 1, j + 1) + 1
+                                                                  : std::max(at(i + 1, j), at(i, j + 1));
+        }
+    }
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < now || j < before) {
+        if (i < now && j < before && keys[start + i] == previousKeys[start + j]) {
+            ++i;
+            ++j;
+        } else if (j >= before || (i < now && at(i + 1, j) >= at(i, j + 1))) {
+            damage.push_back(calls[start + i].box);
+            ++i;
+        } else {
+            damage.push_back(previousBoxes[start + j]);
+            ++j;
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::drawWhole(std::size_t from, std::size_t keepCount)
+{
+    if (from > 0) {
+        copyWhole(cacheTexture, frameTexture);
+    }
+    applyClip(std::nullopt);
+    for (std::size_t i = 0; i < from; ++i) {
+        if (calls[i].kind == DrawCall::Kind::Clip) {
+            applyClip(calls[i].clip);
+        }
+    }
+    for (std::size_t i = from; i < calls.size(); ++i) {
+        if (i == keepCount && keepCount > from) {
+            keep(keepCount);
+        }
+        draw(calls[i]);
+        ++drawnCalls;
+    }
+    if (keepCount == calls.size() && keepCount > from) {
+        keep(keepCount);
+    }
+}
+
+bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
+{
+    damage.erase(
+        std::remove_if(damage.begin(), damage.end(), [](const SDL_Rect& box) { return box.w <= 0 || box.h <= 0; }),
+        damage.end());
+    if (damage.size() > kMostDamageRects) {
+        return false;
+    }
+    // Rectangles that overlap well (a picture's places before and after a
+    // small move) are drawn as one.
+    const auto pixelsOf = [](const SDL_Rect& rect) { return static_cast<long>(rect.w) * rect.h; };
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < damage.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < damage.size(); ++j) {
+                SDL_Rect both{0, 0, 0, 0};
+                SDL_UnionRect(&damage[i], &damage[j], &both);
+                if (touches(damage[i], damage[j]) && pixelsOf(both) <= pixelsOf(damage[i]) + pixelsOf(damage[j])) {
+                    damage[i] = both;
+                    damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+    // Whatever would be cut at a damaged rectangle's edge but must not be
+    // grows that rectangle to hold it whole. The rectangles are redrawn one
+    // after another, each from the kept picture up, so they may overlap;
+    // joining them would only grow them further.
+    for (SDL_Rect& area : damage) {
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (std::size_t i = from; i < calls.size(); ++i) {
+                const SDL_Rect& box = calls[i].box;
+                if (!calls[i].clippable && touches(box, area) && !holds(area, box)) {
+                    SDL_UnionRect(&area, &box, &area);
+                    grown = true;
+                }
+            }
+        }
+    }
+    // A rectangle within another is drawn with it.
+    for (std::size_t i = 0; i < damage.size(); ++i) {
+        for (std::size_t j = 0; j < damage.size(); ++j) {
+            if (i != j && holds(damage[j], damage[i])) {
+                damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(i));
+                --i;
+                break;
+            }
+        }
+    }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(frameTexture, nullptr, nullptr, &width, &height);
+    long damagedPixels = 0;
+    for (const SDL_Rect& rect : damage) {
+        damagedPixels += pixelsOf(rect);
+    }
+    if (damagedPixels > static_cast<long>(width) * height * kMostDamage / 100) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(cacheTexture, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& area : damage) {
+        SDL_RenderSetClipRect(renderer, &area);
+        SDL_RenderCopy(renderer, cacheTexture, &area, &area);
+        // Each call is clipped to the rectangle within the clip in force at it.
+        SDL_Rect bounds = area;
+        SDL_Rect applied = area;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            const DrawCall& call = calls[i];
+            if (call.kind == DrawCall::Kind::Clip) {
+                const SDL_Rect clipped = call.clip ? clipPixels(*call.clip) : area;
+                if (SDL_IntersectRect(&clipped, &area, &bounds) != SDL_TRUE) {
+                    bounds = SDL_Rect{0, 0, 0, 0};
+                }
+                continue;
+            }
+            if (i < from || bounds.w <= 0 || bounds.h <= 0 || !touches(call.box, bounds)) {
+                continue;
+            }
+            if (!SDL_RectEquals(&bounds, &applied)) {
+                SDL_RenderSetClipRect(renderer, &bounds);
+                applied = bounds;
+            }
+            draw(call);
+            ++drawnCalls;
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::draw(const DrawCall& call)
+{
+    switch (call.kind) {
+    case DrawCall::Kind::Clear:
+        clear(call.color);
+        break;
+    case DrawCall::Kind::Fill:
+        fillRectNow(call.target, call.color);
+        break;
+    case DrawCall::Kind::Clip:
+        applyClip(call.clip);
+        break;
+    case DrawCall::Kind::TextureRect:
+        if (call.texture != nullptr) {
+            drawTextureRectNow(*call.texture, call.source, call.target, call.degrees, call.flipX, call.flipY,
+                               call.color, call.blend);
+        }
+        break;
+    case DrawCall::Kind::Triangles:
+        drawTrianglesNow(call.texture, call.vertices, call.indices, call.blend);
+        break;
+    }
+}
+
+void SdlRenderer::keep(std::size_t count)
+{
+    if (cacheTexture == nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_QueryTexture(frameTexture, nullptr, nullptr, &width, &height);
+        cacheTexture = SDL_CreateTexture(renderer, framePixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (cacheTexture == nullptr) {
+            spdlog::warn("No kept picture of {}x{}: {}", width, height, SDL_GetError());
+            return;
+        }
+    }
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer, &clip);
+    copyWhole(frameTexture, cacheTexture);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    cached.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void SdlRenderer::copyWhole(SDL_Texture* from, SDL_Texture* to)
+{
+    SDL_SetRenderTarget(renderer, to);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, from, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, frameTexture);
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+bool SdlRenderer::ensureFrameTargets()
+{
+    int width = 0;
+    int height = 0;
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0
+        || (logicalWidth != 0 && (logicalWidth != width || logicalHeight != height))) {
+        // A scaled output would be drawn at another size than it is shown.
+        dropFrameTargets();
+        return false;
+    }
+    if (frameTexture != nullptr) {
+        int frameWidth = 0;
+        int frameHeight = 0;
+        SDL_QueryTexture(frameTexture, nullptr, nullptr, &frameWidth, &frameHeight);
+        if (frameWidth == width && frameHeight == height) {
+            return true;
+        }
+        dropFrameTargets();
+    }
+    frameTexture = SDL_CreateTexture(renderer, framePixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (frameTexture == nullptr && framePixelFormat != SDL_PIXELFORMAT_ARGB8888) {
+        framePixelFormat = SDL_PIXELFORMAT_ARGB8888;
+        frameTexture = SDL_CreateTexture(renderer, framePixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    }
+    if (frameTexture == nullptr) {
+        spdlog::warn("No frame cache of {}x{}: {}", width, height, SDL_GetError());
+        dropFrameTargets();
+        frameCacheEnabled = false;
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::dropFrameTargets()
+{
+    if (frameTexture != nullptr) {
+        SDL_DestroyTexture(frameTexture);
+        frameTexture = nullptr;
+    }
+    if (cacheTexture != nullptr) {
+        SDL_DestroyTexture(cacheTexture);
+        cacheTexture = nullptr;
+    }
+    cached.clear();
+    previousKeys.clear();
+    previousBoxes.clear();
+}
+
+SDL_Rect SdlRenderer::clipPixels(const Rect& pixels)
+{
+    return SDL_Rect{static_cast<int>(std::floor(pixels.getMinX())), static_cast<int>(std::floor(pixels.getMinY())),
+                    static_cast<int>(std::ceil(pixels.size.width)), static_cast<int>(std::ceil(pixels.size.height))};
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture)
@@ -90,8 +694,8 @@ SDL_Texture* SdlRenderer::whiteTexture()
     return white;
 }
 
-void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
-                                const std::vector<int>& indices, BlendMode blend)
+void SdlRenderer::drawTrianglesNow(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                                   const std::vector<int>& indices, BlendMode blend)
 {
     // Plain colour goes through a white texture too: the software renderer
     // blends untextured triangles only one way. Callers give such triangles
@@ -125,8 +729,8 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const std::vector<Rend
     }
 }
 
-void SdlRenderer::drawTextureRect(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
-                                  bool flipX, bool flipY, const Color& color, BlendMode blend)
+void SdlRenderer::drawTextureRectNow(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
+                                     bool flipX, bool flipY, const Color& color, BlendMode blend)
 {
     SDL_Texture* sdlTexture = textureFor(texture);
     if (sdlTexture == nullptr) {
@@ -163,7 +767,7 @@ void SdlRenderer::drawTextureRect(const Texture2D& texture, const Rect& source, 
     }
 }
 
-void SdlRenderer::fillRect(const Rect& target, const Color& color)
+void SdlRenderer::fillRectNow(const Rect& target, const Color& color)
 {
     const SDL_FRect to{static_cast<float>(target.getMinX()), static_cast<float>(target.getMinY()),
                        static_cast<float>(target.size.width), static_cast<float>(target.size.height)};
@@ -174,15 +778,13 @@ void SdlRenderer::fillRect(const Rect& target, const Color& color)
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::setClipRect(const std::optional<Rect>& pixels)
+void SdlRenderer::applyClip(const std::optional<Rect>& pixels)
 {
     if (!pixels) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
-    const SDL_Rect clip{
-        static_cast<int>(std::floor(pixels->getMinX())), static_cast<int>(std::floor(pixels->getMinY())),
-        static_cast<int>(std::ceil(pixels->size.width)), static_cast<int>(std::ceil(pixels->size.height))};
+    const SDL_Rect clip = clipPixels(*pixels);
     SDL_RenderSetClipRect(renderer, &clip);
 }
 

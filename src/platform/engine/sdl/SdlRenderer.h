@@ -8,10 +8,20 @@
 // SDL's software renderer samples the nearest texel in its triangles, so
 // textures are sampled the same way when it blits; a hardware renderer
 // filters linearly.
+// With the frame cache on, a frame's calls are gathered and drawn at its end
+// into a texture that keeps the last picture: calls that repeat the last
+// frame's are not drawn again. The longest unchanged beginning of the frame
+// (the background, mostly) is kept as a picture of its own; when the same
+// calls as before come with some of them changed, only the rectangle they
+// touch is redrawn, from that picture up. The picture is the same as drawn
+// afresh: nothing whose pixels would move when clipped (a stretched or turned
+// picture, triangles) is cut by the rectangle, which grows to hold it whole.
 // Owns the renderer; the SDL textures it makes hang off the Texture2D
 // objects and die with whichever of the two goes first.
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +45,18 @@ public:
 
     SDL_Renderer* get() const { return renderer; }
 
+    // A frame: cleared to `clearColor`, drawn, then put on the renderer's
+    // own target by finishFrame (before presenting).
+    void beginFrame(const Color& clearColor);
+    void finishFrame();
+    // Off by default; only where the renderer's output is not scaled. The
+    // frame is drawn in `pixelFormat`, best the output's own, so showing it
+    // is a plain copy.
+    void setFrameCacheEnabled(bool enabled, Uint32 pixelFormat = SDL_PIXELFORMAT_ARGB8888);
+    // Draw calls the last frame drew (the clear counts as one); calls of the
+    // frame that the kept pictures already held are not counted.
+    std::size_t getDrawnCallCount() const { return drawnCalls; }
+
     void clear(const Color& color);
     void drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
                        const std::vector<int>& indices, BlendMode blend);
@@ -51,6 +73,55 @@ public:
     std::optional<Image> readPixels();
 
 private:
+    // One call of a frame, kept until the frame is drawn.
+    struct DrawCall {
+        enum class Kind { Clear, Triangles, TextureRect, Fill, Clip };
+        Kind kind = Kind::Clear;
+        const Texture2D* texture = nullptr;
+        Rect source;
+        Rect target;
+        double degrees = 0.0;
+        bool flipX = false;
+        bool flipY = false;
+        Color color;
+        BlendMode blend = BlendMode::Normal;
+        std::optional<Rect> clip;
+        std::vector<RenderVertex> vertices;
+        std::vector<int> indices;
+        // The pixels it may touch, and whether a clip leaves its other pixels as they are.
+        SDL_Rect box{0, 0, 0, 0};
+        bool clippable = true;
+    };
+
+    void record(DrawCall call);
+    static std::uint64_t keyOf(const DrawCall& call);
+    SDL_Rect boxOf(const DrawCall& call) const;
+    // Draws the gathered calls onto the frame's texture.
+    void drawFrame();
+    // Draws calls [from, calls.size()) after the kept beginning, keeping the
+    // picture of the first `keep` calls on the way when that is more than kept.
+    void drawWhole(std::size_t from, std::size_t keep);
+    // The boxes of the calls that differ between this frame's calls
+    // [start, end) and the last frame's [start, previousEnd); false when
+    // there are too many to compare.
+    bool damageBetween(std::size_t start, std::size_t end, std::size_t previousEnd,
+                       std::vector<SDL_Rect>& damage) const;
+    // Redraws only the `damage` rectangles from the kept beginning up; false
+    // when that does not pay.
+    bool drawDamage(std::vector<SDL_Rect> damage, std::size_t from);
+    void draw(const DrawCall& call);
+    void keep(std::size_t count);
+    bool ensureFrameTargets();
+    void dropFrameTargets();
+    void copyWhole(SDL_Texture* from, SDL_Texture* to);
+    void applyClip(const std::optional<Rect>& pixels);
+    static SDL_Rect clipPixels(const Rect& pixels);
+
+    void drawTrianglesNow(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                          const std::vector<int>& indices, BlendMode blend);
+    void drawTextureRectNow(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
+                            bool flipX, bool flipY, const Color& color, BlendMode blend);
+    void fillRectNow(const Rect& target, const Color& color);
     SDL_Texture* textureFor(const Texture2D& texture);
     SDL_Texture* whiteTexture();
 
@@ -62,6 +133,21 @@ private:
     SDL_Texture* offscreen = nullptr;
     SDL_Texture* white = nullptr;
     std::vector<SDL_Vertex> scratch;
+
+    bool frameCacheEnabled = false;
+    Uint32 framePixelFormat = SDL_PIXELFORMAT_ARGB8888;
+    bool drewFirstFrame = false;
+    bool framing = false;
+    SDL_Texture* frameTexture = nullptr;
+    SDL_Texture* cacheTexture = nullptr;
+    // This frame's calls and their keys; the last frame's keys and boxes;
+    // the keys of the calls whose picture is kept.
+    std::vector<DrawCall> calls;
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> previousKeys;
+    std::vector<SDL_Rect> previousBoxes;
+    std::vector<std::uint64_t> cached;
+    std::size_t drawnCalls = 0;
 };
 
 } // namespace quorvane

@@ -1,0 +1,272 @@
+// The headless back end's frame cache: frame after frame, whatever changed,
+// the picture is exactly the one a back end without the cache draws, and a
+// frame in which little changed draws only the calls it must.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Label.h"
+#include "platform/engine/LayerColor.h"
+#include "platform/engine/LayerGradient.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/ScrollView.h"
+#include "platform/engine/Sprite.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
+#include "support/EngineTest.h"
+#include "support/ImageDifference.h"
+
+namespace quorvane {
+
+using test::differingShare;
+
+namespace {
+
+// A picture with a pattern in it, so a pixel out of place shows.
+std::shared_ptr<Texture2D> patterned(int width, int height, const Color& tint, bool seeThroughCorners)
+{
+    Image image(width, height, Color::clear());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool corner = seeThroughCorners && (x + y < width / 4 || (width - x) + (height - y) < width / 4);
+            const double shade = ((x / 3 + y / 5) % 4) / 6.0;
+            image.setPixel(x, y,
+                           corner ? Color::clear()
+                                  : Color{tint.r * (1 - shade), tint.g, tint.b * (0.5 + shade), x % 7 == 0 ? 0.6 : 1});
+        }
+    }
+    return Texture2D::create(std::move(image));
+}
+
+std::shared_ptr<Sprite> spriteAt(const std::shared_ptr<Texture2D>& texture, const Point& at)
+{
+    auto sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(at);
+    return sprite;
+}
+
+class FrameCacheTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        scene = runScene();
+        cached = HeadlessBackend::create(1024, 768);
+        reference = HeadlessBackend::create(1024, 768);
+        ASSERT_TRUE(cached && reference);
+        reference->setFrameCacheEnabled(false);
+        director().setBackend(cached);
+    }
+
+    // Draws the scene with the cache and without it; the pictures must be equal to the bit.
+    void expectSamePicture()
+    {
+        director().setBackend(cached);
+        director().drawScene();
+        const auto fast = cached->captureFrame();
+        director().setBackend(reference);
+        director().drawScene();
+        const auto whole = reference->captureFrame();
+        director().setBackend(cached);
+        ASSERT_TRUE(fast && whole);
+        EXPECT_EQ(differingShare(*fast, *whole, 0), 0.0);
+    }
+
+    std::shared_ptr<SceneNode> scene;
+    std::shared_ptr<HeadlessBackend> cached;
+    std::shared_ptr<HeadlessBackend> reference;
+};
+
+TEST_F(FrameCacheTest, EveryKindOfChangeGivesThePictureDrawnAfresh)
+{
+    // A stretched background, a gradient, a clipped scroll view of labels,
+    // upright, turned, stretched and skewed pictures overlapping, particles
+    // and a faint cover over everything.
+    auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
+    background->setScale(16);
+    scene->addChild(background, -2);
+    auto gradient = LayerGradient::create(Color{1, 0.8, 0.2, 0.4}, Color{0.2, 0.2, 0.8, 0.1});
+    gradient->setContentSize(Size{600, 300});
+    gradient->setPosition(Point{100, 100});
+    scene->addChild(gradient, -1);
+    auto scroll = ScrollView::create(Size{300, 120});
+    scroll->setPosition(Point{650, 550});
+    std::vector<std::shared_ptr<Label>> labels;
+    for (int i = 0; i < 4; ++i) {
+        auto label = Label::create(std::to_string(i * 9) + " + 4 = ?", "", 28);
+        label->setPosition(Point{150, 30.0 + i * 50});
+        scroll->getContainer()->addChild(label);
+        labels.push_back(label);
+    }
+    scene->addChild(scroll, 1);
+    const auto candy = patterned(80, 80, Color{1, 0.4, 0.5, 1}, true);
+    auto upright = spriteAt(candy, Point{200, 400});
+    auto neighbour = spriteAt(candy, Point{250, 430});
+    auto turned = spriteAt(candy, Point{500, 420});
+    turned->setRotation(25);
+    auto stretched = spriteAt(candy, Point{700, 300});
+    stretched->setScale(1.7);
+    auto skewed = spriteAt(candy, Point{400, 200});
+    skewed->setSkewX(15);
+    auto faraway = spriteAt(candy, Point{900, 100});
+    for (const auto& sprite : {upright, neighbour, turned, stretched, skewed, faraway}) {
+        scene->addChild(sprite);
+    }
+    auto fire = ParticleSystem::createFire();
+    fire->setTotalParticles(20);
+    fire->setPosition(Point{300, 650});
+    scene->addChild(fire, 2);
+    auto cover = LayerColor::create(Color{0, 0, 0, 1.0 / 255.0}, Size{1024, 768});
+    scene->addChild(cover, 3);
+    std::shared_ptr<Node> added;
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"an upright picture moves by a few pixels",
+         [&] {
+             upright->setPosition(Point{207, 396});
+         }},
+        {"it moves under its neighbour",
+         [&] {
+             upright->setPosition(Point{240, 420});
+         }},
+        {"the neighbour moves beneath it", [&] { neighbour->setZOrder(-1); }},
+        {"it moves half over the stretched picture",
+         [&] {
+             upright->setPosition(Point{641, 331});
+         }},
+        {"it moves half under the turned picture",
+         [&] {
+             upright->setPosition(Point{561, 383});
+         }},
+        {"it moves half under the skewed picture",
+         [&] {
+             upright->setPosition(Point{443, 241});
+         }},
+        {"a turned picture turns", [&] { turned->setRotation(61); }},
+        {"a stretched picture grows over others", [&] { stretched->setScale(3.5); }},
+        {"a skewed picture moves",
+         [&] {
+             skewed->setPosition(Point{430, 230});
+         }},
+        {"a picture fades", [&] { faraway->setOpacity(0.4); }},
+        {"a picture far away is mirrored", [&] { faraway->setFlipX(true); }},
+        {"a label's text changes", [&] { labels[1]->setString("13 + 4 = 17"); }},
+        {"the scroll view scrolls",
+         [&] {
+             scroll->setContentOffset(Point{0, -40});
+         }},
+        {"it scrolls on, the clip set before the first change",
+         [&] {
+             scroll->setContentOffset(Point{0, -90});
+         }},
+        {"the particles burn on", [&] { step(3 * kFrame); }},
+        {"a picture is added",
+         [&] {
+             added = spriteAt(candy, Point{600, 600});
+             scene->addChild(added, 1);
+         }},
+        {"it leaves the view",
+         [&] {
+             added->setPosition(Point{1200, 600});
+         }},
+        {"it comes back half in view",
+         [&] {
+             added->setPosition(Point{1010, 20});
+         }},
+        {"it is removed", [&] { added->removeFromParent(); }},
+        {"the cover darkens", [&] { cover->setOpacity(0.5); }},
+        {"the gradient changes",
+         [&] {
+             gradient->setEndColor(Color{0.1, 0.9, 0.1, 0.6});
+         }},
+        {"the background moves",
+         [&] {
+             background->setPosition(Point{500, 380});
+         }},
+        {"the clear colour changes",
+         [&] {
+             director().setClearColor(Color{0.1, 0.1, 0.1, 1});
+         }},
+        {"nothing again", [] {}},
+        {"the background is hidden", [&] { background->setVisible(false); }},
+        {"the upright picture moves again",
+         [&] {
+             upright->setPosition(Point{150, 300});
+         }},
+    };
+    expectSamePicture();
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        expectSamePicture();
+        // The frame after the change, with nothing more changed, too.
+        expectSamePicture();
+    }
+}
+
+TEST_F(FrameCacheTest, ALittleChangeDrawsOnlyWhatItTouches)
+{
+    auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
+    background->setScale(16);
+    scene->addChild(background);
+    const auto candy = patterned(40, 40, Color{1, 0.4, 0.5, 1}, true);
+    for (int i = 0; i < 20; ++i) {
+        scene->addChild(spriteAt(candy, Point{60.0 + i * 45, 100}));
+    }
+    auto label = Label::create("8 + 8 = ?", "", 30);
+    label->setPosition(Point{512, 700});
+    scene->addChild(label);
+    auto mover = spriteAt(candy, Point{300, 400});
+    scene->addChild(mover);
+    const std::size_t allCalls = 1 + 1 + 20 + 1 + 1;
+
+    // The first frame is drawn straight; the cache starts with the second.
+    director().drawScene();
+    director().drawScene();
+    EXPECT_EQ(cached->getDrawnCallCount(), allCalls);
+    director().drawScene();
+    EXPECT_EQ(cached->getDrawnCallCount(), 0u) << "an unchanged frame is the picture already there";
+
+    // The first move keeps the unchanged beginning's picture; later moves
+    // draw only the mover over it.
+    mover->setPosition(Point{320, 400});
+    director().drawScene();
+    mover->setPosition(Point{340, 400});
+    director().drawScene();
+    EXPECT_EQ(cached->getDrawnCallCount(), 1u);
+
+    // A change under everything else draws the frame whole.
+    background->setOpacity(0.9);
+    director().drawScene();
+    EXPECT_EQ(cached->getDrawnCallCount(), allCalls);
+}
+
+TEST_F(FrameCacheTest, AClipSetBeforeTheFirstChangeStillClips)
+{
+    // Straight to the back ends: a clip, then a rectangle moving across its
+    // edge, frame after frame, so the kept picture ends inside the clip.
+    const auto drawFrame = [](HeadlessBackend& backend, double x) {
+        backend.beginFrame(Color{0.2, 0.3, 0.4, 1});
+        backend.fillRect(Rect{0, 0, 1024, 768}, Color{0.9, 0.9, 0.8, 1});
+        backend.setClipRect(Rect{100, 100, 200, 200});
+        backend.fillRect(Rect{x, 150, 150, 100}, Color{0.8, 0.1, 0.1, 0.7});
+        backend.setClipRect(std::nullopt);
+        backend.fillRect(Rect{600, 600, 50, 50}, Color{0.1, 0.1, 0.8, 1});
+        backend.endFrame();
+    };
+    for (double x : {20.0, 40.0, 60.0, 80.0, 250.0, 260.0}) {
+        SCOPED_TRACE(x);
+        drawFrame(*cached, x);
+        drawFrame(*reference, x);
+        const auto fast = cached->captureFrame();
+        const auto whole = reference->captureFrame();
+        ASSERT_TRUE(fast && whole);
+        EXPECT_EQ(differingShare(*fast, *whole, 0), 0.0);
+    }
+}
+
+} // namespace
+} // namespace quorvane
