@@ -45,68 +45,42 @@ void CCSlidingLayer::update(double)
 void CCSlidingLayer::updateHorizontal()
 {
     const float x = static_cast<float>(getPosition().x);
-    const float left = x;
-    const float right = x + static_cast<float>(getContentSize().width);
-    const float rectLeft = static_cast<float>(contentRect_.getMinX());
-    const float rectRight = static_cast<float>(contentRect_.getMinX() + contentRect_.size.width);
-    if (isDragging_) {
-        measureDrag(x, left > rectLeft && right < rectRight);
-        return;
-    }
-    if (left > rectLeft && direction_ != EdgeLeftInside) {
-        xvel = 0.0f;
-        direction_ = EdgeLeftInside;
-    } else if (right < rectRight && direction_ != EdgeRightInside) {
-        xvel = 0.0f;
-        direction_ = EdgeRightInside;
-    }
-    if (direction_ == EdgeLeftInside) {
-        if (xvel <= 0.0f) {
-            xvel = (rectLeft - left) / EdgeEasingDivisor;
-        }
-    } else if (direction_ == EdgeRightInside) {
-        if (xvel >= 0.0f) {
-            xvel = (rectRight - right) / EdgeEasingDivisor;
-        }
-        if (right + RestTolerance == rectRight) {
-            xvel = 0.0f;
-            direction_ = EdgeFree;
-            return;
-        }
-    } else {
-        xvel = xvel * Friction;
-    }
-    moveBy(xvel);
+    updateAlong(x, x, x + static_cast<float>(getContentSize().width), static_cast<float>(contentRect_.getMinX()),
+                static_cast<float>(contentRect_.getMinX() + contentRect_.size.width), EdgeLeftInside, EdgeRightInside);
 }
 
 void CCSlidingLayer::updateVertical()
 {
     const float y = static_cast<float>(getPosition().y);
     const float height = static_cast<float>(getContentSize().height);
-    const float lower = y - height;
-    const float upper = y + height;
-    const float rectBottom = static_cast<float>(contentRect_.getMinY());
-    const float rectTop = static_cast<float>(contentRect_.getMinY() + contentRect_.size.height);
+    updateAlong(y, y - height, y + height, static_cast<float>(contentRect_.getMinY()),
+                static_cast<float>(contentRect_.getMinY() + contentRect_.size.height), EdgeLowerInside,
+                EdgeUpperInside);
+}
+
+void CCSlidingLayer::updateAlong(float coordinate, float low, float high, float rectLow, float rectHigh, int lowInside,
+                                 int highInside)
+{
     if (isDragging_) {
-        measureDrag(y, lower > rectBottom && upper < rectTop);
+        measureDrag(coordinate, low > rectLow && high < rectHigh);
         return;
     }
-    if (lower > rectBottom && direction_ != EdgeLowerInside) {
+    if (low > rectLow && direction_ != lowInside) {
         xvel = 0.0f;
-        direction_ = EdgeLowerInside;
-    } else if (upper < rectTop && direction_ != EdgeUpperInside) {
+        direction_ = lowInside;
+    } else if (high < rectHigh && direction_ != highInside) {
         xvel = 0.0f;
-        direction_ = EdgeUpperInside;
+        direction_ = highInside;
     }
-    if (direction_ == EdgeLowerInside) {
+    if (direction_ == lowInside) {
         if (xvel <= 0.0f) {
-            xvel = (rectBottom - lower) / EdgeEasingDivisor;
+            xvel = (rectLow - low) / EdgeEasingDivisor;
         }
-    } else if (direction_ == EdgeUpperInside) {
+    } else if (direction_ == highInside) {
         if (xvel >= 0.0f) {
-            xvel = (rectTop - upper) / EdgeEasingDivisor;
+            xvel = (rectHigh - high) / EdgeEasingDivisor;
         }
-        if (upper + RestTolerance == rectTop) {
+        if (high + RestTolerance == rectHigh) {
             xvel = 0.0f;
             direction_ = EdgeFree;
             return;

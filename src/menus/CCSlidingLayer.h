@@ -68,6 +68,10 @@ public:
 private:
     void updateHorizontal();
     void updateVertical();
+    // One frame along an axis: the strip's low and high sides against the
+    // visible rectangle's, with the edge states of that axis.
+    void updateAlong(float coordinate, float low, float high, float rectLow, float rectHigh, int lowInside,
+                     int highInside);
     // While dragging the finger moves the layer; the frame only measures it.
     void measureDrag(float coordinate, bool whollyInside);
     void moveBy(float distance);
