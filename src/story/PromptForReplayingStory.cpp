@@ -20,6 +20,7 @@
 #include "shell/widgets/IconWithText.h"
 #include "story/SceneClassRegistry.h"
 #include "story/StoryCharacterFactory.h"
+#include "story/executors/BaseExecutor.h"
 #include "story/StoryController.h"
 
 namespace quorvane {
@@ -146,7 +147,8 @@ void PromptForReplayingStory::addMessageAndDextra()
     }
     dextra->adjustScaleFor(CharacterContextScene);
     const auto root = dextra->getRootNode();
-    const double height = root ? root->getBoundingBox().size.height : 0.0;
+    // A skeleton's node has no size of its own: measure what it shows.
+    const double height = root ? BaseExecutor::rootNodeSize(*root).height * root->getScaleY() : 0.0;
     // To the right of the message.
     dextra->setPosition(
         Point{message->getPosition().x + message->getContentSize().width * 0.5 + view.width / kDextraGapDivisor,
