@@ -12,7 +12,7 @@ public:
     static constexpr const char* RowWithHoleImage =
         "Assets/image/quorvane/monster/land/Row1-with-hole/Row1-with-hole.webp";
     static constexpr const char* MiddlePieceImage =
-        "Assets/image/quorvane/monster/land/Row1-with-hole/Row1-middlepiece.webp";
+        "Assets/image/quorvane/monster/land/Row1-with-hole/Row1-middle.webp";
     static constexpr const char* ShowFillerKey = "showFiller";
     static constexpr int LandZ = 1;
     static constexpr std::int64_t RowWithHoleTag = 100;
