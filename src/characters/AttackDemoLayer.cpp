@@ -33,12 +33,7 @@ void AttackDemoLayer::onEnter()
 {
     QuorvaneLayerBase::onEnter();
     setupBackground(BackgroundImage, BackgroundModeCover);
-    land = std::make_shared<LandGrid>(GridSize, GridSize, topOverhead(), bottomOverhead(), false, World,
-                                      static_cast<float>(GridSize));
-    land->addToParent(*this, 0, 0, GridSize);
-    auto impact = Sprite::create(ImpactImage);
-    impact->setOpacity(0.0);
-    addChild(impact, ImpactIconZ, ImpactIconTag);
+    land = addDemoLand(GridSize, World, ImpactImage);
     auto hammer = Sprite::create(WarHammerImage);
     hammer->setOpacity(0.0);
     addChild(hammer, WarHammerZ, WarHammerTag);

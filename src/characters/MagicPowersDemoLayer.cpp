@@ -34,12 +34,7 @@ void MagicPowersDemoLayer::onEnter()
 {
     QuorvaneLayerBase::onEnter();
     setupBackground(BackgroundImage, BackgroundModeCover);
-    land = std::make_shared<LandGrid>(GridSize, GridSize, topOverhead(), bottomOverhead(), false, World,
-                                      static_cast<float>(GridSize));
-    land->addToParent(*this, 0, 0, GridSize);
-    auto impact = Sprite::create(ImpactImage);
-    impact->setOpacity(0.0);
-    addChild(impact, ImpactIconZ, ImpactIconTag);
+    land = addDemoLand(GridSize, World, ImpactImage);
     clockValue = 0;
 
     dovu = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("Dovu"));

@@ -62,6 +62,11 @@ public:
     void endGameIfRequired() override {}
     const Point& getAnchorPoint() const override { return Node::getAnchorPoint(); }
     const Point& getPosition() const override { return Node::getPosition(); }
+
+protected:
+    // The character demo screens' land: a square grid of `gridSize` cells in
+    // the world's look, and the hidden impact icon that attacks flash.
+    std::shared_ptr<LandGrid> addDemoLand(int gridSize, const std::string& world, const std::string& impactImage);
 };
 
 } // namespace quorvane

@@ -20,8 +20,8 @@
 #include "shell/widgets/IconWithText.h"
 #include "story/SceneClassRegistry.h"
 #include "story/StoryCharacterFactory.h"
-#include "story/executors/BaseExecutor.h"
 #include "story/StoryController.h"
+#include "story/executors/BaseExecutor.h"
 
 namespace quorvane {
 
