@@ -487,6 +487,8 @@ void Home::addModeButton(const std::string& text, const std::string& icon, const
     fadeButton(*button, FadedLabelOpacity, 1.0);
     fadeNode(*picture);
     std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
+    // A button answers only while its target lives: the menu is that target.
+    button->setTouchSelectorTarget(shared_from_this());
     button->setTouchSelector([weakSelf, handler](const std::any&) {
         if (auto self = weakSelf.lock()) {
             ((*self).*handler)();
@@ -540,13 +542,7 @@ void Home::addSetting(const Point& reference)
     if (auto icon = button->getIconSprite()) {
         button->setPosition(Point{reference.x, icon->getContentSize().height * icon->getScale() * 2.0 / 3.0});
     }
-    std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
-    button->setTouchToggleSelector([weakSelf](const std::any&, int started) {
-        auto self = weakSelf.lock();
-        if (self && started == 1) {
-            self->onSettingsButtonClicked();
-        }
-    });
+    setToggleHandler(*button, [](Home& home) { home.onSettingsButtonClicked(); });
     addChild(button, 1);
     fadeButton(*button, FadedLabelOpacity, 1.0);
 }
@@ -628,6 +624,8 @@ void Home::postParentSectionOpened() const
 void Home::setToggleHandler(IconWithText& button, std::function<void(Home&)> handler)
 {
     const auto weakHome = weakSelf<Home>();
+    // A button answers only while its target lives: the menu is that target.
+    button.setTouchSelectorTarget(shared_from_this());
     button.setTouchToggleSelector([weakHome, handler = std::move(handler)](const std::any&, int started) {
         auto self = weakHome.lock();
         if (self && started == 1) {

@@ -354,6 +354,8 @@ void SelectUserLayer::addNewButton()
         label->setOpacity(NewLabelOpacity);
     }
     const std::weak_ptr<SelectUserLayer> weak = weakSelf<SelectUserLayer>();
+    // A button answers only while its target lives: the chooser is that target.
+    button->setTouchSelectorTarget(shared_from_this());
     button->setTouchToggleSelector([weak](const std::any&, int started) {
         auto self = weak.lock();
         if (self && started == 1) {
