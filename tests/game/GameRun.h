@@ -1,0 +1,103 @@
+#pragma once
+// The game binary run as a child's session is replayed: headless, seeded,
+// with a data folder and a tap script, its console output kept as the log.
+// Flow tests check what a session left behind (the store, the log) rather
+// than the game's insides, so a press is proven only by a touch.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorvane::flows {
+
+struct GameRun {
+    int exitCode = -1;
+    // Everything the game printed, one log line a line.
+    std::string log;
+    // Wall time of the whole run.
+    double seconds = 0.0;
+};
+
+inline std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// Runs the game with these arguments (besides --headless and --data-dir).
+inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments)
+{
+    std::filesystem::create_directories(dataDir);
+    const std::filesystem::path output = dataDir.parent_path() / (dataDir.filename().string() + "-console.log");
+    std::string command = std::string(QUORVANE_EXECUTABLE) + " --headless --data-dir " + shellQuoted(dataDir.string());
+    for (const auto& argument : arguments) {
+        command += " " + shellQuoted(argument);
+    }
+    command += " > " + shellQuoted(output.string()) + " 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    GameRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(output);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.log = text.str();
+    return run;
+}
+
+// The log's lines at error level or above (spdlog's "[error]" and "[critical]").
+inline std::vector<std::string> errorLines(const std::string& log)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("[error]") != std::string::npos || line.find("[critical]") != std::string::npos
+            || line.find("ERROR: AddressSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// The rows of a query on a store file, as text; empty when the store cannot be read.
+inline std::vector<std::vector<std::string>> queryStore(const std::filesystem::path& dataDir, const std::string& sql)
+{
+    const std::filesystem::path file = dataDir / "quorvane-model.sqlite";
+    sqlite3* db = nullptr;
+    std::vector<std::vector<std::string>> rows;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const auto* value = sqlite3_column_text(statement, i);
+                row.emplace_back(value ? reinterpret_cast<const char*>(value) : "");
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// A fixture of tests/fixtures/flows.
+inline std::string flowFixture(const std::string& name)
+{
+    return std::string(QUORVANE_TEST_FIXTURES) + "/flows/" + name;
+}
+
+} // namespace quorvane::flows
