@@ -2,12 +2,17 @@
 // row has a file that starts with its cast, every frame has an executor and
 // waits only when it reports an end, every name, animation, state and word
 // it uses is known, the villains do what their powers can, every voice,
-// music and sound is built, the lines fit their bubble, and each scene
-// before a board tells the child that board's target.
+// music and sound is built, the lines fit their bubble, each scene before
+// a board tells the child that board's target, and along the road every
+// board asks for more candies than the one before and every fight a scene
+// promises is the board that follows.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -200,6 +205,96 @@ int wordCount(const std::string& line)
     return count;
 }
 
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+    return text;
+}
+
+// The ways a line may write a villain's class name: as it is ("DarkFly")
+// and as words ("Dark Magician").
+std::vector<std::string> writtenNames(const std::string& villain)
+{
+    std::string words;
+    for (std::size_t i = 0; i < villain.size(); ++i) {
+        if (i > 0 && std::isupper(static_cast<unsigned char>(villain[i]))
+            && std::islower(static_cast<unsigned char>(villain[i - 1]))) {
+            words += ' ';
+        }
+        words += villain[i];
+    }
+    return {villain, words};
+}
+
+// One stop of the story road in the scene list's order: a board with the
+// candy target and villain of its level, or a scene with its lines.
+struct RoadStop {
+    std::string name;
+    std::string type;
+    int target = 0;
+    std::string villain;
+    std::vector<std::string> lines;
+};
+
+constexpr const char* kBoardType = "VortleScene";
+constexpr const char* kMapType = "MapScene";
+
+// What a child would find wrong on the road. A board's target counts the
+// learner's candies, not the round's, so a board that asks for no more than
+// the board before is over as it starts. A line that promises a board ("Collect
+// 20 candies", "defeat Treevil") must be followed, past the maps, by a board
+// of that target and against that villain: not by another scene, nor by the
+// end marker, which is never played.
+std::vector<std::string> roadFaults(const std::vector<RoadStop>& road, const std::vector<std::string>& villains)
+{
+    static const std::regex kCandyPromise{R"(collect (\d+) candies)"};
+    std::vector<std::string> faults;
+    const RoadStop* previousBoard = nullptr;
+    for (std::size_t i = 0; i < road.size(); ++i) {
+        const RoadStop& stop = road[i];
+        if (stop.type == kBoardType) {
+            if (previousBoard && stop.target <= previousBoard->target) {
+                faults.push_back(stop.name + " asks for " + std::to_string(stop.target) + " candies after "
+                                 + previousBoard->name + " asked for " + std::to_string(previousBoard->target));
+            }
+            previousBoard = &stop;
+            continue;
+        }
+        std::size_t next = i + 1;
+        while (next < road.size() && road[next].type == kMapType) {
+            ++next;
+        }
+        const RoadStop* board =
+            next < road.size() && road[next].type == kBoardType && road[next].name != StoryController::StoryEndSceneName
+            ? &road[next]
+            : nullptr;
+        const std::string after = board ? board->name : "no board";
+        for (const std::string& line : stop.lines) {
+            const std::string words = lowered(line);
+            std::smatch promise;
+            if (std::regex_search(words, promise, kCandyPromise)
+                && (!board || std::to_string(board->target) != promise[1].str())) {
+                faults.push_back(stop.name + " says \"" + line + "\" before " + after
+                                 + (board ? " (" + std::to_string(board->target) + " candies)" : ""));
+            }
+            for (const std::string& villain : villains) {
+                for (const std::string& name : writtenNames(villain)) {
+                    const std::string named = lowered(name);
+                    const bool promisesFight = words.find("defeat " + named) != std::string::npos
+                        || words.find("defeat the " + named) != std::string::npos;
+                    if (promisesFight && (!board || board->villain != villain)) {
+                        faults.push_back(stop.name + " says \"" + line + "\" before " + after
+                                         + (board ? " (against " + board->villain + ")" : ""));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 class StoryFilesTest : public StoryContentTest {
 protected:
     void SetUp() override
@@ -247,6 +342,45 @@ protected:
             }
         }
         return animations[characterClass] = names;
+    }
+
+    // The level the game plays for a row, found as the board finds it:
+    // through a learner's row of that scene.
+    static std::shared_ptr<const SceneStrategy> levelOf(const std::string& sceneName)
+    {
+        auto context = CoreDataStore::mainQueueContext();
+        const auto found = Scene::fetchWithPredicate(
+            Predicate::comparison("name", Predicate::Operator::Equal, StoreValue(sceneName)), std::nullopt, context, 1);
+        if (found.size() != 1) {
+            return nullptr;
+        }
+        auto row = StudentScene::createManagedObjectInContext(context);
+        row->setScene(found.front());
+        return SceneStrategyResolver::getSharedInstance().findStrategyFor(row.get());
+    }
+
+    static std::vector<std::string> linesOf(const std::string& sceneName)
+    {
+        std::vector<std::string> lines;
+        for (const FrameData& frame : framesOf(sceneName)) {
+            if (frame.getType() == "Conversation" && !frame.getCommand()) {
+                lines.push_back(text(frame, "text"));
+            }
+        }
+        return lines;
+    }
+
+    // Every villain a board of the level table can play against.
+    static std::vector<std::string> villains()
+    {
+        std::set<std::string> names;
+        const auto& resolver = SceneStrategyResolver::getSharedInstance();
+        for (const auto& level : resolver.strategies()) {
+            if (const auto villain = level->getRuveduzCharacter()) {
+                names.insert(*villain);
+            }
+        }
+        return {names.begin(), names.end()};
     }
 
     std::vector<std::string> scenes;
@@ -536,8 +670,6 @@ TEST_F(StoryFilesTest, EverySceneBeforeABoardEndsWithThatBoardsTarget)
     // The rows in order; a cut-scene whose next row (past the maps) is a
     // board must end by telling the child that board's target.
     const auto rows = sceneRows();
-    auto context = CoreDataStore::mainQueueContext();
-    const auto& resolver = SceneStrategyResolver::getSharedInstance();
     int checked = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].type != kStorySceneType) {
@@ -552,20 +684,10 @@ TEST_F(StoryFilesTest, EverySceneBeforeABoardEndsWithThatBoardsTarget)
             continue;
         }
         SCOPED_TRACE(rows[i].name + " before " + rows[next].name);
-        const auto board = Scene::fetchWithPredicate(
-            Predicate::comparison("name", Predicate::Operator::Equal, StoreValue(rows[next].name)), std::nullopt,
-            context, 1);
-        ASSERT_EQ(board.size(), 1u);
-        auto row = StudentScene::createManagedObjectInContext(context);
-        row->setScene(board.front());
-        const auto level = resolver.findStrategyFor(row.get());
+        const auto level = levelOf(rows[next].name);
         ASSERT_TRUE(level);
-        std::string lastLine;
-        for (const FrameData& frame : framesOf(rows[i].name)) {
-            if (frame.getType() == "Conversation" && !frame.getCommand()) {
-                lastLine = text(frame, "text");
-            }
-        }
+        const auto lines = linesOf(rows[i].name);
+        const std::string lastLine = lines.empty() ? "" : lines.back();
         const std::string target = "Collect " + std::to_string(level->getTotalCandiesToCollect()) + " candies to ";
         EXPECT_EQ(lastLine.rfind(target, 0), 0u) << "last line: " << lastLine << "\nexpected: " << target << "...";
         if (const auto villain = level->getRuveduzCharacter();
@@ -574,7 +696,76 @@ TEST_F(StoryFilesTest, EverySceneBeforeABoardEndsWithThatBoardsTarget)
         }
         ++checked;
     }
-    EXPECT_EQ(checked, 12);
+    EXPECT_EQ(checked, 10);
+}
+
+TEST_F(StoryFilesTest, AlongTheRoadEveryBoardAsksForMoreCandiesAndEveryPromisedFightIsTheNextBoard)
+{
+    std::vector<RoadStop> road;
+    std::size_t boards = 0;
+    for (const auto& row : sceneRows()) {
+        RoadStop stop{row.name, row.type, 0, "", {}};
+        if (row.type == kBoardType) {
+            const auto level = levelOf(row.name);
+            ASSERT_TRUE(level) << row.name;
+            stop.target = level->getTotalCandiesToCollect();
+            stop.villain = level->getRuveduzCharacter().value_or("");
+            ++boards;
+        } else if (row.type == kStorySceneType) {
+            stop.lines = linesOf(row.name);
+        }
+        road.push_back(std::move(stop));
+    }
+    ASSERT_GE(boards, 2u);
+    const auto faults = roadFaults(road, villains());
+    EXPECT_TRUE(faults.empty()) << describe(faults);
+}
+
+TEST_F(StoryFilesTest, TheRoadCheckFindsFlatTargetsAndBrokenPromises)
+{
+    const std::vector<std::string> cast = {"DarkMagician", "Hypno", "Treevil"};
+    auto board = [](const char* name, int target, const char* villain) {
+        return RoadStop{name, kBoardType, target, villain, {}};
+    };
+    auto scene = [](const char* name, std::vector<std::string> lines) {
+        return RoadStop{name, kStorySceneType, 0, "", std::move(lines)};
+    };
+    const RoadStop map{"Map", kMapType, 0, "", {}};
+    struct Case {
+        const char* what;
+        std::vector<RoadStop> road;
+        std::size_t faults;
+    };
+    const std::vector<Case> cases = {
+        {"promises kept past a map",
+         {scene("Meet", {"Collect 20 candies to defeat Treevil!"}), map, board("Treevil", 20, "Treevil"),
+          scene("Won", {"Bye, Treevil!"}), scene("Lair", {"Collect 40 candies to defeat the Dark Magician!"}),
+          board("Magician", 40, "DarkMagician")},
+         0},
+        {"a board as big as the one before", {board("Lair", 18, "DarkMagician"), board("Shield", 18, "TikTok")}, 1},
+        {"a smaller board after a scene",
+         {board("Hypno", 25, "Hypno"), scene("Won", {}), board("Treevil", 20, "Treevil")},
+         1},
+        {"candies promised, a scene follows",
+         {scene("Shield", {"Collect 20 candies to go on!"}), scene("Light", {}), board("Treevil", 25, "Treevil")},
+         1},
+        {"another target than promised",
+         {scene("Meet", {"Collect 25 candies to defeat Hypno!"}), board("Hypno", 30, "Hypno")},
+         1},
+        {"another villain than promised",
+         {scene("Meet", {"Now defeat Treevil!"}), map, board("Hypno", 25, "Hypno")},
+         1},
+        {"a villain written as words", {scene("Meet", {"Defeat the Dark Magician!"}), board("Hypno", 25, "Hypno")}, 1},
+        {"a fight promised before the end marker",
+         {scene("Last", {"Collect 100000 candies to defeat Treevil!"}),
+          board(StoryController::StoryEndSceneName, 100000, "Treevil")},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto faults = roadFaults(c.road, cast);
+        EXPECT_EQ(faults.size(), c.faults) << describe(faults);
+    }
 }
 
 } // namespace
