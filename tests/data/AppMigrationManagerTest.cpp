@@ -197,7 +197,7 @@ TEST_F(AppMigrationManagerTest, AnEmptySceneTableRefreshesOnceAndNoStepImportsIn
     EXPECT_FALSE(Session::getSharedInstance().isStudentLoggedIn());
     // The store is the seed: no learner, the scenes back, nothing imported twice.
     EXPECT_EQ(Student::countOfEntities(), 0u);
-    EXPECT_EQ(Scene::countOfEntities(), 47u);
+    EXPECT_EQ(Scene::countOfEntities(), 43u);
     EXPECT_EQ(Domain::countOfEntities(), 2u);
     EXPECT_EQ(TopicResultSubType::countOfEntities(), 28u);
     EXPECT_TRUE(migrationLines().empty());
