@@ -599,8 +599,8 @@ TEST_F(StoryFilesTest, EveryVoiceMusicAndSoundIsBuiltAndEachVoiceLastsAsLongAsIt
             return found;
         }
         const auto voices = ConversationFrameData(frame).getVoices();
-        char expected[8];
-        std::snprintf(expected, sizeof expected, "%02d", ++linesInScene[scene]);
+        const int line = ++linesInScene[scene];
+        const std::string expected = (line < 10 ? "0" : "") + std::to_string(line);
         const std::string name = "story/" + scene + "/" + expected + ".aac";
         if (!voices || voices->size() != 1 || voices->front() != name) {
             found.push_back("the line's one voice must be " + name);
