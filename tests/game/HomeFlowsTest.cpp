@@ -139,5 +139,26 @@ TEST_F(HomeFlowsTest, ARoundLeftFromThePausePanelStaysOpenWithItsAnswers)
               (std::vector<std::string>{"Home", "VortleScene", "ButtonsPanelScene", "ButtonsPanelScene", "Home"}));
 }
 
+// The grown-ups' buttons: reports opens the parents' screen where there is
+// one (today none is registered, and the menu stays); "Rate us!" in the
+// settings opens the gate, where a wrong code only shakes the boxes and the
+// right one lets the grown-up through to the store's review page.
+TEST_F(HomeFlowsTest, TheGrownUpsGateLetsOnlyTheRightCodeThrough)
+{
+    struct Case {
+        const char* fixture;
+        bool passed;
+    };
+    for (const Case& c : {Case{"grown-ups-wrong-code.taps", false}, Case{"grown-ups-right-code.taps", true}}) {
+        SCOPED_TRACE(c.fixture);
+        std::filesystem::remove_all(dataFolder());
+        const GameRun run = play(c.fixture, 7, 15);
+        EXPECT_TRUE(logHas(run, "Home: no ParentScene screen is registered"));
+        EXPECT_EQ(screensEntered(run),
+                  (std::vector<std::string>{"Home", "ButtonsPanelScene", "Home", "NumericParentalGateScene"}));
+        EXPECT_EQ(logHas(run, "Store review page of app"), c.passed);
+    }
+}
+
 } // namespace
 } // namespace quorvane
