@@ -160,5 +160,23 @@ TEST_F(HomeFlowsTest, TheGrownUpsGateLetsOnlyTheRightCodeThrough)
     }
 }
 
+// The split screen from the menu: Bo chosen as Mia's opponent by touch, both
+// halves tapped, each learner's answers stored in a round of their own,
+// ended, and the two-player result shown.
+TEST_F(HomeFlowsTest, ASplitScreenRoundStoresEachHalfForItsLearner)
+{
+    const GameRun run = play("split-screen-from-home.taps", 7, 108);
+    const std::string byLearner = "SELECT s.firstname, l.equation, l.result FROM GameLog l"
+                                  " JOIN GamePlaySkill k ON l.gamePlaySkill = k.pk JOIN GamePlay p ON k.gamePlay = p.pk"
+                                  " JOIN Student s ON p.student = s.pk ORDER BY l.entityId";
+    EXPECT_EQ(query(byLearner), (Rows{{"Bo", "8-2", "1"}, {"Bo", "1+2", "1"}, {"Mia", "10-2", "0"}}));
+    EXPECT_EQ(query("SELECT s.firstname, p.status, p.totalCandiesCollected FROM GamePlay p"
+                    " JOIN Student s ON p.student = s.pk ORDER BY s.firstname"),
+              (Rows{{"Bo", "PLAY_ENDED", "2"}, {"Mia", "PLAY_ENDED", "0"}}));
+    EXPECT_EQ(screensEntered(run),
+              (std::vector<std::string>{"Home", "VortleScene", "VortleScene", "SelectUserLayer", "VortleScene",
+                                        "VortleScene", "MultiPlayerResultLayer", "MultiPlayerResultLayer"}));
+}
+
 } // namespace
 } // namespace quorvane
