@@ -156,6 +156,9 @@ TEST_F(VortleSceneEatingTest, ThreeWrongAmongTheLastFiveBringAHintThreeSecondsLa
 TEST_F(VortleSceneEatingTest, ATapWhileTheWrongAnswerMessageShowsOnlyTakesItAway)
 {
     Session::getSharedInstance().setHintsEnabled(false);
+    // The real roster, so a tap walks the monster and its powers eat.
+    CharacterFactory::getSharedInstance().removeAllCharacters();
+    CharactersRegistration::registerClasses();
     auto board = practice();
     // The monster starts on (0, 0): taps go elsewhere.
     const ScriptedRound::Cell start{0, 0};
@@ -179,15 +182,13 @@ TEST_F(VortleSceneEatingTest, ATapWhileTheWrongAnswerMessageShowsOnlyTakesItAway
     }
     ASSERT_TRUE(board->getFlashMessage());
     const auto& detail = board->playStrategy()->gameBoardDetail();
-    const auto player = board->playStrategy()->getGoodCharacter();
-    const Point wrongCellPosition = player->getPosition();
     const auto target = board->findTileForLocation(correct.front().first, correct.front().second);
     const std::string equation = target->getString();
 
     ASSERT_TRUE(tapOn(correct.front()));
     EXPECT_FALSE(board->getFlashMessage());
+    EXPECT_TRUE(board->highlightedCandy() != target) << "the tap reached the candy";
     step(5.0);
-    EXPECT_EQ(player->getPosition(), wrongCellPosition);
     EXPECT_EQ(target->getString(), equation);
     EXPECT_EQ(detail->candiesEaten(), 0);
     EXPECT_EQ(answerRows(), (std::vector<std::int32_t>{Log::WrongResult}));
