@@ -9,7 +9,8 @@ class VortleScene;
 
 class NoTipsRunner : public TipRunner {
 public:
-    explicit NoTipsRunner(VortleScene& board) : board(&board) {}
+    // The attempt number is taken once, as the board enters.
+    NoTipsRunner(VortleScene& board, int attempt) : board(&board), attempt(attempt) {}
 
     void executeTipOnEvent(const std::string& event, const Parameters& gameParameters, std::int32_t studentId) override;
     bool isBlocked() const override { return false; }
@@ -17,9 +18,11 @@ public:
     void onTouchEnded(std::int32_t) override {}
     void onContinueExecution(std::int32_t) override {}
     void onBeforeExit() override { board = nullptr; }
+    int getAttempt() const override { return attempt; }
 
 private:
     VortleScene* board;
+    int attempt;
 };
 
 } // namespace quorvane

@@ -28,6 +28,9 @@ public:
     virtual void onContinueExecution(std::int32_t studentId) = 0;
     // The board leaves: nothing the runner holds may call it again.
     virtual void onBeforeExit() = 0;
+    // The learner's attempt number the tips go by; the settings button's
+    // opacity follows the same number.
+    virtual int getAttempt() const = 0;
 };
 
 } // namespace quorvane

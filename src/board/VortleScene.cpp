@@ -214,14 +214,16 @@ void VortleScene::onEnter()
     playBackgroundMusic(level->getGameBackgroundMusic());
     strategy->setController(sharedAs<VortleScene>());
     setupBackground(level->getGameBackground(), BackgroundModeStretch);
-    addSettingsButton(attemptCount());
     if (!tipRunner || tipRunnerExited) {
         tipRunner = hooks().makeTipRunner ? hooks().makeTipRunner(*this) : nullptr;
         if (!tipRunner) {
-            tipRunner = std::make_unique<NoTipsRunner>(*this);
+            tipRunner = std::make_unique<NoTipsRunner>(*this, attemptCount());
         }
         tipRunnerExited = false;
     }
+    // The runner's count, which takes a board without instructions as one
+    // more attempt, so the button shows as the tips of that attempt expect.
+    addSettingsButton(tipRunner->getAttempt());
     if (!isInitialized) {
         strategy->onEnter();
     }
@@ -270,7 +272,9 @@ void VortleScene::addImpactIcon()
 int VortleScene::attemptCount() const
 {
     const auto studentId = strategy ? strategy->getStudentId() : std::nullopt;
-    return studentId ? StudentScene::fetchCountOfAttemptsFor(*studentId, StudentScene::kBoardSceneType) : 0;
+    const int stored = studentId ? StudentScene::fetchCountOfAttemptsFor(*studentId, StudentScene::kBoardSceneType) : 0;
+    // As the coach tips count: a board without instructions is one more try.
+    return stored + (instructions ? 0 : 1);
 }
 
 void VortleScene::addSettingsButton(int attempt)

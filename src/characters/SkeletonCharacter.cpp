@@ -168,6 +168,9 @@ void SkeletonCharacter::showSurprise()
     }
     startAnimation(surprise->name(), track, false);
     idlePaused = true;
+    // The first idle loop is stopped now, so a head that waited for its end
+    // would wait for ever, and everything queued behind it with it.
+    playEnqueuedAnimation();
 }
 
 // --- damage queue ---
@@ -180,17 +183,18 @@ void SkeletonCharacter::enqueueAnimationForEvent(int animationType, int lifeStat
         performCallback(target, selector, data);
         return;
     }
-    const bool wasEmpty = queue.empty();
     auto entry = std::make_shared<AnimationCallbackData>();
     entry->animationData = animation;
     entry->callbackTarget = std::move(target);
     entry->callbackSelector = std::move(selector);
     entry->data = std::move(data);
     queue.push_back(std::move(entry));
-    // Only a new queue may start at once: an entry already playing is never
-    // restarted. Otherwise the queue starts when the first idle loop ends,
-    // so damage begins in step with it.
-    if (wasEmpty && (idleAnimationCount == 0 || idlePaused)) {
+    // Without idle loops, or once a surprise has stopped them, no end of the
+    // first loop will come to start the queue: its head starts now unless it
+    // already plays (an entry playing is never restarted). Otherwise the
+    // queue starts when the first idle loop ends, so damage begins in step
+    // with it.
+    if (idleAnimationCount == 0 || idlePaused) {
         playEnqueuedAnimation();
     }
 }

@@ -33,6 +33,12 @@ public:
     bool hasBoardScene() const { return static_cast<bool>(boardFactory); }
     // nullptr (logged) when the board has registered none.
     std::shared_ptr<SceneNode> createBoardScene(const std::string& sceneName, int mode, bool withInstructions) const;
+    // A board opened afresh, not restarted: it shows the learner its
+    // instructions, as VortleScene::scene(name, mode) does.
+    std::shared_ptr<SceneNode> createBoardScene(const std::string& sceneName, int mode) const
+    {
+        return createBoardScene(sceneName, mode, true);
+    }
 
     // Tests.
     void removeAll();

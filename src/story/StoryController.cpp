@@ -151,12 +151,12 @@ void StoryController::onRestartSceneTest(const std::string&)
 
 std::shared_ptr<SceneNode> StoryController::nextSceneSoloPlayerWithoutStory()
 {
-    return SceneClassRegistry::getSharedInstance().createBoardScene(BoardSceneName, PracticeMode, false);
+    return SceneClassRegistry::getSharedInstance().createBoardScene(BoardSceneName, PracticeMode);
 }
 
 std::shared_ptr<SceneNode> StoryController::nextSceneMultiplayerSingleDevice()
 {
-    return SceneClassRegistry::getSharedInstance().createBoardScene(BoardSceneName, SplitScreenMode, false);
+    return SceneClassRegistry::getSharedInstance().createBoardScene(BoardSceneName, SplitScreenMode);
 }
 
 void StoryController::replaceRunningScene(std::shared_ptr<SceneNode> next)

@@ -61,9 +61,11 @@ public:
     void onTouchEnded(std::int32_t) override { ++touchesEnded; }
     void onContinueExecution(std::int32_t) override {}
     void onBeforeExit() override { board = nullptr; }
+    int getAttempt() const override { return attempt; }
 
     VortleScene* board;
     std::vector<std::string>* moments;
+    int attempt = 0;
     bool endMoments = false;
     bool blocked = false;
     int touchesBegan = 0;

@@ -1,11 +1,15 @@
 // Eating on the board: the player's correct candies count and score and are
 // recorded unless hinted, wrong ones flash and are recorded only when seen,
-// the ruveduz's wrong candy is only hidden, and three wrong answers among
-// the last five bring a hint a little later.
+// the ruveduz's wrong candy is only hidden, three wrong answers among the
+// last five bring a hint a little later, and a tap while a wrong answer's
+// message shows only takes the message away.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "BoardSceneTest.h"
+#include "ScriptedRound.h"
+#include "board/TapScriptPlayer.h"
 #include "characters/BaseEvent.h"
 #include "characters/EventType.h"
 #include "data/model/GameLog.h"
@@ -147,6 +151,53 @@ TEST_F(VortleSceneEatingTest, ThreeWrongAmongTheLastFiveBringAHintThreeSecondsLa
     }
     EXPECT_EQ(board->lastResults(), (std::array<int, 5>{0, 0, 0, 0, 0}));
     EXPECT_EQ(board->getScaffoldTime(), 0);
+}
+
+TEST_F(VortleSceneEatingTest, ATapWhileTheWrongAnswerMessageShowsOnlyTakesItAway)
+{
+    Session::getSharedInstance().setHintsEnabled(false);
+    // The real roster, so a tap walks the monster and its powers eat.
+    CharacterFactory::getSharedInstance().removeAllCharacters();
+    CharactersRegistration::registerClasses();
+    auto board = practice();
+    // The monster starts on (0, 0): taps go elsewhere.
+    const ScriptedRound::Cell start{0, 0};
+    const auto awayFromStart = [&](bool (*matches)(std::int64_t)) {
+        auto cells = ScriptedRound::cellsWhere(*board, matches);
+        cells.erase(std::remove(cells.begin(), cells.end(), start), cells.end());
+        return cells;
+    };
+    const auto wrong = awayFromStart(&GameController::isWrongTag);
+    const auto correct = awayFromStart(&GameController::isCorrectTag);
+    ASSERT_FALSE(wrong.empty());
+    ASSERT_FALSE(correct.empty());
+    const auto tapOn = [](const ScriptedRound::Cell& cell) {
+        return TapScriptPlayer::tap(ScriptedTap{0.0, ScriptedTap::Kind::Cell, static_cast<double>(cell.first),
+                                                static_cast<double>(cell.second)});
+    };
+
+    ASSERT_TRUE(tapOn(wrong.front()));
+    for (double waited = 0.0; !board->getFlashMessage() && waited < 10.0; waited += kFrame) {
+        step(kFrame);
+    }
+    ASSERT_TRUE(board->getFlashMessage());
+    const auto& detail = board->playStrategy()->gameBoardDetail();
+    const auto target = board->findTileForLocation(correct.front().first, correct.front().second);
+    const std::string equation = target->getString();
+
+    ASSERT_TRUE(tapOn(correct.front()));
+    EXPECT_FALSE(board->getFlashMessage());
+    EXPECT_TRUE(board->highlightedCandy() != target) << "the tap reached the candy";
+    step(5.0);
+    EXPECT_EQ(target->getString(), equation);
+    EXPECT_EQ(detail->candiesEaten(), 0);
+    EXPECT_EQ(answerRows(), (std::vector<std::int32_t>{Log::WrongResult}));
+
+    // With the message gone the same tap goes to the candy.
+    ASSERT_TRUE(tapOn(correct.front()));
+    step(5.0);
+    EXPECT_EQ(detail->candiesEaten(), 1);
+    EXPECT_EQ(answerRows(), (std::vector<std::int32_t>{Log::WrongResult, Log::CorrectResult}));
 }
 
 TEST_F(VortleSceneEatingTest, NoDelayedHintReachesABoardThatHasLeft)

@@ -2,11 +2,13 @@
 // once the start tips are over), turns red near the end and ends the round
 // on time; eating the last correct candy or reaching the target ends it at
 // once, exactly once, and a second later the play is ended in the history
-// and the result is asked for.
+// and the result is asked for. A child idle for nine seconds is hinted, but
+// only with hints switched on.
 #include <string>
 #include <vector>
 
 #include "BoardSceneTest.h"
+#include "ScriptedRound.h"
 #include "board/TapScriptPlayer.h"
 #include "data/model/GamePlay.h"
 #include "data/model/RecordStatus.h"
@@ -207,6 +209,34 @@ TEST_F(VortleSceneRoundTest, WhileATipBlocksTheClockStopsAndTapsGoToTheTipRunner
     EXPECT_TRUE(board->isClockRunning());
     step(1.0 + kFrame);
     EXPECT_NE(board->timerLabel()->getString(), timeShown);
+}
+
+TEST_F(VortleSceneRoundTest, NineIdleSecondsBringAHintOnlyWithHintsSwitchedOn)
+{
+    const auto hintedCount = [](VortleScene& board) {
+        return ScriptedRound::cellsWhere(board, &ScriptedRound::isHinted).size();
+    };
+    struct Case {
+        const char* what;
+        bool hintsOn;
+        bool hinted;
+    };
+    const std::vector<Case> cases{{"hints on", true, true}, {"hints off", false, false}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        Session::getSharedInstance().setHintsEnabled(entry.hintsOn);
+        auto board = practice();
+        ASSERT_TRUE(board->isClockRunning());
+        step(VortleScene::IdleSecondsForHint - 0.5);
+        EXPECT_EQ(hintedCount(*board), 0U);
+        step(1.0);
+        if (entry.hinted) {
+            EXPECT_GT(hintedCount(*board), 0U);
+        } else {
+            EXPECT_EQ(hintedCount(*board), 0U);
+            EXPECT_GE(board->getScaffoldTime(), VortleScene::IdleSecondsForHint);
+        }
+    }
 }
 
 TEST_F(VortleSceneRoundTest, PracticeGoesOnOnANewBoardWhileSixteenSecondsAreLeft)

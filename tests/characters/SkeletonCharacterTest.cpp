@@ -119,6 +119,37 @@ TEST_F(SkeletonCharacterTest, WhenDamageStartsAtOnce)
     }
 }
 
+TEST_F(SkeletonCharacterTest, DamageWaitingForTheIdleLoopPlaysOnceASurpriseStopsTheLoop)
+{
+    // A story's monster is hit while its loops run, then shows its surprise:
+    // the loop whose end the hit waited for never ends now.
+    struct Case {
+        const char* name;
+        bool anotherHitAfterTheSurprise;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing queued after the surprise", false, {"first@1.5"}},
+        {"another hit queued after the surprise", true, {"first@1.5", "second@2.5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notes.clear();
+        origin = clock().now();
+        auto tiktok = makeTikTok(Options{true, true, true});
+        step(0.5);
+        enqueue(*tiktok, LifeStatusFirstHit, "first");
+        tiktok->showSurprise();
+        if (c.anotherHitAfterTheSurprise) {
+            enqueue(*tiktok, LifeStatusSecondHit, "second");
+        }
+        step(kIdleLoop + 2.0 * kHit);
+        EXPECT_EQ(notes, c.expected);
+        EXPECT_EQ(tiktok->queuedAnimationCount(), 0u);
+        tiktok->onBeforeExit();
+    }
+}
+
 TEST_F(SkeletonCharacterTest, AnAppendNeverRestartsTheEntryPlaying)
 {
     auto lock = makeTikTok(Options{false, true, false});

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "StoryPlayerTest.h"
+#include "board/VortleScene.h"
 #include "platform/engine/Director.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "story/PromptForReplayingStory.h"
+#include "story/tips/BoardTipRunner.h"
 
 namespace quorvane {
 namespace {
@@ -173,12 +175,71 @@ TEST_F(StoryControllerTest, PracticeSplitScreenAndBoardRestartsAskTheBoardForIts
     ASSERT_EQ(boardRequests.size(), 3u);
     EXPECT_EQ(boardRequests[0].mode, StoryController::PracticeMode);
     EXPECT_EQ(boardRequests[1].mode, StoryController::SplitScreenMode);
+    // Opened afresh from the home screen, both come with instructions.
+    EXPECT_TRUE(boardRequests[0].instructions);
+    EXPECT_TRUE(boardRequests[1].instructions);
     EXPECT_EQ(boardRequests[2].mode, 0);
     EXPECT_TRUE(boardRequests[2].instructions);
     for (const auto& request : boardRequests) {
         EXPECT_EQ(request.name, StoryController::BoardSceneName);
     }
     EXPECT_EQ(director().getSceneStackDepth(), 2u);
+}
+
+TEST_F(StoryControllerTest, PracticeAndTheSplitScreensLeftHalfShowInstructionsAndTheTipsCountAttemptsByThem)
+{
+    // Boards of 2 and 1 attempts; the story row's attempts are not the board's.
+    addLearner(
+        {{kCapture, RecordStatus::COMPLETED}, {kBoard, RecordStatus::COMPLETED}, {kEnd, RecordStatus::IN_PROGRESS}});
+    const std::map<std::string, std::int32_t> attempts{
+        {kScenes[kCapture].name, 5}, {kScenes[kBoard].name, 2}, {kScenes[kEnd].name, 1}};
+    for (const auto& row : StudentScene::fetchWithPredicate(std::nullopt, std::nullopt, context, 0)) {
+        row->setAttempts(attempts.at(row->scene()->name().value_or("")));
+    }
+    ASSERT_TRUE(context->save());
+    SceneClassRegistry::getSharedInstance().registerBoardScene(
+        [](const std::string& name, int mode, bool instructions) {
+            return VortleScene::scene(name, mode, instructions);
+        });
+
+    // The board layer of an engine scene, turned by the angle (0: unturned).
+    const auto layerOf = [](const std::shared_ptr<SceneNode>& scene, double angle) -> std::shared_ptr<VortleScene> {
+        if (!scene) {
+            return nullptr;
+        }
+        for (const auto& child : scene->getChildren()) {
+            auto board = std::dynamic_pointer_cast<VortleScene>(child);
+            if (board && board->getRotation() == angle) {
+                return board;
+            }
+        }
+        return nullptr;
+    };
+    const auto practice = controller().nextSceneSoloPlayerWithoutStory();
+    const auto split = controller().nextSceneMultiplayerSingleDevice();
+    // What a restart from the skill filter asks the board for.
+    const auto restarted = VortleScene::scene("VortleScene", StoryController::PracticeMode, false);
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<VortleScene> layer;
+        bool instructions;
+        int attempt;
+    };
+    const std::vector<Case> cases{
+        {"practice", layerOf(practice, 0.0), true, 3},
+        {"split screen, left half", layerOf(split, VortleScene::PlayerLayerAngle), true, 3},
+        {"split screen, right half", layerOf(split, VortleScene::SecondLayerAngle), false, 4},
+        {"restarted without instructions", layerOf(restarted, 0.0), false, 4},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        ASSERT_TRUE(entry.layer);
+        EXPECT_EQ(entry.layer->getInstructions(), entry.instructions);
+        BoardTipRunner tips(*entry.layer);
+        EXPECT_EQ(tips.getAttempt(), entry.attempt);
+        tips.onBeforeExit();
+    }
 }
 
 TEST_F(StoryControllerTest, EveryRowOfTheSceneListIsAScreenOfItsName)

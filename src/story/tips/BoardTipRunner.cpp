@@ -22,6 +22,11 @@ BoardTipRunner::BoardTipRunner(VortleScene& layer) : board(&layer)
 
 BoardTipRunner::~BoardTipRunner() = default;
 
+int BoardTipRunner::getAttempt() const
+{
+    return runner->getAttempt();
+}
+
 std::int32_t BoardTipRunner::studentId() const
 {
     const auto& strategy = board ? board->playStrategy() : nullptr;

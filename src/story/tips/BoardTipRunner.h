@@ -29,6 +29,7 @@ public:
     void onTouchEnded(std::int32_t studentId) override;
     void onContinueExecution(std::int32_t studentId) override;
     void onBeforeExit() override;
+    int getAttempt() const override;
 
     // --- TipScene ---
     Node& getSceneNode() override;
