@@ -19,6 +19,13 @@ struct ScriptedTap {
     enum class Kind { Cell, Point, Text, Key };
     // The keys a window's text input answers.
     enum class Key { Return, BackSpace, Escape };
+
+    ScriptedTap() = default;
+    // A tap on a cell or a point, as tests write it.
+    ScriptedTap(double seconds, Kind kind, double first, double second)
+        : seconds(seconds), kind(kind), first(first), second(second)
+    {}
+
     double seconds = 0.0;
     Kind kind = Kind::Cell;
     // Column and row of a cell, or x and y of a point.
