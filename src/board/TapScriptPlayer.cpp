@@ -31,6 +31,28 @@ void TapScriptPlayer::start(std::vector<ScriptedTap> taps)
 
 bool TapScriptPlayer::tap(const ScriptedTap& tap)
 {
+    Director& director = Director::getSharedInstance();
+    switch (tap.kind) {
+    case ScriptedTap::Kind::Text:
+        director.insertText(tap.text);
+        return true;
+    case ScriptedTap::Kind::Key:
+        switch (tap.key) {
+        case ScriptedTap::Key::Return:
+            director.insertReturn();
+            break;
+        case ScriptedTap::Key::BackSpace:
+            director.deleteBackward();
+            break;
+        case ScriptedTap::Key::Escape:
+            director.endTextEditing();
+            break;
+        }
+        return true;
+    case ScriptedTap::Kind::Cell:
+    case ScriptedTap::Kind::Point:
+        break;
+    }
     Point view{tap.first, tap.second};
     if (tap.kind == ScriptedTap::Kind::Cell) {
         const auto cell = viewPointOfCell(static_cast<int>(tap.first), static_cast<int>(tap.second));
@@ -40,7 +62,7 @@ bool TapScriptPlayer::tap(const ScriptedTap& tap)
         }
         view = *cell;
     }
-    TouchDispatcher& touches = Director::getSharedInstance().getTouchDispatcher();
+    TouchDispatcher& touches = director.getTouchDispatcher();
     const std::int64_t id = nextTouchId++;
     touches.touchBegan(id, view);
     touches.touchEnded(id, view);

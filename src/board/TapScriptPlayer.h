@@ -1,9 +1,11 @@
 #pragma once
 // Plays a tap script on whatever screen runs: each tap goes through the
-// director's touch dispatcher as a finger down and up at its time, so a
-// scripted round meets the same code as a child's finger. Cells are found on
-// the running board's land; points are view points. Times count from the
-// first turn of the run loop after start(). Main thread only.
+// director's touch dispatcher as a finger down and up at its time, and typed
+// text and keys through the director's text input as the window's keyboard
+// does, so a scripted session meets the same code as a child's finger and
+// keyboard. Cells are found on the running board's land; points are view
+// points. Times count from the first turn of the run loop after start().
+// Main thread only.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -19,7 +21,7 @@ public:
 
     // Queues the taps on the main queue.
     static void start(std::vector<ScriptedTap> taps);
-    // One tap now; false (logged) when a cell has no board to land on.
+    // One step now; false (logged) when a cell has no board to land on.
     static bool tap(const ScriptedTap& tap);
     // The view point (origin top left) of a cell of the running, unturned board.
     static std::optional<Point> viewPointOfCell(int column, int row);

@@ -37,7 +37,12 @@ inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<s
 {
     std::filesystem::create_directories(dataDir);
     const std::filesystem::path output = dataDir.parent_path() / (dataDir.filename().string() + "-console.log");
-    std::string command = std::string(QUORVANE_EXECUTABLE) + " --headless --data-dir " + shellQuoted(dataDir.string());
+    // The learner list shared between apps lives under XDG_DATA_HOME, not in
+    // the data folder: a run of its own keeps one session's learners out of
+    // the next (and out of the home folder).
+    const std::filesystem::path sharedHome = dataDir.parent_path() / (dataDir.filename().string() + "-xdg");
+    std::string command = "XDG_DATA_HOME=" + shellQuoted(sharedHome.string()) + " " + std::string(QUORVANE_EXECUTABLE)
+        + " --headless --data-dir " + shellQuoted(dataDir.string());
     for (const auto& argument : arguments) {
         command += " " + shellQuoted(argument);
     }
@@ -61,7 +66,8 @@ inline std::vector<std::string> errorLines(const std::string& log)
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("[error]") != std::string::npos || line.find("[critical]") != std::string::npos
-            || line.find("ERROR: AddressSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos) {
+            || line.find("ERROR: AddressSanitizer") != std::string::npos
+            || line.find("runtime error:") != std::string::npos) {
             found.push_back(line);
         }
     }

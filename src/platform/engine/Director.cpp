@@ -415,4 +415,13 @@ void Director::insertReturn()
     }
 }
 
+void Director::endTextEditing()
+{
+    if (auto field = textInputFocus.lock()) {
+        field->detachWithIME();
+        // The caret goes.
+        RedrawFlag::mark();
+    }
+}
+
 } // namespace quorvane

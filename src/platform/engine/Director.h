@@ -123,6 +123,9 @@ public:
     void insertText(const std::string& utf8);
     void deleteBackward();
     void insertReturn();
+    // The escape key: the focused field stops editing, as when a touch
+    // keyboard is dismissed; its text stays and nothing is submitted.
+    void endTextEditing();
 
 private:
     void setNextScene();

@@ -87,8 +87,9 @@ const std::vector<OptionSpec>& optionTable()
              return std::nullopt;
          }},
         {"--taps", "FILE",
-         "tap by time from FILE: lines '<seconds> <column> <row>' (a board cell) or\n"
-         "                    '<seconds> pt <x> <y>' (a point of the view), counted from the first frame",
+         "tap and type by time from FILE: lines '<seconds> <column> <row>' (a board cell),\n"
+         "                    '<seconds> pt <x> <y>' (a point of the view), '<seconds> type <text>' and\n"
+         "                    '<seconds> key <Return|BackSpace|Escape>', counted from the first frame",
          [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
              options.taps = std::filesystem::path(value);
              return std::nullopt;

@@ -4,23 +4,49 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace quorvane {
 
 namespace {
 constexpr const char* kPointWord = "pt";
+constexpr const char* kTypeWord = "type";
+constexpr const char* kKeyWord = "key";
+
+struct KeyName {
+    const char* name;
+    ScriptedTap::Key key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Return", ScriptedTap::Key::Return},
+    {"BackSpace", ScriptedTap::Key::BackSpace},
+    {"Escape", ScriptedTap::Key::Escape},
+};
+
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kDelete = 0x7F;
+// C1 controls, which a keyboard never types either.
+constexpr char32_t kLastControl = 0x9F;
+constexpr char32_t kFirstSurrogate = 0xD800;
+constexpr char32_t kLastSurrogate = 0xDFFF;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::vector<std::string_view> wordsOf(std::string_view line)
 {
     std::vector<std::string_view> words;
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) {
+        while (at < line.size() && isBlank(line[at])) {
             ++at;
         }
         const std::size_t start = at;
-        while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r') {
+        while (at < line.size() && !isBlank(line[at])) {
             ++at;
         }
         if (at > start) {
@@ -51,6 +77,73 @@ std::optional<int> wholeOf(std::string_view word, int low, int high)
     return value;
 }
 
+// What follows the second word and the one blank after it, less a line
+// end's '\r': typed text keeps its own spaces.
+std::string_view textAfterSecondWord(std::string_view line, std::string_view secondWord)
+{
+    std::size_t start = static_cast<std::size_t>(secondWord.data() + secondWord.size() - line.data()) + 1;
+    std::string_view rest = start <= line.size() ? line.substr(start) : std::string_view();
+    if (!rest.empty() && rest.back() == '\r') {
+        rest.remove_suffix(1);
+    }
+    return rest;
+}
+
+// Empty when the text is well-formed UTF-8 without control characters.
+std::string problemOfText(std::string_view text)
+{
+    if (text.empty()) {
+        return "nothing to type";
+    }
+    if (text.size() > TapScript::kMaxTextBytes) {
+        return "more than " + std::to_string(TapScript::kMaxTextBytes) + " bytes to type";
+    }
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = 0;
+        char32_t code = 0;
+        char32_t lowest = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1F;
+            lowest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            code = lead & 0x0F;
+            lowest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            code = lead & 0x07;
+            lowest = 0x10000;
+        } else {
+            return "the text is not UTF-8";
+        }
+        if (at + length > text.size()) {
+            return "the text is not UTF-8";
+        }
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80) {
+                return "the text is not UTF-8";
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms and surrogates would let a check be slipped past.
+        if (code < lowest || code > kLastCodePoint || (code >= kFirstSurrogate && code <= kLastSurrogate)) {
+            return "the text is not UTF-8";
+        }
+        if (code < kFirstPrintable || (code >= kDelete && code <= kLastControl)) {
+            return "the text holds a control character";
+        }
+        at += length;
+    }
+    return {};
+}
+
 TapScript::Result failure(std::size_t lineNumber, const std::string& why)
 {
     TapScript::Result result;
@@ -73,9 +166,13 @@ TapScript::Result TapScript::parse(std::string_view text)
         if (words.empty() || words.front().front() == '#') {
             continue;
         }
+        const bool typing = words.size() >= 2 && words[1] == kTypeWord;
+        const bool key = words.size() >= 2 && words[1] == kKeyWord;
         const bool point = words.size() == 4 && words[1] == kPointWord;
-        if (words.size() != 3 && !point) {
-            return failure(lineNumber, "expected '<seconds> <column> <row>' or '<seconds> pt <x> <y>'");
+        if (words.size() != 3 && !point && !typing && !key) {
+            return failure(lineNumber,
+                           "expected '<seconds> <column> <row>', '<seconds> pt <x> <y>', '<seconds> type "
+                           "<text>' or '<seconds> key <Return|BackSpace|Escape>'");
         }
         const auto seconds = numberOf(words[0], 0.0, kMaxSeconds);
         if (!seconds) {
@@ -83,7 +180,24 @@ TapScript::Result TapScript::parse(std::string_view text)
         }
         ScriptedTap tap;
         tap.seconds = *seconds;
-        if (point) {
+        if (typing) {
+            const std::string_view text = textAfterSecondWord(line, words[1]);
+            if (const std::string problem = problemOfText(text); !problem.empty()) {
+                return failure(lineNumber, problem);
+            }
+            tap.kind = ScriptedTap::Kind::Text;
+            tap.text = std::string(text);
+        } else if (key) {
+            const auto* name = words.size() == 3
+                ? std::find_if(std::begin(kKeyNames), std::end(kKeyNames),
+                               [&](const KeyName& each) { return words[2] == each.name; })
+                : std::end(kKeyNames);
+            if (name == std::end(kKeyNames)) {
+                return failure(lineNumber, "a key is Return, BackSpace or Escape");
+            }
+            tap.kind = ScriptedTap::Kind::Key;
+            tap.key = name->key;
+        } else if (point) {
             const auto x = numberOf(words[2], -kMaxCoordinate, kMaxCoordinate);
             const auto y = numberOf(words[3], -kMaxCoordinate, kMaxCoordinate);
             if (!x || !y) {

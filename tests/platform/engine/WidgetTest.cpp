@@ -123,6 +123,15 @@ TEST_F(WidgetTest, TextFieldTakesTypedTextThroughItsFilter)
     director().insertReturn();
     EXPECT_EQ(returns, 1);
 
+    // Escape ends the editing: the text stays, nothing is submitted, and
+    // typing goes nowhere until the field is tapped again.
+    director().endTextEditing();
+    EXPECT_FALSE(field->isAttachedWithIME());
+    EXPECT_EQ(returns, 1);
+    director().insertText("x");
+    EXPECT_EQ(field->getString(), "Ana");
+    ASSERT_TRUE(field->attachWithIME());
+
     field->removeFromParent();
     EXPECT_FALSE(field->isAttachedWithIME());
     director().insertText("x");

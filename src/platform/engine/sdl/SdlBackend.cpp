@@ -216,6 +216,8 @@ void SdlBackend::handleEvent(const SDL_Event& event, Director& director)
             director.deleteBackward();
         } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
             director.insertReturn();
+        } else if (event.key.keysym.sym == SDLK_ESCAPE) {
+            director.endTextEditing();
         }
         break;
     default:
