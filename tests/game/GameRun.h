@@ -33,14 +33,18 @@ inline std::string shellQuoted(const std::string& text)
 }
 
 // Runs the game with these arguments (besides --headless and --data-dir).
-inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments)
+// `dataHome` is where the game looks for the learner list shared between
+// apps; by default a folder of this run's own.
+inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& dataHome = {})
 {
     std::filesystem::create_directories(dataDir);
     const std::filesystem::path output = dataDir.parent_path() / (dataDir.filename().string() + "-console.log");
     // The learner list shared between apps lives under XDG_DATA_HOME, not in
     // the data folder: a run of its own keeps one session's learners out of
     // the next (and out of the home folder).
-    const std::filesystem::path sharedHome = dataDir.parent_path() / (dataDir.filename().string() + "-xdg");
+    const std::filesystem::path sharedHome =
+        dataHome.empty() ? dataDir.parent_path() / (dataDir.filename().string() + "-xdg") : dataHome;
     std::string command = "XDG_DATA_HOME=" + shellQuoted(sharedHome.string()) + " " + std::string(QUORVANE_EXECUTABLE)
         + " --headless --data-dir " + shellQuoted(dataDir.string());
     for (const auto& argument : arguments) {

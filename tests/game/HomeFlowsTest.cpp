@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,27 +37,12 @@ protected:
     void SetUp() override
     {
         TestEnvironment::SetUp();
-        // The game finds the list shared between sibling apps under the data
-        // home; a run must neither read nor leave one in the user's own.
-        if (const char* value = std::getenv(kDataHome)) {
-            previousDataHome = value;
-        }
-        const std::filesystem::path dataHome = temporaryDirectory() / "data-home";
-        setenv(kDataHome, dataHome.c_str(), 1);
-        shareLearners(dataHome / "quorvane-shared");
-    }
-
-    void TearDown() override
-    {
-        if (previousDataHome) {
-            setenv(kDataHome, previousDataHome->c_str(), 1);
-        } else {
-            unsetenv(kDataHome);
-        }
-        TestEnvironment::TearDown();
+        shareLearners(dataHome() / "quorvane-shared");
     }
 
     std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }
+    // Where the game finds the learner list shared between sibling apps.
+    std::filesystem::path dataHome() const { return temporaryDirectory() / "data-home"; }
 
     // Plays a fixture of tests/fixtures/flows on a seeded game for so many
     // seconds of game time, and checks that it ended well with no error.
@@ -67,7 +50,8 @@ protected:
     {
         GameRun run = runGame(
             dataFolder(),
-            {"--seed", std::to_string(seed), "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds)});
+            {"--seed", std::to_string(seed), "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds)},
+            dataHome());
         std::printf("%s: %.1f s of wall time\n", fixture.c_str(), run.seconds);
         RecordProperty("wall_seconds", std::to_string(run.seconds));
         EXPECT_EQ(run.exitCode, 0) << run.log;
@@ -96,8 +80,6 @@ protected:
     }
 
 private:
-    static constexpr const char* kDataHome = "XDG_DATA_HOME";
-
     static void shareLearners(const std::filesystem::path& folder)
     {
         std::filesystem::create_directories(folder);
@@ -105,8 +87,6 @@ private:
         out << R"({"name":")" << kSharedListName << R"(","persistent":true,"items":{")" << kSharedListName << R"(":")"
             << Base64::encode(kSharedLearners) << R"("}})";
     }
-
-    std::optional<std::string> previousDataHome;
 };
 
 // Practice from the menu: the round to its end is stored as ended with its
