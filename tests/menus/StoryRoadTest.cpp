@@ -340,16 +340,15 @@ TEST_F(StoryRoadTest, ANewLearnerIsMadeAtHomeAndWinsTheFirstBoardOnTheWayToTheNe
     step(0.5);
     ASSERT_EQ(runningLayer(), Home::ScreenName);
 
-    // The learner button opens the chooser; "New" opens the popup. (Their
-    // pictures have no size in this bundle, so these two are pressed in code.)
-    auto home = std::dynamic_pointer_cast<Home>(director().getRunningScene()->getChildByName(Home::ScreenName));
-    ASSERT_NE(home, nullptr);
-    ASSERT_NE(find(Home::LearnerButtonTag), nullptr);
-    home->selectUserPopup(true);
+    // The learner button opens the chooser; "New" opens the popup.
+    auto learnerButton = find(Home::LearnerButtonTag);
+    ASSERT_NE(learnerButton, nullptr);
+    tapOn(*learnerButton);
     auto chooser = std::dynamic_pointer_cast<SelectUserLayer>(find(SelectUserLayer::LayerTag));
     ASSERT_NE(chooser, nullptr);
-    ASSERT_NE(chooser->getChildByTag(SelectUserLayer::NewButtonTag), nullptr);
-    chooser->showAddPlayerPopup();
+    auto newButton = chooser->getChildByTag(SelectUserLayer::NewButtonTag);
+    ASSERT_NE(newButton, nullptr);
+    tapOn(*newButton);
     auto grades = std::dynamic_pointer_cast<GradeView>(chooser->getChildByTag(SelectUserLayer::GradeSelectorTag));
     ASSERT_NE(grades, nullptr);
     grades->getGradeButtons()->setSelectedSegmentIndex(1);
