@@ -8,6 +8,7 @@
 #include "menus/SkillFilterStudentLoginView.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "data/settings/ServerSettingsFactory.h"
 #include "data/util/DeviceRegionUtil.h"
 #include "equations/SkillProgress.h"
+#include "platform/app/OverlayWindow.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TouchDispatcher.h"
@@ -51,12 +53,19 @@ public:
 
 class HomeTest : public StoryPlayerTest {
 protected:
+    static constexpr const char* ScreenArtFolder = "Assets/image/quorvane";
+    static constexpr double ChooserSettleSeconds = 0.5;
     // The corner button waits a second, then takes a second to slide in.
     static constexpr double CornerButtonArrivalSeconds = 2.5;
 
     void SetUp() override
     {
         StoryPlayerTest::SetUp();
+        // The chooser's views go on the shared overlay window: a fresh one.
+        OverlayWindow::resetSharedInstanceForTesting();
+        // The built screen art, so the buttons are pressed on their real pictures.
+        std::filesystem::copy(ScopedTestEnvironment::defaultBundleRoot() / ScreenArtFolder, bundle / ScreenArtFolder,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         registerStandInScene("StoryScene");
         registerStandInScene("VortleScene");
         SkillProgress::install();
@@ -74,6 +83,7 @@ protected:
         util::resetCachesForTesting();
         SkillProgressRules::install(nullptr);
         SkillSummaryBootstrapper::install(nullptr);
+        OverlayWindow::resetSharedInstanceForTesting();
         StoryPlayerTest::TearDown();
     }
 
@@ -503,7 +513,9 @@ TEST_F(HomeTest, TheLearnerButtonAndANobodyLoggedInMenuOpenTheChooser)
         EXPECT_EQ(chooser->getTitle(), SelectUserLayer::ChangeLearnerTitle);
         EXPECT_TRUE(chooser->getCanDeleteStudents());
         EXPECT_FALSE(chooser->getExceptStudentId().has_value());
-        // The back button goes back to the menu.
+        // The back button goes back to the menu, once the chooser's views
+        // have followed it onto the screen.
+        step(ChooserSettleSeconds);
         ASSERT_NE(chooser->getBackButton(), nullptr);
         tap(*chooser->getBackButton());
         director().applyPendingSceneChange();

@@ -44,6 +44,7 @@
 #include "parents/GradeView.h"
 #include "parents/ParentsRegistration.h"
 #include "platform/app/AlertCenter.h"
+#include "platform/app/OverlayWindow.h"
 #include "platform/app/SegmentedControl.h"
 #include "platform/app/TextField.h"
 #include "platform/audio/AudioEngine.h"
@@ -106,6 +107,7 @@ protected:
         StoryController::getSharedInstance().resetForTesting();
         CoreDataStore::resetDefaultStoreForTesting();
         AlertCenter::defaultCenter().resetForTesting();
+        OverlayWindow::resetSharedInstanceForTesting();
         AudioEngine::resetSharedInstanceForTesting();
         QuorvaneCocosUtil::resetSharedInstanceForTesting();
         QuorvaneLayerBase::resetIntroMusicForTesting();
