@@ -8,10 +8,16 @@
 #include "menus/SkillFilterStudentLoginView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "configuration/json/array.h"
+#include "configuration/json/object.h"
+#include "configuration/json/reader.h"
+#include "configuration/json/value.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/names/EventNames.h"
 #include "data/services/SkillProgressRules.h"
@@ -20,10 +26,12 @@
 #include "data/util/DeviceRegionUtil.h"
 #include "equations/SkillProgress.h"
 #include "platform/app/OverlayWindow.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "platform/foundation/DeviceInfo.h"
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -520,6 +528,38 @@ TEST_F(HomeTest, TheLearnerButtonAndANobodyLoggedInMenuOpenTheChooser)
         tap(*chooser->getBackButton());
         director().applyPendingSceneChange();
         EXPECT_EQ(director().getRunningScene().get(), home->getParent());
+    }
+}
+
+// Home takes its learner, mode and reports icons from the folder of the
+// world the learner has reached: every world of the story needs them all,
+// or its buttons have no picture, no size and cannot be touched.
+TEST(HomeArtTest, EveryWorldOfTheStoryHasEveryButtonPicture)
+{
+    const std::filesystem::path bundle = ScopedTestEnvironment::defaultBundleRoot();
+    const auto list = FileLocations::readFile(bundle / "Assets/json/sceneList.json");
+    ASSERT_TRUE(list);
+    std::set<std::string> worlds;
+    const json::value rows = json::parse(*list);
+    for (std::size_t i = 0; i < rows.get_array().size(); ++i) {
+        const json::object& row = rows.get_array().at(i).get_object();
+        if (row.contains("world")) {
+            std::string world = row.at("world").get_text();
+            std::transform(world.begin(), world.end(), world.begin(),
+                           [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+            worlds.insert(world);
+        }
+    }
+    ASSERT_GE(worlds.size(), 2U);
+    for (const std::string& world : worlds) {
+        for (const char* icon :
+             {"new", "background_story", "background_practice", "background_split_screen", "reports"}) {
+            SCOPED_TRACE(world + "/" + icon);
+            const auto picture =
+                Image::loadFile(bundle / "Assets/image/quorvane" / world / "button" / (std::string(icon) + ".png"));
+            ASSERT_TRUE(picture);
+            EXPECT_GT(picture->getWidth(), 0);
+        }
     }
 }
 
