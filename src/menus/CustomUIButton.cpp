@@ -87,12 +87,18 @@ void CustomUIButton::deleteClicked()
     callback(*this);
 }
 
+bool CustomUIButton::answersTaps() const
+{
+    return touchDown ? takesTouches() : OverlayButton::answersTaps();
+}
+
 bool CustomUIButton::viewTouchBegan(Touch& touch, const TouchEvent& event)
 {
     const bool taken = OverlayButton::viewTouchBegan(touch, event);
     if (touchDown) {
         const auto keep = sharedAs<CustomUIButton>();
         const auto action = touchDown;
+        notePressed();
         action(*this);
     }
     return taken;

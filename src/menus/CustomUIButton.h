@@ -46,6 +46,9 @@ public:
     const std::shared_ptr<CustomUIButton>& getDeleteButton() const { return deleteButton; }
     void deleteClicked();
 
+    // Its touch-down action counts as its handler.
+    bool answersTaps() const override;
+
 protected:
     bool viewTouchBegan(Touch& touch, const TouchEvent& event) override;
 

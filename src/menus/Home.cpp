@@ -479,7 +479,7 @@ void Home::addModeButton(const std::string& text, const std::string& icon, const
     auto picture = Sprite::create(std::string(ControlsFolder) + pictures.at(tag));
     picture->setTag(tag + 1);
     picture->setPosition(position);
-    button->addChild(picture, IconWithText::LabelZ);
+    button->addChild(picture, ModePictureZ);
     if (auto label = button->getLabel()) {
         label->setOpacity(ModeLabelOpacity);
     }
@@ -526,7 +526,8 @@ void Home::addDovu()
     const Size view = getWinSize();
     auto hero = Sprite::create(HeroImage);
     hero->setName("hero");
-    const float tabletShare = 3.2F;
+    const float tabletShare =
+        ServerSettings::sharedInstance().getShowCrossPromoScreen() ? HeroFifthsWithCrossPromotion : HeroFifths;
     hero->setPosition(Point{view.width / 2.0, isTablet() ? tabletShare * view.height / 5.0 : 2.0 * view.height / 3.0});
     addChild(hero, 1);
     fadeNode(*hero);

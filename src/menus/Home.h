@@ -12,6 +12,7 @@
 #include "menus/SkillFilterDoneDelegate.h"
 #include "platform/engine/Point.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 
@@ -40,6 +41,13 @@ public:
     static constexpr double ModeLabelOpacity = 0.7;
     static constexpr double FadedLabelOpacity = 0.75;
     static constexpr double ContactOpacity = 0.2;
+    // A mode button's picture shares the icon's z, added after it: drawn over
+    // the icon and under the caption.
+    static constexpr int ModePictureZ = IconWithText::IconZ;
+    // The hero's height in fifths of the view on tablets: lower when the
+    // remote settings show the cross-promotion screen, which sits above it.
+    static constexpr float HeroFifthsWithCrossPromotion = 2.8F;
+    static constexpr float HeroFifths = 3.2F;
 
     static constexpr const char* WelcomeFormat = "Welcome %@";
     static constexpr const char* DefaultLearnerLogin = "learner";

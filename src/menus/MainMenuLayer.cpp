@@ -70,7 +70,16 @@ void MainMenuLayer::onEnter()
     playBackgroundMusic(BackgroundMusic);
     const auto level = SceneLevel::currentLevelFor(getName());
     addPlanets(*level);
-    backbutton = setupHandButton(static_cast<int>(HandButtonHeightShare * getWinSize().height));
+    // The strip claims every touch it is offered, so the hand lies above it
+    // and answers its own touches; leaving goes once, like a planet's.
+    backbutton = createHandButton(static_cast<int>(HandButtonHeightShare * getWinSize().height));
+    const std::weak_ptr<MainMenuLayer> weak = sharedAs<MainMenuLayer>();
+    backbutton->setCallback([weak](Button& pressed) {
+        if (auto self = weak.lock(); self && self->beginLeaving()) {
+            self->onQuitClicked(&pressed);
+        }
+    });
+    addChild(backbutton, HandButtonZ);
     setUserInteractionEnabled(true);
 }
 
@@ -217,9 +226,6 @@ void MainMenuLayer::sliderClicked(const Point& point)
             onPlanetClicked(planet);
             return;
         }
-    }
-    if (backbutton && backbutton->hitTestWithWorldPos(point) && beginLeaving()) {
-        Director::getSharedInstance().popScene();
     }
 }
 

@@ -30,6 +30,7 @@ public:
     static constexpr const char* ClassName = "MainMenuLayer";
     static constexpr std::int64_t LayerTag = 8888;
     static constexpr int StripZ = 10;
+    static constexpr int HandButtonZ = StripZ + 1;
     static constexpr int PlanetZ = 1;
     static constexpr const char* BackgroundMusic = "Assets/audio/music/background/Stick_Man_Dance.m4a";
     static constexpr const char* PlanetIconPath = "Assets/image/activities/math/vortlemenu/planets/%@.webp";

@@ -38,6 +38,7 @@ void ParentalGateDemoLayer::onEnter()
         }
     });
     open->addToParent(*this, ButtonZ);
+    openButton = open;
 
     RunLoop::getSharedInstance().performSelectorAfterDelay(
         layer,
@@ -56,6 +57,9 @@ void ParentalGateDemoLayer::openGate()
         return;
     }
     gateShown = true;
+    if (openButton) {
+        openButton->setEnabled(false);
+    }
     auto gate = ParentalGateBuilder::sharedInstance().getDefaultParentalGate();
     setUserInteractionEnabled(false);
     const auto layer = weakSelf<ParentalGateDemoLayer>();
@@ -66,6 +70,9 @@ void ParentalGateDemoLayer::openGate()
         if (self && shown) {
             self->status->setString(text);
             self->gateShown = false;
+            if (self->openButton) {
+                self->openButton->setEnabled(true);
+            }
             self->onParentGateFinished(*shown);
         }
     };

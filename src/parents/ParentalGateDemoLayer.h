@@ -32,6 +32,8 @@ public:
 
 private:
     std::shared_ptr<Label> status;
+    // Off while the gate it opened lies over it.
+    std::shared_ptr<IconWithText> openButton;
     bool gateShown = false;
 };
 

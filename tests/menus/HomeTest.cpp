@@ -3,11 +3,21 @@
 #include "board/VortleScene.h"
 
 #include "menus/ButtonsPanelScene.h"
+#include "menus/CustomUIButton.h"
 #include "menus/SelectUserLayer.h"
 #include "menus/SkillFilterStudentLoginView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+
 #include <gtest/gtest.h>
 
+#include "configuration/json/array.h"
+#include "configuration/json/object.h"
+#include "configuration/json/reader.h"
+#include "configuration/json/value.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/names/EventNames.h"
 #include "data/services/SkillProgressRules.h"
@@ -15,10 +25,15 @@
 #include "data/settings/ServerSettingsFactory.h"
 #include "data/util/DeviceRegionUtil.h"
 #include "equations/SkillProgress.h"
+#include "platform/app/OverlayWindow.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "platform/foundation/DeviceInfo.h"
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "shell/screens/QuorvaneActLayerBase.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/widgets/IconWithText.h"
 #include "story/StoryPlayerTest.h"
@@ -32,6 +47,12 @@ public:
     bool getShowSkillFilterOnLogin() const override { return true; }
 };
 
+// Remote settings that show the cross-promotion screen.
+class CrossPromotionSettings : public ServerSettings {
+public:
+    bool getShowCrossPromoScreen() const override { return true; }
+};
+
 // Remote settings that open practice boards on their skill filter.
 class PracticeFilterSettings : public ServerSettings {
 public:
@@ -40,9 +61,19 @@ public:
 
 class HomeTest : public StoryPlayerTest {
 protected:
+    static constexpr const char* ScreenArtFolder = "Assets/image/quorvane";
+    static constexpr double ChooserSettleSeconds = 0.5;
+    // The corner button waits a second, then takes a second to slide in.
+    static constexpr double CornerButtonArrivalSeconds = 2.5;
+
     void SetUp() override
     {
         StoryPlayerTest::SetUp();
+        // The chooser's views go on the shared overlay window: a fresh one.
+        OverlayWindow::resetSharedInstanceForTesting();
+        // The built screen art, so the buttons are pressed on their real pictures.
+        std::filesystem::copy(ScopedTestEnvironment::defaultBundleRoot() / ScreenArtFolder, bundle / ScreenArtFolder,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         registerStandInScene("StoryScene");
         registerStandInScene("VortleScene");
         SkillProgress::install();
@@ -60,6 +91,7 @@ protected:
         util::resetCachesForTesting();
         SkillProgressRules::install(nullptr);
         SkillSummaryBootstrapper::install(nullptr);
+        OverlayWindow::resetSharedInstanceForTesting();
         StoryPlayerTest::TearDown();
     }
 
@@ -107,6 +139,56 @@ protected:
     static std::shared_ptr<IconWithText> button(const Home& home, std::int64_t tag)
     {
         return std::dynamic_pointer_cast<IconWithText>(home.getChildByTag(tag));
+    }
+
+    // A finger down and up at the node's centre, through the dispatcher.
+    void tap(const Node& node)
+    {
+        static std::int64_t touchId = 0;
+        ++touchId;
+        const Point view = director().convertToUI(node.getTapPoint());
+        director().getTouchDispatcher().touchBegan(touchId, view);
+        director().getTouchDispatcher().touchEnded(touchId, view);
+    }
+
+    // Taps the menu's button of that tag; false when there is none.
+    bool tapButton(const Home& home, std::int64_t tag)
+    {
+        auto node = button(home, tag);
+        if (!node) {
+            return false;
+        }
+        tap(*node);
+        return true;
+    }
+
+    // The running scene's node of that tag, depth first.
+    std::shared_ptr<Node> findOnScreen(std::int64_t tag)
+    {
+        director().applyPendingSceneChange();
+        std::vector<std::shared_ptr<Node>> nodes{director().getRunningScene()};
+        while (!nodes.empty()) {
+            auto node = nodes.back();
+            nodes.pop_back();
+            if (node && node->getTag() == tag && node != director().getRunningScene()) {
+                return node;
+            }
+            for (const auto& child : node ? node->getChildren() : std::vector<std::shared_ptr<Node>>{}) {
+                nodes.push_back(child);
+            }
+        }
+        return nullptr;
+    }
+
+    // Taps the running screen's node of that tag; false when there is none.
+    bool tapOnScreen(std::int64_t tag)
+    {
+        auto node = findOnScreen(tag);
+        if (!node) {
+            return false;
+        }
+        tap(*node);
+        return true;
     }
 };
 
@@ -161,6 +243,51 @@ TEST_F(HomeTest, ALoggedInLearnerSeesTheWelcomeAndTheButtonsInPlace)
     EXPECT_DOUBLE_EQ(contact->getOpacity(), Home::ContactOpacity);
 }
 
+TEST_F(HomeTest, EachModePictureIsDrawnOverItsIconAndUnderItsCaption)
+{
+    addNamedLearner();
+    auto home = runHome(false);
+    for (std::int64_t tag : {Home::StoryButtonTag, Home::PracticeButtonTag, Home::SplitScreenButtonTag}) {
+        SCOPED_TRACE(tag);
+        auto mode = button(*home, tag);
+        ASSERT_NE(mode, nullptr);
+        auto picture = mode->getChildByTag(tag + 1);
+        ASSERT_NE(picture, nullptr);
+        mode->sortAllChildren();
+        const auto& drawn = mode->getChildren();
+        const auto place = [&drawn](const Node* node) {
+            return std::find_if(drawn.begin(), drawn.end(), [node](const auto& child) { return child.get() == node; })
+                - drawn.begin();
+        };
+        EXPECT_LT(place(mode->getIconSprite().get()), place(picture.get()));
+        EXPECT_LT(place(picture.get()), place(mode->getLabel().get()));
+    }
+}
+
+TEST_F(HomeTest, TheHeroStandsLowerWhenTheRemoteSettingsShowTheCrossPromotionScreen)
+{
+    addNamedLearner();
+    struct Case {
+        const char* what;
+        bool crossPromotion;
+        double heroY;
+    };
+    // Fifths of the 768-point tablet view: 3.2 without, 2.8 with.
+    const std::vector<Case> cases = {{"offline settings", false, 491.52}, {"cross-promotion on", true, 430.08}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        if (entry.crossPromotion) {
+            ServerSettingsFactory::registerCreator([] { return std::make_unique<CrossPromotionSettings>(); });
+        }
+        ServerSettings::resetSharedInstanceForTesting();
+        auto home = runHome(false);
+        auto hero = home->getChildByName("hero");
+        ASSERT_NE(hero, nullptr);
+        EXPECT_DOUBLE_EQ(hero->getPosition().x, 512.0);
+        EXPECT_NEAR(hero->getPosition().y, entry.heroY, 1e-3);
+    }
+}
+
 TEST_F(HomeTest, TheFirstMenuFadesInAndLaterMenusAppearAtOnce)
 {
     addNamedLearner();
@@ -186,14 +313,14 @@ TEST_F(HomeTest, PracticeAndStoryPushTheirScenes)
 {
     addNamedLearner();
     auto home = runHome(false);
-    home->practiceMode();
+    ASSERT_TRUE(tapButton(*home, Home::PracticeButtonTag));
     director().applyPendingSceneChange();
     ASSERT_NE(director().getRunningScene(), nullptr);
     EXPECT_EQ(director().getRunningScene()->getName(), "VortleScene");
 
     director().popScene();
     director().applyPendingSceneChange();
-    home->storyMode();
+    ASSERT_TRUE(tapButton(*home, Home::StoryButtonTag));
     director().applyPendingSceneChange();
     EXPECT_EQ(director().getRunningScene()->getName(), "StoryScene");
 }
@@ -202,7 +329,7 @@ TEST_F(HomeTest, SettingsOpenThePanelSceneAndCreditsCloseItFirst)
 {
     addNamedLearner();
     auto home = runHome(false);
-    home->onSettingsButtonClicked();
+    ASSERT_TRUE(tapButton(*home, Home::SettingsButtonTag));
     director().applyPendingSceneChange();
     auto running = director().getRunningScene();
     ASSERT_NE(running, nullptr);
@@ -212,7 +339,7 @@ TEST_F(HomeTest, SettingsOpenThePanelSceneAndCreditsCloseItFirst)
     EXPECT_EQ(panel->getZOrder(), ButtonsPanelScene::PanelZ);
 
     // No credits screen is registered here: the panel closes and the menu stays.
-    home->onCreditsClicked();
+    ASSERT_TRUE(tapOnScreen(ButtonsPanelScene::CreditsTag));
     director().applyPendingSceneChange();
     EXPECT_EQ(director().getRunningScene().get(), home->getParent());
 }
@@ -236,7 +363,7 @@ TEST_F(HomeTest, TheDefaultLearnerGoesThroughTheLoginReviewIntoTheStory)
     ASSERT_NE(review->getChildByTag(QuorvaneActLayerBase::OkButtonTag), nullptr);
 
     // "Go!" pops the review, and the new learner's story starts.
-    review->_dismissButtonClicked_(nullptr);
+    ASSERT_TRUE(tapOnScreen(QuorvaneActLayerBase::OkButtonTag));
     director().applyPendingSceneChange();
     EXPECT_EQ(director().getRunningScene()->getName(), "StoryScene");
     director().popScene();
@@ -286,11 +413,12 @@ TEST_F(HomeTest, ReportsAndPrintablesOpenTheParentsAreaWhenItIsThere)
     addNamedLearner();
     struct Case {
         const char* what;
-        void (Home::*handler)();
+        std::int64_t button;
         const char* screen;
     };
-    const std::vector<Case> cases = {{"reports", &Home::showReports, Home::ParentScreen},
-                                     {"printables", &Home::showPrintables, Home::PrintablesScreen}};
+    // Away from India the corner button leads to the printables.
+    const std::vector<Case> cases = {{"reports", Home::ReportsButtonTag, Home::ParentScreen},
+                                     {"printables", Home::CornerButtonTag, Home::PrintablesScreen}};
     std::vector<std::string> raised;
     auto token =
         NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification, [&raised](const Notification& note) {
@@ -300,12 +428,14 @@ TEST_F(HomeTest, ReportsAndPrintablesOpenTheParentsAreaWhenItIsThere)
         SCOPED_TRACE(entry.what);
         raised.clear();
         auto home = runHome(false);
+        // The corner button slides in from below the corner first.
+        step(CornerButtonArrivalSeconds);
         // Not there yet: the press is only logged.
-        ((*home).*entry.handler)();
+        ASSERT_TRUE(tapButton(*home, entry.button));
         EXPECT_EQ(runningLayerName(), Home::ScreenName);
 
         registerScreen(entry.screen);
-        ((*home).*entry.handler)();
+        ASSERT_TRUE(tapButton(*home, entry.button));
         EXPECT_EQ(runningLayerName(), entry.screen);
         EXPECT_EQ(raised, (std::vector<std::string>{kParentSectionOpenedEvent, kParentSectionOpenedEvent}));
         director().popScene();
@@ -337,7 +467,7 @@ TEST_F(HomeTest, PracticeOpensTheBoardOnItsSkillFilterWhenTheSettingSaysSo)
         }
         ServerSettings::resetSharedInstanceForTesting();
         auto home = runHome(false);
-        home->practiceMode();
+        ASSERT_TRUE(tapButton(*home, Home::PracticeButtonTag));
         ASSERT_NE(made, nullptr);
         auto board = std::dynamic_pointer_cast<VortleScene>(made->getChildByTag(Home::BoardLayerTag));
         ASSERT_NE(board, nullptr);
@@ -353,14 +483,14 @@ TEST_F(HomeTest, CreditsFromThePanelEnterOnlyTheCredits)
     addNamedLearner();
     registerScreen(Home::CreditsScreen);
     auto home = runHome(false);
-    home->onSettingsButtonClicked();
+    ASSERT_TRUE(tapButton(*home, Home::SettingsButtonTag));
     director().applyPendingSceneChange();
     int menuEnters = 0;
     auto token = NotificationCenter::defaultCenter().addObserver(Home::UserIdentifiedNotification,
                                                                  [&menuEnters](const Notification&) { ++menuEnters; });
 
     // The panel's pop and the credits' push land in the same tick.
-    home->onCreditsClicked();
+    ASSERT_TRUE(tapOnScreen(ButtonsPanelScene::CreditsTag));
     EXPECT_EQ(runningLayerName(), Home::CreditsScreen);
     EXPECT_EQ(menuEnters, 0);
     EXPECT_EQ(home->getChildByTag(Home::StoryButtonTag), nullptr);
@@ -381,7 +511,7 @@ TEST_F(HomeTest, TheLearnerButtonAndANobodyLoggedInMenuOpenTheChooser)
         }
         auto home = runHome(false);
         if (entry.loggedIn) {
-            home->selectUserPopup(true);
+            ASSERT_TRUE(tapButton(*home, Home::LearnerButtonTag));
         }
         director().applyPendingSceneChange();
         auto running = director().getRunningScene();
@@ -391,10 +521,45 @@ TEST_F(HomeTest, TheLearnerButtonAndANobodyLoggedInMenuOpenTheChooser)
         EXPECT_EQ(chooser->getTitle(), SelectUserLayer::ChangeLearnerTitle);
         EXPECT_TRUE(chooser->getCanDeleteStudents());
         EXPECT_FALSE(chooser->getExceptStudentId().has_value());
-        // The back button goes back to the menu.
-        chooser->onQuitClicked(nullptr);
+        // The back button goes back to the menu, once the chooser's views
+        // have followed it onto the screen.
+        step(ChooserSettleSeconds);
+        ASSERT_NE(chooser->getBackButton(), nullptr);
+        tap(*chooser->getBackButton());
         director().applyPendingSceneChange();
         EXPECT_EQ(director().getRunningScene().get(), home->getParent());
+    }
+}
+
+// Home takes its learner, mode and reports icons from the folder of the
+// world the learner has reached: every world of the story needs them all,
+// or its buttons have no picture, no size and cannot be touched.
+TEST(HomeArtTest, EveryWorldOfTheStoryHasEveryButtonPicture)
+{
+    const std::filesystem::path bundle = ScopedTestEnvironment::defaultBundleRoot();
+    const auto list = FileLocations::readFile(bundle / "Assets/json/sceneList.json");
+    ASSERT_TRUE(list);
+    std::set<std::string> worlds;
+    const json::value rows = json::parse(*list);
+    for (std::size_t i = 0; i < rows.get_array().size(); ++i) {
+        const json::object& row = rows.get_array().at(i).get_object();
+        if (row.contains("world")) {
+            std::string world = row.at("world").get_text();
+            std::transform(world.begin(), world.end(), world.begin(),
+                           [](unsigned char letter) { return static_cast<char>(std::tolower(letter)); });
+            worlds.insert(world);
+        }
+    }
+    ASSERT_GE(worlds.size(), 2U);
+    for (const std::string& world : worlds) {
+        for (const char* icon :
+             {"new", "background_story", "background_practice", "background_split_screen", "reports"}) {
+            SCOPED_TRACE(world + "/" + icon);
+            const auto picture =
+                Image::loadFile(bundle / "Assets/image/quorvane" / world / "button" / (std::string(icon) + ".png"));
+            ASSERT_TRUE(picture);
+            EXPECT_GT(picture->getWidth(), 0);
+        }
     }
 }
 

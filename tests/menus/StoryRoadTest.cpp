@@ -44,6 +44,7 @@
 #include "parents/GradeView.h"
 #include "parents/ParentsRegistration.h"
 #include "platform/app/AlertCenter.h"
+#include "platform/app/OverlayWindow.h"
 #include "platform/app/SegmentedControl.h"
 #include "platform/app/TextField.h"
 #include "platform/audio/AudioEngine.h"
@@ -106,6 +107,7 @@ protected:
         StoryController::getSharedInstance().resetForTesting();
         CoreDataStore::resetDefaultStoreForTesting();
         AlertCenter::defaultCenter().resetForTesting();
+        OverlayWindow::resetSharedInstanceForTesting();
         AudioEngine::resetSharedInstanceForTesting();
         QuorvaneCocosUtil::resetSharedInstanceForTesting();
         QuorvaneLayerBase::resetIntroMusicForTesting();
@@ -340,16 +342,15 @@ TEST_F(StoryRoadTest, ANewLearnerIsMadeAtHomeAndWinsTheFirstBoardOnTheWayToTheNe
     step(0.5);
     ASSERT_EQ(runningLayer(), Home::ScreenName);
 
-    // The learner button opens the chooser; "New" opens the popup. (Their
-    // pictures have no size in this bundle, so these two are pressed in code.)
-    auto home = std::dynamic_pointer_cast<Home>(director().getRunningScene()->getChildByName(Home::ScreenName));
-    ASSERT_NE(home, nullptr);
-    ASSERT_NE(find(Home::LearnerButtonTag), nullptr);
-    home->selectUserPopup(true);
+    // The learner button opens the chooser; "New" opens the popup.
+    auto learnerButton = find(Home::LearnerButtonTag);
+    ASSERT_NE(learnerButton, nullptr);
+    tapOn(*learnerButton);
     auto chooser = std::dynamic_pointer_cast<SelectUserLayer>(find(SelectUserLayer::LayerTag));
     ASSERT_NE(chooser, nullptr);
-    ASSERT_NE(chooser->getChildByTag(SelectUserLayer::NewButtonTag), nullptr);
-    chooser->showAddPlayerPopup();
+    auto newButton = chooser->getChildByTag(SelectUserLayer::NewButtonTag);
+    ASSERT_NE(newButton, nullptr);
+    tapOn(*newButton);
     auto grades = std::dynamic_pointer_cast<GradeView>(chooser->getChildByTag(SelectUserLayer::GradeSelectorTag));
     ASSERT_NE(grades, nullptr);
     grades->getGradeButtons()->setSelectedSegmentIndex(1);

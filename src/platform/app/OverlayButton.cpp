@@ -16,8 +16,19 @@ void OverlayButton::sendAction()
     if (action) {
         const auto keep = sharedAs<OverlayButton>();
         const auto call = action;
+        notePressed();
         call(*this);
     }
+}
+
+bool OverlayButton::answersTaps() const
+{
+    return action && takesTouches();
+}
+
+bool OverlayButton::takesTouches() const
+{
+    return isUserInteractionEnabled() && !isHidden() && getAlpha() > kMinimumTouchAlpha;
 }
 
 bool OverlayButton::viewTouchBegan(Touch&, const TouchEvent&)

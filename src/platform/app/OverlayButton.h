@@ -18,8 +18,11 @@ public:
     void setAction(Action value) { action = std::move(value); }
     // Runs the action as a tap would.
     void sendAction();
+    bool answersTaps() const override;
 
 protected:
+    // Shown and taking touches: a tap would reach it.
+    bool takesTouches() const;
     bool viewTouchBegan(Touch& touch, const TouchEvent& event) override;
     void viewTouchEnded(Touch& touch, const TouchEvent& event) override;
 

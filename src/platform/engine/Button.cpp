@@ -183,6 +183,7 @@ void Button::triggerAction()
         // The callback may remove the button; keep it alive until it returns.
         const auto keep = sharedAs<Button>();
         const auto call = callback;
+        notePressed();
         call(*this);
     }
 }

@@ -66,6 +66,7 @@ public:
     void touchMoved(Touch& touch, const TouchEvent& event) override;
     void touchEnded(Touch& touch, const TouchEvent& event) override;
     void touchCancelled(Touch& touch, const TouchEvent& event) override;
+    bool answersTaps() const override { return enabled && callback != nullptr; }
 
 private:
     void setHighlighted(bool value);

@@ -20,6 +20,7 @@ void MenuItem::activate()
         // The callback may release the item (a screen leaving): keep it alive.
         const auto keep = sharedAs<MenuItem>();
         const auto call = callback;
+        notePressed();
         call(*this);
     }
 }

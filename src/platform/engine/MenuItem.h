@@ -25,6 +25,8 @@ public:
     // A finger is on the item / has left it.
     virtual void select() { selected = true; }
     virtual void unselect() { selected = false; }
+    // Its Menu takes the touches for it.
+    bool answersTaps() const override { return enabled && callback != nullptr; }
 
 private:
     Callback callback;

@@ -684,6 +684,40 @@ bool Node::touchBegan(Touch&, const TouchEvent&)
     return false;
 }
 
+namespace {
+struct PressRecord {
+    std::uint64_t count = 0;
+    const Node* last = nullptr;
+};
+
+PressRecord& pressRecord()
+{
+    static PressRecord record;
+    return record;
+}
+} // namespace
+
+Point Node::getTapPoint() const
+{
+    return convertToWorldSpace(Point{contentSize.width / 2.0, contentSize.height / 2.0});
+}
+
+std::uint64_t Node::getPressCount()
+{
+    return pressRecord().count;
+}
+
+const Node* Node::getLastPressed()
+{
+    return pressRecord().last;
+}
+
+void Node::notePressed() const
+{
+    ++pressRecord().count;
+    pressRecord().last = this;
+}
+
 void Node::touchMoved(Touch&, const TouchEvent&)
 {}
 void Node::touchEnded(Touch&, const TouchEvent&)

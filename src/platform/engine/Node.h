@@ -231,6 +231,21 @@ public:
     // true takes it, false offers it to the nodes below.
     virtual bool scrollWheel(const Point& worldPoint, double deltaY);
 
+    // --- presses ---
+    // Whether a tap on the node would now run a handler of its own: a
+    // button with its action set, enabled and showing. Plain nodes, and
+    // layers that take touches anywhere, answer false. Whatever walks a
+    // screen for its buttons (a tool, an accessibility reader, a census)
+    // asks this rather than knowing every kind of button.
+    virtual bool answersTaps() const { return false; }
+    // The world point a finger aims at to press the node: the centre of its
+    // content rectangle; buttons drawn by a child answer that child's centre.
+    virtual Point getTapPoint() const;
+    // How many press handlers have run in this process, and the node of the
+    // last one (for comparison only; it may be gone). Main thread only.
+    static std::uint64_t getPressCount();
+    static const Node* getLastPressed();
+
     // --- drawing ---
     // Draws this node and its children; `parentToTarget` maps the parent's
     // space to render-target pixels.
@@ -243,6 +258,8 @@ public:
     void sortAllChildren();
 
 protected:
+    // A press handler of this node is about to run (see getPressCount).
+    void notePressed() const;
     // Called after the transform-relevant state changed (subclasses cache geometry).
     virtual void transformChanged() {}
 

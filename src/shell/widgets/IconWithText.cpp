@@ -383,6 +383,21 @@ bool IconWithText::hitTestWithWorldPos(const Point& worldPoint) const
         || (label && label->hitTestWithWorldPos(worldPoint));
 }
 
+bool IconWithText::answersTaps() const
+{
+    const bool shown = (iconSprite && iconSprite->isVisible()) || (label && label->isVisible());
+    return enabled && shown && !isTransparent() && (touchSelector || touchToggleSelector);
+}
+
+Point IconWithText::getTapPoint() const
+{
+    if (!iconSprite) {
+        return Node::getTapPoint();
+    }
+    const Size size = iconSprite->getContentSize();
+    return iconSprite->convertToWorldSpace(Point{size.width / 2.0, size.height / 2.0});
+}
+
 bool IconWithText::isTransparent() const
 {
     const double iconOpacity = iconSprite ? iconSprite->getOpacity() : 0.0;
@@ -403,6 +418,7 @@ bool IconWithText::touchBegan(Touch& touch, const TouchEvent&)
     if (hasLiveTarget() && touchToggleSelector && onIcon) {
         const auto keep = sharedAs<IconWithText>();
         const auto toggle = touchToggleSelector;
+        notePressed();
         toggle(argument, 1);
         return true;
     }
@@ -438,6 +454,7 @@ void IconWithText::touchEnded(Touch& touch, const TouchEvent&)
     }
     if (touchSelector && hasLiveTarget() && doesTouchIcon(touch)) {
         const auto tap = touchSelector;
+        notePressed();
         tap(argument);
         return;
     }

@@ -141,6 +141,11 @@ public:
     bool doesTouchIconAt(const Point& worldPoint) const;
     bool doesTouchIcon(const Touch& touch) const;
     bool hitTestWithWorldPos(const Point& worldPoint) const override;
+    // Enabled, showing, with a tap or toggle function; the target is not
+    // asked, so a widget whose target was never set is found out.
+    bool answersTaps() const override;
+    // The icon's centre.
+    Point getTapPoint() const override;
     bool touchBegan(Touch& touch, const TouchEvent& event) override;
     void touchMoved(Touch& touch, const TouchEvent& event) override;
     void touchEnded(Touch& touch, const TouchEvent& event) override;

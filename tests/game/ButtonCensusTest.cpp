@@ -1,0 +1,292 @@
+// Every button of every registered screen answers a finger: each screen is
+// opened as the game opens it (every registration, the build's bundle with
+// its art at real sizes, a logged-in learner), left to settle on the manual
+// clock, and each node that says it answers taps is tapped at its centre
+// through the director's touch dispatcher. The tap must run that node's own
+// handler; a button covered by another node, with an empty hit box or with
+// no live target fails with its screen and tag. A button is judged on a
+// freshly opened screen whenever earlier taps may have spoiled it (a modal
+// over it, the screen left), so such taps count against nothing.
+#include <cxxabi.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/accounts/StudentFacade.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/Student.h"
+#include "data/services/LevelTable.h"
+#include "data/services/SkillProgressRules.h"
+#include "data/services/SkillSummaryBootstrapper.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
+#include "data/settings/Session.h"
+#include "data/util/QuorvaneRandom.h"
+#include "game/GameStartup.h"
+#include "platform/app/AlertCenter.h"
+#include "platform/app/OverlayWindow.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/engine/TouchDispatcher.h"
+#include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/media/WebpTextureLoader.h"
+#include "shell/screens/QuorvaneLayerBase.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/ShellServices.h"
+#include "story/SceneClassRegistry.h"
+#include "story/StoryController.h"
+#include "support/EngineTest.h"
+
+namespace quorvane {
+namespace {
+
+// Long enough for the home screen's fade-in (2.5 s) and its corner button's
+// arrival (1 s wait, 1 s move); screens keep animating after it.
+constexpr double kSettleSeconds = 3.0;
+constexpr std::int32_t kLearnerGrade = 1;
+constexpr const char* kLearnerLogin = "census";
+
+// A button found on a screen, as a tap would aim at it.
+struct FoundButton {
+    std::shared_ptr<Node> node;
+    Point view;
+};
+
+class ButtonCensusTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        resetSingletons();
+        QuorvaneRandom::getSharedInstance().seed(1);
+        GameStartup::registerAll();
+        QuorvaneCocosUtil::getSharedInstance().refreshAudioSettings();
+        CoreDataStore::defaultStore().bootstrapPersistantStoreIfRequired(false);
+        auto learner =
+            StudentFacade::getSharedInstance().createParentAndStudentIfRequired(kLearnerLogin, kLearnerGrade);
+        ASSERT_NE(learner, nullptr);
+        Session::getSharedInstance().beginSessionFor(*learner);
+    }
+
+    void TearDown() override
+    {
+        director().end();
+        // PNG copies of decoded art may still be on their way into the data folder.
+        if (auto loader = ShellServices::getTextureLoader()) {
+            loader->waitForPendingWrites();
+        }
+        SceneClassRegistry::getSharedInstance().removeAll();
+        LevelTable::install(nullptr);
+        SkillProgressRules::install(nullptr);
+        SkillSummaryBootstrapper::install(nullptr);
+        ServerSettingsFactory::registerCreator(nullptr);
+        ServerSettings::resetSharedInstanceForTesting();
+        resetSingletons();
+        EngineTest::TearDown();
+    }
+
+    static void resetSingletons()
+    {
+        Session::getSharedInstance().terminateSession();
+        StoryController::getSharedInstance().resetForTesting();
+        CoreDataStore::resetDefaultStoreForTesting();
+        AlertCenter::defaultCenter().resetForTesting();
+        OverlayWindow::resetSharedInstanceForTesting();
+        AudioEngine::resetSharedInstanceForTesting();
+        QuorvaneCocosUtil::resetSharedInstanceForTesting();
+        QuorvaneLayerBase::resetIntroMusicForTesting();
+        QuorvaneLayerBase::setSceneRestarter(nullptr);
+        ScreenRegistry::getSharedInstance().removeAllScreens();
+    }
+
+    // A new world for the next opening: fresh folders, store, learner and engine.
+    void startOver()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    // Opens the screen and lets it settle; false when it cannot be made.
+    bool open(const std::string& screen)
+    {
+        auto scene = ScreenRegistry::getSharedInstance().createScreen(screen);
+        if (!scene) {
+            return false;
+        }
+        director().runWithScene(scene);
+        director().applyPendingSceneChange();
+        step(kSettleSeconds);
+        director().applyPendingSceneChange();
+        return director().getRunningScene() != nullptr;
+    }
+
+    // The shown nodes of the running scene that answer taps, in drawing
+    // order, with the view point of their centres; a centre off the view
+    // cannot be tapped and is left out.
+    std::vector<FoundButton> buttons()
+    {
+        std::vector<FoundButton> found;
+        const Size view = director().getWinSize();
+        collect(director().getRunningScene(), view, found);
+        return found;
+    }
+
+    void collect(const std::shared_ptr<Node>& node, const Size& view, std::vector<FoundButton>& found)
+    {
+        if (!node || !node->isVisible()) {
+            return;
+        }
+        if (node->answersTaps()) {
+            const Point at = director().convertToUI(node->getTapPoint());
+            if (at.x >= 0.0 && at.y >= 0.0 && at.x <= view.width && at.y <= view.height) {
+                found.push_back(FoundButton{node, at});
+            }
+        }
+        for (const auto& child : node->getChildren()) {
+            collect(child, view, found);
+        }
+    }
+
+    // Whether the node is still on the opened screen, shown and answering.
+    bool stillThere(const Node& node, const SceneNode& opened)
+    {
+        director().applyPendingSceneChange();
+        if (director().getRunningScene().get() != &opened || !node.isRunning() || !node.answersTaps()) {
+            return false;
+        }
+        for (const Node* up = &node; up != nullptr; up = up->getParent()) {
+            if (!up->isVisible()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Taps the node's centre; true when its own press handler ran.
+    bool tapRuns(const Node& node)
+    {
+        static std::int64_t touchId = 70000;
+        ++touchId;
+        const Point view = director().convertToUI(node.getTapPoint());
+        auto& dispatcher = director().getTouchDispatcher();
+        const std::uint64_t before = Node::getPressCount();
+        dispatcher.touchBegan(touchId, view);
+        claimer = dispatcher.getClaimingNode(touchId);
+        bool ran = Node::getPressCount() != before && Node::getLastPressed() == &node;
+        const std::uint64_t afterBegin = Node::getPressCount();
+        dispatcher.touchEnded(touchId, view);
+        ran = ran || (Node::getPressCount() != afterBegin && Node::getLastPressed() == &node);
+        return ran;
+    }
+
+    // What took the last tap, when it was not the node aimed at.
+    std::shared_ptr<Node> claimer;
+
+    static std::string kindOf(const Node& node)
+    {
+        int status = 0;
+        const std::unique_ptr<char, void (*)(void*)> kind(
+            abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), std::free);
+        return status == 0 ? kind.get() : typeid(node).name();
+    }
+
+    static std::string describe(const std::string& screen, const Node& node, const Point& view)
+    {
+        std::ostringstream text;
+        text << screen << ": tag " << node.getTag() << " (" << kindOf(node);
+        if (!node.getName().empty()) {
+            text << " \"" << node.getName() << "\"";
+        }
+        text << ") at (" << view.x << ", " << view.y << ")";
+        return text.str();
+    }
+};
+
+TEST_F(ButtonCensusTest, EveryButtonOfEveryScreenAnswersATapAtItsCentre)
+{
+    const std::vector<std::string> screens = ScreenRegistry::getSharedInstance().getScreenNames();
+    ASSERT_FALSE(screens.empty());
+    std::size_t visited = 0;
+    std::size_t tapped = 0;
+    std::size_t reopened = 0;
+    std::size_t behindModals = 0;
+    std::vector<std::string> unreachable;
+    for (const std::string& screen : screens) {
+        SCOPED_TRACE(screen);
+        startOver();
+        if (!open(screen)) {
+            ADD_FAILURE() << screen << " does not open";
+            continue;
+        }
+        ++visited;
+        std::shared_ptr<SceneNode> opened = director().getRunningScene();
+        std::vector<FoundButton> found = buttons();
+        const std::size_t count = found.size();
+        // Buttons are tapped one after another on the same opening while
+        // they stay on it; a button gone, or missed after earlier taps (a
+        // modal over it), gets the screen opened afresh, and only a miss on
+        // a fresh screen counts.
+        bool fresh = true;
+        const auto reopen = [&]() {
+            ++reopened;
+            startOver();
+            const bool ok = open(screen);
+            opened = director().getRunningScene();
+            found = buttons();
+            fresh = true;
+            return ok && found.size() == count;
+        };
+        for (std::size_t index = 0; index < count; ++index) {
+            if (!fresh && !stillThere(*found[index].node, *opened) && !reopen()) {
+                ADD_FAILURE() << screen << " shows " << found.size() << " buttons on reopening, " << count
+                              << " the first time";
+                break;
+            }
+            ++tapped;
+            bool ran = tapRuns(*found[index].node);
+            if (!ran && !fresh) {
+                if (!reopen()) {
+                    ADD_FAILURE() << screen << " shows " << found.size() << " buttons on reopening, " << count
+                                  << " the first time";
+                    break;
+                }
+                ran = tapRuns(*found[index].node);
+            }
+            // A modal's own button over it (a popup's mask) is pressed
+            // first, as a child would close the popup; then it is tried again.
+            if (!ran && claimer && claimer != found[index].node && claimer->answersTaps()
+                && Node::getLastPressed() == claimer.get()) {
+                ++behindModals;
+                ran = tapRuns(*found[index].node);
+            }
+            fresh = false;
+            if (!ran) {
+                const Node& node = *found[index].node;
+                std::string line = describe(screen, node, director().convertToUI(node.getTapPoint()));
+                if (claimer && claimer != found[index].node) {
+                    line += ", taken by " + kindOf(*claimer) + " tag " + std::to_string(claimer->getTag());
+                }
+                unreachable.push_back(line);
+            }
+        }
+    }
+    std::cout << "Button census: " << visited << " screens visited, " << tapped << " buttons tapped, " << reopened
+              << " fresh openings for them, " << behindModals << " reached after closing a popup over them\n";
+    std::ostringstream list;
+    for (const auto& line : unreachable) {
+        list << "\n  " << line;
+    }
+    EXPECT_TRUE(unreachable.empty()) << unreachable.size()
+                                     << " buttons do not answer a tap at their centre:" << list.str();
+}
+
+} // namespace
+} // namespace quorvane
