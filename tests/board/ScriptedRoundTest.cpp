@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
+#include "support/GameRun.h"
 
 #include "BoardSceneTest.h"
 #include "ScriptedRound.h"
@@ -168,31 +168,6 @@ TEST_F(ScriptedRoundTest, EnteringAndLeavingTheBoardAHundredTimesGivesEverything
     EXPECT_EQ(counts(), before);
 }
 
-// The rows of a query on a store file, as text.
-std::vector<std::vector<std::string>> query(const std::filesystem::path& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    std::vector<std::vector<std::string>> rows;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const auto* text = sqlite3_column_text(statement, i);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-            }
-            rows.push_back(std::move(row));
-        }
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return rows;
-}
-
 // The game itself, run headless with the tap script of the fixtures folder
 // (made for the board of seed 7).
 TEST_F(ScriptedRoundTest, TheGameRunFromATapScriptStoresTheTappedAnswers)
@@ -203,10 +178,9 @@ TEST_F(ScriptedRoundTest, TheGameRunFromATapScriptStoresTheTappedAnswers)
         + QUORVANE_TEST_FIXTURES + "/board/practice.taps' --seconds 100 --data-dir '" + folder.string()
         + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const auto store = folder / "quorvane-model.sqlite";
-    EXPECT_EQ(query(store, "SELECT equation, result FROM GameLog ORDER BY entityId"),
+    EXPECT_EQ(flows::queryStore(folder, "SELECT equation, result FROM GameLog ORDER BY entityId"),
               (std::vector<std::vector<std::string>>{{"5-2", "1"}, {"1+2", "1"}, {"8-2", "0"}}));
-    EXPECT_EQ(query(store, "SELECT status, totalCandiesCollected FROM GamePlay"),
+    EXPECT_EQ(flows::queryStore(folder, "SELECT status, totalCandiesCollected FROM GamePlay"),
               (std::vector<std::vector<std::string>>{{"PLAY_ENDED", "3"}}));
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameRun.h"
+#include "support/GameRun.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {

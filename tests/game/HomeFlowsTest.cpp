@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/GameRun.h"
 #include "platform/foundation/Base64.h"
+#include "support/GameRun.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
