@@ -2,7 +2,8 @@
 # Synthesises one sound from a sox recipe into an OGG file. Each line of the
 # recipe (blank lines and # comments aside) is the effect chain of one piece
 # made from nothing ("sox -n ... <line>"); the pieces are played one after
-# another, normalised, and encoded with oggenc.
+# another, normalised, and encoded with oggenc. A recipe of silence (a pause)
+# comes out as digital silence: nothing to normalise, no dither to hear.
 # Usage: synth.sh <recipe.sox> <output.ogg>
 set -euo pipefail
 recipe=$1
@@ -16,7 +17,10 @@ while IFS= read -r line || [ -n "$line" ]; do
     [[ -z "${line// }" ]] && continue
     read -r -a effects <<< "$line"
     piece="$work/piece${#pieces[@]}.wav"
-    sox -n -r 44100 -c 1 -b 16 "$piece" "${effects[@]}"
+    # Floating point until the end: sox dithers whatever it writes at 16
+    # bits, and dither on a silent piece is noise the normaliser would raise
+    # to full scale.
+    sox -n -r 44100 -c 1 -e floating-point -b 32 "$piece" "${effects[@]}"
     pieces+=("$piece")
 done < "$recipe"
 if [ ${#pieces[@]} -eq 0 ]; then
@@ -28,11 +32,13 @@ if [ ${#pieces[@]} -eq 1 ]; then
 else
     sox "${pieces[@]}" "$work/joined.wav"
 fi
-# A silent piece (a pause) cannot be normalised.
-if sox "$work/joined.wav" -n stat 2>&1 | grep -q 'Maximum amplitude: *0\.000000'; then
-    cp "$work/joined.wav" "$work/final.wav"
+# Quieter than this is a pause: it is written as zeros, never normalised.
+silence_peak=0.001
+peak=$(sox "$work/joined.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')
+if awk -v peak="$peak" -v limit="$silence_peak" 'BEGIN { exit !(peak < limit) }'; then
+    sox -D "$work/joined.wav" -b 16 "$work/final.wav" vol 0
 else
-    sox "$work/joined.wav" "$work/final.wav" norm -3
+    sox "$work/joined.wav" -b 16 "$work/final.wav" norm -3
 fi
 mkdir -p "$(dirname "$output")"
 oggenc -Q -q 4 -o "$output.tmp" "$work/final.wav"
