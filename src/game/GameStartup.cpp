@@ -62,7 +62,9 @@ int GameStartup::run(int argc, char** argv)
     const CommandLine::Result commandLine = CommandLine::parse(argc, argv);
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
-        std::cout << CommandLine::usage(kProgramName);
+        // The screens exist only once every folder has registered its own.
+        registerAll();
+        std::cout << CommandLine::usage(kProgramName, ScreenRegistry::getSharedInstance().getScreenNames());
         return commandLine.exitCode;
     case CommandLine::Action::Fail:
         std::cerr << kProgramName << ": " << commandLine.error << "\n\n" << CommandLine::usage(kProgramName);

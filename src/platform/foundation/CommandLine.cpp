@@ -99,6 +99,10 @@ const std::vector<OptionSpec>& optionTable()
 }
 
 constexpr const char* kHelpOption = "--help";
+// Where the help text's descriptions begin, and how wide a line of screen
+// names may grow before it wraps, so the help fits an 80-column terminal.
+constexpr std::size_t kHelpColumn = 20;
+constexpr std::size_t kHelpWidth = 79;
 
 const OptionSpec* findOption(const std::string& name)
 {
@@ -182,17 +186,30 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv)
     return parse(arguments);
 }
 
-std::string CommandLine::usage(const std::string& programName)
+std::string CommandLine::usage(const std::string& programName, const std::vector<std::string>& screenNames)
 {
     std::string text = "Usage: " + programName + " [options]\n\nOptions:\n";
     for (const OptionSpec& entry : optionTable()) {
         std::string left = "  " + entry.name + (entry.valueName.empty() ? "" : " " + entry.valueName);
-        left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
+        left.resize(std::max<std::size_t>(left.size() + 2, kHelpColumn), ' ');
         text += left + entry.help + "\n";
     }
     std::string left = std::string("  ") + kHelpOption;
-    left.resize(20, ' ');
+    left.resize(kHelpColumn, ' ');
     text += left + "show this help and exit\n";
+    if (screenNames.empty()) {
+        return text;
+    }
+    text += "\nScreens (--screen NAME):\n";
+    std::string line;
+    for (const std::string& name : screenNames) {
+        if (!line.empty() && line.size() + 1 + name.size() > kHelpWidth) {
+            text += line + "\n";
+            line.clear();
+        }
+        line += line.empty() ? "  " + name : " " + name;
+    }
+    text += line + "\n";
     return text;
 }
 

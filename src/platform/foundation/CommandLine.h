@@ -53,8 +53,10 @@ public:
     // next argument or after '=' ("--data-dir DIR", "--data-dir=DIR").
     static Result parse(const std::vector<std::string>& arguments);
     static Result parse(int argc, const char* const* argv);
-    // The help text listing every option.
-    static std::string usage(const std::string& programName);
+    // The help text listing every option, then the screens --screen can
+    // open. The names come from the caller: the screens are registered by
+    // folders above this one.
+    static std::string usage(const std::string& programName, const std::vector<std::string>& screenNames = {});
 };
 
 } // namespace quorvane

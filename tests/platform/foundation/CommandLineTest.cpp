@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+
 namespace quorvane {
 namespace {
 
@@ -107,6 +110,33 @@ TEST(CommandLineTest, ReadsArgvAfterTheProgramNameAndListsEveryOption)
     EXPECT_NE(usage.find("Usage: quorvane"), std::string::npos);
     EXPECT_NE(usage.find("--data-dir DIR"), std::string::npos);
     EXPECT_NE(usage.find("--help"), std::string::npos);
+}
+
+TEST(CommandLineTest, HelpListsTheScreensItIsGivenWithinEightyColumns)
+{
+    EXPECT_EQ(CommandLine::usage("quorvane").find("Screens"), std::string::npos);
+
+    // Enough long names to need several lines.
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        names.push_back("SomeRatherLongScreenName" + std::to_string(i));
+    }
+    const std::string usage = CommandLine::usage("quorvane", names);
+    const std::size_t section = usage.find("Screens (--screen NAME):\n");
+    ASSERT_NE(section, std::string::npos) << usage;
+    std::istringstream lines(usage.substr(section));
+    std::string listed;
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        SCOPED_TRACE(line);
+        EXPECT_LE(line.size(), 79U);
+        EXPECT_EQ(line.rfind("  ", 0), 0U);
+        listed += line + " ";
+    }
+    std::istringstream words(listed);
+    std::vector<std::string> found{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    EXPECT_EQ(found, names);
 }
 
 } // namespace
