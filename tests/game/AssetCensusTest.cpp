@@ -107,8 +107,9 @@ protected:
         const auto learner = Session::getSharedInstance().getLoggedInStudentId();
         ASSERT_TRUE(learner.has_value());
         const StudentScene::Context context = StudentScene::defaultContext();
-        const auto rows = StudentScene::fetchWithPredicate(key("student.entityId") == static_cast<std::int32_t>(*learner),
-                                                           SortDescriptor("scene.sequence", true), context, 0);
+        const auto rows =
+            StudentScene::fetchWithPredicate(key("student.entityId") == static_cast<std::int32_t>(*learner),
+                                             SortDescriptor("scene.sequence", true), context, 0);
         bool reached = false;
         for (const auto& row : rows) {
             const auto scene = row->scene();
