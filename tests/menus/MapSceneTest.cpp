@@ -181,8 +181,8 @@ TEST_F(MapSceneTest, TheMapSpansTheViewAndMapPointsScaleWithIt)
     }
 }
 
-// Opened by name for a learner still at the start of the story (a screen
-// list, a replay), the map draws its own row's world and next villain, not
+// Opened by name for a learner still at the start of the story (the screen
+// registry, --screen), the map draws its own row's world and next villain, not
 // those of the learner's current scene, whose world has no map.
 TEST_F(MapSceneTest, OpenedForALearnerElsewhereInTheStoryTheMapShowsItsOwnWorld)
 {
