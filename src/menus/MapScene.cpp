@@ -92,7 +92,7 @@ void MapScene::onEnter()
     if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
         previous = StudentScene::getPreviousRuveduzsFromSameWorldFor(static_cast<std::int32_t>(*studentId));
     }
-    const auto level = SceneLevel::currentLevelFor(getName());
+    const auto level = SceneLevel::levelOfScene(getName());
     addMap(*level);
 
     const TMXObjectGroup* nextGroup = nullptr;

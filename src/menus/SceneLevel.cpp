@@ -20,15 +20,34 @@ std::shared_ptr<const SceneStrategy> SceneLevel::currentLevelFor(const std::stri
     if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
         return resolver.findStrategyFor(FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId)));
     }
+    if (auto level = levelOfAct(sceneName)) {
+        return level;
+    }
+    return resolver.defaultStrategy();
+}
+
+std::shared_ptr<const SceneStrategy> SceneLevel::levelOfScene(const std::string& sceneName)
+{
+    if (auto level = levelOfAct(sceneName)) {
+        return level;
+    }
+    return currentLevelFor(sceneName);
+}
+
+std::shared_ptr<const SceneStrategy> SceneLevel::levelOfAct(const std::string& sceneName)
+{
     const auto scenes = Scene::fetchWithPredicate(key("name") == sceneName, std::optional<SortDescriptor>(),
                                                   CoreDataStore::mainQueueContext(), 1);
     const auto act = scenes.empty() ? std::nullopt : scenes.front()->act();
-    for (const auto& level : resolver.strategies()) {
-        if (act && level->act() == act) {
+    if (!act) {
+        return nullptr;
+    }
+    for (const auto& level : SceneStrategyResolver::getSharedInstance().strategies()) {
+        if (level->act() == act) {
             return level;
         }
     }
-    return resolver.defaultStrategy();
+    return nullptr;
 }
 
 } // namespace quorvane

@@ -181,6 +181,18 @@ TEST_F(MapSceneTest, TheMapSpansTheViewAndMapPointsScaleWithIt)
     }
 }
 
+// Opened by name for a learner still at the start of the story (the screen
+// registry, --screen), the map draws its own row's world and next villain, not
+// those of the learner's current scene, whose world has no map.
+TEST_F(MapSceneTest, OpenedForALearnerElsewhereInTheStoryTheMapShowsItsOwnWorld)
+{
+    writeStandardMap();
+    StudentScene::resetStoryProgress(kStudentId);
+    auto map = showMap();
+    ASSERT_NE(map->getTileMap(), nullptr);
+    EXPECT_NE(madeOf("Hypno"), nullptr);
+}
+
 TEST_F(MapSceneTest, TheHeroWalksTheStepsTheNextVillainAppearsAndTheScreenMovesOn)
 {
     writeStandardMap();

@@ -1,0 +1,113 @@
+#pragma once
+// A fixture that opens one registered screen at a time as the game opens it:
+// every registration, the build's bundle with its art at real sizes, a
+// logged-in learner, the screen left to settle on the manual clock. Each
+// opening may start from a fresh world, so one screen's leftovers never
+// colour the next one's findings. The censuses over every screen share it.
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "data/accounts/StudentFacade.h"
+#include "data/model/CoreDataStore.h"
+#include "data/model/Student.h"
+#include "data/services/LevelTable.h"
+#include "data/services/SkillProgressRules.h"
+#include "data/services/SkillSummaryBootstrapper.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
+#include "data/settings/Session.h"
+#include "data/util/QuorvaneRandom.h"
+#include "game/GameStartup.h"
+#include "platform/app/AlertCenter.h"
+#include "platform/app/OverlayWindow.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/engine/SceneNode.h"
+#include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/media/WebpTextureLoader.h"
+#include "shell/screens/QuorvaneLayerBase.h"
+#include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/ShellServices.h"
+#include "story/SceneClassRegistry.h"
+#include "story/StoryController.h"
+#include "support/EngineTest.h"
+
+namespace quorvane {
+
+class ScreenCensus : public EngineTest {
+protected:
+    // Long enough for the home screen's fade-in (2.5 s) and its corner button's
+    // arrival (1 s wait, 1 s move); screens keep animating after it.
+    static constexpr double kSettleSeconds = 3.0;
+    static constexpr std::int32_t kLearnerGrade = 1;
+    static constexpr const char* kLearnerLogin = "census";
+
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        resetSingletons();
+        QuorvaneRandom::getSharedInstance().seed(1);
+        GameStartup::registerAll();
+        QuorvaneCocosUtil::getSharedInstance().refreshAudioSettings();
+        CoreDataStore::defaultStore().bootstrapPersistantStoreIfRequired(false);
+        auto learner =
+            StudentFacade::getSharedInstance().createParentAndStudentIfRequired(kLearnerLogin, kLearnerGrade);
+        ASSERT_NE(learner, nullptr);
+        Session::getSharedInstance().beginSessionFor(*learner);
+    }
+
+    void TearDown() override
+    {
+        director().end();
+        // PNG copies of decoded art may still be on their way into the data folder.
+        if (auto loader = ShellServices::getTextureLoader()) {
+            loader->waitForPendingWrites();
+        }
+        SceneClassRegistry::getSharedInstance().removeAll();
+        LevelTable::install(nullptr);
+        SkillProgressRules::install(nullptr);
+        SkillSummaryBootstrapper::install(nullptr);
+        ServerSettingsFactory::registerCreator(nullptr);
+        ServerSettings::resetSharedInstanceForTesting();
+        resetSingletons();
+        EngineTest::TearDown();
+    }
+
+    static void resetSingletons()
+    {
+        Session::getSharedInstance().terminateSession();
+        StoryController::getSharedInstance().resetForTesting();
+        CoreDataStore::resetDefaultStoreForTesting();
+        AlertCenter::defaultCenter().resetForTesting();
+        OverlayWindow::resetSharedInstanceForTesting();
+        AudioEngine::resetSharedInstanceForTesting();
+        QuorvaneCocosUtil::resetSharedInstanceForTesting();
+        QuorvaneLayerBase::resetIntroMusicForTesting();
+        QuorvaneLayerBase::setSceneRestarter(nullptr);
+        ScreenRegistry::getSharedInstance().removeAllScreens();
+    }
+
+    // A new world for the next opening: fresh folders, store, learner and engine.
+    void startOver()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    // Opens the screen and lets it settle; false when it cannot be made.
+    bool open(const std::string& screen)
+    {
+        auto scene = ScreenRegistry::getSharedInstance().createScreen(screen);
+        if (!scene) {
+            return false;
+        }
+        director().runWithScene(scene);
+        director().applyPendingSceneChange();
+        step(kSettleSeconds);
+        director().applyPendingSceneChange();
+        return director().getRunningScene() != nullptr;
+    }
+};
+
+} // namespace quorvane
