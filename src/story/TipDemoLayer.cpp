@@ -19,6 +19,7 @@ namespace quorvane {
 namespace {
 constexpr const char* kCandyIconPath = "Assets/image/activities/math/vortlemenu/candies/%@.webp";
 constexpr std::int32_t kDemoStudent = 1;
+constexpr bool kWithInstructions = true;
 const Color kOverlayColor = Color::fromBytes(20, 16, 48, 140);
 const Color kHeaderColor = Color::fromBytes(59, 42, 102, 150);
 constexpr double kHeaderShare = 0.14;
@@ -52,8 +53,9 @@ void TipDemoLayer::onEnter()
     QuorvaneLayerBase::onEnter();
     setupBackground(BackgroundImage, BackgroundModeCover);
     addBoard();
+    // With instructions, as every first board starts: no round is counted yet.
     runner = std::make_unique<TipExecutor>(*this, SceneStrategyResolver::getSharedInstance().findStrategyFor(nullptr),
-                                           kDemoStudent, false, std::make_shared<FirstAttemptStudent>());
+                                           kDemoStudent, kWithInstructions, std::make_shared<FirstAttemptStudent>());
     status = runner->getTipExecutionStatus();
     setUserInteractionEnabled(true);
     const std::weak_ptr<TipDemoLayer> layer = weakSelf<TipDemoLayer>();

@@ -175,7 +175,7 @@ TEST_F(ScriptedRoundTest, TheGameRunFromATapScriptStoresTheTappedAnswers)
     const std::filesystem::path folder = documentsDirectory() / "game";
     std::filesystem::create_directories(folder);
     const std::string command = std::string(QUORVANE_EXECUTABLE) + " --headless --seed 7 --screen VortleScene --taps '"
-        + QUORVANE_TEST_FIXTURES + "/board/practice.taps' --seconds 100 --data-dir '" + folder.string()
+        + QUORVANE_TEST_FIXTURES + "/board/practice.taps' --seconds 106 --data-dir '" + folder.string()
         + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(flows::queryStore(folder, "SELECT equation, result FROM GameLog ORDER BY entityId"),

@@ -94,7 +94,7 @@ private:
 // panel's Exit goes back to the menu.
 TEST_F(HomeFlowsTest, PracticeIsPlayedToItsResultAndLeftForTheMenu)
 {
-    const GameRun run = play("practice-from-home.taps", 7, 133);
+    const GameRun run = play("practice-from-home.taps", 7, 139);
     EXPECT_EQ(query("SELECT equation, result FROM GameLog ORDER BY entityId"),
               (Rows{{"5-2", "1"}, {"1+2", "1"}, {"8-2", "0"}}));
     // The round played, then the board that followed it, left unplayed.
@@ -109,7 +109,7 @@ TEST_F(HomeFlowsTest, PracticeIsPlayedToItsResultAndLeftForTheMenu)
 // (it is neither ended nor counted), with the answers given before leaving.
 TEST_F(HomeFlowsTest, ARoundLeftFromThePausePanelStaysOpenWithItsAnswers)
 {
-    const GameRun run = play("pause-resume-exit.taps", 7, 23);
+    const GameRun run = play("pause-resume-exit.taps", 7, 29);
     EXPECT_EQ(query("SELECT equation, result FROM GameLog ORDER BY entityId"), (Rows{{"5-2", "1"}, {"1+2", "1"}}));
     EXPECT_EQ(query("SELECT status, totalCandiesCollected, endDate IS NULL FROM GamePlay"),
               (Rows{{"IN_PROGRESS", "0", "1"}}));

@@ -173,6 +173,28 @@ TEST_F(TipExecutorsTest, TheSettingsTipOpensTheSkillFilterAfterTheTap)
     EXPECT_NE(std::find(board->log.begin(), board->log.end(), "skill filter"), board->log.end());
 }
 
+// The tips share one bubble: the slow fade-out of a pointing tip must not
+// hide the words of the conversation that follows it at once.
+TEST_F(TipExecutorsTest, ABubbleFadingOutForOneTipStaysShownForTheNextConversation)
+{
+    for (const char* first : {"WhereToSeeSetting", "WhereToSeeResult"}) {
+        SCOPED_TRACE(first);
+        startRunner(std::string(R"({"BeforeStart": [{"type": ")") + first
+                    + R"(", "isBlocking": true, "text": "Look here"},
+                      {"type": "GameConversation", "isBlocking": true, "text": "Next words"}]})");
+        board->run("BeforeStart");
+        step(1.0);
+        ASSERT_EQ(board->bubble->getText(), "Look here");
+        board->tap();
+        step(1.0);
+        EXPECT_EQ(board->bubble->getText(), "Next words");
+        EXPECT_GT(board->bubble->getIconSprite()->getOpacity(), 0.5);
+        EXPECT_GT(board->bubble->getLabel()->getOpacity(), 0.5);
+        board->tap();
+        board->runner->onBeforeExit();
+    }
+}
+
 TEST_F(TipExecutorsTest, ThePromptTipHidesAndShowsThePrompt)
 {
     startRunner(R"({"BeforeStart": [{"type": "EquationResult", "command": "Hide"}],

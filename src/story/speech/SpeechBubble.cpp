@@ -263,7 +263,17 @@ bool SpeechBubble::isTapLabelSilenced() const
 
 void SpeechBubble::fadeTo(double opacity, double duration)
 {
-    IconWithText::fadeTo(opacity, duration);
+    // Tips take turns with the one bubble, each fading it at its own pace:
+    // the latest fade decides, or a slow fade-out of the tip before would
+    // outlast the next tip's fade-in and hide its words.
+    for (Node* part : {static_cast<Node*>(getLabel().get()), static_cast<Node*>(getIconSprite().get())}) {
+        if (part) {
+            part->stopActionByTag(kBubbleFadeActionTag);
+            auto fade = FadeTo::create(duration, opacity);
+            fade->setTag(kBubbleFadeActionTag);
+            part->runAction(fade);
+        }
+    }
     tapToContinue->stopActionByTag(kTapLabelFadeActionTag);
     if (isTapLabelSilenced()) {
         tapToContinue->setOpacity(0.0);

@@ -34,9 +34,11 @@ public:
     // The tap label fades to half the bubble's opacity, or is set to its label's / 1.25.
     static constexpr double TapLabelFadeShare = 0.5;
     static constexpr double TapLabelOpacityDivisor = 1.25;
-    // Our own action tags: the delayed end post on the bubble, the fade on the tap label.
+    // Our own action tags: the delayed end post on the bubble, the fade on the
+    // tap label, the fade on the bubble and its text.
     static constexpr std::int64_t kFinishedSpeakingActionTag = 0x5b0b;
     static constexpr std::int64_t kTapLabelFadeActionTag = 0x5b0c;
+    static constexpr std::int64_t kBubbleFadeActionTag = 0x5b0d;
 
     // `identifier` is not kept; `finalWidth` is the bubble's first width in points.
     static std::shared_ptr<SpeechBubble> create(const std::string& text, const std::string& font, int fontSize,
