@@ -1115,8 +1115,7 @@ void VortleScene::updateCounter()
         timer->setString(timeLeftInMinutes());
         TextPlate::fit(*timer);
         if (detail->countTime() == lastFewSeconds) {
-            timer->setColor(
-                Color::fromBytes(TimerWarningColorBytes[0], TimerWarningColorBytes[1], TimerWarningColorBytes[2]));
+            timer->setColor(TimerWarningColor);
             playSound(TimerEndSound);
         }
     }

@@ -21,6 +21,7 @@
 
 #include "characters/GameController.h"
 #include "data/twoplayer/GridCellInfo.h"
+#include "platform/engine/Color.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
@@ -110,7 +111,7 @@ public:
     static constexpr double TimerXShare = 0.95;
     static constexpr std::array<int, 3> TimerColorBytes{118, 255, 244};
     // The last seconds' red, light enough to read on the plate.
-    static constexpr std::array<int, 3> TimerWarningColorBytes{255, 140, 130};
+    static constexpr Color TimerWarningColor = Color::fromBytes(255, 140, 130);
     static constexpr double SettingsButtonSpacing = 1.4;
     static constexpr double TabletSettingsDivisor = 15.0;
     static constexpr double PhoneSettingsDivisor = 12.0;
