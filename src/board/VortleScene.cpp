@@ -71,6 +71,7 @@
 #include "shell/media/FontUtil.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/widgets/IconWithText.h"
+#include "shell/widgets/TextPlate.h"
 
 namespace quorvane {
 
@@ -557,6 +558,7 @@ void VortleScene::showTime()
     }
     const int seconds = std::max(0, strategy->gameBoardDetail()->countTime());
     timer->setString(fmt::format(TimerFormat, seconds / 60, seconds % 60));
+    TextPlate::fit(*timer);
 }
 
 // --- building ---
@@ -708,6 +710,7 @@ void VortleScene::showPrompt(const std::string& promptPrefix, const std::string&
 {
     if (prompt) {
         prompt->setString(fmt::format(PromptFormat, promptPrefix, answerText));
+        TextPlate::fit(*prompt);
     }
 }
 
@@ -1110,8 +1113,9 @@ void VortleScene::updateCounter()
     ++scaffoldTime;
     if (timer) {
         timer->setString(timeLeftInMinutes());
+        TextPlate::fit(*timer);
         if (detail->countTime() == lastFewSeconds) {
-            timer->setColor(Color::red());
+            timer->setColor(TimerWarningColor);
             playSound(TimerEndSound);
         }
     }

@@ -21,6 +21,7 @@
 
 #include "characters/GameController.h"
 #include "data/twoplayer/GridCellInfo.h"
+#include "platform/engine/Color.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
@@ -102,10 +103,15 @@ public:
     static constexpr int HighestLandEndIndex = 5;
     static constexpr double DiamondFireHeightDivisor = 15.0;
     static constexpr double SecondDiamondFireRotation = 20.0;
-    static constexpr double PromptOpacity = 0.3;
-    static constexpr double TimerOpacity = 0.6;
+    // The prompt and the timer sit on the sky, whose light blue neither white
+    // nor cyan text stands out from: each is drawn fully on a text plate, so
+    // it reaches 4.5:1 against what is behind it.
+    static constexpr double PromptOpacity = 1.0;
+    static constexpr double TimerOpacity = 1.0;
     static constexpr double TimerXShare = 0.95;
     static constexpr std::array<int, 3> TimerColorBytes{118, 255, 244};
+    // The last seconds' red, light enough to read on the plate.
+    static constexpr Color TimerWarningColor = Color::fromBytes(255, 140, 130);
     static constexpr double SettingsButtonSpacing = 1.4;
     static constexpr double TabletSettingsDivisor = 15.0;
     static constexpr double PhoneSettingsDivisor = 12.0;

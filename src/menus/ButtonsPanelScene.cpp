@@ -6,6 +6,7 @@
 #include "platform/engine/SpriteFrame.h"
 #include "shell/media/FontUtil.h"
 #include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/widgets/TextPlate.h"
 
 namespace quorvane {
 
@@ -174,6 +175,7 @@ void ButtonsPanelScene::finishButton(Button& button, std::int64_t tag, const Nod
     button.getLabel()->setVisible(false);
     auto caption = Label::create(text, FontUtil::buttonFont(), CaptionSizeFactor * FontUtil::candyFontSize());
     caption->setOpacity(CaptionOpacity);
+    TextPlate::fit(*caption);
     caption->setTag(tag + CaptionTagOffset);
     caption->setPosition(Point{button.getPosition().x, button.getPosition().y - h / 6.0});
     buttons.addChild(caption);

@@ -34,7 +34,9 @@ public:
     static constexpr std::int64_t RateUsTag = 1008;
     static constexpr std::int64_t HintsTag = 1009;
     static constexpr std::int64_t CaptionTagOffset = 90;
-    static constexpr double CaptionOpacity = 0.5;
+    // White, fully drawn on a text plate: half-faded white read as grey on
+    // the dark blurred backdrop.
+    static constexpr double CaptionOpacity = 1.0;
     static constexpr double MinimumTouchSize = 100.0;
     static constexpr float CaptionSizeFactor = 1.5F;
     static constexpr const char* PlainImageFormat = "Assets/image/quorvane/controlbuttons/%@.webp";

@@ -96,10 +96,10 @@ TEST_F(VortleSceneRoundTest, TheClockCountsDownTurnsRedOnceAndEndsTheRoundOnTime
     detail->setCountTime(5);
     step(1.0);
     EXPECT_EQ(board->timerLabel()->getString(), "0:04");
-    EXPECT_NE(board->timerLabel()->getColor(), Color::red());
+    EXPECT_NE(board->timerLabel()->getColor(), VortleScene::TimerWarningColor);
     step(1.0);
     EXPECT_EQ(board->timerLabel()->getString(), "0:03");
-    EXPECT_EQ(board->timerLabel()->getColor(), Color::red());
+    EXPECT_EQ(board->timerLabel()->getColor(), VortleScene::TimerWarningColor);
     step(2.0);
     EXPECT_FALSE(board->isGameOver());
     step(1.0);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Button.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/LayerColor.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
 #include "shell/ShellTest.h"
 #include "shell/media/QuorvaneCocosUtil.h"
+#include "support/TextContrast.h"
 
 namespace quorvane {
 namespace {
@@ -139,6 +143,43 @@ TEST_F(ButtonsPanelSceneTest, AMissingTagRelaysNothingAndSmallButtonsGetAFullHit
     auto exit = buttonOf(*panel, ButtonsPanelScene::ExitTag);
     ASSERT_NE(exit, nullptr);
     EXPECT_DOUBLE_EQ(exit->getHitAreaExpansion(), 0.0);
+}
+
+TEST_F(ButtonsPanelSceneTest, CaptionsReadOnTheBlurredBoardBehindThePanel)
+{
+    auto backend = HeadlessBackend::create(1024, 768);
+    ASSERT_NE(backend, nullptr);
+    director().setBackend(backend);
+    // Colours of the frosted board behind the captions: the blurred grass and
+    // soil of the rows, and the sky behind the top row.
+    struct Backdrop {
+        const char* name;
+        Color color;
+    };
+    const std::vector<Backdrop> backdrops = {{"grass", Color::fromBytes(62, 85, 38)},
+                                             {"soil", Color::fromBytes(84, 80, 66)},
+                                             {"sky", Color::fromBytes(38, 92, 119)}};
+    const std::vector<std::int64_t> tags = {ButtonsPanelScene::ResumeTag, ButtonsPanelScene::RestartTag,
+                                            ButtonsPanelScene::ExitTag,   ButtonsPanelScene::HintsTag,
+                                            ButtonsPanelScene::MusicTag,  ButtonsPanelScene::SoundTag};
+    for (const Backdrop& backdrop : backdrops) {
+        SCOPED_TRACE(backdrop.name);
+        auto panel = showPanel(ButtonsPanelScene::PauseMode);
+        // Where the frosted picture of the board goes: under the buttons.
+        panel->addChild(LayerColor::create(backdrop.color, director().getWinSize()),
+                        ButtonsPanelScene::ButtonNodeZ - 1);
+        auto buttons = panel->getChildByTag(ButtonsPanelScene::ButtonNodeTag);
+        ASSERT_TRUE(buttons);
+        for (const std::int64_t tag : tags) {
+            auto caption =
+                std::dynamic_pointer_cast<Label>(buttons->getChildByTag(tag + ButtonsPanelScene::CaptionTagOffset));
+            ASSERT_TRUE(caption) << tag;
+            SCOPED_TRACE(caption->getString());
+            const auto ratio = test::labelContrast(director(), *caption);
+            ASSERT_TRUE(ratio);
+            EXPECT_GE(*ratio, 4.5);
+        }
+    }
 }
 
 } // namespace

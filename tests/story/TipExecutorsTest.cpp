@@ -64,7 +64,7 @@ TEST_F(TipExecutorsTest, TheCountdownRunsOverThePromptOnTheOverlayAndReportsItse
     EXPECT_EQ(board->prompt->getZOrder(), FakeTipScene::kPromptZ);
     EXPECT_EQ(board->board->getChildByTag(TipScene::PromptLabelTag), board->prompt);
     EXPECT_NEAR(board->prompt->getScale(), 1.0, 1e-9);
-    EXPECT_NEAR(board->prompt->getOpacity(), 0.3, 1e-9);
+    EXPECT_NEAR(board->prompt->getOpacity(), EquationResultAnimateExecutor::SettledPromptOpacity, 1e-9);
     EXPECT_NEAR(board->overlay->getOpacity(), 0.0, 1e-9);
 }
 
@@ -98,7 +98,7 @@ TEST_F(TipExecutorsTest, AfterABubbleTookTheOverlayTheCountdownStillRunsOnThePro
     step(1.0);
     EXPECT_EQ(board->prompt->getParent(), board->board.get());
     EXPECT_EQ(board->prompt->getZOrder(), FakeTipScene::kPromptZ);
-    EXPECT_NEAR(board->prompt->getOpacity(), 0.3, 1e-9);
+    EXPECT_NEAR(board->prompt->getOpacity(), EquationResultAnimateExecutor::SettledPromptOpacity, 1e-9);
 }
 
 TEST_F(TipExecutorsTest, PlayVoicePlaysWhateverTheVoiceSwitchSaysAndEndsItsTimedBlockWhenPlayed)

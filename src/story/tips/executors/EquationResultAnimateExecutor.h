@@ -28,7 +28,9 @@ public:
     static constexpr double GoSeconds = 0.25;
     static constexpr double SettleSeconds = 1.0;
     static constexpr double SettleScale = 2.0 / 3.0;
-    static constexpr double SettledPromptOpacity = 0.3;
+    // The board's prompt rests fully drawn on its plate, so it stays readable
+    // on the sky once the countdown is over.
+    static constexpr double SettledPromptOpacity = 1.0;
 
     void executeFor(TipScene& scene, const std::shared_ptr<const SceneStrategy>& sceneStrategy,
                     const Parameters& gameParameters, const TipStudent& student) override;

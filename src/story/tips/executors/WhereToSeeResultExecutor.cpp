@@ -27,7 +27,7 @@ void WhereToSeeResultExecutor::onTouchEnd()
         bubble->fadeTo(0.0, FadeSeconds);
     }
     if (auto prompt = scene->promptLabel()) {
-        prompt->runAction(FadeTo::create(FadeSeconds, DimmedPromptOpacity));
+        prompt->runAction(FadeTo::create(FadeSeconds, RestingPromptOpacity));
     }
 }
 

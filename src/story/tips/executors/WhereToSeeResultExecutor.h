@@ -1,7 +1,7 @@
 #pragma once
 // Points the speech bubble at the prompt, which lights up while the bubble
-// shows and dims after. Done once the bubble shows its tap label. Made by
-// the tip runner.
+// shows and returns to its resting look after. Done once the bubble shows its
+// tap label. Made by the tip runner.
 #include "story/tips/BaseTipExecutor.h"
 
 namespace quorvane {
@@ -9,7 +9,8 @@ namespace quorvane {
 class WhereToSeeResultExecutor : public BaseTipExecutor {
 public:
     static constexpr double PromptOpacity = 1.0;
-    static constexpr double DimmedPromptOpacity = 0.3;
+    // Fully drawn: the prompt rests on a plate and must stay readable there.
+    static constexpr double RestingPromptOpacity = 1.0;
     static constexpr double BubbleOpacity = 240.0;
     static constexpr double FadeSeconds = 0.3;
 
