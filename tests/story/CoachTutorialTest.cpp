@@ -49,9 +49,7 @@ protected:
     void SetUp() override
     {
         TipTest::SetUp();
-        board->bubble =
-            SpeechBubble::create("", FontUtil::HeaderFont, 24, Point{512, 512}, "bubble", 786, 0, kViewWidth / 1.5);
-        board->bubble->addToParent(*board->board, 999);
+        addBubble();
     }
 
     // Runs the moment as a child would meet it, tapping through every tip

@@ -11,6 +11,7 @@
 #include "StoryTest.h"
 #include "board/DefaultSceneStrategy.h"
 #include "configuration/json/reader.h"
+#include "shell/media/FontUtil.h"
 #include "story/StoryRegistration.h"
 #include "story/tips/TipDataBuilder.h"
 #include "story/tips/TipStudentSource.h"
@@ -66,6 +67,14 @@ protected:
         definition.isRuveduzToBeShown = true;
         definition.ruveduzCharacter = "Zazorare";
         return definition;
+    }
+
+    // Gives the stand-in board the speech bubble that conversation tips speak in.
+    void addBubble()
+    {
+        board->bubble =
+            SpeechBubble::create("", FontUtil::HeaderFont, 24, Point{512, 512}, "bubble", 786, 0, kViewWidth / 1.5);
+        board->bubble->addToParent(*board->board, 999);
     }
 
     // Makes the board's runner over the tips of the JSON text.

@@ -1,5 +1,7 @@
 #include "platform/foundation/TapScript.h"
 
+#include "platform/foundation/Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,14 +25,6 @@ constexpr KeyName kKeyNames[] = {
     {"BackSpace", ScriptedTap::Key::BackSpace},
     {"Escape", ScriptedTap::Key::Escape},
 };
-
-constexpr char32_t kFirstPrintable = 0x20;
-constexpr char32_t kDelete = 0x7F;
-// C1 controls, which a keyboard never types either.
-constexpr char32_t kLastControl = 0x9F;
-constexpr char32_t kFirstSurrogate = 0xD800;
-constexpr char32_t kLastSurrogate = 0xDFFF;
-constexpr char32_t kLastCodePoint = 0x10FFFF;
 
 bool isBlank(char c)
 {
@@ -98,48 +92,12 @@ std::string problemOfText(std::string_view text)
     if (text.size() > TapScript::kMaxTextBytes) {
         return "more than " + std::to_string(TapScript::kMaxTextBytes) + " bytes to type";
     }
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = 0;
-        char32_t code = 0;
-        char32_t lowest = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-            lowest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-            lowest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-            lowest = 0x10000;
-        } else {
-            return "the text is not UTF-8";
-        }
-        if (at + length > text.size()) {
-            return "the text is not UTF-8";
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            if ((next & 0xC0) != 0x80) {
-                return "the text is not UTF-8";
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        // Overlong forms and surrogates would let a check be slipped past.
-        if (code < lowest || code > kLastCodePoint || (code >= kFirstSurrogate && code <= kLastSurrogate)) {
-            return "the text is not UTF-8";
-        }
-        if (code < kFirstPrintable || (code >= kDelete && code <= kLastControl)) {
-            return "the text holds a control character";
-        }
-        at += length;
+    // Overlong forms and surrogates would let a check be slipped past.
+    if (!Utf8::isValid(text)) {
+        return "the text is not UTF-8";
+    }
+    if (Utf8::hasControlCharacters(text, false)) {
+        return "the text holds a control character";
     }
     return {};
 }
