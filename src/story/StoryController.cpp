@@ -165,9 +165,7 @@ void StoryController::replaceRunningScene(std::shared_ptr<SceneNode> next)
         spdlog::error("No scene to show next; the running scene stays");
         return;
     }
-    auto& director = Director::getSharedInstance();
-    director.popScene();
-    director.pushScene(std::move(next));
+    Director::getSharedInstance().replaceScene(std::move(next));
 }
 
 } // namespace quorvane

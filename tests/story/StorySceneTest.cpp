@@ -1,6 +1,7 @@
 #include "story/StoryScene.h"
 
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,41 @@ TEST_F(StorySceneTest, LeavingPostsLevelPlayedOnceWithWholeSecondsAlsoOnQuit)
     EXPECT_EQ(RunLoop::getSharedInstance().getPendingCount(), 0u) << "the forwarded tap is cancelled";
     advance(0.5);
     EXPECT_EQ(events.back(), "end A");
+}
+
+// A story file with nothing to play ends its scene inside its own entry. As
+// the only scene (opened straight from the command line), the learner's row
+// is completed and the next scene of the story takes its place.
+TEST_F(StorySceneTest, AStoryWithNothingToPlayEndsSafelyAsTheOnlyScene)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;
+    };
+    const std::vector<Case> cases = {
+        {"a frame that is not an object", "[1]"},
+        {"no file", std::nullopt},
+        {"a file that does not parse", "[{\"type\": "},
+        {"an empty list", "[]"},
+    };
+    addLearner({{kCapture, RecordStatus::IN_PROGRESS}, {kEncounter, RecordStatus::NOT_STARTED}});
+    const auto path = bundle / "Assets/json/storyScenes/DextraCaptureScene.json";
+    std::filesystem::create_directories(path.parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        if (c.file) {
+            std::ofstream(path) << *c.file;
+        }
+        director().end();
+        director().runWithScene(StoryScene::scene("DextraCaptureScene"));
+        director().applyPendingSceneChange();
+        const auto running = director().getRunningScene();
+        ASSERT_TRUE(running);
+        ASSERT_GT(running->getChildrenCount(), 0u);
+        EXPECT_EQ(running->getChildren().front()->getName(), "DovuEncountersTikTokScene");
+        EXPECT_EQ(director().getSceneStackDepth(), 1u);
+    }
 }
 
 } // namespace

@@ -187,10 +187,16 @@ void Director::setNextScene()
             leaving->cleanup();
         }
     }
-    runningScene = std::move(incoming);
+    runningScene = incoming;
     RedrawFlag::mark();
-    runningScene->onEnter();
-    runningScene->onEnterTransitionDidFinish();
+    incoming->onEnter();
+    // A scene may leave inside its own entry (a story with nothing to play
+    // ends at once); then it never finishes entering and the change it asked
+    // for is applied like any other.
+    if (runningScene != incoming || nextScene) {
+        return;
+    }
+    incoming->onEnterTransitionDidFinish();
 }
 
 void Director::end()

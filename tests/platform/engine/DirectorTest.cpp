@@ -1,6 +1,8 @@
 // The scene stack and the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,20 @@ class DirectorTest : public EngineTest {
 protected:
     struct LoggedScene : SceneNode {
         std::vector<std::string>* log = nullptr;
+        std::vector<std::string>* finished = nullptr;
+        std::function<void()> duringEntry;
         void onEnter() override
         {
             SceneNode::onEnter();
             log->push_back("enter " + getName());
+            if (duringEntry) {
+                duringEntry();
+            }
+        }
+        void onEnterTransitionDidFinish() override
+        {
+            SceneNode::onEnterTransitionDidFinish();
+            finished->push_back(getName());
         }
         void onExit() override
         {
@@ -36,11 +48,45 @@ protected:
         auto s = std::make_shared<LoggedScene>();
         s->setName(name);
         s->log = &log;
+        s->finished = &finished;
         return s;
     }
 
     std::vector<std::string> log;
+    std::vector<std::string> finished;
 };
+
+// A scene that ends inside its own entry, as a story with nothing to play
+// does: whether it was the only scene or covered another, the game goes on
+// to the scene it asked for and the leaving scene never finishes entering.
+TEST_F(DirectorTest, ASceneThatLeavesDuringItsEntryHandsOverSafely)
+{
+    for (const bool alone : {true, false}) {
+        SCOPED_TRACE(alone ? "the only scene" : "over home");
+        director().end();
+        log.clear();
+        finished.clear();
+        auto story = scene("story");
+        story->duringEntry = [this] {
+            director().popScene();
+            director().pushScene(scene("next"));
+        };
+        if (alone) {
+            director().runWithScene(story);
+        } else {
+            director().runWithScene(scene("home"));
+            director().pushScene(story);
+        }
+        step(kFrame);
+        step(kFrame);
+        ASSERT_TRUE(director().getRunningScene());
+        EXPECT_EQ(director().getRunningScene()->getName(), "next");
+        EXPECT_EQ(std::count(finished.begin(), finished.end(), "story"), 0);
+        EXPECT_EQ(std::count(finished.begin(), finished.end(), "next"), 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "cleanup story"), 1);
+        EXPECT_EQ(director().getSceneStackDepth(), alone ? 1u : 2u);
+    }
+}
 
 TEST_F(DirectorTest, WinSizeFollowsTheDeviceInLandscape)
 {
