@@ -79,8 +79,12 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=":$display"
 
-# Software drawing, as on a machine without a graphics driver; no sound card.
-QUORVANE_RENDERER=software SDL_AUDIODRIVER=dummy \
+# No renderer setting: without a graphics card OpenGL is Mesa's CPU
+# rasteriser (or missing), and the game must choose SDL's software renderer
+# itself, as on a school PC. No sound card. Mesa, loaded to learn what it
+# is and unloaded again, leaves a buffer the leak checker cannot name; the
+# headless tests check the game's own leaks.
+env -u QUORVANE_RENDERER SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$game" --data-dir "$work/data" --device tablet >"$work/game.log" 2>&1 &
 game_pid=$!
 
@@ -98,6 +102,8 @@ wait_for_line() {
   done
 }
 wait_for_line "$home_line" "$start_seconds"
+grep -qF "Drawing with SDL's software renderer" "$work/game.log" ||
+  fail "the game did not choose software drawing on a machine without a graphics card"
 if grep -qF "$board_line" "$work/game.log"; then
   fail "the board was entered before any click"
 fi

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/ApplicationLifecycle.h"
@@ -19,12 +20,38 @@ std::int64_t fingerTouchId(SDL_FingerID finger)
     return static_cast<std::int64_t>(finger & 0x3FFFFFFFFFFFFFFF);
 }
 
-bool forceSoftwareRenderer()
+std::string_view rendererSetting()
 {
     const char* value = std::getenv(SdlBackend::kRendererVariable);
-    return value != nullptr && std::string_view(value) == SdlBackend::kSoftwareRenderer;
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+// The OpenGL driver's own name for itself, asked of the context SDL's GL
+// renderer has just made current; empty for other renderers.
+std::string openGlRendererName(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr
+        || std::string_view(info.name).find("opengl") == std::string_view::npos) {
+        return {};
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 } // namespace
+
+bool SdlBackend::namesSoftwareRasteriser(std::string_view glRenderer)
+{
+    for (const std::string_view rasteriser : {"llvmpipe", "softpipe", "swrast"}) {
+        if (glRenderer.find(rasteriser) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const Size& viewPoints, double windowScale)
 {
@@ -35,20 +62,42 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
     const double scale = windowScale > 0.0 ? windowScale : 1.0;
     const int width = static_cast<int>(std::lround(viewPoints.width * scale));
     const int height = static_cast<int>(std::lround(viewPoints.height * scale));
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const std::string_view setting = rendererSetting();
+    constexpr Uint32 kWindowFlags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Made for OpenGL from the start, so that trying its renderer does not
+    // replace the window (a click on the first one would be lost).
+    SDL_Window* window = nullptr;
+    if (setting != kSoftwareRenderer) {
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  kWindowFlags | SDL_WINDOW_OPENGL);
+    }
+    if (window == nullptr) {
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  kWindowFlags);
+    }
     if (window == nullptr) {
         spdlog::error("Could not open the game window: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_Renderer* sdlRenderer = nullptr;
-    if (forceSoftwareRenderer()) {
+    if (setting == kSoftwareRenderer) {
         spdlog::info("{}={}: drawing in software", kRendererVariable, kSoftwareRenderer);
     } else {
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (sdlRenderer == nullptr) {
             spdlog::warn("No accelerated renderer ({}); drawing in software", SDL_GetError());
+        }
+    }
+    if (sdlRenderer != nullptr && setting != kAcceleratedRenderer) {
+        // Mesa's software rasterisers call themselves accelerated, yet drawing
+        // through them costs several times the CPU of SDL's own software path.
+        const std::string glName = openGlRendererName(sdlRenderer);
+        if (namesSoftwareRasteriser(glName)) {
+            spdlog::info("The OpenGL driver is a software rasteriser ({}); drawing in software ({}={} keeps OpenGL)",
+                         glName, kRendererVariable, kAcceleratedRenderer);
+            SDL_DestroyRenderer(sdlRenderer);
+            sdlRenderer = nullptr;
         }
     }
     if (sdlRenderer == nullptr) {

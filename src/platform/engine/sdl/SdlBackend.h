@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/RenderBackend.h"
 #include "platform/engine/sdl/SdlRenderer.h"
@@ -22,9 +23,14 @@ public:
     static constexpr std::int64_t kMouseTouchId = -1;
     // Set to kSoftwareRenderer, the window draws with SDL's software
     // renderer even where an accelerated one exists (for checking the
-    // machines without a graphics driver).
+    // machines without a graphics driver); set to kAcceleratedRenderer, it
+    // keeps OpenGL even when the driver rasterises in software.
     static constexpr const char* kRendererVariable = "QUORVANE_RENDERER";
     static constexpr const char* kSoftwareRenderer = "software";
+    static constexpr const char* kAcceleratedRenderer = "accelerated";
+
+    // Whether an OpenGL renderer string names one of Mesa's CPU rasterisers.
+    static bool namesSoftwareRasteriser(std::string_view glRenderer);
 
     // A window showing `viewPoints` at `windowScale` pixels per point;
     // nullptr (logged) when there is no display.
