@@ -186,12 +186,18 @@ void Label::setHorizontalAlignment(TextAlignment value)
 
 void Label::setVerticalAlignment(VerticalTextAlignment value)
 {
+    if (value == verticalAlignment) {
+        return;
+    }
     verticalAlignment = value;
     RedrawFlag::mark();
 }
 
 void Label::setOutlineColor(const Color& value)
 {
+    if (value == outlineColor) {
+        return;
+    }
     outlineColor = value;
     RedrawFlag::mark();
 }

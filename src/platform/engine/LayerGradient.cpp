@@ -37,6 +37,9 @@ std::shared_ptr<LayerGradient> LayerGradient::create(const Color& start, const C
 
 void LayerGradient::setStartColor(const Color& color)
 {
+    if (color == startColor) {
+        return;
+    }
     startColor = color;
     texture.reset();
     RedrawFlag::mark();
@@ -44,6 +47,9 @@ void LayerGradient::setStartColor(const Color& color)
 
 void LayerGradient::setEndColor(const Color& color)
 {
+    if (color == endColor) {
+        return;
+    }
     endColor = color;
     texture.reset();
     RedrawFlag::mark();
@@ -51,6 +57,9 @@ void LayerGradient::setEndColor(const Color& color)
 
 void LayerGradient::setVector(const Point& value)
 {
+    if (value == vector) {
+        return;
+    }
     vector = value;
     texture.reset();
     RedrawFlag::mark();

@@ -264,12 +264,18 @@ void Node::setZOrder(int z)
 
 void Node::setPosition(const Point& value)
 {
+    if (value == position) {
+        return;
+    }
     position = value;
     geometryChanged();
 }
 
 void Node::setAnchorPoint(const Point& value)
 {
+    if (value == anchorPoint) {
+        return;
+    }
     anchorPoint = value;
     geometryChanged();
 }
@@ -281,18 +287,27 @@ Point Node::getAnchorPointInPoints() const
 
 void Node::setContentSize(const Size& value)
 {
+    if (value == contentSize) {
+        return;
+    }
     contentSize = value;
     geometryChanged();
 }
 
 void Node::setRotation(double degrees)
 {
+    if (degrees == rotation) {
+        return;
+    }
     rotation = degrees;
     geometryChanged();
 }
 
 void Node::setScale(double value)
 {
+    if (value == scaleX && value == scaleY) {
+        return;
+    }
     scaleX = value;
     scaleY = value;
     geometryChanged();
@@ -300,24 +315,36 @@ void Node::setScale(double value)
 
 void Node::setScaleX(double value)
 {
+    if (value == scaleX) {
+        return;
+    }
     scaleX = value;
     geometryChanged();
 }
 
 void Node::setScaleY(double value)
 {
+    if (value == scaleY) {
+        return;
+    }
     scaleY = value;
     geometryChanged();
 }
 
 void Node::setSkewX(double degrees)
 {
+    if (degrees == skewX) {
+        return;
+    }
     skewX = degrees;
     geometryChanged();
 }
 
 void Node::setSkewY(double degrees)
 {
+    if (degrees == skewY) {
+        return;
+    }
     skewY = degrees;
     geometryChanged();
 }
@@ -408,7 +435,11 @@ double Node::getDisplayedOpacity() const
 
 void Node::setColor(const Color& value)
 {
-    color = Color{value.r, value.g, value.b, 1.0}.clamped();
+    const Color clamped = Color{value.r, value.g, value.b, 1.0}.clamped();
+    if (clamped == color) {
+        return;
+    }
+    color = clamped;
     RedrawFlag::mark();
 }
 
@@ -447,12 +478,18 @@ void Node::setFlipY(bool value)
 
 void Node::setCascadeOpacityEnabled(bool enabled)
 {
+    if (enabled == cascadeOpacity) {
+        return;
+    }
     cascadeOpacity = enabled;
     RedrawFlag::mark();
 }
 
 void Node::setCascadeColorEnabled(bool enabled)
 {
+    if (enabled == cascadeColor) {
+        return;
+    }
     cascadeColor = enabled;
     RedrawFlag::mark();
 }

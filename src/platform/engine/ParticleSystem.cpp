@@ -262,7 +262,6 @@ void ParticleSystem::emitParticle()
 
 void ParticleSystem::update(double dt)
 {
-    const bool hadParticles = !particles.empty();
     if (active && emissionRate > 0.0) {
         const double rate = 1.0 / emissionRate;
         if (particles.size() < static_cast<std::size_t>(totalParticles)) {
@@ -297,9 +296,16 @@ void ParticleSystem::update(double dt)
         ++i;
     }
 
-    if (hadParticles || !particles.empty()) {
+    // Faded or shrunk to nothing, particles still living change no pixel;
+    // one more frame clears the last ones seen.
+    constexpr double kInvisibleAlpha = 1.0 / 512.0;
+    const bool seenNow = std::any_of(particles.begin(), particles.end(), [](const Particle& particle) {
+        return particle.color.a > kInvisibleAlpha && particle.size > 0.0;
+    });
+    if (seenNow || seenBefore) {
         RedrawFlag::mark();
     }
+    seenBefore = seenNow;
     if (!active && particles.empty() && autoRemoveOnFinish) {
         unscheduleUpdate();
         removeFromParentAndCleanup(true);

@@ -135,6 +135,8 @@ private:
     bool autoRemoveOnFinish = false;
 
     std::vector<Particle> particles;
+    // Whether the last frame showed any particle.
+    bool seenBefore = false;
     bool active = true;
     double elapsed = 0.0;
     double emitCounter = 0.0;

@@ -31,30 +31,46 @@ void ProgressBar::setSprite(std::shared_ptr<Sprite> value)
 
 void ProgressBar::setPercentage(double value)
 {
-    percentage = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 100.0);
+    const double clamped = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 100.0);
+    if (clamped == percentage) {
+        return;
+    }
+    percentage = clamped;
     RedrawFlag::mark();
 }
 
 void ProgressBar::setMidpoint(const Point& value)
 {
+    if (value == midpoint) {
+        return;
+    }
     midpoint = Point{std::clamp(value.x, 0.0, 1.0), std::clamp(value.y, 0.0, 1.0)};
     RedrawFlag::mark();
 }
 
 void ProgressBar::setBarChangeRate(const Point& value)
 {
+    if (value == barChangeRate) {
+        return;
+    }
     barChangeRate = Point{std::clamp(value.x, 0.0, 1.0), std::clamp(value.y, 0.0, 1.0)};
     RedrawFlag::mark();
 }
 
 void ProgressBar::setType(Type value)
 {
+    if (value == type) {
+        return;
+    }
     type = value;
     RedrawFlag::mark();
 }
 
 void ProgressBar::setReverseDirection(bool value)
 {
+    if (value == reverseDirection) {
+        return;
+    }
     reverseDirection = value;
     RedrawFlag::mark();
 }

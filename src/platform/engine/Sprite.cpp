@@ -63,6 +63,9 @@ void Sprite::setTextureRect(const Rect& rect)
 
 void Sprite::setBlendMode(BlendMode mode)
 {
+    if (mode == blendMode) {
+        return;
+    }
     blendMode = mode;
     RedrawFlag::mark();
 }

@@ -2,6 +2,8 @@
 
 #include "platform/engine/RedrawFlag.h"
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
@@ -216,11 +218,55 @@ void SkeletonNode::setEventListener(EventListener listener)
 
 void SkeletonNode::update(double dt)
 {
-    // The pose changes every frame while the skeleton plays.
-    RedrawFlag::mark();
     state.update(dt);
     state.apply(skeleton);
     skeleton.updateWorldTransform();
+    // A figure between two keys of a held pose must not keep a still
+    // screen drawing.
+    if (poseChanged()) {
+        RedrawFlag::mark();
+    }
+}
+
+bool SkeletonNode::poseChanged()
+{
+    // Far below what a pixel shows: a bone's matrix entry moves the end of
+    // a 200-point limb by 0.2 points, a position by a twentieth of a point.
+    constexpr double kMatrixEpsilon = 1e-3;
+    constexpr double kPositionEpsilon = 0.05;
+    constexpr double kColourEpsilon = 1.0 / 512.0;
+    std::vector<double> pose;
+    std::vector<double> tolerance;
+    pose.reserve(lastPose.size());
+    tolerance.reserve(lastPose.size());
+    const auto add = [&](double value, double epsilon) {
+        pose.push_back(value);
+        tolerance.push_back(epsilon);
+    };
+    for (const Bone& bone : skeleton.getBones()) {
+        for (const double entry : {bone.getA(), bone.getB(), bone.getC(), bone.getD()}) {
+            add(entry, kMatrixEpsilon);
+        }
+        add(bone.getWorldX(), kPositionEpsilon);
+        add(bone.getWorldY(), kPositionEpsilon);
+    }
+    for (const Slot& slot : skeleton.getSlots()) {
+        const Color& color = slot.getColor();
+        for (const double channel : {color.r, color.g, color.b, color.a}) {
+            add(channel, kColourEpsilon);
+        }
+        // Any other attachment is a change.
+        add(static_cast<double>(reinterpret_cast<std::uintptr_t>(slot.getAttachment())), 0.0);
+    }
+    bool changed = pose.size() != lastPose.size();
+    for (std::size_t i = 0; !changed && i < pose.size(); ++i) {
+        changed = std::abs(pose[i] - lastPose[i]) > tolerance[i];
+    }
+    if (changed) {
+        // The pose last drawn is the reference, so a slow drift still shows.
+        lastPose = std::move(pose);
+    }
+    return changed;
 }
 
 void SkeletonNode::draw(Renderer& renderer, const AffineTransform& nodeToTarget, double displayedOpacity,

@@ -92,6 +92,9 @@ public:
 private:
     void loadTextures();
     void flush(Renderer& renderer);
+    // Whether the drawn pose (bones, slot colours, attachments) differs from
+    // the one of the last call; remembers the new one.
+    bool poseChanged();
 
     std::shared_ptr<const SkeletonData> data;
     Skeleton skeleton;
@@ -99,6 +102,8 @@ private:
 
     bool texturesLoaded = false;
     std::vector<std::shared_ptr<Texture2D>> pageTextures;
+
+    std::vector<double> lastPose;
 
     // Reused between frames.
     std::vector<double> worldVertices;

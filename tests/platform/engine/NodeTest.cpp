@@ -1,16 +1,74 @@
 // The scene graph: order, tags, geometry, opacity and the life cycle.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/LayerGradient.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/ProgressBar.h"
+#include "platform/engine/RedrawFlag.h"
 #include "support/EngineTest.h"
 
 namespace quorvane {
 namespace {
 
 class NodeTest : public EngineTest {};
+
+// A still screen whose layout code sets the same values every frame must
+// not keep drawing: only a setter that changes something asks for a frame.
+TEST_F(NodeTest, SettingTheSameValueAgainAsksForNoFrame)
+{
+    auto node = Node::create();
+    auto bar = ProgressBar::create(nullptr);
+    auto gradient = LayerGradient::create(Color{1, 0, 0, 1}, Color{0, 0, 1, 1});
+    const bool cascadesAtFirst = node->isCascadeOpacityEnabled();
+    struct Case {
+        const char* setter;
+        std::function<void()> set;
+    };
+    const std::vector<Case> cases = {
+        {"position",
+         [&] {
+             node->setPosition(Point{10, 20});
+         }},
+        {"anchor",
+         [&] {
+             node->setAnchorPoint(Point{0.25, 0.75});
+         }},
+        {"size",
+         [&] {
+             node->setContentSize(Size{30, 40});
+         }},
+        {"rotation", [&] { node->setRotation(15.0); }},
+        {"scale", [&] { node->setScale(1.5); }},
+        {"scale x", [&] { node->setScaleX(2.0); }},
+        {"scale y", [&] { node->setScaleY(0.5); }},
+        {"skew", [&] { node->setSkewX(5.0); }},
+        {"colour",
+         [&] {
+             node->setColor(Color{0.5, 0.25, 1.0, 1.0});
+         }},
+        {"opacity", [&] { node->setOpacity(0.5); }},
+        {"visible", [&] { node->setVisible(false); }},
+        {"cascade", [&] { node->setCascadeOpacityEnabled(!cascadesAtFirst); }},
+        {"percentage", [&] { bar->setPercentage(40.0); }},
+        {"gradient",
+         [&] {
+             gradient->setStartColor(Color{0, 1, 0, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setter);
+        RedrawFlag::clear();
+        c.set();
+        EXPECT_TRUE(RedrawFlag::isMarked()) << "a change asks for a frame";
+        RedrawFlag::clear();
+        c.set();
+        EXPECT_FALSE(RedrawFlag::isMarked()) << "the same value again does not";
+    }
+}
 
 std::shared_ptr<Node> named(const std::string& name, std::int64_t tag = 0)
 {
