@@ -1,5 +1,7 @@
 #include "platform/audio/MixerAudioBackend.h"
 
+#include "platform/audio/MasterLimiter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
@@ -48,6 +50,7 @@ MixerAudioBackend::MixerAudioBackend(std::unique_ptr<MixerSession> openSession) 
     channels.resize(static_cast<std::size_t>(std::max(allocated, 0)));
     active.store(this);
     Mix_ChannelFinished(&MixerAudioBackend::channelFinished);
+    Mix_SetPostMix(&MixerAudioBackend::finishMix, nullptr);
 }
 
 MixerAudioBackend::~MixerAudioBackend()
@@ -55,6 +58,7 @@ MixerAudioBackend::~MixerAudioBackend()
     // Once the callback is unset under SDL_mixer's lock, no audio thread call
     // can be inside onChannelFinished any more.
     Mix_ChannelFinished(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     active.store(nullptr);
     Mix_HaltChannel(-1);
     stopMusic();
@@ -162,6 +166,12 @@ void MixerAudioBackend::channelFinished(int channel)
     if (MixerAudioBackend* backend = active.load()) {
         backend->onChannelFinished(channel);
     }
+}
+
+void MixerAudioBackend::finishMix(void* /*unused*/, unsigned char* stream, int bytes)
+{
+    // The session opens the mixer in float samples (MixerSession).
+    MasterLimiter::apply(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
 }
 
 void MixerAudioBackend::onChannelFinished(int channel)

@@ -4,6 +4,8 @@
 // channel on its audio thread, and the channel table below (under a lock)
 // turns that into the effect's id for the engine. SDL2_mixer cannot change
 // pitch, so effects play at their recorded pitch (logged once at debug).
+// Every mixed buffer passes through the MasterLimiter, so sounds played
+// together never clip.
 // Only one can be open at a time, as SDL_mixer is process-wide.
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ChunkCache.h"
@@ -52,6 +54,8 @@ private:
 
     // SDL_mixer's channel callback, on its audio thread.
     static void channelFinished(int channel);
+    // SDL_mixer's hook on each whole mixed buffer, on its audio thread.
+    static void finishMix(void* unused, unsigned char* stream, int bytes);
     void onChannelFinished(int channel);
     // Claims a free channel for `id`; nullopt when all are busy.
     std::optional<int> claimChannel(SoundSourceId id, Mix_Chunk* chunk);
