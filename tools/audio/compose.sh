@@ -49,6 +49,23 @@ semitones() {
     echo "$value"
 }
 
+# Beats as a whole number of quarter beats (1.5 is 6); fails for other
+# fractions. Plain shell arithmetic: a score has a thousand notes or more.
+quarters_of() {
+    local beats=$1 whole fraction quarter
+    whole=${beats%%.*}
+    fraction=
+    [[ $beats == *.* ]] && fraction=${beats#*.}
+    case $fraction in
+        '' | 0 | 00) quarter=0 ;;
+        25) quarter=1 ;;
+        5 | 50) quarter=2 ;;
+        75) quarter=3 ;;
+        *) return 1 ;;
+    esac
+    echo $((10#$whole * 4 + quarter))
+}
+
 # The sox effects that make one note of an instrument, <samples> long.
 # Tones end with a short fade, so notes joined end to end never click.
 note_chain() {
@@ -173,7 +190,7 @@ for section in "${form[@]}"; do
             [[ $token =~ ^([a-g#0-9+]+|r|kick|snare|hat|tick):([0-9]+(\.[0-9]+)?)$ ]] ||
                 fail "section $section, track $track: '$token' is not <note>:<beats>"
             notes=${BASH_REMATCH[1]}
-            length=$(awk -v beats="${BASH_REMATCH[2]}" 'BEGIN { q = beats * 4; if (q != int(q)) exit 1; print q }') ||
+            length=$(quarters_of "${BASH_REMATCH[2]}") ||
                 fail "section $section, track $track: '$token' is not in quarter beats"
             quarters=$((quarters + length))
             samples=$((length * quarter))
