@@ -12,9 +12,10 @@ namespace quorvane {
 
 class MasterLimiter {
 public:
-    // About -3 dB: a voice over the music and one effect never reach the knee.
+    // About -3 dB: a voice over the music stays below the knee, even where
+    // the loudest moments of both meet.
     static constexpr float kMasterGain = 0.7f;
-    // Below this level (after the gain) samples pass untouched.
+    // Below this level (after the gain) the curve leaves samples alone.
     static constexpr float kKnee = 0.8f;
     // The loudest the curve gets, for sums far beyond anything the game plays;
     // the curve only comes near it gradually, so it is no hard edge.
