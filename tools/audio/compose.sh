@@ -96,12 +96,16 @@ note_chain() {
             *) fail "unknown instrument '$instrument'" ;;
         esac
     done
+    # Each instrument's gain evens out how loud a line of it sounds: a bell
+    # dies away at once while a bass or a flute holds its level, so at the
+    # same volume in a score the held ones would bury the tune. A score's
+    # volumes then set the balance alone (the tune at 1, the rest below).
     case $instrument in
         bell | box) echo "synth ${samples}s ${tones[*]} remix - gain -3 fade l 0.004 ${samples}s ${samples}s" ;;
-        flute) echo "synth ${samples}s ${tones[*]} remix - tremolo 5 12 fade h 0.03 ${samples}s 0.06" ;;
-        bass) echo "synth ${samples}s ${tones[*]} remix - fade h 0.01 ${samples}s 0.05" ;;
-        pad) echo "synth ${samples}s ${tones[*]} remix - fade h 0.12 ${samples}s 0.2" ;;
-        pluck) echo "synth ${samples}s ${tones[*]} remix - gain -6 fade h 0.002 ${samples}s 0.03" ;;
+        flute) echo "synth ${samples}s ${tones[*]} remix - gain -12 tremolo 5 12 fade h 0.03 ${samples}s 0.06" ;;
+        bass) echo "synth ${samples}s ${tones[*]} remix - gain -16 fade h 0.01 ${samples}s 0.05" ;;
+        pad) echo "synth ${samples}s ${tones[*]} remix - gain -11 fade h 0.12 ${samples}s 0.2" ;;
+        pluck) echo "synth ${samples}s ${tones[*]} remix - gain -12 fade h 0.002 ${samples}s 0.03" ;;
     esac
 }
 
@@ -130,7 +134,12 @@ expand() {
         number=$((number + 1))
         read -r -a words <<< "$(uncommented "$line")"
         if [ "${words[0]:-}" = include ]; then
-            expand "$(dirname "$file")/${words[1]}"
+            # Relative to the including file, unless absolute.
+            if [[ ${words[1]} == /* ]]; then
+                expand "${words[1]}"
+            else
+                expand "$(dirname "$file")/${words[1]}"
+            fi
         else
             printf '%s:%s\t%s\n' "$file" "$number" "$line"
         fi
