@@ -32,6 +32,8 @@ constexpr const char* kCoachLine = "sounds/voiceOvers/tips/Hello.ogg";
 constexpr int kMostHintWhistles = 3;
 // Long enough for any mix here to finish even under the sanitisers.
 constexpr auto kRenderTimeout = std::chrono::seconds(120);
+// Below this a sample is the silence around the sounds (about -120 dBFS).
+constexpr float kSilence = 1e-6f;
 // SDL numbers open devices from 1; a test process opens only the mixer's.
 constexpr SDL_AudioDeviceID kLastDeviceIdTried = 16;
 
@@ -155,17 +157,22 @@ private:
         std::ifstream in(file, std::ios::binary);
         std::vector<float> samples(std::filesystem::file_size(file) / sizeof(float));
         in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
-        if (samples.empty()) {
-            ADD_FAILURE() << "the device got nothing";
+        // The device writes silence before the sounds start and after they
+        // end, as long as the threads take; the level is that of the sound.
+        const auto heard = [](float sample) { return std::fabs(sample) > kSilence; };
+        const auto first = std::find_if(samples.begin(), samples.end(), heard);
+        const auto last = std::find_if(samples.rbegin(), samples.rend(), heard);
+        if (first == samples.end()) {
+            ADD_FAILURE() << "the device got nothing but silence";
             return std::nullopt;
         }
         Levels levels;
         double sum = 0.0;
-        for (float sample : samples) {
-            levels.peak = std::max(levels.peak, static_cast<double>(std::fabs(sample)));
-            sum += static_cast<double>(sample) * sample;
+        for (auto sample = first; sample != last.base(); ++sample) {
+            levels.peak = std::max(levels.peak, static_cast<double>(std::fabs(*sample)));
+            sum += static_cast<double>(*sample) * *sample;
         }
-        levels.rms = std::sqrt(sum / static_cast<double>(samples.size()));
+        levels.rms = std::sqrt(sum / static_cast<double>(std::distance(first, last.base())));
         return levels;
     }
 };
@@ -189,6 +196,21 @@ TEST_F(MixerHeadroomTest, TheLoudestBoardMomentStaysBelowFullScale)
         ASSERT_TRUE(levels);
         EXPECT_LT(levels->peak, 1.0) << decibels(levels->peak) << " dBFS";
     }
+}
+
+TEST_F(MixerHeadroomTest, AHintOnThreeCandiesSoundsAsLoudAsOnOne)
+{
+    // The three whistles start on one sample, as the hinted candies' do.
+    constexpr double kSameLevelDb = 0.5;
+    const std::optional<Levels> one = render({"", {{kHintWhistle}}});
+    Mix three;
+    for (int i = 0; i < kMostHintWhistles; ++i) {
+        three.effects.push_back({kHintWhistle});
+    }
+    const std::optional<Levels> all = render(three);
+    ASSERT_TRUE(one && all);
+    EXPECT_NEAR(decibels(all->peak), decibels(one->peak), kSameLevelDb);
+    EXPECT_NEAR(decibels(all->rms), decibels(one->rms), kSameLevelDb);
 }
 
 TEST_F(MixerHeadroomTest, TheQuietMomentsAreStillHeard)
