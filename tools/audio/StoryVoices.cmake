@@ -77,7 +77,7 @@ foreach(source IN LISTS story_sources)
       OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -E env QUORVANE_VOICE=${voice} QUORVANE_VOICE_PITCH=${pitch}
               QUORVANE_VOICE_SPEED=${speed} ${speak} ${text_file} ${output}
-      DEPENDS ${text_file} ${settings_file} ${speak}
+      DEPENDS ${text_file} ${settings_file} ${speak} ${loudness}
       COMMENT "Speaking ${name}"
       VERBATIM)
     list(APPEND audio_outputs ${output})

@@ -2,12 +2,15 @@
 # Synthesises one sound from a sox recipe into an OGG file. Each line of the
 # recipe (blank lines and # comments aside) is the effect chain of one piece
 # made from nothing ("sox -n ... <line>"); the pieces are played one after
-# another, normalised, and encoded with oggenc. A recipe of silence (a pause)
-# comes out as digital silence: nothing to normalise, no dither to hear.
-# Usage: synth.sh <recipe.sox> <output.ogg>
+# another, brought to the loudness of their kind (loudness.sh), and encoded
+# with oggenc. A recipe of silence (a pause) comes out as digital silence:
+# nothing to raise, no dither to hear.
+# Usage: synth.sh <recipe.sox> <output.ogg> [effect|voice]
 set -euo pipefail
 recipe=$1
 output=$2
+kind=${3:-effect}
+loudness=$(dirname "$0")/loudness.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +41,7 @@ peak=$(sox "$work/joined.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $
 if awk -v peak="$peak" -v limit="$silence_peak" 'BEGIN { exit !(peak < limit) }'; then
     sox -D "$work/joined.wav" -b 16 "$work/final.wav" vol 0
 else
-    sox "$work/joined.wav" -b 16 "$work/final.wav" norm -3
+    "$loudness" "$kind" "$work/joined.wav" "$work/final.wav"
 fi
 mkdir -p "$(dirname "$output")"
 oggenc -Q -q 4 -o "$output.tmp" "$work/final.wav"

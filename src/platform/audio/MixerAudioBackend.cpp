@@ -1,8 +1,11 @@
 #include "platform/audio/MixerAudioBackend.h"
 
+#include "platform/audio/MasterLimiter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 #include <SDL_mixer.h>
 #include <spdlog/spdlog.h>
@@ -48,6 +51,7 @@ MixerAudioBackend::MixerAudioBackend(std::unique_ptr<MixerSession> openSession) 
     channels.resize(static_cast<std::size_t>(std::max(allocated, 0)));
     active.store(this);
     Mix_ChannelFinished(&MixerAudioBackend::channelFinished);
+    Mix_SetPostMix(&MixerAudioBackend::finishMix, nullptr);
 }
 
 MixerAudioBackend::~MixerAudioBackend()
@@ -55,6 +59,7 @@ MixerAudioBackend::~MixerAudioBackend()
     // Once the callback is unset under SDL_mixer's lock, no audio thread call
     // can be inside onChannelFinished any more.
     Mix_ChannelFinished(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     active.store(nullptr);
     Mix_HaltChannel(-1);
     stopMusic();
@@ -120,13 +125,13 @@ bool MixerAudioBackend::playEffect(SoundSourceId id, const std::filesystem::path
         spdlog::warn("Audio: cannot play the sound {}: {}", file.string(), Mix_GetError());
         return false;
     }
-    const std::optional<int> channel = claimChannel(id, chunk);
+    const std::optional<int> channel = claimChannel(id, chunk, settings.volume);
     if (!channel) {
         spdlog::warn("Audio: all {} effect channels are busy; {} is not played", channels.size(), file.string());
         return false;
     }
     // Volume and panning stay on a channel, so both are set for every play.
-    Mix_Volume(*channel, mixerVolume(settings.volume));
+    shareVolume(*channel);
     Mix_SetPanning(*channel, panLevel(1.0 - settings.pan), panLevel(1.0 + settings.pan));
     if (Mix_PlayChannel(*channel, chunk, kPlayOnce) < 0) {
         spdlog::warn("Audio: cannot play the sound {}: {}", file.string(), Mix_GetError());
@@ -164,6 +169,12 @@ void MixerAudioBackend::channelFinished(int channel)
     }
 }
 
+void MixerAudioBackend::finishMix(void* /*unused*/, unsigned char* stream, int bytes)
+{
+    // The session opens the mixer in float samples (MixerSession).
+    MasterLimiter::apply(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
+}
+
 void MixerAudioBackend::onChannelFinished(int channel)
 {
     SoundSourceId id = 0;
@@ -180,16 +191,37 @@ void MixerAudioBackend::onChannelFinished(int channel)
     }
 }
 
-std::optional<int> MixerAudioBackend::claimChannel(SoundSourceId id, Mix_Chunk* chunk)
+std::optional<int> MixerAudioBackend::claimChannel(SoundSourceId id, Mix_Chunk* chunk, double volume)
 {
     std::lock_guard lock(channelMutex);
     for (std::size_t i = 0; i < channels.size(); ++i) {
         if (!channels[i].chunk) {
-            channels[i] = Channel{id, chunk};
+            channels[i] = Channel{id, chunk, volume, std::chrono::steady_clock::now()};
             return static_cast<int>(i);
         }
     }
     return std::nullopt;
+}
+
+void MixerAudioBackend::shareVolume(int channel)
+{
+    std::vector<std::pair<int, double>> together;
+    {
+        std::lock_guard lock(channelMutex);
+        const Channel& started = channels[static_cast<std::size_t>(channel)];
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            const Channel& other = channels[i];
+            if (other.chunk == started.chunk && other.started + kTogetherWindow > started.started) {
+                together.emplace_back(static_cast<int>(i), other.volume);
+            }
+        }
+    }
+    // Only this thread claims channels, so none of these changed hands since;
+    // one that ended meanwhile just keeps a volume it no longer uses.
+    const auto share = 1.0 / static_cast<double>(together.size());
+    for (const auto& [each, volume] : together) {
+        Mix_Volume(each, mixerVolume(volume * share));
+    }
 }
 
 void MixerAudioBackend::releaseChunks()

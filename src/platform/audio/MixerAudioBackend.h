@@ -4,12 +4,18 @@
 // channel on its audio thread, and the channel table below (under a lock)
 // turns that into the effect's id for the engine. SDL2_mixer cannot change
 // pitch, so effects play at their recorded pitch (logged once at debug).
+// Every mixed buffer passes through the MasterLimiter, so sounds played
+// together never clip. One file started several times at once (a hint's
+// whistle for each hinted candy) plays as loud as once: copies of one wave
+// started together add up in step, so three would sound one three times as
+// loud; each copy plays at its share instead.
 // Only one can be open at a time, as SDL_mixer is process-wide.
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ChunkCache.h"
 #include "platform/audio/MixerSession.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +30,9 @@ class MixerAudioBackend final : public AudioBackend {
 public:
     // Effects that can sound at once; one more is refused and logged.
     static constexpr int kEffectChannels = 32;
+    // Plays of one file started within this time of each other count as
+    // started together: well within one frame of the game.
+    static constexpr std::chrono::milliseconds kTogetherWindow{30};
 
     // nullptr, logged, when no sound device opens.
     static std::unique_ptr<MixerAudioBackend> open();
@@ -46,15 +55,23 @@ private:
     struct Channel {
         SoundSourceId id = 0;
         Mix_Chunk* chunk = nullptr;
+        // As asked, before sharing with copies started together.
+        double volume = 0.0;
+        std::chrono::steady_clock::time_point started;
     };
 
     explicit MixerAudioBackend(std::unique_ptr<MixerSession> session);
 
     // SDL_mixer's channel callback, on its audio thread.
     static void channelFinished(int channel);
+    // SDL_mixer's hook on each whole mixed buffer, on its audio thread.
+    static void finishMix(void* unused, unsigned char* stream, int bytes);
     void onChannelFinished(int channel);
     // Claims a free channel for `id`; nullopt when all are busy.
-    std::optional<int> claimChannel(SoundSourceId id, Mix_Chunk* chunk);
+    std::optional<int> claimChannel(SoundSourceId id, Mix_Chunk* chunk, double volume);
+    // Sets the volume of `channel` and of every channel that started the
+    // same chunk together with it, each its share.
+    void shareVolume(int channel);
     void releaseChunks();
 
     static std::atomic<MixerAudioBackend*> active;

@@ -8,6 +8,11 @@ namespace quorvane {
 
 namespace {
 constexpr const char* kDummyDriverName = "dummy";
+// Mixed in floating point: SDL sums float channels without clamping, so the
+// master limiter (MasterLimiter) sees the true sum and can bend it, where 16
+// bits would already have been cut flat at full scale. SDL converts to
+// whatever the device takes afterwards.
+constexpr SDL_AudioFormat kMixFormat = AUDIO_F32SYS;
 
 bool initAudioSubsystem(MixerSession::Driver driver)
 {
@@ -31,7 +36,7 @@ std::unique_ptr<MixerSession> MixerSession::open(Driver driver)
         spdlog::warn("Audio: cannot start {}: {}", which, SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkFrames) != 0) {
+    if (Mix_OpenAudio(kFrequency, kMixFormat, kChannels, kChunkFrames) != 0) {
         spdlog::warn("Audio: cannot open {}: {}", which, Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

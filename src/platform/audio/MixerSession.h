@@ -2,7 +2,8 @@
 // Holds SDL's audio subsystem and SDL_mixer open for one back end, and
 // closes them again. The device back end opens the system's sound device;
 // the silent back end opens SDL's "dummy" driver, which plays nowhere but
-// lets SDL_mixer decode files so their lengths are known.
+// lets SDL_mixer decode files so their lengths are known. Both mix 32-bit
+// float samples.
 #include <memory>
 
 namespace quorvane {

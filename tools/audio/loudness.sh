@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Brings one sound to the loudness of its kind and writes it at 16 bits: the
+# one rule every built voice, effect and music loop passes through, so that
+# sounds heard together keep the balance they were chosen for, whatever level
+# their recipe or the speech engine made.
+# The gain takes the file's RMS level to the target of its kind, but never
+# further than puts its loudest sample at the ceiling: a short click stays
+# below full scale even if it then sounds a little softer than the target.
+# Usage: loudness.sh <voice|effect|music> <input.wav> <output.wav>
+set -euo pipefail
+kind=$1
+input=$2
+output=$3
+
+# dBFS RMS over the whole file. Speech is the loudest, so the words carry
+# over everything else; effects sit a little under it; music is the bed
+# under both (docs/CONTENT.md, "Loudness").
+case $kind in
+    voice) target_rms=-20 ;;
+    effect) target_rms=-22 ;;
+    music) target_rms=-25 ;;
+    *)
+        echo "loudness.sh: unknown kind '$kind' (voice, effect or music)" >&2
+        exit 1
+        ;;
+esac
+ceiling_peak=-1
+
+stats=$(sox "$input" -n stats 2>&1)
+rms=$(awk '/^RMS lev dB/ { print $4 }' <<< "$stats")
+peak=$(awk '/^Pk lev dB/ { print $4 }' <<< "$stats")
+gain=$(awk -v rms="$rms" -v peak="$peak" -v target="$target_rms" -v ceiling="$ceiling_peak" \
+    'BEGIN { g = target - rms; if (peak + g > ceiling) { g = ceiling - peak }; printf "%.2f", g }')
+sox "$input" -b 16 "$output" gain "$gain"
