@@ -489,7 +489,7 @@ void VortleScene::createGrid(const SceneStrategy& level)
         ? MagicLandEndIndex
         : QuorvaneRandom::getSharedInstance().randomBetween(0, HighestLandEndIndex);
     landGrid->addToParent(*this, 0, endIndex, rows);
-    Weather::addWeather(*this);
+    Weather::addWeather(*this, getBackground());
     addDiamondFireIfRequired(level);
 }
 

@@ -96,6 +96,7 @@ void CreditsLayer::onEnter()
 {
     QuorvaneActLayerBase::onEnter();
     setUserInteractionEnabled(true);
+    setupBackground(BackgroundImage, BackgroundModeCover);
     addCredits();
     playIntroMusic();
     if (auto pause = getExitButton()) {

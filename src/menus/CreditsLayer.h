@@ -20,6 +20,8 @@ public:
     static constexpr const char* ScreenName = "CreditsLayer";
     static constexpr std::int64_t LayerTag = 8888;
     static constexpr const char* TitleText = "Credits";
+    // A dark starry night, plain behind the lines, so they read clearly.
+    static constexpr const char* BackgroundImage = "Assets/image/quorvane/backgrounds/credits.webp";
     static constexpr const char* SampleLine = "Voice Artists";
     static constexpr const char* ScrollTimerKey = "scrollCreditsIfNotTouching";
     static constexpr const char* BlankLine = "\n";

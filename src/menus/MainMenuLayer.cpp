@@ -68,6 +68,7 @@ void MainMenuLayer::onEnter()
     leaving = false;
     exited = false;
     playBackgroundMusic(BackgroundMusic);
+    setupBackground(BackgroundImage, BackgroundModeCover);
     const auto level = SceneLevel::currentLevelFor(getName());
     addPlanets(*level);
     // The strip claims every touch it is offered, so the hand lies above it

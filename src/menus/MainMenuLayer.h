@@ -33,6 +33,8 @@ public:
     static constexpr int HandButtonZ = StripZ + 1;
     static constexpr int PlanetZ = 1;
     static constexpr const char* BackgroundMusic = "Assets/audio/music/background/Stick_Man_Dance.m4a";
+    // Space for the planets to float in; covering the view keeps the stars round.
+    static constexpr const char* BackgroundImage = "Assets/image/quorvane/backgrounds/worlds.webp";
     static constexpr const char* PlanetIconPath = "Assets/image/activities/math/vortlemenu/planets/%@.webp";
     static constexpr double SlotUnits = 3.0;
     static constexpr double FontUnits = 0.3125;

@@ -7,11 +7,14 @@
 #include "board/SceneStrategy.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
+#include "data/model/Scene.h"
 #include "data/model/StudentScene.h"
 #include "data/names/EventNames.h"
 #include "data/settings/Session.h"
+#include "equations/FullAppStrategy.h"
 #include "menus/SceneLevel.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/TMXLayer.h"
 #include "platform/engine/TMXTiledMap.h"
 #include "platform/engine/TMXTilesetInfo.h"
@@ -20,6 +23,8 @@
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/FadeTo.h"
 #include "platform/engine/actions/JumpTo.h"
+#include "platform/engine/actions/RepeatForever.h"
+#include "platform/engine/actions/ScaleTo.h"
 #include "platform/engine/actions/Sequence.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -88,12 +93,10 @@ void MapScene::onEnter()
     nextRuveduz.reset();
     setUserInteractionEnabled(false);
 
-    std::vector<std::string> previous;
-    if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
-        previous = StudentScene::getPreviousRuveduzsFromSameWorldFor(static_cast<std::int32_t>(*studentId));
-    }
+    const std::vector<std::string> previous = villainsMetBefore();
     const auto level = SceneLevel::levelOfScene(getName());
     addMap(*level);
+    addRoadMarks(level->getWorldPathPrefix(), level->getRuveduzCharacter());
 
     const TMXObjectGroup* nextGroup = nullptr;
     if (tileMap) {
@@ -106,6 +109,77 @@ void MapScene::onEnter()
         }
     }
     addHero(nextGroup);
+}
+
+std::vector<std::string> MapScene::villainsMetBefore() const
+{
+    if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
+        const auto learner = static_cast<std::int32_t>(*studentId);
+        const auto current = FullAppStrategy().getCurrentSceneFor(learner);
+        const auto scene = current ? current->scene() : nullptr;
+        if (scene && scene->name() == getName()) {
+            return StudentScene::getPreviousRuveduzsFromSameWorldFor(learner);
+        }
+    }
+    return SceneLevel::villainsMetBefore(getName());
+}
+
+void MapScene::addRoadMarks(const std::string& world, const std::optional<std::string>& next)
+{
+    if (!tileMap || !next) {
+        return;
+    }
+    const auto& groups = tileMap->getObjectGroups();
+    std::size_t nextIndex = groups.size();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].getGroupName() == *next) {
+            nextIndex = i;
+        }
+    }
+    if (nextIndex == groups.size()) {
+        // Nothing on the map says where the hero goes, so nothing is marked.
+        return;
+    }
+    const double scale = scalingFactorForPosition;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const TMXObjectGroup::Object* spot = groups[i].objectNamed(RuveduzObject);
+        if (!spot) {
+            continue;
+        }
+        const Point at = getPositionFrom(objectPoint(*spot), *tileMap);
+        if (i < nextIndex) {
+            addMark(world, MetMarkName, Point{at.x + BadgeOffsetX * scale, at.y + BadgeOffsetY * scale}, 0.5, BadgeZ);
+        } else if (i == nextIndex) {
+            auto flag = addMark(world, NextMarkName, at, NextMarkAnchorY, GroundMarkZ);
+            const double size = flag->getScale();
+            flag->runAction(RepeatForever::create(
+                Sequence::create({ScaleTo::create(NextMarkPulseSeconds, size * NextMarkPulseScale),
+                                  ScaleTo::create(NextMarkPulseSeconds, size)})));
+        } else {
+            addMark(world, AheadMarkName, at, AheadMarkAnchorY, GroundMarkZ);
+        }
+    }
+    for (const auto& object : groups[nextIndex].getObjects()) {
+        if (object.name.rfind(StepObjectPrefix, 0) == 0) {
+            addMark(world, StepMarkName, getPositionFrom(objectPoint(object), *tileMap), 0.5, GroundMarkZ);
+        }
+    }
+}
+
+std::shared_ptr<Node> MapScene::addMark(const std::string& world, const char* mark, const Point& at, double anchorY,
+                                        int z)
+{
+    std::string path = MarkPathFormat;
+    path.replace(path.find("%@"), 2, world);
+    path.replace(path.find("%@"), 2, mark);
+    auto picture = Sprite::create(path);
+    picture->setName(mark);
+    // Drawn at the map's own size, so they grow and shrink with it.
+    picture->setScale(static_cast<float>(scalingFactorForPosition));
+    picture->setAnchorPoint(Point{0.5, anchorY});
+    picture->setPosition(at);
+    addChild(picture, z);
+    return picture;
 }
 
 void MapScene::addMap(const SceneStrategy& level)
@@ -125,6 +199,13 @@ void MapScene::addMap(const SceneStrategy& level)
     const double mapWidth = tileMap->getContentSize().width * contentScaleOfMapBackground;
     const float scale = mapWidth > 0.0 ? static_cast<float>(getWinSize().width / mapWidth) : 1.0f;
     tileMap->setScale(scale);
+    // Map points are placed by the view's height as well as its width, so on
+    // a screen of another shape than the map's the picture follows them in
+    // height too; otherwise the villains and marks would miss the road.
+    const double mapHeight = tileMap->getContentSize().height * contentScaleOfMapBackground;
+    if (mapHeight > 0.0) {
+        tileMap->setScaleY(static_cast<float>(getWinSize().height / mapHeight));
+    }
     scalingFactorForPosition = scale;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Point.h"
 #include "platform/engine/TMXObjectGroup.h"
@@ -60,6 +61,27 @@ public:
     static constexpr const char* AnalyticsStart = "Start";
     static constexpr const char* AnalyticsEnd = "End";
     static constexpr const char* UnknownSceneName = "Unknown";
+    // The road's marks, drawn from the map's groups in their order (the
+    // story's): a ticked badge by each villain behind the hero, a flag where
+    // he goes next, a stone with a question mark at each one still ahead,
+    // and a paw print on each hop of the way to the flag.
+    static constexpr const char* MarkPathFormat = "Assets/image/quorvane/%@/map/%@.webp";
+    static constexpr const char* MetMarkName = "met_mark";
+    static constexpr const char* NextMarkName = "next_mark";
+    static constexpr const char* AheadMarkName = "ahead_mark";
+    static constexpr const char* StepMarkName = "step_mark";
+    // Marks under the villains and the hero, badges in front of the villains.
+    static constexpr int GroundMarkZ = 5;
+    static constexpr int BadgeZ = RuveduzZ + 1;
+    // Where on each picture its spot lies (the flag's ring, the stone's foot).
+    static constexpr double NextMarkAnchorY = 0.15;
+    static constexpr double AheadMarkAnchorY = 0.14;
+    // The badge sits beside a villain's feet, in map points at the map's size.
+    static constexpr double BadgeOffsetX = 34.0;
+    static constexpr double BadgeOffsetY = 8.0;
+    // The flag breathes so the eye finds it.
+    static constexpr double NextMarkPulseScale = 1.12;
+    static constexpr double NextMarkPulseSeconds = 0.6;
 
     // What addRuveduz placed: the character and its object group.
     struct PlacedRuveduz {
@@ -94,6 +116,11 @@ public:
 private:
     void addMap(const SceneStrategy& level);
     void addHero(const TMXObjectGroup* group);
+    // The villains this map shows as met: the learner's, when the map is the
+    // learner's current scene; otherwise those its own place in the story meets.
+    std::vector<std::string> villainsMetBefore() const;
+    void addRoadMarks(const std::string& world, const std::optional<std::string>& next);
+    std::shared_ptr<Node> addMark(const std::string& world, const char* mark, const Point& at, double anchorY, int z);
     static bool isFlipped(const TMXObjectGroup::Object& object);
     std::string sceneNameOrUnknown() const;
 

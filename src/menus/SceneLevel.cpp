@@ -34,6 +34,33 @@ std::shared_ptr<const SceneStrategy> SceneLevel::levelOfScene(const std::string&
     return currentLevelFor(sceneName);
 }
 
+std::vector<std::string> SceneLevel::villainsMetBefore(const std::string& sceneName)
+{
+    std::vector<std::string> villains;
+    const auto context = CoreDataStore::mainQueueContext();
+    const auto scenes =
+        Scene::fetchWithPredicate(key("name") == sceneName, std::optional<SortDescriptor>(), context, 1);
+    if (scenes.empty() || !scenes.front()->sequence() || !scenes.front()->world()) {
+        return villains;
+    }
+    const auto boards = Scene::fetchWithPredicate(key("type") == StudentScene::kBoardSceneType
+                                                      && key("world") == *scenes.front()->world()
+                                                      && key("sequence") < *scenes.front()->sequence(),
+                                                  SortDescriptor("sequence", true), context, 0);
+    const auto& levels = SceneStrategyResolver::getSharedInstance().strategies();
+    for (const auto& board : boards) {
+        for (const auto& level : levels) {
+            if (level->act() == board->act()) {
+                if (auto villain = level->getRuveduzCharacter()) {
+                    villains.push_back(std::move(*villain));
+                }
+                break;
+            }
+        }
+    }
+    return villains;
+}
+
 std::shared_ptr<const SceneStrategy> SceneLevel::levelOfAct(const std::string& sceneName)
 {
     const auto scenes = Scene::fetchWithPredicate(key("name") == sceneName, std::optional<SortDescriptor>(),

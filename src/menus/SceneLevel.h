@@ -5,6 +5,7 @@
 // ask it when they enter; it keeps nothing.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -20,6 +21,11 @@ public:
     // In play the learner's current row is that scene, so both agree. The
     // learner's current level when no row has the name.
     static std::shared_ptr<const SceneStrategy> levelOfScene(const std::string& sceneName);
+
+    // The villains the story's board rounds meet in the named scene's world
+    // before that scene, in story order: what a learner who has just reached
+    // the scene has met there, whoever is logged in.
+    static std::vector<std::string> villainsMetBefore(const std::string& sceneName);
 
 private:
     // The level of the named scene's act; null when no row or level matches.

@@ -69,7 +69,7 @@ void StoryScene::onEnter()
     frames.assign(built.begin(), built.end());
     sceneData.reset();
     stopIntroMusic();
-    Weather::addWeather(*this);
+    Weather::addWeather(*this, getBackground());
     continueFrameExecution();
 }
 

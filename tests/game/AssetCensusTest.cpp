@@ -7,6 +7,7 @@
 // asked for, so a renamed or forgotten piece of art or sound shows up before
 // a child meets a blank sprite or a silent button.
 #include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -22,9 +23,11 @@
 #include "data/model/Scene.h"
 #include "data/model/StudentScene.h"
 #include "data/settings/Session.h"
+#include "data/util/QuorvaneRandom.h"
 #include "menus/Home.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/KeyPath.h"
+#include "shell/effects/Weather.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "support/LogCapture.h"
 
@@ -34,6 +37,8 @@ namespace {
 // Past the settling, so sounds and art that come on a timer (a voice after
 // the fade-in, a hint, a looping effect) are asked for too.
 constexpr double kListenSeconds = 3.0;
+// Enough seeds for the weather to come up snowy or rainy.
+constexpr std::uint32_t kWeatherSeeds = 30;
 
 // The log lines of a file that could not be had, as the texture cache, the
 // tile-map reader, the image decoder and the audio engine write them: the
@@ -140,6 +145,21 @@ TEST_F(AssetCensusTest, NoScreenAsksForAPictureOrSoundTheBundleLacks)
         survey(std::string(Home::ScreenName) + " in the " + world + " world", Home::ScreenName,
                [this, world] { placeLearnerIn(world); });
     }
+
+    // Snow and rain lay a cloud deck over the backdrop, and only the draw says
+    // when: the story's first scene is surveyed again under the first seed
+    // that brings either.
+    const std::string story = "DextraCaptureScene";
+    std::optional<std::uint32_t> wetSeed;
+    for (std::uint32_t seed = 1; seed <= kWeatherSeeds && !wetSeed; ++seed) {
+        startOver();
+        QuorvaneRandom::getSharedInstance().seed(seed);
+        if (open(story) && director().getRunningScene()->getChildByName(Weather::OvercastName, true)) {
+            wetSeed = seed;
+        }
+    }
+    ASSERT_TRUE(wetSeed.has_value()) << "no seed brought snow or rain";
+    survey(story + " under snow or rain", story, [seed = *wetSeed] { QuorvaneRandom::getSharedInstance().seed(seed); });
 
     std::size_t count = 0;
     std::ostringstream list;

@@ -88,13 +88,14 @@ protected:
         ASSERT_TRUE(context->save());
     }
 
-    // Writes the world's map with these groups.
-    void writeMap(const std::map<std::string, std::vector<MapObject>>& groups)
+    // Writes the world's map with these groups, on one tile of that size.
+    void writeMap(const std::map<std::string, std::vector<MapObject>>& groups, int tileWidth = kTileWidth,
+                  int tileHeight = kTileHeight)
     {
         std::ostringstream xml;
-        xml << "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"" << kTileWidth
-            << "\" tileheight=\"" << kTileHeight << "\">"
-            << "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"" << kTileWidth << "\" tileheight=\"" << kTileHeight
+        xml << "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"" << tileWidth
+            << "\" tileheight=\"" << tileHeight << "\">"
+            << "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"" << tileWidth << "\" tileheight=\"" << tileHeight
             << "\"><image source=\"tiles.webp\"/></tileset>"
             << "<layer name=\"ground\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>";
         for (const auto& [group, objects] : groups) {
@@ -344,6 +345,28 @@ TEST_F(MapSceneTest, LeavingReportsThePlayedLevelWithItsDuration)
     EXPECT_EQ(reports[0].at(kEventNameKey), kLevelPlayedEvent);
     EXPECT_EQ(reports[0].at(kNameProperty), kScenes[kMystery].name);
     EXPECT_EQ(reports[0].at(kDurationProperty), "4");
+}
+
+// A map of another shape than the view's: the villains and the hero are
+// placed by the view's width and height, and the picture under them is laid
+// the same way, so every map point lands on its own spot of the picture.
+TEST_F(MapSceneTest, OnAViewOfAnotherShapeThePictureFollowsTheMapPoints)
+{
+    constexpr int kWideWidth = 512;
+    constexpr int kWideHeight = 256;
+    writeWebp("Assets/image/quorvane/magic/map/tiles.webp", kWideWidth, kWideHeight);
+    writeMap({{"Hypno", {{"ruveduz", 400, 60, {}}, {"origin", 20, 200, {}}, {"step1", 100, 200, {}}}}}, kWideWidth,
+             kWideHeight);
+    auto map = showMap();
+    const auto& tiles = map->getTileMap();
+    ASSERT_NE(tiles, nullptr);
+    for (const Point& mapPoint : std::vector<Point>{{0, 0}, {kWideWidth, kWideHeight}, {400, 196}, {100, 56}}) {
+        SCOPED_TRACE(mapPoint.x);
+        const Point onPicture = tiles->convertToWorldSpace(mapPoint);
+        const Point placed = map->getPositionFrom(mapPoint, *tiles);
+        EXPECT_NEAR(onPicture.x, placed.x, 1e-3);
+        EXPECT_NEAR(onPicture.y, placed.y, 1e-3);
+    }
 }
 
 // The game's own map: every villain a map row leads to has its place, the

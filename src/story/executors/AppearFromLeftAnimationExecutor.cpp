@@ -19,8 +19,11 @@ std::shared_ptr<FiniteTimeAction> AppearFromLeftAnimationExecutor::getSpriteActi
     }
     const Size box = rootNodeSize(*node);
     const Size& win = getWinSize();
-    return Spawn::create({FadeTo::create(FadeSeconds, 1.0),
-                          MoveTo::create(getDurationLogged(), Point{box.width / 2, win.height - 1.1 * box.height})});
+    return Spawn::create(
+        {FadeTo::create(FadeSeconds, 1.0),
+         MoveTo::create(getDurationLogged(),
+                        Point{box.width / 2 + win.width * EdgeMarginShare - rootNodeCentreOffsetX(*node),
+                              win.height - 1.1 * box.height})});
 }
 
 } // namespace quorvane

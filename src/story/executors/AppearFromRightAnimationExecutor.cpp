@@ -17,7 +17,9 @@ std::shared_ptr<FiniteTimeAction> AppearFromRightAnimationExecutor::getSpriteAct
     const Size box = rootNodeSize(*node);
     const Size& win = getWinSize();
     return Spawn::create(
-        {MoveTo::create(getDurationLogged(), Point{win.width - box.width / 2, win.height - box.height}),
+        {MoveTo::create(getDurationLogged(),
+                        Point{win.width - box.width / 2 - win.width * EdgeMarginShare - rootNodeCentreOffsetX(*node),
+                              win.height - box.height}),
          FadeTo::create(FadeSeconds, 1.0)});
 }
 

@@ -49,6 +49,13 @@ Size BaseExecutor::rootNodeSize(const Node& node)
     return node.getBoundingBox().size;
 }
 
+double BaseExecutor::rootNodeCentreOffsetX(const Node& node)
+{
+    const auto* skeleton = dynamic_cast<const SkeletonNode*>(&node);
+    const Rect box = skeleton ? skeleton->boundingBox() : node.getBoundingBox();
+    return box.getMidX() - node.getPosition().x;
+}
+
 std::shared_ptr<Character> BaseExecutor::getNamed(const std::optional<std::string>& name) const
 {
     if (!name || !sceneData) {

@@ -38,6 +38,9 @@ public:
     // The size of a character's root node as drawn: a skeleton's box around
     // what it shows (its node has no content size), another node's bounding box.
     static Size rootNodeSize(const Node& node);
+    // How far right of the node's position the middle of its drawn box lies:
+    // a figure holding a wand out on one side is not centred on its feet.
+    static double rootNodeCentreOffsetX(const Node& node);
 
 protected:
     // Tells the scene (if still held) that this frame is done.

@@ -9,6 +9,7 @@
 #include "configuration/json/array.h"
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Sprite.h"
+#include "platform/skeleton/SkeletonNode.h"
 #include "shell/media/FontUtil.h"
 #include "story/StoryCharacterFactory.h"
 #include "story/StoryScene.h"
@@ -158,8 +159,31 @@ std::shared_ptr<Character> SetupExecutor::addCharacter(const std::string& charac
     auto scene = getScene();
     if (character && scene && scene->getLand()) {
         character->setPosition(scene->getLand()->grid2ContentCoord(gridX, gridY));
+        keepInsideView(*character);
     }
     return character;
+}
+
+void SetupExecutor::keepInsideView(Character& character)
+{
+    const auto root = character.getRootNode();
+    const auto* skeleton = dynamic_cast<const SkeletonNode*>(root.get());
+    if (!skeleton) {
+        return;
+    }
+    const Rect box = skeleton->boundingBox();
+    const double width = getWinSize().width;
+    const double margin = width * ViewEdgeMarginShare;
+    double shift = 0.0;
+    if (box.getMaxX() > width - margin) {
+        shift = width - margin - box.getMaxX();
+    } else if (box.getMinX() < margin) {
+        shift = margin - box.getMinX();
+    }
+    if (shift != 0.0 && box.size.width <= width - 2.0 * margin) {
+        const Point at = root->getPosition();
+        character.setPosition(Point{at.x + shift, at.y});
+    }
 }
 
 std::shared_ptr<Character> SetupExecutor::addRuveduz(const std::string& characterClass, const std::string& name,

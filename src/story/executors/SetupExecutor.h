@@ -56,6 +56,10 @@ public:
     static constexpr float ShieldY = 3.0f;
     static constexpr float TeleportLightX = 2.5f;
     static constexpr float TeleportLightY = -1.0f;
+    // A figure placed on the land keeps this share of the view's width clear
+    // of the screen's edges: one wider than its cell, in the first or last
+    // column, would otherwise lose an arm to the edge.
+    static constexpr double ViewEdgeMarginShare = 0.01;
 
     SetupExecutor();
 
@@ -83,6 +87,9 @@ private:
     void addWhiteMagician();
     void addSpeechBubbles();
     void addProp(const char* image, std::int64_t tag, const char* name);
+    // Slides the figure sideways just enough for its setup pose to lie
+    // inside the view.
+    void keepInsideView(Character& character);
 
     std::shared_ptr<BaseSceneData> cast;
 };
