@@ -273,7 +273,7 @@ void VortleScene::addImpactIcon()
 int VortleScene::attemptCount() const
 {
     const auto studentId = strategy ? strategy->getStudentId() : std::nullopt;
-    const int stored = studentId ? StudentScene::fetchCountOfAttemptsFor(*studentId, StudentScene::kBoardSceneType) : 0;
+    const int stored = studentId ? StudentScene::fetchCountOfAttemptsFor(*studentId) : 0;
     // As the coach tips count: a board without instructions is one more try.
     return stored + (instructions ? 0 : 1);
 }
