@@ -744,7 +744,8 @@ void VortleScene::addSpeechBubble()
                                  static_cast<int>(SpeechBubbleTag), Color::black(), SpeechBubbleIcon, SpeechBubblePath);
     }
     bubble->updateIconOpacity(0.0, 0.0);
-    addChild(bubble, SpeechBubbleZ);
+    // Through the widget, so a speech bubble brings its tap label and cue.
+    bubble->addToParent(*this, SpeechBubbleZ);
     bubble->setTag(SpeechBubbleTag);
 }
 
