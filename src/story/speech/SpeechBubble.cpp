@@ -130,6 +130,12 @@ void SpeechBubble::hideTapCue()
 {
     tapToContinue->stopActionByTag(kTapLabelFadeActionTag);
     tapToContinue->setOpacity(0.0);
+    dismissTapCue();
+}
+
+void SpeechBubble::dismissTapCue()
+{
+    cueDismissed = true;
     tapCue->hide();
 }
 
@@ -157,6 +163,7 @@ void SpeechBubble::updateSpeech(const std::optional<std::string>& newText, int d
     tapToContinue->setVisible(false);
     tapCue->hide();
     tapCue->setWhat(text);
+    cueDismissed = false;
     preferVoices = prefer;
     updateVoices(voices);
     streamText(text, characterStarts(text).size(), true);
@@ -237,7 +244,13 @@ void SpeechBubble::streamText(const std::string& string, std::size_t index, bool
 void SpeechBubble::showTapToContinue()
 {
     tapToContinue->setVisible(true);
-    tapCue->show();
+    // A speech that goes on by itself after its voices waits for no tap,
+    // and one tapped away before its voices ended waits no more.
+    if (isTapLabelSilenced() || cueDismissed) {
+        tapCue->hide();
+    } else {
+        tapCue->show();
+    }
 }
 
 void SpeechBubble::finishedSpeaking(std::uint64_t speech)
@@ -313,7 +326,7 @@ void SpeechBubble::fadeTo(double opacity, double duration)
     // A bubble fading out was tapped away: its hand goes at once, so the
     // child sees the tap taken; fading in, the hand comes fully with it.
     if (opacity <= 0.0) {
-        tapCue->hide();
+        dismissTapCue();
         tapCue->setOpacity(0.0);
         return;
     }
@@ -330,7 +343,7 @@ void SpeechBubble::updateIconOpacity(double iconOpacity, double labelOpacity)
     tapCue->stopActionByTag(kTapLabelFadeActionTag);
     tapCue->setOpacity(isTapLabelSilenced() ? 0.0 : labelOpacity);
     if (labelOpacity <= 0.0) {
-        tapCue->hide();
+        dismissTapCue();
     }
 }
 

@@ -116,6 +116,8 @@ private:
     void showTapToContinue();
     // The hand right of the tap label's words.
     void placeTapCue();
+    // Hides the hand until the next speech: the bubble was tapped away or hidden.
+    void dismissTapCue();
     // The end of the voices of speech number `speech`, on the main thread.
     void finishedSpeaking(std::uint64_t speech);
     void postFinishedSpeaking();
@@ -128,6 +130,7 @@ private:
     std::unique_ptr<SpeechStrategy> speechStrategy;
     std::shared_ptr<Label> tapToContinue;
     std::shared_ptr<TapCue> tapCue;
+    bool cueDismissed = false;
     std::shared_ptr<VoicesData> voicesData;
     bool voiceEnabled = true;
     bool preferVoices = false;
