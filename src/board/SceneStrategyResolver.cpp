@@ -13,17 +13,29 @@ namespace {
 constexpr const char* Monster = DefaultSceneStrategy::WorldMonster;
 constexpr const char* Magic = DefaultSceneStrategy::WorldMagic;
 constexpr const char* BossMusic = "Hagglepuss.m4a";
-constexpr const char* DefeatRuveduz = "You need only #candies# more candies to defeat #ruveduz1#";
+// The coach shows the target in a bubble and speaks it from voice pieces in
+// this order: "You need", the number, "more candies", the purpose (the
+// level's own, else "to defeat" and the villain's name), "Collect as many
+// candies as you can!". The text says the same words, so what the child
+// reads is what the child hears.
+constexpr const char* TargetOpening = "You need #candies# more candies ";
+constexpr const char* TargetClosing = ". Collect as many candies as you can!";
 
-SceneStrategy::Parameters defeatMessage(std::string text)
+SceneStrategy::Parameters defeatMessage(const std::string& purpose)
 {
-    return {{SceneStrategyResolver::DefeatTargetMessageKey, std::move(text)}};
+    return {{SceneStrategyResolver::DefeatTargetMessageKey, TargetOpening + purpose + TargetClosing}};
 }
 
-SceneStrategy::Parameters defeatMessageWithPurpose(std::string text, std::string purpose)
+SceneStrategy::Parameters defeatMessageWithPurpose(const std::string& purpose, std::string purposeVoice)
 {
-    return {{SceneStrategyResolver::DefeatTargetMessageKey, std::move(text)},
-            {SceneStrategyResolver::PurposeKey, std::move(purpose)}};
+    return {{SceneStrategyResolver::DefeatTargetMessageKey, TargetOpening + purpose + TargetClosing},
+            {SceneStrategyResolver::PurposeKey, std::move(purposeVoice)}};
+}
+
+// The level of the last act names no target: only the closing is spoken.
+SceneStrategy::Parameters endlessMessage()
+{
+    return {{SceneStrategyResolver::DefeatTargetMessageKey, "Collect as many candies as you can!"}};
 }
 
 std::shared_ptr<DefaultSceneStrategy> level(DefaultSceneStrategy::Definition definition)
@@ -56,16 +68,7 @@ SceneStrategyResolver& SceneStrategyResolver::getSharedInstance()
 SceneStrategyResolver::SceneStrategyResolver()
 {
     levels = {
-        level({Monster,
-               "TikTok",
-               7,
-               180,
-               false,
-               "TikTok",
-               {},
-               {},
-               "weapon_3",
-               defeatMessage("Only #candies# more candies to defeat #ruveduz1#")}),
+        level({Monster, "TikTok", 7, 180, false, "TikTok", {}, {}, "weapon_3", defeatMessage("to defeat TikTok")}),
         level({Monster,
                "Zazorare",
                10,
@@ -75,7 +78,7 @@ SceneStrategyResolver::SceneStrategyResolver()
                {},
                "I will collect all candies before you could even think about it!",
                "weapon_3",
-               defeatMessage("#candies# more candies to defeat #ruveduz1#, Keep going!")}),
+               defeatMessage("to defeat Zazorare")}),
         level({Monster,
                "Tentacly",
                12,
@@ -85,7 +88,7 @@ SceneStrategyResolver::SceneStrategyResolver()
                {},
                "Come close to me and I will sting you!",
                "weapon_1",
-               defeatMessage(DefeatRuveduz)}),
+               defeatMessage("to defeat Tentacly")}),
         level({Monster,
                "Vododuz",
                15,
@@ -95,7 +98,7 @@ SceneStrategyResolver::SceneStrategyResolver()
                {},
                "I will cause the land to shake and you will forget what you were doing!",
                "weapon_3",
-               defeatMessage(DefeatRuveduz)}),
+               defeatMessage("to defeat Vododuz")}),
         level({Monster,
                "SecretsRevealedMap",
                18,
@@ -105,7 +108,7 @@ SceneStrategyResolver::SceneStrategyResolver()
                "DarkMagician",
                {},
                "weapon_3",
-               defeatMessage(DefeatRuveduz)}),
+               defeatMessage("to defeat the Dark Magician")}),
         withBossMusic(level({Monster,
                              "SecretsRevealed",
                              18,
@@ -115,19 +118,18 @@ SceneStrategyResolver::SceneStrategyResolver()
                              "DarkMagician",
                              {},
                              "weapon_1",
-                             defeatMessageWithPurpose("#candies# more candies to break the shield",
-                                                      "instructions/ToBreakTheShield.aac")})),
-        withBossMusic(level({Monster,
-                             "Teleportation",
-                             20,
-                             100,
-                             true,
-                             "TikTok",
-                             "DarkMagician",
-                             {},
-                             "weapon_3",
-                             defeatMessageWithPurpose("#candies# more candies to go to the land of Sorcery",
-                                                      "instructions/ToGoToLandOfSorcery.aac")})),
+                             defeatMessageWithPurpose("to break the shield", "instructions/ToBreakTheShield.aac")})),
+        withBossMusic(
+            level({Monster,
+                   "Teleportation",
+                   20,
+                   100,
+                   true,
+                   "TikTok",
+                   "DarkMagician",
+                   {},
+                   "weapon_3",
+                   defeatMessageWithPurpose("to go to the world of magic", "instructions/ToGoToTheWorldOfMagic.aac")})),
         unlockingNewWorld(level({Magic, "MovingToNextPlanet", 0, 0, false, {}, {}, {}, {}, {}})),
         level({Magic, "AStrangeWorld", 0, 0, false, {}, {}, {}, {}, {}}),
         level({Magic,
@@ -139,8 +141,8 @@ SceneStrategyResolver::SceneStrategyResolver()
                {},
                "I use the roots spell to push you back!",
                "weapon_1",
-               defeatMessage(DefeatRuveduz)}),
-        level({Magic, "Hypno", 25, 90, true, "Hypno", {}, {}, "weapon_3", defeatMessage(DefeatRuveduz)}),
+               defeatMessage("to defeat Treevil")}),
+        level({Magic, "Hypno", 25, 90, true, "Hypno", {}, {}, "weapon_3", defeatMessage("to defeat Hypno")}),
         level({Magic,
                "DarkFly",
                30,
@@ -150,7 +152,7 @@ SceneStrategyResolver::SceneStrategyResolver()
                {},
                "I will fly around and distract you!",
                "weapon_2",
-               defeatMessage(DefeatRuveduz)}),
+               defeatMessage("to defeat DarkFly")}),
         level({Magic,
                "Darkagon",
                30,
@@ -160,7 +162,7 @@ SceneStrategyResolver::SceneStrategyResolver()
                {},
                "Mmmm. Slimey!!",
                "weapon_3",
-               defeatMessage(DefeatRuveduz)}),
+               defeatMessage("to defeat Darkagon")}),
         level({Magic,
                "Platos",
                35,
@@ -170,7 +172,7 @@ SceneStrategyResolver::SceneStrategyResolver()
                {},
                "I can warp time and space!",
                "weapon_2",
-               defeatMessage(DefeatRuveduz)}),
+               defeatMessage("to defeat Platos")}),
         level({Magic,
                "DarkMagicianMap",
                40,
@@ -180,7 +182,7 @@ SceneStrategyResolver::SceneStrategyResolver()
                "DarkMagician",
                {},
                "weapon_1",
-               defeatMessage(DefeatRuveduz)}),
+               defeatMessage("to defeat the Dark Magician")}),
         withBossMusic(level({Magic,
                              "TheDarkMagician",
                              40,
@@ -190,19 +192,11 @@ SceneStrategyResolver::SceneStrategyResolver()
                              "DarkMagician",
                              {},
                              "weapon_1",
-                             defeatMessage("#candies# more candies to defeat the Dark Magician")})),
-        level({Magic,
-               "Unknown",
-               100000,
-               75,
-               true,
-               "Treevil",
-               "DarkMagician",
-               {},
-               "weapon_2",
-               defeatMessage("Collect as many candies as you can!")}),
+                             defeatMessage("to defeat the Dark Magician")})),
+        level({Magic, "Unknown", 100000, 75, true, "Treevil", "DarkMagician", {}, "weapon_2", endlessMessage()}),
     };
-    fallback = level({Monster, "TikTok", 10, 180, false, "TikTok", {}, {}, "weapon_3", defeatMessage(DefeatRuveduz)});
+    fallback =
+        level({Monster, "TikTok", 10, 180, false, "TikTok", {}, {}, "weapon_3", defeatMessage("to defeat TikTok")});
 }
 
 std::shared_ptr<const SceneStrategy> SceneStrategyResolver::findStrategyFor(const StudentScene* studentScene) const

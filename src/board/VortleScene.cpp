@@ -273,7 +273,7 @@ void VortleScene::addImpactIcon()
 int VortleScene::attemptCount() const
 {
     const auto studentId = strategy ? strategy->getStudentId() : std::nullopt;
-    const int stored = studentId ? StudentScene::fetchCountOfAttemptsFor(*studentId, StudentScene::kBoardSceneType) : 0;
+    const int stored = studentId ? StudentScene::fetchCountOfAttemptsFor(*studentId) : 0;
     // As the coach tips count: a board without instructions is one more try.
     return stored + (instructions ? 0 : 1);
 }
@@ -744,7 +744,8 @@ void VortleScene::addSpeechBubble()
                                  static_cast<int>(SpeechBubbleTag), Color::black(), SpeechBubbleIcon, SpeechBubblePath);
     }
     bubble->updateIconOpacity(0.0, 0.0);
-    addChild(bubble, SpeechBubbleZ);
+    // Through the widget, so a speech bubble brings its tap label and cue.
+    bubble->addToParent(*this, SpeechBubbleZ);
     bubble->setTag(SpeechBubbleTag);
 }
 

@@ -15,6 +15,10 @@
 #include "platform/engine/Menu.h"
 #include "platform/engine/MenuItemLabel.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/actions/DelayTime.h"
+#include "platform/engine/actions/JumpBy.h"
+#include "platform/engine/actions/RepeatForever.h"
+#include "platform/engine/actions/Sequence.h"
 #include "shell/media/FontUtil.h"
 #include "shell/startup/EventTracker.h"
 #include "shell/widgets/IconWithText.h"
@@ -154,6 +158,8 @@ void PromptForReplayingStory::addMessageAndDextra()
         Point{message->getPosition().x + message->getContentSize().width * 0.5 + view.width / kDextraGapDivisor,
               message->getPosition().y - kDextraDropShare * height});
     dextra->addToParent(*this, DextraZ);
+    auto hop = JumpBy::create(DextraHopSeconds, Point{0.0, 0.0}, height * DextraHopHeightShare, 1);
+    dextra->runAction(RepeatForever::create(Sequence::create({hop, DelayTime::create(DextraHopPauseSeconds)})));
 }
 
 void PromptForReplayingStory::onReplayStory()

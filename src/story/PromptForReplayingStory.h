@@ -9,6 +9,7 @@
 
 #include "platform/engine/Rect.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
+#include "story/frames/FrameCodes.h"
 
 namespace quorvane {
 
@@ -37,7 +38,12 @@ public:
     static constexpr int ReplayZ = 1;
     static constexpr int DextraZ = 2;
     static constexpr int TextZ = 3;
-    static constexpr int DextraState = 1;
+    // Dextra is free at the end of the story: her happy pose, not tied up,
+    // and a little hop for joy every few seconds.
+    static constexpr int DextraState = FrameCodes::StateHappy;
+    static constexpr double DextraHopSeconds = 0.5;
+    static constexpr double DextraHopPauseSeconds = 1.5;
+    static constexpr double DextraHopHeightShare = 0.15;
     static constexpr double ReplayFontUnits = 0.3;
     static constexpr double ReplayLabelOffsetY = 5.0;
     static constexpr double ReplayLabelOpacity = 0.7;

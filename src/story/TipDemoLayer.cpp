@@ -33,7 +33,7 @@ constexpr const char* kCandyIcons[] = {"counter-candy-blue", "counter-candy-yell
 // A learner at the very first board round.
 class FirstAttemptStudent : public TipStudentSource {
 public:
-    std::int32_t fetchCountOfAttemptsFor(std::int32_t, const char*) const override { return 0; }
+    std::int32_t fetchCountOfRoundsPlayed(std::int32_t) const override { return 0; }
     std::int32_t fetchCurrentSceneAttempts(std::int32_t) const override { return 1; }
     TipStudent findStudent(std::int32_t studentId) const override { return {studentId, 0}; }
 };

@@ -31,7 +31,11 @@ using Parameters = SceneStrategy::Parameters;
 constexpr const char* kMonsterMusic = "Assets/audio/music/background/new-bg-4.m4a";
 constexpr const char* kMagicMusic = "Assets/audio/music/background/vintage-jazz.m4a";
 constexpr const char* kBossMusic = "Assets/audio/music/background/Hagglepuss.m4a";
-constexpr const char* kDefeat = "You need only #candies# more candies to defeat #ruveduz1#";
+// The target as the coach says it, word for word with its voice pieces.
+std::string target(const std::string& purpose)
+{
+    return "You need #candies# more candies " + purpose + ". Collect as many candies as you can!";
+}
 
 struct Row {
     const char* act;
@@ -58,7 +62,7 @@ const std::vector<Row> kTable = {
      "weapon_3",
      kMonsterMusic,
      {},
-     {{"#defeatTargetMessage#", "Only #candies# more candies to defeat #ruveduz1#"}}},
+     {{"#defeatTargetMessage#", target("to defeat TikTok")}}},
     {"Zazorare",
      "Monster",
      10,
@@ -69,7 +73,7 @@ const std::vector<Row> kTable = {
      "weapon_3",
      kMonsterMusic,
      "I will collect all candies before you could even think about it!",
-     {{"#defeatTargetMessage#", "#candies# more candies to defeat #ruveduz1#, Keep going!"}}},
+     {{"#defeatTargetMessage#", target("to defeat Zazorare")}}},
     {"Tentacly",
      "Monster",
      12,
@@ -80,7 +84,7 @@ const std::vector<Row> kTable = {
      "weapon_1",
      kMonsterMusic,
      "Come close to me and I will sting you!",
-     {{"#defeatTargetMessage#", kDefeat}}},
+     {{"#defeatTargetMessage#", target("to defeat Tentacly")}}},
     {"Vododuz",
      "Monster",
      15,
@@ -91,7 +95,7 @@ const std::vector<Row> kTable = {
      "weapon_3",
      kMonsterMusic,
      "I will cause the land to shake and you will forget what you were doing!",
-     {{"#defeatTargetMessage#", kDefeat}}},
+     {{"#defeatTargetMessage#", target("to defeat Vododuz")}}},
     {"SecretsRevealedMap",
      "Monster",
      18,
@@ -102,7 +106,7 @@ const std::vector<Row> kTable = {
      "weapon_3",
      kMonsterMusic,
      {},
-     {{"#defeatTargetMessage#", kDefeat}}},
+     {{"#defeatTargetMessage#", target("to defeat the Dark Magician")}}},
     {"SecretsRevealed",
      "Monster",
      18,
@@ -113,8 +117,7 @@ const std::vector<Row> kTable = {
      "weapon_1",
      kBossMusic,
      {},
-     {{"#defeatTargetMessage#", "#candies# more candies to break the shield"},
-      {"##purpose##", "instructions/ToBreakTheShield.aac"}}},
+     {{"#defeatTargetMessage#", target("to break the shield")}, {"##purpose##", "instructions/ToBreakTheShield.aac"}}},
     {"Teleportation",
      "Monster",
      20,
@@ -125,8 +128,8 @@ const std::vector<Row> kTable = {
      "weapon_3",
      kBossMusic,
      {},
-     {{"#defeatTargetMessage#", "#candies# more candies to go to the land of Sorcery"},
-      {"##purpose##", "instructions/ToGoToLandOfSorcery.aac"}}},
+     {{"#defeatTargetMessage#", target("to go to the world of magic")},
+      {"##purpose##", "instructions/ToGoToTheWorldOfMagic.aac"}}},
     {"MovingToNextPlanet", "Magic", 0, 0, false, {}, {}, {}, kMagicMusic, {}, {}},
     {"AStrangeWorld", "Magic", 0, 0, false, {}, {}, {}, kMagicMusic, {}, {}},
     {"Treevil",
@@ -139,8 +142,18 @@ const std::vector<Row> kTable = {
      "weapon_1",
      kMagicMusic,
      "I use the roots spell to push you back!",
-     {{"#defeatTargetMessage#", kDefeat}}},
-    {"Hypno", "Magic", 25, 90, true, "Hypno", {}, "weapon_3", kMagicMusic, {}, {{"#defeatTargetMessage#", kDefeat}}},
+     {{"#defeatTargetMessage#", target("to defeat Treevil")}}},
+    {"Hypno",
+     "Magic",
+     25,
+     90,
+     true,
+     "Hypno",
+     {},
+     "weapon_3",
+     kMagicMusic,
+     {},
+     {{"#defeatTargetMessage#", target("to defeat Hypno")}}},
     {"DarkFly",
      "Magic",
      30,
@@ -151,7 +164,7 @@ const std::vector<Row> kTable = {
      "weapon_2",
      kMagicMusic,
      "I will fly around and distract you!",
-     {{"#defeatTargetMessage#", kDefeat}}},
+     {{"#defeatTargetMessage#", target("to defeat DarkFly")}}},
     {"Darkagon",
      "Magic",
      30,
@@ -162,7 +175,7 @@ const std::vector<Row> kTable = {
      "weapon_3",
      kMagicMusic,
      "Mmmm. Slimey!!",
-     {{"#defeatTargetMessage#", kDefeat}}},
+     {{"#defeatTargetMessage#", target("to defeat Darkagon")}}},
     {"Platos",
      "Magic",
      35,
@@ -173,7 +186,7 @@ const std::vector<Row> kTable = {
      "weapon_2",
      kMagicMusic,
      "I can warp time and space!",
-     {{"#defeatTargetMessage#", kDefeat}}},
+     {{"#defeatTargetMessage#", target("to defeat Platos")}}},
     {"DarkMagicianMap",
      "Magic",
      40,
@@ -184,7 +197,7 @@ const std::vector<Row> kTable = {
      "weapon_1",
      kMagicMusic,
      {},
-     {{"#defeatTargetMessage#", kDefeat}}},
+     {{"#defeatTargetMessage#", target("to defeat the Dark Magician")}}},
     {"TheDarkMagician",
      "Magic",
      40,
@@ -195,7 +208,7 @@ const std::vector<Row> kTable = {
      "weapon_1",
      kBossMusic,
      {},
-     {{"#defeatTargetMessage#", "#candies# more candies to defeat the Dark Magician"}}},
+     {{"#defeatTargetMessage#", target("to defeat the Dark Magician")}}},
     {"Unknown",
      "Magic",
      100000,
@@ -218,7 +231,7 @@ const Row kDefault = {"TikTok",
                       "weapon_3",
                       kMonsterMusic,
                       {},
-                      {{"#defeatTargetMessage#", kDefeat}}};
+                      {{"#defeatTargetMessage#", target("to defeat TikTok")}}};
 
 void expectLevel(const SceneStrategy& level, const Row& row)
 {

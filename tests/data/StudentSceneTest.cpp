@@ -129,6 +129,9 @@ TEST_F(StudentSceneTest, AttemptsAreSummedOverTheScenesOfAType)
     EXPECT_EQ(StudentScene::fetchCountOfAttemptsFor(2, "MapScene"), 30);
     EXPECT_EQ(StudentScene::fetchCountOfAttemptsFor(1, "NoSuchScene"), 0);
     EXPECT_EQ(StudentScene::fetchCountOfAttemptsFor(9, "VortleScene"), 0);
+    // Without a type every row counts: 1 + 2 + 3 + 4 + 5.
+    EXPECT_EQ(StudentScene::fetchCountOfAttemptsFor(1), 15);
+    EXPECT_EQ(StudentScene::fetchCountOfAttemptsFor(9), 0);
 }
 
 TEST_F(StudentSceneTest, StatusChangesAndStoryResetAreSavedAtOnce)

@@ -4,6 +4,7 @@
 // art; what a session did is read from the store and the log afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Image.h"
 #include "platform/foundation/Base64.h"
 #include "support/GameRun.h"
 #include "support/TestEnvironment.h"
@@ -46,12 +48,15 @@ protected:
 
     // Plays a fixture of tests/fixtures/flows on a seeded game for so many
     // seconds of game time, and checks that it ended well with no error.
-    GameRun play(const std::string& fixture, int seed, int seconds)
+    // With a screenshot path, the last frame is kept there as PNG.
+    GameRun play(const std::string& fixture, int seed, int seconds, const std::filesystem::path& screenshot = {})
     {
-        GameRun run = runGame(
-            dataFolder(),
-            {"--seed", std::to_string(seed), "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds)},
-            dataHome());
+        std::vector<std::string> arguments = {"--seed",    std::to_string(seed),   "--taps", flowFixture(fixture),
+                                              "--seconds", std::to_string(seconds)};
+        if (!screenshot.empty()) {
+            arguments.insert(arguments.end(), {"--screenshot", screenshot.string()});
+        }
+        GameRun run = runGame(dataFolder(), arguments, dataHome());
         std::printf("%s: %.1f s of wall time\n", fixture.c_str(), run.seconds);
         RecordProperty("wall_seconds", std::to_string(run.seconds));
         EXPECT_EQ(run.exitCode, 0) << run.log;
@@ -79,6 +84,44 @@ protected:
         return screens;
     }
 
+    // The log lines from the first one holding `from` on, in order; empty when none does.
+    static std::vector<std::string> linesFrom(const GameRun& run, const std::string& from)
+    {
+        std::vector<std::string> found;
+        std::istringstream lines(run.log);
+        for (std::string line; std::getline(lines, line);) {
+            if (!found.empty() || line.find(from) != std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    // Pixels of the tap cue's hand (its skin colour) inside a box of the
+    // 1024x768 view, on a frame the game wrote.
+    static int handPixels(const std::filesystem::path& frame, int left, int top, int right, int bottom)
+    {
+        constexpr int kViewWidth = 1024;
+        constexpr double kSkin[] = {255.0, 215.0, 176.0};
+        constexpr double kTolerance = 14.0;
+        const auto image = Image::loadFile(frame);
+        if (!image || image->getWidth() <= 0) {
+            return -1;
+        }
+        const double scale = static_cast<double>(image->getWidth()) / kViewWidth;
+        int count = 0;
+        for (int y = static_cast<int>(top * scale); y < static_cast<int>(bottom * scale); ++y) {
+            for (int x = static_cast<int>(left * scale); x < static_cast<int>(right * scale); ++x) {
+                const Color c = image->getPixel(x, y);
+                if (std::abs(c.r * 255.0 - kSkin[0]) <= kTolerance && std::abs(c.g * 255.0 - kSkin[1]) <= kTolerance
+                    && std::abs(c.b * 255.0 - kSkin[2]) <= kTolerance) {
+                    ++count;
+                }
+            }
+        }
+        return count;
+    }
+
 private:
     static void shareLearners(const std::filesystem::path& folder)
     {
@@ -103,6 +146,19 @@ TEST_F(HomeFlowsTest, PracticeIsPlayedToItsResultAndLeftForTheMenu)
     EXPECT_EQ(screensEntered(run),
               (std::vector<std::string>{"Home", "VortleScene", "DefaultResultLayer", "VortleScene", "ButtonsPanelScene",
                                         "Home"}));
+    // Mia's story stands at a cut-scene: the coach teaches on her first
+    // practice board and not on the next, one round on, where it only points
+    // at the settings button.
+    const std::string hello = "Tap cue shown: Hello! Your monster is hungry for candies.";
+    const std::string settings = "Tap cue shown: Tap here whenever you want to choose what to practise.";
+    const std::vector<std::string> secondBoard = linesFrom(run, "ENTERING the scene: DefaultResultLayer");
+    const auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(logHas(run, hello));
+    EXPECT_FALSE(has(secondBoard, hello)) << "the tutorial again on the second board";
+    EXPECT_TRUE(has(secondBoard, settings));
 }
 
 // Paused, resumed and paused again, then left by Exit: the round stays open
@@ -156,6 +212,71 @@ TEST_F(HomeFlowsTest, ASplitScreenRoundStoresEachHalfForItsLearner)
     EXPECT_EQ(screensEntered(run),
               (std::vector<std::string>{"Home", "VortleScene", "VortleScene", "SelectUserLayer", "VortleScene",
                                         "VortleScene", "MultiPlayerResultLayer", "MultiPlayerResultLayer"}));
+}
+
+// Every wait for a tap shows the tap cue (the words and a tapping hand) and
+// the tap takes it away: the end of Mia's first two cut-scenes, reached from
+// the menu's Story button, and the coach's first bubble on her first board.
+// The frame at each wait shows the hand where the child looks; the session
+// played on shows each cue shown, then hidden by the tap that goes on.
+TEST_F(HomeFlowsTest, EveryWaitForATapShowsTheTapCueUntilTheTap)
+{
+    constexpr const char* kFixture = "tap-cues-from-home.taps";
+    constexpr const char* kEndCue = "end of the scene";
+    constexpr const char* kHello = "Hello! Your monster is hungry for candies. Let's find the right ones together!";
+    constexpr const char* kLookUp = "Look up here! This tells you which candies are the good ones.";
+    struct Wait {
+        const char* what;
+        int seconds;
+        std::string shown;
+        // Where the hand is, in the 1024x768 view (left, top, right, bottom).
+        int box[4];
+    };
+    const Wait waits[] = {
+        {"the end of the first cut-scene", 44, std::string("Tap cue shown: ") + kEndCue, {384, 620, 832, 768}},
+        {"the coach's hello", 84, std::string("Tap cue shown: ") + kHello, {470, 120, 790, 320}},
+    };
+    // The hand on a bubble shows 400 to 500 skin pixels, a third fewer at
+    // the smallest of its pulse; a frame without it shows none there.
+    constexpr int kHandPixels = 150;
+    const std::filesystem::path frame = temporaryDirectory() / "wait.png";
+    for (const Wait& wait : waits) {
+        SCOPED_TRACE(wait.what);
+        std::filesystem::remove_all(dataFolder());
+        const GameRun run = play(kFixture, 7, wait.seconds, frame);
+        // Shown, and not hidden before the frame was taken.
+        std::vector<std::string> after = linesFrom(run, wait.shown);
+        ASSERT_FALSE(after.empty()) << run.log;
+        for (const std::string& line : after) {
+            if (line.find("Screenshot written") != std::string::npos) {
+                break;
+            }
+            EXPECT_EQ(line.find("Tap cue hidden"), std::string::npos) << line;
+        }
+        const auto& b = wait.box;
+        EXPECT_GT(handPixels(frame, b[0], b[1], b[2], b[3]), kHandPixels)
+            << "no hand on the frame at " << wait.seconds << " s";
+    }
+
+    std::filesystem::remove_all(dataFolder());
+    const GameRun run = play(kFixture, 7, 87);
+    std::vector<std::string> cues;
+    for (const std::string& line : linesFrom(run, "Tap cue")) {
+        if (const auto at = line.find("Tap cue "); at != std::string::npos) {
+            cues.push_back(line.substr(at + std::string("Tap cue ").size()));
+        }
+    }
+    // The lines play by themselves with sound on, so only the waits show a cue;
+    // the last one is still up when the session ends.
+    const std::vector<std::string> expected = {
+        std::string("shown: ") + kEndCue,  std::string("hidden: ") + kEndCue, std::string("shown: ") + kEndCue,
+        std::string("hidden: ") + kEndCue, std::string("shown: ") + kHello,   std::string("hidden: ") + kHello,
+        std::string("shown: ") + kLookUp,
+    };
+    ASSERT_GE(cues.size(), expected.size()) << run.log;
+    EXPECT_EQ(std::vector<std::string>(cues.begin(), cues.begin() + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
+    EXPECT_EQ(screensEntered(run), (std::vector<std::string>{"Home", "StoryScene", "StoryScene", "VortleScene"}));
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST_F(CoachTutorialTest, TheCoachTeachesOnTheFirstBoardOnlyWhicheverWayTheLearn
     ASSERT_FALSE(tips.empty()) << kTipsFile;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.learner);
-        students->boardAttempts = c.boardRoundsPlayed;
+        students->roundsPlayed = c.boardRoundsPlayed;
         board->mode = c.mode;
         startRunner(tips, c.instructions);
         EXPECT_EQ(runThrough("BeforeStart"), c.beforeStart);

@@ -1,5 +1,6 @@
 #include "story/speech/SpeechBubble.h"
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -251,6 +252,54 @@ TEST_F(SpeechBubbleTest, TheTapLabelFollowsTheBubblesOpacityUnlessVoicesArePrefe
         step(10.0);
         EXPECT_NEAR(bubble->getTapToContinue()->getOpacity(), c.expectedTap, 1e-9) << "and stays so";
         bubble->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(SpeechBubbleTest, TheHandShowsWhileTheBubbleWaitsForATapAndGoesWhenItIsTappedAway)
+{
+    using Then = std::function<void(SpeechBubble&)>;
+    const Then nothing = [](SpeechBubble&) {};
+    const struct {
+        const char* what;
+        bool preferVoices;
+        bool skip;
+        Then then;
+        bool showing;
+    } cases[] = {
+        {"a coach tip waits for its tap", false, false, nothing, true},
+        {"a story line with taps awaited (sound off)", true, false, nothing, true},
+        {"a story line that goes on by itself after its voices", true, true, nothing, false},
+        {"tapped away while its voices still play", false, false, [](SpeechBubble& bubble) { bubble.fadeTo(0.0, 0.1); },
+         false},
+        {"the scene waits with a cue of its own", false, false, [](SpeechBubble& bubble) { bubble.hideTapCue(); },
+         false},
+        {"set clear", false, false, [](SpeechBubble& bubble) { bubble.updateIconOpacity(0.0, 0.0); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        skipTaps(c.skip);
+        auto bubble = makeBubble();
+        say(*bubble, "Hi", VoicesData::VoiceList{"a.aac"}, c.preferVoices);
+        bubble->fadeTo(1.0, 0.1);
+        step(0.2);
+        c.then(*bubble);
+        // The voices end: the tap label shows again, the hand only while a tap is awaited.
+        step(kVoiceSeconds + 0.5);
+        const auto& hand = bubble->getTapCue();
+        EXPECT_EQ(hand->isShowing(), c.showing);
+        EXPECT_EQ(hand->isVisible(), c.showing);
+        if (c.showing) {
+            EXPECT_DOUBLE_EQ(hand->getDisplayedOpacity(), 1.0) << "the hand comes fully with the bubble";
+            EXPECT_EQ(hand->getParent(), bubble->getTapToContinue()->getParent()) << "beside the tap label";
+            EXPECT_GT(hand->getPosition().x, bubble->getTapToContinue()->getPosition().x);
+        }
+        // The next speech waits for its own tap.
+        say(*bubble, "Again", VoicesData::VoiceList{"a.aac"}, false);
+        bubble->fadeTo(1.0, 0.1);
+        step(0.2);
+        EXPECT_TRUE(bubble->getTapCue()->isShowing());
+        bubble->removeFromParentAndCleanup(true);
+        EXPECT_EQ(hand->getParent(), nullptr) << "the hand leaves with the bubble";
     }
 }
 

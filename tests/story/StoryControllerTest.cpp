@@ -188,7 +188,8 @@ TEST_F(StoryControllerTest, PracticeSplitScreenAndBoardRestartsAskTheBoardForIts
 
 TEST_F(StoryControllerTest, PracticeAndTheSplitScreensLeftHalfShowInstructionsAndTheTipsCountAttemptsByThem)
 {
-    // Boards of 2 and 1 attempts; the story row's attempts are not the board's.
+    // Boards of 2 and 1 attempts, and 5 practice rounds ended while the
+    // cut-scene was the learner's current scene: all 8 are rounds played.
     addLearner(
         {{kCapture, RecordStatus::COMPLETED}, {kBoard, RecordStatus::COMPLETED}, {kEnd, RecordStatus::IN_PROGRESS}});
     const std::map<std::string, std::int32_t> attempts{
@@ -227,10 +228,10 @@ TEST_F(StoryControllerTest, PracticeAndTheSplitScreensLeftHalfShowInstructionsAn
         int attempt;
     };
     const std::vector<Case> cases{
-        {"practice", layerOf(practice, 0.0), true, 3},
-        {"split screen, left half", layerOf(split, VortleScene::PlayerLayerAngle), true, 3},
-        {"split screen, right half", layerOf(split, VortleScene::SecondLayerAngle), false, 4},
-        {"restarted without instructions", layerOf(restarted, 0.0), false, 4},
+        {"practice", layerOf(practice, 0.0), true, 8},
+        {"split screen, left half", layerOf(split, VortleScene::PlayerLayerAngle), true, 8},
+        {"split screen, right half", layerOf(split, VortleScene::SecondLayerAngle), false, 9},
+        {"restarted without instructions", layerOf(restarted, 0.0), false, 9},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.what);

@@ -11,6 +11,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "story/executors/SceneData.h"
 #include "story/speech/SpeechBubble.h"
+#include "story/speech/TapCue.h"
 
 namespace quorvane {
 namespace {
@@ -48,6 +49,19 @@ protected:
         return scene.getSceneData() && scene.getSceneData()->getCharacterWithName("DarkMagician");
     }
 
+    // The tap cues shown in the scene: its own and its bubble's.
+    static std::vector<std::shared_ptr<TapCue>> tapCuesShowing(const StoryScene& scene)
+    {
+        std::vector<std::shared_ptr<TapCue>> cues;
+        for (const auto& child : scene.getChildren()) {
+            auto cue = std::dynamic_pointer_cast<TapCue>(child);
+            if (cue && cue->isShowing()) {
+                cues.push_back(cue);
+            }
+        }
+        return cues;
+    }
+
     static void skipTaps()
     {
         ServerSettingsFactory::registerCreator([] { return std::make_unique<SkippedExecutorTaps>(); });
@@ -76,12 +90,29 @@ TEST_F(StoryExecutorsTest, AWaitForTouchEndsOnTheForwardedTap)
     auto scene = play({R"({"type": "WaitForTouch", "isBlocking": true})", kMarker});
     step(5.0);
     EXPECT_FALSE(wentOn(*scene));
+    const auto waiting = tapCuesShowing(*scene);
+    ASSERT_EQ(waiting.size(), 1u) << "the wait shows its cue";
+    EXPECT_EQ(waiting[0]->getLabel()->getString(), "Tap To Continue");
+    EXPECT_LT(waiting[0]->getPosition().y, kViewHeight / 4.0) << "low on the screen";
     scene->onTap();
     advance(StoryScene::TapForwardSeconds + 0.01);
     EXPECT_TRUE(wentOn(*scene));
+    EXPECT_TRUE(tapCuesShowing(*scene).empty()) << "the tap takes the cue away";
 
     auto unblocked = play({R"({"type": "WaitForTouch"})", kMarker});
     EXPECT_TRUE(wentOn(*unblocked));
+    EXPECT_TRUE(tapCuesShowing(*unblocked).empty());
+
+    // After a line that waited for its tap, only the scene's cue shows.
+    auto afterLine = play({kCast, R"({"type": "Conversation", "text": "Hi", "isBlocking": true})",
+                           R"({"type": "WaitForTouch", "isBlocking": true})", kMarker});
+    step(1.0);
+    ASSERT_EQ(tapCuesShowing(*afterLine).size(), 1u) << "the line's own cue";
+    afterLine->onTap();
+    advance(StoryScene::TapForwardSeconds + 0.01);
+    const auto cues = tapCuesShowing(*afterLine);
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_TRUE(cues[0]->getLabel()) << "the scene's cue, with its words";
 }
 
 TEST_F(StoryExecutorsTest, ChangingACharacterPutsANewOneInItsPlace)

@@ -46,9 +46,9 @@ protected:
     }
 };
 
-TEST_F(TipExecutorTest, AttemptsCountTheBoardRowsAndOneMoreWithoutInstructions)
+TEST_F(TipExecutorTest, AttemptsCountTheRoundsPlayedAndOneMoreWithoutInstructions)
 {
-    students->boardAttempts = 3; // rows of 2 and 1
+    students->roundsPlayed = 3;
     students->sceneAttempts = 2;
     startRunner("{}", true);
     EXPECT_EQ(board->runner->getAttempt(), 3);

@@ -20,14 +20,11 @@ namespace quorvane {
 
 class FixedTipStudents : public TipStudentSource {
 public:
-    std::int32_t fetchCountOfAttemptsFor(std::int32_t, const char* sceneType) const override
-    {
-        return std::string(sceneType) == "VortleScene" ? boardAttempts : 0;
-    }
+    std::int32_t fetchCountOfRoundsPlayed(std::int32_t) const override { return roundsPlayed; }
     std::int32_t fetchCurrentSceneAttempts(std::int32_t) const override { return sceneAttempts; }
     TipStudent findStudent(std::int32_t studentId) const override { return {studentId, totalCandies}; }
 
-    std::int32_t boardAttempts = 0;
+    std::int32_t roundsPlayed = 0;
     std::int32_t sceneAttempts = 0;
     std::int64_t totalCandies = 0;
 };

@@ -138,7 +138,7 @@ TEST(TipsFileTest, TheVoicesTheMarkersAndTheLevelsAskForAreBuilt)
         wanted.insert(voiceName(BaseTipExecutor::numberVoice(n)));
     }
     for (const char* word :
-         {"Pause", "ToDefeat", "Candies", "Candy", "ToBreakTheShield", "ToGoToLandOfSorcery", "EqualTo", "NotEqualTo",
+         {"Pause", "ToDefeat", "Candies", "Candy", "ToBreakTheShield", "ToGoToTheWorldOfMagic", "EqualTo", "NotEqualTo",
           "LessThan", "GreaterThan", "MultiplesOf", "FactorsOf", "SelectAllPrimes", "SelectAllComposite"}) {
         wanted.insert(std::string("instructions/") + word);
     }

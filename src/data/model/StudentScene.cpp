@@ -200,6 +200,13 @@ std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId, const
     return attempts;
 }
 
+std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId)
+{
+    const auto sum = fetchAggrigatedValue(Expression::sum("attempts"), key("student.entityId") == studentId,
+                                          CoreDataStore::mainQueueContext());
+    return sum ? static_cast<std::int32_t>(sum->integerValue()) : 0;
+}
+
 bool StudentScene::isComplete() const
 {
     const auto story = scene();

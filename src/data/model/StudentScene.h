@@ -83,6 +83,10 @@ public:
     // The sum of attempts over the learner's rows of scenes of that type; 0
     // when there are none.
     static std::int32_t fetchCountOfAttemptsFor(std::int32_t studentId, const std::string& sceneType);
+    // The sum of attempts over all the learner's rows: the board rounds the
+    // learner has ended. A round counts on the story scene current at its
+    // end, which for practice is often a cut-scene, not a board.
+    static std::int32_t fetchCountOfAttemptsFor(std::int32_t studentId);
 
     // Always true for a scene that is not a board; a board is complete once
     // the learner's candy total reaches its level's target (never while no

@@ -97,7 +97,9 @@ public:
     virtual void onVisibilityChanged(bool visible);
     // The icon's bounding box.
     Rect rectangle() const;
-    void addToParent(Node& parent, int z);
+    // Adds the widget to the parent; a widget with parts of its own beside
+    // it (a speech bubble's tap label) adds those too.
+    virtual void addToParent(Node& parent, int z);
     // Carries the figure over the icon, sized to a fifteenth of the view's width.
     void addOverlayCharacter(std::shared_ptr<OverlayFigure> figure);
     void removeOverlayImage();

@@ -1,8 +1,9 @@
 #include "story/speech/SpeechBubble.h"
 
-#include <spdlog/spdlog.h>
+#include <algorithm>
 
 #include "data/util/QuorvaneUtil.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/Sprite.h"
@@ -110,6 +111,32 @@ void SpeechBubble::addTapToContinueLabel()
     tapToContinue->setVisible(true);
     tapToContinue->setColor(getColor());
     tapToContinue->setOpacity(0.0);
+    const double handHeight = std::max(TapLabelFontShare * fontSize() * TapCue::HandHeightPerFontSize,
+                                       Director::getSharedInstance().getWinSize().height * TapCueMinHeightShare);
+    tapCue = TapCue::create(handHeight, "speech bubble");
+    tapCue->setOpacity(0.0);
+    placeTapCue();
+}
+
+void SpeechBubble::placeTapCue()
+{
+    const Point label = tapToContinue->getPosition();
+    const double width = tapCue->getWidth();
+    tapCue->setPosition(
+        Point{label.x + tapToContinue->getContentSize().width / 2.0 + width * (0.5 + TapCueGapShare), label.y});
+}
+
+void SpeechBubble::hideTapCue()
+{
+    tapToContinue->stopActionByTag(kTapLabelFadeActionTag);
+    tapToContinue->setOpacity(0.0);
+    dismissTapCue();
+}
+
+void SpeechBubble::dismissTapCue()
+{
+    cueDismissed = true;
+    tapCue->hide();
 }
 
 void SpeechBubble::updateSpeech(const std::optional<std::string>& newText, int direction,
@@ -131,8 +158,12 @@ void SpeechBubble::updateSpeech(const std::optional<std::string>& newText, int d
     icon->setPosition(centre);
     updateIconPosition(centre, speechStrategy->computeLabelPosition(*icon));
     tapToContinue->setPosition(speechStrategy->computeTapAnywhereToContinuePosition(*icon, *tapToContinue));
+    placeTapCue();
 
     tapToContinue->setVisible(false);
+    tapCue->hide();
+    tapCue->setWhat(text);
+    cueDismissed = false;
     preferVoices = prefer;
     updateVoices(voices);
     streamText(text, characterStarts(text).size(), true);
@@ -213,6 +244,13 @@ void SpeechBubble::streamText(const std::string& string, std::size_t index, bool
 void SpeechBubble::showTapToContinue()
 {
     tapToContinue->setVisible(true);
+    // A speech that goes on by itself after its voices waits for no tap,
+    // and one tapped away before its voices ended waits no more.
+    if (isTapLabelSilenced() || cueDismissed) {
+        tapCue->hide();
+    } else {
+        tapCue->show();
+    }
 }
 
 void SpeechBubble::finishedSpeaking(std::uint64_t speech)
@@ -254,6 +292,7 @@ void SpeechBubble::addToParent(Node& parent, int z)
 {
     IconWithText::addToParent(parent, z);
     parent.addChild(tapToContinue, z);
+    parent.addChild(tapCue, z);
 }
 
 bool SpeechBubble::isTapLabelSilenced() const
@@ -275,13 +314,25 @@ void SpeechBubble::fadeTo(double opacity, double duration)
         }
     }
     tapToContinue->stopActionByTag(kTapLabelFadeActionTag);
+    tapCue->stopActionByTag(kTapLabelFadeActionTag);
     if (isTapLabelSilenced()) {
         tapToContinue->setOpacity(0.0);
+        tapCue->setOpacity(0.0);
         return;
     }
     auto fade = FadeTo::create(duration, opacity * TapLabelFadeShare);
     fade->setTag(kTapLabelFadeActionTag);
     tapToContinue->runAction(fade);
+    // A bubble fading out was tapped away: its hand goes at once, so the
+    // child sees the tap taken; fading in, the hand comes fully with it.
+    if (opacity <= 0.0) {
+        dismissTapCue();
+        tapCue->setOpacity(0.0);
+        return;
+    }
+    auto handFade = FadeTo::create(duration, opacity);
+    handFade->setTag(kTapLabelFadeActionTag);
+    tapCue->runAction(handFade);
 }
 
 void SpeechBubble::updateIconOpacity(double iconOpacity, double labelOpacity)
@@ -289,6 +340,11 @@ void SpeechBubble::updateIconOpacity(double iconOpacity, double labelOpacity)
     IconWithText::updateIconOpacity(iconOpacity, labelOpacity);
     tapToContinue->stopActionByTag(kTapLabelFadeActionTag);
     tapToContinue->setOpacity(isTapLabelSilenced() ? 0.0 : labelOpacity / TapLabelOpacityDivisor);
+    tapCue->stopActionByTag(kTapLabelFadeActionTag);
+    tapCue->setOpacity(isTapLabelSilenced() ? 0.0 : labelOpacity);
+    if (labelOpacity <= 0.0) {
+        dismissTapCue();
+    }
 }
 
 bool SpeechBubble::hasFinishedSpeaking() const
@@ -315,6 +371,9 @@ void SpeechBubble::removeFromParentAndCleanup(bool cleanupChild)
 {
     if (tapToContinue) {
         tapToContinue->removeFromParentAndCleanup(cleanupChild);
+    }
+    if (tapCue) {
+        tapCue->removeFromParentAndCleanup(cleanupChild);
     }
     IconWithText::removeFromParentAndCleanup(cleanupChild);
 }

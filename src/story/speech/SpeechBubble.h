@@ -7,6 +7,8 @@
 // Made once per scene and reused for every speech; the scene owns it like
 // any node. The tap label is a sibling in the same parent, added with it.
 // As a Speech it can be its own speaker: a narrator's bubble refers to itself.
+// Beside the tap label a pulsing hand (TapCue) shows the same wait to a
+// child who does not read yet; it shows and fades with the label.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "characters/Speech.h"
 #include "shell/widgets/IconWithText.h"
 #include "story/speech/SpeechStrategy.h"
+#include "story/speech/TapCue.h"
 #include "story/speech/VoicesData.h"
 
 namespace quorvane {
@@ -34,6 +37,11 @@ public:
     // The tap label fades to half the bubble's opacity, or is set to its label's / 1.25.
     static constexpr double TapLabelFadeShare = 0.5;
     static constexpr double TapLabelOpacityDivisor = 1.25;
+    // The hand sits this share of its width right of the tap label's end.
+    static constexpr double TapCueGapShare = 0.1;
+    // The hand is never shorter than this share of the view's height, so
+    // small bubble text on a wide screen still gets a hand a child sees.
+    static constexpr double TapCueMinHeightShare = 0.08;
     // Our own action tags: the delayed end post on the bubble, the fade on the
     // tap label, the fade on the bubble and its text.
     static constexpr std::int64_t kFinishedSpeakingActionTag = 0x5b0b;
@@ -62,7 +70,7 @@ public:
                       const std::string& font, double fontSize, const std::optional<VoicesData::VoiceList>& voices);
 
     // Adds the bubble, then its tap label, to the parent at the same z.
-    void addToParent(Node& parent, int z);
+    void addToParent(Node& parent, int z) override;
     // Bubble and text fade to `opacity`; the tap label to half of it, or is
     // cleared at once while voices are preferred and taps are skipped.
     void fadeTo(double opacity, double duration) override;
@@ -73,6 +81,10 @@ public:
     bool hasFinishedSpeaking() const;
     const std::string& getText() const { return text; }
     const std::shared_ptr<Label>& getTapToContinue() const { return tapToContinue; }
+    const std::shared_ptr<TapCue>& getTapCue() const { return tapCue; }
+    // Clears the wait signs of a speech that no longer waits (the scene
+    // waits for its own tap now, with a cue of its own).
+    void hideTapCue();
     bool isVoiceEnabled() const { return voiceEnabled; }
     void setIsVoiceEnabled(bool enabled) { voiceEnabled = enabled; }
     bool isStreaming() const { return streaming; }
@@ -102,6 +114,10 @@ private:
     // One reveal step: the first `index` characters of `string`.
     void streamText(const std::string& string, std::size_t index, bool showTextImmediately);
     void showTapToContinue();
+    // The hand right of the tap label's words.
+    void placeTapCue();
+    // Hides the hand until the next speech: the bubble was tapped away or hidden.
+    void dismissTapCue();
     // The end of the voices of speech number `speech`, on the main thread.
     void finishedSpeaking(std::uint64_t speech);
     void postFinishedSpeaking();
@@ -113,6 +129,8 @@ private:
     std::string text;
     std::unique_ptr<SpeechStrategy> speechStrategy;
     std::shared_ptr<Label> tapToContinue;
+    std::shared_ptr<TapCue> tapCue;
+    bool cueDismissed = false;
     std::shared_ptr<VoicesData> voicesData;
     bool voiceEnabled = true;
     bool preferVoices = false;

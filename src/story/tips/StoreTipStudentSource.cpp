@@ -5,9 +5,11 @@
 
 namespace quorvane {
 
-std::int32_t StoreTipStudentSource::fetchCountOfAttemptsFor(std::int32_t studentId, const char* sceneType) const
+std::int32_t StoreTipStudentSource::fetchCountOfRoundsPlayed(std::int32_t studentId) const
 {
-    return StudentScene::fetchCountOfAttemptsFor(studentId, sceneType);
+    // Every ended round adds one attempt to the row current at its end, a
+    // cut-scene's row too: summing the board rows alone would miss practice.
+    return StudentScene::fetchCountOfAttemptsFor(studentId);
 }
 
 std::int32_t StoreTipStudentSource::fetchCurrentSceneAttempts(std::int32_t studentId) const

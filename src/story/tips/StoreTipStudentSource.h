@@ -7,7 +7,7 @@ namespace quorvane {
 
 class StoreTipStudentSource : public TipStudentSource {
 public:
-    std::int32_t fetchCountOfAttemptsFor(std::int32_t studentId, const char* sceneType) const override;
+    std::int32_t fetchCountOfRoundsPlayed(std::int32_t studentId) const override;
     std::int32_t fetchCurrentSceneAttempts(std::int32_t studentId) const override;
     TipStudent findStudent(std::int32_t studentId) const override;
 };

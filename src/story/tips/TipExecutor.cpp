@@ -22,7 +22,7 @@ TipExecutor::TipExecutor(TipScene& scene, std::shared_ptr<const SceneStrategy> s
       scene(&scene)
 {
     // A learner without instructions has already met the board once more.
-    attempts = this->students->fetchCountOfAttemptsFor(studentId, BoardSceneName) + (instructions ? 0 : 1);
+    attempts = this->students->fetchCountOfRoundsPlayed(studentId) + (instructions ? 0 : 1);
     ruveduzAttempts = this->students->fetchCurrentSceneAttempts(studentId);
 }
 

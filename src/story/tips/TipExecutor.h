@@ -27,7 +27,7 @@ public:
     using Parameters = TipExecutionStatus::Parameters;
     using TipList = TipDataBuilder::TipList;
 
-    // The scene type whose tips file the board uses and whose rows count the attempts.
+    // The scene type whose tips file the board uses.
     static constexpr const char* BoardSceneName = "VortleScene";
     static constexpr const char* BlockingTipWarning = "####Tip is blocking... Waiting...#########";
 
@@ -52,6 +52,8 @@ public:
     // The board leaves: the scene and the current tip are dropped, every tip is told.
     void onBeforeExit();
 
+    // The board rounds the learner has played (one more without
+    // instructions): 0 on the very first board, where the tutorial runs.
     int getAttempt() const { return attempts; }
     int getRuveduzAttempts() const { return ruveduzAttempts; }
     const std::shared_ptr<TipFrameExecutor>& tipExecutor() const { return current; }
