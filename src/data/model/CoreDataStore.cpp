@@ -339,6 +339,17 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
     if (storeInUse) {
         return nullptr;
     }
+    // A seed that does not open leaves nothing to refresh from: every
+    // refresh would apologise again and fail again. The launch runs in
+    // memory, told once.
+    if (const auto seed = seedResource("sqlite"); seed && !PersistentStore::metadataForStoreAt(*seed)) {
+        if (coordinator) {
+            return coordinator;
+        }
+        return runInMemory(kNoStoreMessage,
+                           "the game's own seed store " + seed->string()
+                               + " cannot be read, so the store cannot be refreshed from it");
+    }
     if (fileProtected) {
         // The file is not ours to replace this launch: only the in-memory
         // copy starts again.
