@@ -185,7 +185,7 @@ TEST_F(FullDiskTest, AFirstLaunchWithoutSpaceLeavesNoEmptyStore)
     const auto alerts = alertsShown();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].title, FullDiskAlert::kTitle);
-    EXPECT_TRUE(anyLineHas(log.lines(), "the disk is full"));
+    EXPECT_TRUE(anyLineHas(log.lines(), "The disk of the folder " + documentsDirectory().string() + " is full"));
     EXPECT_FALSE(anyLineHas(log.lines(), "Input/output error"));
 
     // Space freed: the next launch installs the seed and keeps what is played.

@@ -373,8 +373,14 @@ TEST_F(SharedLearnerImportTest, AHalfWrittenSharedListIsLeftAloneAndReadAgainLat
                                 std::filesystem::directory_iterator()),
                   1)
             << "nothing renamed beside it";
-        EXPECT_TRUE(anyLineHas(log.lines(), "cannot be read now")) << "the parent's log says why";
-        EXPECT_TRUE(anyLineHas(log.lines(), "read again"));
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find(sharedListFile().string()) != std::string::npos;
+                                }),
+                  1)
+            << "the parent's log says which file, once";
+        EXPECT_TRUE(anyLineHas(lines, "read again next time"));
         EXPECT_EQ(savedAnswers(), answers);
     }
 

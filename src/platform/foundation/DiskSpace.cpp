@@ -95,14 +95,14 @@ void DiskSpace::reportFull(const fs::path& file, std::uintmax_t neededBytes)
     }
     const fs::path folder = file.parent_path();
     const std::optional<std::uintmax_t> free = freeBytes(folder);
-    // What frees the disk for good: the write that failed and the reserve
-    // the store keeps for the rest of the round.
-    const std::uintmax_t wanted = neededBytes + kStoreReserveBytes;
-    const std::uintmax_t missing = free && *free < wanted ? wanted - *free : neededBytes;
-    spdlog::error("The disk of the folder {} is full ({} bytes free): progress cannot be saved until about {} bytes "
-                  "({} KB) are freed there; nothing saved so far is lost, and what waits is saved once space returns",
+    // The write that failed must fit; the reserve is what keeps the rest of
+    // a round, and the art's copies, from running into the same wall.
+    const std::uintmax_t missing = free && *free < neededBytes ? neededBytes - *free : neededBytes;
+    spdlog::error("The disk of the folder {} is full ({} bytes free): progress cannot be saved until at least {} "
+                  "bytes are freed there ({} MB or more keeps the rest of the play from filling it again); nothing "
+                  "saved so far is lost, and what waits is saved once space returns",
                   folder.string(), free ? std::to_string(*free) : std::string("unknown"), missing,
-                  (missing + 1023) / 1024);
+                  (neededBytes + kStoreReserveBytes + (1u << 20) - 1) >> 20);
     if (listener) {
         listener(folder);
     }

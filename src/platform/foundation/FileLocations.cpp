@@ -298,7 +298,8 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
 bool FileLocations::failedWrite(const fs::path& path, const fs::path& written, std::uintmax_t bytes, int error)
 {
     if (DiskSpace::isFullDiskError(error)) {
-        spdlog::error("FileLocations: cannot write {}: {}", written.string(), DiskSpace::describeError(error));
+        // Said once, with the folder and the space it needs, by DiskSpace.
+        spdlog::debug("FileLocations: cannot write {}: {}", written.string(), DiskSpace::describeError(error));
         DiskSpace::reportFull(path, bytes);
         return false;
     }

@@ -784,7 +784,11 @@ bool ManagedObjectContext::save(std::string* error)
     }
     std::string reason;
     auto fail = [&](const std::string& why) {
-        spdlog::error("Could not save the object store: {}", why);
+        // A caller that asks for the reason says it in its own words; a
+        // second line here would only repeat it.
+        if (!error) {
+            spdlog::error("Could not save the object store: {}", why);
+        }
         setError(error, why);
         return false;
     };

@@ -45,6 +45,10 @@ void SharedLearnerImport::run()
     try {
         configuration.load();
         records = configuration.getStudents();
+    } catch (const json::source_unreadable&) {
+        // The pasteboard has said which file and why, once; a second line
+        // would only repeat it.
+        records.clear();
     } catch (const json::exception& error) {
         spdlog::error("The shared learner list ({}) {}; no learner is imported from it this time, it is left as it "
                       "is and read again at the next start or return to the game",
@@ -66,9 +70,6 @@ std::string SharedLearnerImport::describe(const json::exception& error)
 {
     if (dynamic_cast<const json::invalid_type_cast*>(&error) || dynamic_cast<const json::invalid_index*>(&error)) {
         return "is JSON but not a list of learners (a value of the wrong kind)";
-    }
-    if (dynamic_cast<const json::source_unreadable*>(&error)) {
-        return "cannot be read now (another app may be writing it)";
     }
     if (dynamic_cast<const json::too_many_elements*>(&error)) {
         return "holds more than " + std::to_string(StudentRecord::kMaxLearners) + " learners, more than it may";
