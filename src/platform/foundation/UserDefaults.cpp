@@ -350,6 +350,8 @@ bool UserDefaults::synchronize()
                       text.size(), JsonNesting::kMaxFileBytes, path.string());
         return false;
     }
+    // The measured text replaces the bound that replaced values only grew.
+    sizeBound = text.size();
     if (!FileLocations::writeFileAtomically(path, text)) {
         spdlog::error("UserDefaults: the settings could not be saved to {}", path.string());
         return false;
