@@ -1,21 +1,27 @@
-// Feeds arbitrary bytes to the settings reader as UserDefaults.json. Every
-// getter must answer, and what it kept must write back and read again as
-// the same values. A hang, a crash or a sanitizer report fails.
+// Feeds arbitrary bytes to the settings reader as the text of
+// UserDefaults.json, in memory: no file is written or read per input. Every
+// getter must answer, and what it kept must write back as a text the reader
+// takes again, holding the same values. A hang, a crash or a sanitizer
+// report fails.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
-#include "FuzzFolder.h"
+#include <spdlog/spdlog.h>
+
 #include "platform/foundation/UserDefaults.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace quorvane;
-    const auto& folder = fuzz::scratchFolder();
-    fuzz::clearFolder(folder / "documents");
-    fuzz::writeFile(folder / "documents" / UserDefaults::kFileName, data, size);
+    static const bool silenced = [] {
+        spdlog::set_level(spdlog::level::off);
+        return true;
+    }();
+    (void)silenced;
 
-    UserDefaults::resetStandardForTesting();
+    UserDefaults::loadFromTextForTesting(std::string_view(reinterpret_cast<const char*>(data), size));
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     for (const char* key : {"a", "", "locale", "skipQuorvaneConfiguration"}) {
         (void)defaults.stringForKey(key);
@@ -25,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)defaults.objectForKey(key);
     }
     const auto before = defaults.objectForKey("a");
-    if (!defaults.synchronize()) {
+    const std::string written = defaults.fileText();
+    // The writer never writes what its own reader would refuse.
+    if (UserDefaults::loadFromTextForTesting(written)) {
         std::abort();
     }
-    UserDefaults::resetStandardForTesting();
     const auto after = UserDefaults::standardUserDefaults().objectForKey("a");
     // Text that is not UTF-8 is written with replacement characters; every
     // other value comes back as it was.

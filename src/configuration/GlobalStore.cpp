@@ -9,20 +9,25 @@ namespace quorvane::configuration {
 
 std::string getGlobalValue(const std::string& name)
 {
+    return readGlobalValue(name).value_or(std::string());
+}
+
+std::optional<std::string> readGlobalValue(const std::string& name)
+{
     auto pasteboard = Pasteboard::pasteboardWithName(name, false);
     if (!pasteboard) {
-        return {};
+        return std::string();
     }
-    auto data = pasteboard->dataForPasteboardType(name);
-    if (!data) {
-        return {};
+    Pasteboard::Reading reading = pasteboard->read(name);
+    if (reading.status == Pasteboard::ReadStatus::Unreadable) {
+        return std::nullopt;
     }
-    if (!Utf8::isValid(*data)) {
+    if (!Utf8::isValid(reading.bytes)) {
         spdlog::warn("The shared value for {} in {} is not UTF-8 text; it is ignored", Utf8::forLog(name),
                      pasteboard->filePath().string());
-        return {};
+        return std::string();
     }
-    return *data;
+    return std::move(reading.bytes);
 }
 
 void setGlobalValue(const std::string& name, const std::string& value)

@@ -2,6 +2,7 @@
 // The global store of the shared configuration: one named persistent
 // pasteboard per key, holding the value as UTF-8 text under a pasteboard
 // type of the same name, readable by the maker's other apps.
+#include <optional>
 #include <string>
 
 namespace quorvane::configuration {
@@ -9,6 +10,9 @@ namespace quorvane::configuration {
 // The text of the pasteboard `name`; the empty string when there is no such
 // pasteboard, it holds nothing of type `name`, or its data is not UTF-8.
 std::string getGlobalValue(const std::string& name);
+// The same, but nullopt when the pasteboard is there and cannot be read now
+// (a sibling app may be writing it): that is not the same as holding nothing.
+std::optional<std::string> readGlobalValue(const std::string& name);
 // Creates the pasteboard when missing, makes it persistent and replaces its
 // contents with `value` under type `name`. A value that is not UTF-8 is not
 // written (logged).

@@ -2,6 +2,7 @@
 
 #include "configuration/ConfigurationKeys.h"
 #include "configuration/GlobalStore.h"
+#include "configuration/json/exception.h"
 
 namespace quorvane::configuration {
 
@@ -13,8 +14,11 @@ StudentGlobalServiceHandler& StudentGlobalServiceHandler::getInstance()
 
 std::string StudentGlobalServiceHandler::get()
 {
-    std::string text = getGlobalValue(ConfigurationKeys::students);
-    return text.empty() ? std::string(emptyList) : text;
+    const std::optional<std::string> text = readGlobalValue(ConfigurationKeys::students);
+    if (!text) {
+        throw json::source_unreadable();
+    }
+    return text->empty() ? std::string(emptyList) : *text;
 }
 
 void StudentGlobalServiceHandler::set(const std::string& value)

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "configuration/json/array.h"
+#include "configuration/json/exception.h"
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
 #include "configuration/json/writer.h"
@@ -69,8 +70,13 @@ locale_t numericLocale()
 std::vector<StudentRecord> StudentRecord::listFromJson(const std::string& text)
 {
     json::value root = json::parse(text);
+    const json::array& elements = root.get_array();
+    if (elements.size() > kMaxLearners) {
+        throw json::too_many_elements();
+    }
     std::vector<StudentRecord> records;
-    for (const json::value& element : root.get_array()) {
+    records.reserve(elements.size());
+    for (const json::value& element : elements) {
         records.push_back(recordFromJson(element));
     }
     return records;

@@ -3,6 +3,7 @@
 // JSON form: an array of objects with "name", "grade", "grade_id", "active"
 // and "deleted". Deleted learners stay in the list so other apps learn of the
 // deletion. Plain data, copied freely; read and written by StudentService.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@ namespace quorvane::configuration {
 struct StudentRecord {
     // The grade id of a stored learner that has none.
     static constexpr std::int32_t defaultGradeId = 1;
+    // The most records a list may hold, deleted ones included: ten thousand
+    // learners (a school's worth, imported in one pass at the first start)
+    // and room for the deleted records the list keeps. Its copy in the
+    // settings then stays near a quarter of their bound, and the learner
+    // chooser opens quickly. A longer list is refused whole, never cut:
+    // cutting it and saving it back would lose the other apps' learners.
+    static constexpr std::size_t kMaxLearners = 12000;
 
     // The learner's login and the record's identity (compared byte for byte).
     std::string name;
@@ -24,7 +32,8 @@ struct StudentRecord {
     bool operator==(const StudentRecord&) const = default;
 
     // Reads a learner list. Throws the json reader's exceptions for text that
-    // is not JSON, and json::invalid_type_cast for a list of another shape.
+    // is not JSON, json::invalid_type_cast for a list of another shape and
+    // json::too_many_elements for more than kMaxLearners records.
     static std::vector<StudentRecord> listFromJson(const std::string& text);
     // Compact JSON, UTF-8 kept as it is; "[]" for an empty list.
     static std::string listToJson(const std::vector<StudentRecord>& records);

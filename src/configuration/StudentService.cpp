@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include <spdlog/spdlog.h>
+
 #include "configuration/ConfigurationKeys.h"
 #include "configuration/LocalStore.h"
 #include "configuration/StudentGlobalServiceHandler.h"
@@ -16,9 +18,11 @@ StudentService& StudentService::getInstance()
 
 void StudentService::load()
 {
-    std::string text = StudentRecord::listToJson(getGlobalStudents());
-    std::cout << loadedDiagnostic << text << std::flush;
-    setLocalValue(ConfigurationKeys::students, text);
+    const std::vector<StudentRecord> students = getGlobalStudents();
+    // The count, not the list: a list of hundreds of learners printed at
+    // every start buries every other line of the log.
+    spdlog::info("{}{} in the shared learner list", loadedDiagnostic, students.size());
+    setLocalValue(ConfigurationKeys::students, StudentRecord::listToJson(students));
 }
 
 std::vector<StudentRecord> StudentService::getGlobalStudents()
@@ -86,6 +90,12 @@ std::vector<StudentRecord> StudentService::currentStudents()
 
 void StudentService::saveStudents(const std::vector<StudentRecord>& students)
 {
+    // Neither this app nor its siblings would read a longer list back.
+    if (students.size() > StudentRecord::kMaxLearners) {
+        spdlog::error("The learner list is not saved: it would hold {} learners, more than the {} it may",
+                      students.size(), StudentRecord::kMaxLearners);
+        return;
+    }
     std::string text = StudentRecord::listToJson(students);
     std::cout << savedDiagnostic << text << std::flush;
     setLocalValue(ConfigurationKeys::students, text);

@@ -27,7 +27,8 @@ public:
     // Marks every record named like `student` deleted; when the active
     // learner goes, the first learner not deleted becomes active.
     void removeStudent(const StudentRecord& student);
-    // Writes the list locally, then globally.
+    // Writes the list locally, then globally; a list longer than
+    // StudentRecord::kMaxLearners is not written (logged).
     void saveStudents(const std::vector<StudentRecord>& students);
 
     static constexpr char loadedDiagnostic[] = "Students: ";

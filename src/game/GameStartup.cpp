@@ -89,16 +89,16 @@ int GameStartup::run(int argc, char** argv)
     // Before the log: a second copy must not rotate the first one's log.
     ProcessLock folderLock;
     if (folderLock.acquire(documents) == ProcessLock::Result::HeldElsewhere) {
-        EngineRunner::tellUserOfFailure("the game is already running with the data folder " + documents.string() + " ("
-                                            + ProcessLock::kFileName
-                                            + " is locked); only one copy can use it at a time",
-                                        options.headless);
+        EngineRunner::tellUserOfFailure(
+            std::string(EngineRunner::kWindowTitle) + " is already running with the data folder " + documents.string()
+                + " (" + ProcessLock::kFileName + " is locked); only one copy can use it at a time",
+            options.headless);
         return kExitFailure;
     }
     FileLocations::setDocumentsDirectory(documents);
     DeviceProfile::setCurrent(options.device);
     Logging::setUp(documents);
-    spdlog::info("Quorvane starting; data folder {}, bundle {}", documents.string(),
+    spdlog::info("{} starting; data folder {}, bundle {}", EngineRunner::kWindowTitle, documents.string(),
                  FileLocations::bundleRoot().string());
 
     registerAll();

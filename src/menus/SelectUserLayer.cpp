@@ -1,5 +1,6 @@
 #include "menus/SelectUserLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
@@ -200,6 +201,9 @@ void SelectUserLayer::onExit()
     pageControlView.reset();
     backbutton.reset();
     studentButtons.clear();
+    studentButtonIndices.clear();
+    builtPages.clear();
+    shownStudents.clear();
     okButton.reset();
     if (StudentFacade::getSharedInstance().delegate().get() == this) {
         StudentFacade::getSharedInstance().setDelegate(nullptr);
@@ -213,19 +217,16 @@ void SelectUserLayer::onExit()
 void SelectUserLayer::addExistingUsers()
 {
     const Size view = getWinSize();
-    QuorvaneUtil& util = QuorvaneUtil::getSharedInstance();
-    const int fontSize = util.unitToFontSize(util.isIpad() ? TabletFontUnits : PhoneFontUnits);
-
     const auto students = StudentFacade::getSharedInstance().fetchAllStudents();
-    std::vector<std::shared_ptr<Student>> shown;
+    shownStudents.clear();
     for (const auto& student : students) {
         if (!exceptStudentId || student->entityId().value_or(0) != *exceptStudentId) {
-            shown.push_back(student);
+            shownStudents.push_back(student);
         }
     }
     // The buttons actually made: a hidden learner that is not in the list
     // takes nothing away.
-    studentCount = static_cast<int>(shown.size());
+    studentCount = static_cast<int>(shownStudents.size());
     const int pages = (studentCount + StudentsPerPage - 1) / StudentsPerPage;
     const double listHeight = view.height * ListHeightShare;
 
@@ -239,6 +240,7 @@ void SelectUserLayer::addExistingUsers()
         if (self && self->pageControl && width > 0.0) {
             const double page = std::floor((scrolled.getContentOffset().x - width / 2.0) / width) + 1.0;
             self->pageControl->setCurrentPage(static_cast<int>(page));
+            self->addPagesAround(static_cast<int>(page));
         }
     });
 
@@ -258,17 +260,40 @@ void SelectUserLayer::addExistingUsers()
     }
 
     studentButtons.clear();
+    studentButtonIndices.clear();
+    builtPages.assign(static_cast<std::size_t>(pages), false);
+    addPagesAround(0);
+    controlsView->addSubview(scrollView);
+    controlsView->addSubview(pageControlView);
+}
+
+void SelectUserLayer::addPagesAround(int page)
+{
+    const int pages = static_cast<int>(builtPages.size());
+    for (int p = std::max(0, page - BuiltPagesAround); p <= std::min(pages - 1, page + BuiltPagesAround); ++p) {
+        if (!builtPages[static_cast<std::size_t>(p)]) {
+            builtPages[static_cast<std::size_t>(p)] = true;
+            addPage(p);
+        }
+    }
+}
+
+void SelectUserLayer::addPage(int pageIndex)
+{
+    const Size view = getWinSize();
+    QuorvaneUtil& util = QuorvaneUtil::getSharedInstance();
+    const int fontSize = util.unitToFontSize(util.isIpad() ? TabletFontUnits : PhoneFontUnits);
+    const double listHeight = view.height * ListHeightShare;
     const double deleteSize = view.width / 20.0;
     const double margin = view.width / 40.0;
-    std::shared_ptr<OverlayView> page;
-    for (int n = 0; n < studentCount; ++n) {
-        const auto& student = shown[static_cast<std::size_t>(n)];
-        if (n % StudentsPerPage == 0) {
-            page = OverlayView::create(
-                Rect{view.width * static_cast<double>(n / StudentsPerPage), 0.0, view.width, listHeight});
-            page->setPassesTouchesThrough(true);
-            scrollView->addSubview(page);
-        }
+    const std::weak_ptr<SelectUserLayer> weak = weakSelf<SelectUserLayer>();
+
+    auto page = OverlayView::create(Rect{view.width * static_cast<double>(pageIndex), 0.0, view.width, listHeight});
+    page->setPassesTouchesThrough(true);
+    scrollView->addSubview(page);
+    const int first = pageIndex * StudentsPerPage;
+    for (int n = first; n < std::min(studentCount, first + StudentsPerPage); ++n) {
+        const auto& student = shownStudents[static_cast<std::size_t>(n)];
         const Rect frame = buttonFrame(n, view);
         auto button = CustomUIButton::create(frame);
         const int plateWidth = static_cast<int>(view.width) / 6;
@@ -293,15 +318,17 @@ void SelectUserLayer::addExistingUsers()
                 deleteSize);
         }
         page->addSubview(button);
-        studentButtons.push_back(button);
+        // Kept in list order whatever order the pages are made in.
+        const auto at = std::upper_bound(studentButtonIndices.begin(), studentButtonIndices.end(), n);
+        studentButtons.insert(studentButtons.begin() + (at - studentButtonIndices.begin()), button);
+        studentButtonIndices.insert(at, n);
     }
-    controlsView->addSubview(scrollView);
-    controlsView->addSubview(pageControlView);
 }
 
 void SelectUserLayer::changePage(int page)
 {
     if (scrollView) {
+        addPagesAround(page);
         scrollView->setContentOffset(Point{scrollView->getFrame().size.width * page, 0.0}, true);
     }
 }
@@ -312,6 +339,9 @@ void SelectUserLayer::removeList()
         button->removeFromSuperview();
     }
     studentButtons.clear();
+    studentButtonIndices.clear();
+    builtPages.clear();
+    shownStudents.clear();
     if (scrollView) {
         scrollView->setScrollHandler(nullptr);
         scrollView->removeFromSuperview();

@@ -57,6 +57,9 @@ public:
     static constexpr int PopupTitleZ = 1002;
     static constexpr int NewButtonZ = 1;
     static constexpr int StudentsPerPage = 4;
+    // Pages are made when the list comes within this many pages of them, so
+    // a list of thousands of learners opens as fast as a short one.
+    static constexpr int BuiltPagesAround = 1;
     // Names of this many characters or more show their first ones only.
     static constexpr std::size_t LongTitleLength = 12;
     static constexpr std::size_t ShownTitleLength = 11;
@@ -176,11 +179,14 @@ public:
     const std::shared_ptr<TextField>& getLoginId() const { return loginId; }
     const std::shared_ptr<IconWithText>& getOkButton() const { return okButton; }
     const std::shared_ptr<OverlayView>& getControlsView() const { return controlsView; }
-    // The learner buttons, in list order.
+    // The learner buttons made so far (the pages near those shown), in list order.
     const std::vector<std::shared_ptr<CustomUIButton>>& getStudentButtons() const { return studentButtons; }
 
 private:
     void addExistingUsers();
+    // Makes the pages within BuiltPagesAround of `page` that are not made yet.
+    void addPagesAround(int page);
+    void addPage(int pageIndex);
     void addNewButton();
     void addBackButton(int y);
     void addTitle(const std::string& text, int z, std::int64_t tag);
@@ -211,6 +217,10 @@ private:
     std::shared_ptr<PageControl> pageControl;
     std::shared_ptr<OverlayControlHost> pageControlView;
     std::vector<std::shared_ptr<CustomUIButton>> studentButtons;
+    // The list index of each of studentButtons.
+    std::vector<int> studentButtonIndices;
+    std::vector<bool> builtPages;
+    std::vector<std::shared_ptr<Student>> shownStudents;
     std::shared_ptr<CustomUIButton> studentLoginGettingDeleted;
     std::weak_ptr<AlertView> deleteAlert;
     GradeSelectorFactory::GradeSelector gradeSelector;

@@ -3,6 +3,7 @@
 // be read leaving both stores as they were.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "configuration/LocalStore.h"
 #include "configuration/StudentService.h"
 #include "configuration/json/exception.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Pasteboard.h"
+#include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane::configuration {
@@ -160,17 +164,20 @@ TEST_F(StudentServiceTest, LoadReplacesTheLocalListByTheSharedOne)
     setGlobalValue(ConfigurationKeys::students, StudentRecord::listToJson({learner("B", true, false, "\xC3\xA9", 5)}));
 
     testing::internal::CaptureStdout();
-    service.load();
+    {
+        test::LogCapture log;
+        service.load();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Students: 1 in the shared learner list"});
+    }
     std::string printed = testing::internal::GetCapturedStdout();
     Students expected{learner("B", true, false, "\xC3\xA9", 5)};
     EXPECT_EQ(service.getLocalStudents(), expected);
-    EXPECT_EQ(printed, "Students: " + StudentRecord::listToJson(expected));
+    // Printed at every start, a long list buried the rest of the log.
+    EXPECT_EQ(printed.find("\"name\""), std::string::npos) << printed;
 
     // An empty shared list empties the local one too.
     setGlobalValue(ConfigurationKeys::students, "");
-    testing::internal::CaptureStdout();
     service.load();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Students: []");
     EXPECT_EQ(getLocalValue(ConfigurationKeys::students), "[]");
 }
 
@@ -187,6 +194,24 @@ TEST_F(StudentServiceTest, UnreadableListsLeaveTheStoresAsTheyWere)
     setGlobalValue(ConfigurationKeys::students, "[{\"name\":");
     EXPECT_THROW(service.load(), json::invalid_number);
     EXPECT_EQ(getLocalValue(ConfigurationKeys::students), local);
+
+    // A pasteboard file caught half-written is not an empty list: saving an
+    // empty list would erase the learners of every app.
+    const auto file = FileLocations::sharedDirectory() / Pasteboard::fileNameForName(ConfigurationKeys::students);
+    const std::string whole = *FileLocations::readFile(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    EXPECT_THROW(service.load(), json::source_unreadable);
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::students), local);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+
+    Students tooMany(StudentRecord::kMaxLearners + 1, learner("A"));
+    setGlobalValue(ConfigurationKeys::students, StudentRecord::listToJson(tooMany));
+    EXPECT_THROW(service.load(), json::too_many_elements);
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::students), local);
+    // Nor is such a list ever written.
+    service.saveStudents(tooMany);
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::students), local);
+    setGlobalValue(ConfigurationKeys::students, "[{\"name\":");
 
     setLocalValue(ConfigurationKeys::students, "{\"name\":\"A\"}");
     EXPECT_THROW(service.addOrUpdateStudent(learner("C", true)), json::invalid_type_cast);

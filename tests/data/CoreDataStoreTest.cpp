@@ -145,9 +145,12 @@ TEST_F(CoreDataStoreTest, WithAnUnreadableSeedTooTheGameRunsOnAnEmptyStore)
     writeBytes(seedPath(), "not a database");
     writeBytes(storePath(), "not a database either");
     startStore();
-    // The apology for the damaged store, then the word that nothing is saved.
-    ASSERT_EQ(alerts().size(), 2u);
-    EXPECT_EQ(alerts()[1].title, CoreDataStore::kInMemoryAlertTitle);
+    // Nothing can be refreshed from such a seed: no apology for a refresh
+    // that cannot happen, only the word that nothing is saved, and the
+    // store file is left as it was.
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].title, CoreDataStore::kInMemoryAlertTitle);
+    EXPECT_EQ(readBytes(storePath()), "not a database either");
     EXPECT_TRUE(CoreDataStore::defaultStore().isRunningInMemory());
     EXPECT_TRUE(Scene::findAll().empty());
     addStudent(1, "maya");

@@ -1,9 +1,13 @@
 #include "data/settings/QuorvaneLocaleConfiguration.h"
 
+#include <cstdint>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -88,6 +92,52 @@ TEST_F(QuorvaneLocaleConfigurationTest, UndecodableTextDefinesNothing)
     ASSERT_TRUE(FileLocations::writeFileAtomically(bundle / "Assets/txt/Localizable_odd.txt", "abc"));
     strings().setLocale("odd");
     EXPECT_EQ(strings().localizedString("plain"), "plain");
+}
+
+// A garbage strings file used to load without a word, every text then
+// showing wrongly.
+TEST_F(QuorvaneLocaleConfigurationTest, AStringsFileOfAnotherFormIsNamedInOneLogLine)
+{
+    const auto shipped =
+        FileLocations::readFile(ScopedTestEnvironment::defaultBundleRoot() / "Assets/txt/Localizable_en.txt");
+    ASSERT_TRUE(shipped);
+    std::string noise;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        state = state * 1103515245u + 12345u;
+        // Lines of printable characters, '=' among them, as UTF-16 units.
+        noise += i % 40 == 39 ? '\n' : static_cast<char>(0x20 + (state >> 16) % 0x5F);
+        noise += '\0';
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        // What the one line says; nothing is logged when empty.
+        std::string said;
+    } files[] = {
+        {"the game's own English strings", *shipped, ""},
+        {"printable noise", "\xFF\xFE" + noise, "are not of the form"},
+        {"UTF-8, not UTF-16", "\"Play\" = \"Play\";\n\"Exit\" = \"Exit\";\n", "hold no line"},
+        {"an odd number of bytes", "abc", "cannot be read"},
+        {"the line-rule fixture", fixtureBytes, "are not of the form"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ASSERT_TRUE(FileLocations::writeFileAtomically(bundle / "Assets/txt/Localizable_zz.txt", file.bytes));
+        UserDefaults::standardUserDefaults().setString(QuorvaneLocaleConfiguration::LocaleKey, "zz");
+        QuorvaneLocaleConfiguration::resetSharedConfigurationForTesting();
+        test::LogCapture log;
+        strings();
+        const auto lines = log.lines();
+        if (file.said.empty()) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            EXPECT_EQ(strings().localizedString("Play"), "Play");
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(file.said), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("Localizable_zz.txt"), std::string::npos) << "the parent can find the file";
+    }
 }
 
 TEST_F(QuorvaneLocaleConfigurationTest, ChangingTheLocaleStoresItAndReloads)

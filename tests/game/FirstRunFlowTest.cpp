@@ -88,7 +88,7 @@ TEST_F(FirstRunFlowTest, AChildMakesALearnerAndPlaysTheStoryPastTheFirstBoard)
         query("SELECT equation, result FROM GameLog ORDER BY pk"),
         (Rows{
             {"17-8", "1"}, {"2+10", "1"}, {"21+3", "1"}, {"11-1", "1"}, {"10-8", "1"}, {"11+3", "1"}, {"3+11", "1"}}));
-    EXPECT_NE(settings().find("\"studentLogin\": \"mia\""), std::string::npos) << settings();
+    EXPECT_NE(settings().find("\"studentLogin\":\"mia\""), std::string::npos) << settings();
 }
 
 TEST_F(FirstRunFlowTest, ASecondLearnerIsAddedAndTheFirstChosenAgain)
@@ -102,8 +102,8 @@ TEST_F(FirstRunFlowTest, ASecondLearnerIsAddedAndTheFirstChosenAgain)
     EXPECT_EQ(scenesOf("bo"), (Rows{{"DextraCaptureScene", "IN_PROGRESS", "0"}}));
     // Home greets the logged-in learner by first name.
     const std::string kept = settings();
-    EXPECT_NE(kept.find("\"studentLogin\": \"learner\""), std::string::npos) << kept;
-    EXPECT_NE(kept.find("\"studentFirstName\": \"learner\""), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\"studentLogin\":\"learner\""), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\"studentFirstName\":\"learner\""), std::string::npos) << kept;
     // The session ends at home, not in a story.
     const auto lastEntered = run.log.rfind("ENTERING the scene: ");
     ASSERT_NE(lastEntered, std::string::npos);

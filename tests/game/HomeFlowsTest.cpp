@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,6 +174,65 @@ TEST_F(HomeFlowsTest, ARoundLeftFromThePausePanelStaysOpenWithItsAnswers)
               (Rows{{"Mia", "0"}, {"Bo", "0"}}));
     EXPECT_EQ(screensEntered(run),
               (std::vector<std::string>{"Home", "VortleScene", "ButtonsPanelScene", "ButtonsPanelScene", "Home"}));
+}
+
+// A sibling app's list that cannot be taken at the next start, caught
+// half-written or holding more learners than any list may: Mia's round
+// stays with its answers, the sibling's file is left exactly as it is (it
+// used to be renamed away under the sibling's feet), and the parent's log
+// says why in one line.
+TEST_F(HomeFlowsTest, ASiblingsListThatCannotBeTakenLeavesMiasRoundAndTheFileAlone)
+{
+    const std::filesystem::path sharedFolder = dataHome() / "quorvane-shared";
+    const std::filesystem::path listFile = sharedFolder / (std::string(kSharedListName) + ".pasteboard");
+    const auto pasteboardOf = [](const std::string& list) {
+        return std::string(R"({"name":")") + kSharedListName + R"(","persistent":true,"items":{")" + kSharedListName
+            + R"(":")" + Base64::encode(list) + R"("}})";
+    };
+    std::string manyNames = "[";
+    for (int n = 0; n < 150000; ++n) {
+        manyNames += (n == 0 ? R"({"name":"k)" : R"(,{"name":"k)") + std::to_string(n) + R"("})";
+    }
+    manyNames += "]";
+    const std::string whole = pasteboardOf(kSharedLearners);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string said;
+    } lists[] = {
+        {"caught half-written", whole.substr(0, whole.size() / 2), "read again next time"},
+        {"150,000 short names", pasteboardOf(manyNames), "more than 12000 learners"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        std::filesystem::remove_all(dataFolder());
+        {
+            std::ofstream(listFile, std::ios::binary | std::ios::trunc) << whole;
+        }
+        play("pause-resume-exit.taps", 7, 29);
+        {
+            std::ofstream(listFile, std::ios::binary | std::ios::trunc) << list.file;
+        }
+
+        const GameRun next = runGame(dataFolder(), {"--seed", "7", "--seconds", "5"}, dataHome());
+        EXPECT_EQ(next.exitCode, 0) << next.log;
+        EXPECT_EQ(query("SELECT firstname FROM Student ORDER BY entityId"), (Rows{{"Mia"}, {"Bo"}}));
+        EXPECT_EQ(query("SELECT equation, result FROM GameLog ORDER BY entityId"), (Rows{{"5-2", "1"}, {"1+2", "1"}}));
+        std::ifstream in(listFile, std::ios::binary);
+        const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(after == list.file) << "the sibling's file is not touched";
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(sharedFolder), std::filesystem::directory_iterator()), 1)
+            << "nothing renamed beside it";
+        std::size_t told = 0;
+        std::istringstream lines(next.log);
+        for (std::string line; std::getline(lines, line);) {
+            told += line.find(listFile.string()) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(told, 1u) << next.log;
+        EXPECT_TRUE(logHas(next, list.said)) << next.log;
+        EXPECT_FALSE(logHas(next, R"("name":"k1")")) << "the list itself is not printed";
+    }
 }
 
 // The grown-ups' buttons: reports opens the parents' screen where there is

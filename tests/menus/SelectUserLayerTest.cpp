@@ -735,6 +735,55 @@ TEST_F(SelectUserLayerTest, TheListCountsTheButtonsMadeWhateverLearnerIsHidden)
     }
 }
 
+// A school's shared list of thousands of learners made a plate for every
+// one before the chooser showed: half a minute of waiting. Only the pages
+// near the one shown are made; a swipe makes the next ones.
+TEST_F(SelectUserLayerTest, ALongListMakesOnlyThePagesNearTheOneShown)
+{
+    addLearners(40);
+    Session::getSharedInstance().terminateSession();
+    auto chooser = pushChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->getStudentCount(), 40);
+    EXPECT_EQ(chooser->getPageControl()->getNumberOfPages(), 10);
+    const auto logins = [&] {
+        std::vector<std::string> made;
+        for (const auto& button : chooser->getStudentButtons()) {
+            made.push_back(button->getUserData());
+        }
+        return made;
+    };
+    // The list's order is the store's.
+    const auto all = StudentFacade::getSharedInstance().fetchAllStudents();
+    const auto kids = [&](int first, int last) {
+        std::vector<std::string> names;
+        for (int n = first; n <= last; ++n) {
+            names.push_back(all[static_cast<std::size_t>(n)]->login().value_or(""));
+        }
+        return names;
+    };
+    EXPECT_EQ(logins(), kids(0, 7)) << "the first page and the next";
+
+    // Two swipes to the left, as a finger pages through.
+    for (int swipe = 0; swipe < 2; ++swipe) {
+        auto& touches = director().getTouchDispatcher();
+        touches.touchBegan(++touchId, Point{800.0, 200.0});
+        touches.touchMoved(touchId, Point{500.0, 200.0});
+        touches.touchMoved(touchId, Point{200.0, 200.0});
+        touches.touchEnded(touchId, Point{200.0, 200.0});
+        advance(1.0);
+    }
+    EXPECT_EQ(chooser->getPageControl()->getCurrentPage(), 2);
+    EXPECT_EQ(logins(), kids(0, 15)) << "made in list order, up to the page after the one shown";
+
+    // A plate made by the swipe answers a tap like the first ones.
+    const auto plate = chooser->getStudentButtons()[8];
+    ASSERT_EQ(plate->getUserData(), kids(8, 8)[0]);
+    tapAtView(centreInView(*plate));
+    ASSERT_EQ(delegate->selections.size(), 1U);
+    EXPECT_EQ(delegate->selections.front().login, kids(8, 8)[0]);
+}
+
 TEST_F(SelectUserLayerTest, AnUnreadableSharedListDoesNotStopTheChoice)
 {
     addLearners({{"Ada", 2}, {"Ben", 3}});

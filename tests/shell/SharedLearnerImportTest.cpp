@@ -4,6 +4,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,9 +14,12 @@
 
 #include "configuration/AppConfiguration.h"
 #include "configuration/ConfigurationKeys.h"
+#include "configuration/LocalStore.h"
 #include "configuration/StudentGlobalServiceHandler.h"
 #include "configuration/StudentRecord.h"
 #include "data/accounts/StudentFacade.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlayEquation.h"
 #include "data/model/Grade.h"
 #include "data/model/Scene.h"
 #include "data/model/Student.h"
@@ -22,9 +28,12 @@
 #include "data/settings/Session.h"
 #include "data/util/DeviceRegionUtil.h"
 #include "platform/foundation/DeviceInfo.h"
+#include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Pasteboard.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/startup/LaunchHooks.h"
 #include "shell/startup/SharedLearnerImport.h"
+#include "support/LogCapture.h"
 #include "support/StoreTestFixture.h"
 
 namespace quorvane {
@@ -126,6 +135,47 @@ protected:
     static void logIn(const std::string& login)
     {
         Session::getSharedInstance().beginSessionFor(*Student::findByLogin(login));
+    }
+
+    // A learner with one finished play holding `count` saved answers.
+    static void learnerWithAnswers(const std::string& login, int count)
+    {
+        learner(login);
+        const auto context = CoreDataStore::mainQueueContext();
+        auto play = GamePlay::createManagedObjectInContext(context);
+        play->setEntityId(GamePlay::nextEntityIdAfterPendingInContext(context));
+        play->setStudent(Student::findByLogin(login));
+        for (int i = 0; i < count; ++i) {
+            auto equation = GamePlayEquation::createManagedObjectInContext(context);
+            equation->setEntityId(GamePlayEquation::nextEntityIdAfterPendingInContext(context));
+            equation->setGamePlay(play);
+            equation->setEquation(std::to_string(i) + " + 1");
+            equation->setAnswer(std::to_string(i + 1));
+        }
+        ASSERT_TRUE(context->save());
+    }
+
+    // Every saved answer, as the store holds it after a restart.
+    std::vector<std::string> savedAnswers()
+    {
+        restartStore();
+        std::vector<std::string> answers;
+        for (const auto& equation : GamePlayEquation::findAll()) {
+            answers.push_back(equation->equation().value_or("") + " = " + equation->answer().value_or(""));
+        }
+        std::sort(answers.begin(), answers.end());
+        return answers;
+    }
+
+    static std::filesystem::path sharedListFile()
+    {
+        return FileLocations::sharedDirectory() / Pasteboard::fileNameForName(ConfigurationKeys::students);
+    }
+
+    static bool anyLineHas(const std::vector<std::string>& lines, const std::string& text)
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     int wentHome = 0;
@@ -285,6 +335,97 @@ TEST_F(SharedLearnerImportTest, AnUnreadableSharedListIsSkippedWithoutStoppingTh
     configuration::StudentGlobalServiceHandler::getInstance().set("[{\"name\": ");
     EXPECT_NO_THROW(import());
     EXPECT_EQ(logins(), std::vector<std::string>{"maya"});
+}
+
+// A sibling app caught writing the list used to have it renamed away under
+// its feet, and the list was gone for every app.
+TEST_F(SharedLearnerImportTest, AHalfWrittenSharedListIsLeftAloneAndReadAgainLater)
+{
+    learnerWithAnswers("maya", 3);
+    const std::vector<std::string> answers = savedAnswers();
+    shareList({record("maya", "KG"), record("nina", "1")});
+    import();
+    ASSERT_EQ(logins(), (std::vector<std::string>{"maya", "nina"}));
+    const std::string localBefore = configuration::getLocalValue(ConfigurationKeys::students);
+
+    shareList({record("maya", "KG"), record("nina", "1"), record("omar", "1")});
+    const std::string finished = *FileLocations::readFile(sharedListFile());
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"half of the file", finished.substr(0, finished.size() / 2)},
+        {"just created, still empty", ""},
+        {"all but the last byte", finished.substr(0, finished.size() - 1)},
+        {"not yet a pasteboard", "{\"name\":\"com.quorvane.students\""},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        std::ofstream(sharedListFile(), std::ios::binary | std::ios::trunc) << file.bytes;
+        test::LogCapture log;
+        EXPECT_NO_THROW(import());
+
+        EXPECT_EQ(logins(), (std::vector<std::string>{"maya", "nina"}));
+        EXPECT_EQ(configuration::getLocalValue(ConfigurationKeys::students), localBefore)
+            << "this app's copy is not emptied";
+        EXPECT_EQ(FileLocations::readFile(sharedListFile()), file.bytes) << "the sibling's file is not touched";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sharedDirectory()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "nothing renamed beside it";
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find(sharedListFile().string()) != std::string::npos;
+                                }),
+                  1)
+            << "the parent's log says which file, once";
+        EXPECT_TRUE(anyLineHas(lines, "read again next time"));
+        EXPECT_EQ(savedAnswers(), answers);
+    }
+
+    // The sibling finishes writing; the next start reads the list.
+    std::ofstream(sharedListFile(), std::ios::binary | std::ios::trunc) << finished;
+    import();
+    EXPECT_EQ(logins(), (std::vector<std::string>{"maya", "nina", "omar"}));
+    EXPECT_EQ(savedAnswers(), answers);
+}
+
+// 150,000 short names within the old 4 MB bound blocked the first start for
+// more than a minute and left a store of a gigabyte.
+TEST_F(SharedLearnerImportTest, AListOfMoreLearnersThanTheLimitIsRefusedWhole)
+{
+    learnerWithAnswers("maya", 4);
+    const std::vector<std::string> answers = savedAnswers();
+    // As short as records get, so the list stays within the byte bound.
+    const auto names = [](std::size_t count) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < count; ++i) {
+            text += (i == 0 ? "{\"name\":\"k" : ",{\"name\":\"k") + std::to_string(i) + "\"}";
+        }
+        return text + "]";
+    };
+    const struct {
+        const char* name;
+        std::size_t count;
+    } lists[] = {
+        {"150,000 short names", 150000},
+        {"one past the limit", StudentRecord::kMaxLearners + 1},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        configuration::StudentGlobalServiceHandler::getInstance().set(names(list.count));
+        const auto before = FileLocations::readFile(sharedListFile());
+        ASSERT_LE(before->size(), Pasteboard::kMaxFileBytes) << "within the byte bound: only the count refuses it";
+        test::LogCapture log;
+        EXPECT_NO_THROW(import());
+
+        EXPECT_EQ(logins(), std::vector<std::string>{"maya"});
+        EXPECT_EQ(FileLocations::readFile(sharedListFile()), before) << "another app's list is not cut";
+        EXPECT_TRUE(anyLineHas(log.lines(), "more than " + std::to_string(StudentRecord::kMaxLearners) + " learners"));
+        EXPECT_FALSE(anyLineHas(log.lines(), "\"name\":\"k1\"")) << "the list itself is not printed";
+        EXPECT_EQ(savedAnswers(), answers);
+    }
 }
 
 TEST_F(SharedLearnerImportTest, ReportSubscriptionsFollowTheSharedAddressOnlyInIndia)

@@ -8,6 +8,7 @@
 
 #include "ShellTest.h"
 #include "platform/engine/TextureCache.h"
+#include "platform/foundation/DiskSpace.h"
 
 namespace quorvane {
 namespace {
@@ -115,6 +116,31 @@ TEST_F(WebpTextureLoaderTest, MissingFilesAndPathsOutsideTheBundleGetNoCopy)
 
     loader->waitForPendingWrites();
     EXPECT_FALSE(std::filesystem::exists(documentsDirectory() / "Assets")) << "nothing was written";
+}
+
+// On a small disk the copies once took the space the store needed for the
+// rest of a round.
+TEST_F(WebpTextureLoaderTest, CopiesStopBeforeTheStoreLacksSpace)
+{
+    const struct {
+        const char* name;
+        std::uintmax_t freeBytes;
+        bool copied;
+    } disks[] = {
+        {"only the store's reserve free", DiskSpace::kStoreReserveBytes, false},
+        {"a little more than the reserve", DiskSpace::kStoreReserveBytes + 1024, false},
+        {"room for the copy and the reserve", DiskSpace::kStoreReserveBytes + 1024 * 1024, true},
+    };
+    for (const auto& disk : disks) {
+        SCOPED_TRACE(disk.name);
+        std::filesystem::remove(copyPath());
+        DiskSpace::setFreeSpaceProbeForTesting(
+            [free = disk.freeBytes](const std::filesystem::path&) { return std::optional<std::uintmax_t>(free); });
+        restart();
+        ASSERT_NE(TextureCache::getSharedInstance().addImage(kArt), nullptr) << "the art shows either way";
+        loader->waitForPendingWrites();
+        EXPECT_EQ(std::filesystem::exists(copyPath()), disk.copied);
+    }
 }
 
 TEST_F(WebpTextureLoaderTest, OtherPicturesGoToTheEngineDecoder)

@@ -36,6 +36,8 @@
 #include "story/frames/ChangeCharacterFrameData.h"
 #include "story/frames/ConversationFrameData.h"
 #include "story/speech/SpeechDirection.h"
+#include "support/LogCapture.h"
+#include "support/TestEnvironment.h"
 
 namespace quorvane {
 namespace {
@@ -765,6 +767,54 @@ TEST_F(StoryFilesTest, TheRoadCheckFindsFlatTargetsAndBrokenPromises)
         SCOPED_TRACE(c.what);
         const auto faults = roadFaults(c.road, cast);
         EXPECT_EQ(faults.size(), c.faults) << describe(faults);
+    }
+}
+
+const fs::path kSceneListSourceBundle = fs::path(QUORVANE_TEST_FIXTURES).parent_path().parent_path() / "bundle";
+
+// What the log says about a scene list that is not the game's: every shape
+// it can take is named in one line, and the game's own list in none.
+class SceneListFileTest : public TestEnvironment {};
+
+TEST_F(SceneListFileTest, AListOfTheWrongShapeIsNamedInOneLogLine)
+{
+    const auto shipped = FileLocations::readFile(kSceneListSourceBundle / "Assets/json/sceneList.json");
+    ASSERT_TRUE(shipped);
+    const struct {
+        const char* name;
+        std::optional<std::string> text;
+        std::size_t rows;
+        // What the one line says; nothing is logged when empty.
+        std::string said;
+    } lists[] = {
+        {"the game's own list", *shipped, 0, ""},
+        {"an object, not a list", R"({"name":"intro","type":"VortleScene"})", 0, "is not a list of scenes"},
+        {"entries that are not scenes",
+         R"([1, {"name":"a"}, {"name":"b","type":"VortleScene"}, {"name":["c"],"type":"VortleScene"}])", 1,
+         "3 of the 4 entries"},
+        {"cut off", R"([{"name": )", 0, "does not parse"},
+        {"missing", std::nullopt, 0, "cannot be read"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        const fs::path bundle = temporaryDirectory() / list.name;
+        fs::create_directories(bundle / "Assets/json");
+        if (list.text) {
+            ASSERT_TRUE(FileLocations::writeFileAtomically(bundle / "Assets/json/sceneList.json", *list.text));
+        }
+        FileLocations::setBundleRoot(bundle);
+        test::LogCapture log;
+        const auto rows = StoryRegistration::readSceneListRows();
+        const auto lines = log.lines();
+        if (list.said.empty()) {
+            EXPECT_GT(rows.size(), 20u);
+            EXPECT_TRUE(lines.empty()) << lines.front();
+            continue;
+        }
+        EXPECT_EQ(rows.size(), list.rows);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(list.said), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("sceneList.json"), std::string::npos) << "the parent can find the file";
     }
 }
 

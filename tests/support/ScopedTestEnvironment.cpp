@@ -1,5 +1,6 @@
 #include "support/ScopedTestEnvironment.h"
 
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -117,6 +118,7 @@ void ScopedTestEnvironment::resetSharedState()
     MainQueue::getSharedInstance().clear();
     NotificationCenter::defaultCenter().removeAllObservers();
     UserDefaults::resetStandardForTesting();
+    DiskSpace::resetForTesting();
 }
 
 } // namespace quorvane

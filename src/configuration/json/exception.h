@@ -72,4 +72,14 @@ class nesting_too_deep : public exception {
     using exception::exception;
 };
 
+// The text could not be had at all: its file is there but unusable for now
+// (another program may be writing it). Nothing was read.
+class source_unreadable : public exception {
+    using exception::exception;
+};
+// A list holds more elements than its reader takes.
+class too_many_elements : public exception {
+    using exception::exception;
+};
+
 } // namespace json

@@ -11,6 +11,7 @@
 #include "data/model/QuorvaneModel.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/StoreMigrator.h"
@@ -28,20 +29,17 @@ std::unique_ptr<CoreDataStore>& sharedInstance()
 
 // Copies through a temporary file and a rename, so an interrupted copy never
 // leaves half a store where the store belongs.
+// Through a temporary file renamed into place, so a disk that fills up
+// halfway leaves no partial (or empty) store behind, and the log says the
+// disk is full rather than naming an input/output error.
 bool copyFile(const fs::path& from, const fs::path& to)
 {
-    std::error_code error;
-    const fs::path partial = to.string() + ".partial";
-    fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
-    if (!error) {
-        fs::rename(partial, to, error);
-    }
-    if (error) {
-        spdlog::warn("Could not copy {} to {}: {}", from.string(), to.string(), error.message());
-        fs::remove(partial, error);
+    const std::optional<std::string> bytes = FileLocations::readFile(from);
+    if (!bytes) {
+        spdlog::warn("Could not read {} to copy it to {}", from.string(), to.string());
         return false;
     }
-    return true;
+    return FileLocations::writeFileAtomically(to, *bytes);
 }
 
 void removeIfPresent(const fs::path& path)
@@ -277,6 +275,15 @@ std::optional<CoreDataStore::Refusal> CoreDataStore::refusalToWrite() const
     if (!FileLocations::isWritable(location.parent_path())) {
         return Refusal{kReadOnlyFolderMessage, "the folder " + location.parent_path().string() + " is read-only"};
     }
+    // The seed could not be copied for want of space: opening would leave an
+    // empty file that the next start takes for a damaged store. The child
+    // is told by the full-disk alert, not a second one.
+    if (!fs::exists(status) && seedResource("sqlite") && DiskSpace::isFull()) {
+        return Refusal{nullptr,
+                       "the disk of " + location.parent_path().string()
+                           + " is full, so the seed store "
+                             "could not be copied there"};
+    }
     return std::nullopt;
 }
 
@@ -286,7 +293,7 @@ std::shared_ptr<PersistentStore> CoreDataStore::runInMemory(const char* message,
     spdlog::error("The store {} is left untouched: {}. This launch runs on an in-memory copy of the seed; "
                   "nothing played is saved",
                   persistentStoreURL()[0].string(), reason);
-    if (!inMemoryAlertShown) {
+    if (message && !inMemoryAlertShown) {
         inMemoryAlertShown = true;
         AlertCenter::defaultCenter().showAlert({kInMemoryAlertTitle, message, {kResetAlertButton}});
     }
@@ -331,6 +338,17 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
 {
     if (storeInUse) {
         return nullptr;
+    }
+    // A seed that does not open leaves nothing to refresh from: every
+    // refresh would apologise again and fail again. The launch runs in
+    // memory, told once.
+    if (const auto seed = seedResource("sqlite"); seed && !PersistentStore::metadataForStoreAt(*seed)) {
+        if (coordinator) {
+            return coordinator;
+        }
+        return runInMemory(kNoStoreMessage,
+                           "the game's own seed store " + seed->string()
+                               + " cannot be read, so the store cannot be refreshed from it");
     }
     if (fileProtected) {
         // The file is not ours to replace this launch: only the in-memory

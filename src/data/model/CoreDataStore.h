@@ -105,14 +105,16 @@ public:
 
 private:
     CoreDataStore() = default;
-    // Why the store file must not be written (read-only, not a file), as a
-    // message for the user and a reason for the log; nullopt when it may.
+    // Why the store file must not be written (read-only, not a file, no room
+    // for it), as a message for the user (null when another alert tells it)
+    // and a reason for the log; nullopt when it may.
     struct Refusal {
         const char* message;
         std::string reason;
     };
     std::optional<Refusal> refusalToWrite() const;
-    // Runs this launch on a copy of the seed in memory, telling the user once.
+    // Runs this launch on a copy of the seed in memory, telling the user once
+    // (unless `message` is null).
     std::shared_ptr<PersistentStore> runInMemory(const char* message, const std::string& reason);
     std::shared_ptr<PersistentStore> openInMemorySeed();
     std::shared_ptr<PersistentStore> markInUse(const std::string& reason);

@@ -125,6 +125,34 @@ void replaceAll(std::u16string& text, const std::u16string& from, const std::u16
     }
 }
 
+bool startsWith(const std::u16string& text, const std::u16string& prefix)
+{
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool endsWith(const std::u16string& text, const std::u16string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Whether a line is of a form the file may hold: blank, a comment, or a
+// quoted key, an equals sign and a quoted value with its semicolon.
+bool isWellFormed(const std::u16string& line)
+{
+    const std::u16string trimmed = trimBlanks(line);
+    if (trimmed.empty() || startsWith(trimmed, u"/*") || startsWith(trimmed, u"*") || startsWith(trimmed, u"//")) {
+        return true;
+    }
+    const auto equals = trimmed.find(u'=');
+    if (equals == std::u16string::npos) {
+        return false;
+    }
+    const std::u16string key = trimBlanks(trimmed.substr(0, equals));
+    const std::u16string value = trimBlanks(trimmed.substr(equals + 1));
+    return key.size() >= 2 && startsWith(key, u"\"") && endsWith(key, u"\"") && value.size() >= 3
+        && startsWith(value, u"\"") && endsWith(value, u"\";");
+}
+
 } // namespace
 
 QuorvaneLocaleConfiguration& QuorvaneLocaleConfiguration::sharedConfiguration()
@@ -178,7 +206,8 @@ void QuorvaneLocaleConfiguration::loadLocaliedStrings()
         return;
     }
     const auto bytes = FileLocations::readFile(*path);
-    auto table = bytes ? parseStrings(*bytes) : std::nullopt;
+    MalformedLines malformed;
+    auto table = bytes ? parseStrings(*bytes, &malformed) : std::nullopt;
     if (!table) {
         spdlog::warn("The localised strings {} cannot be read (not UTF-16 text); every text shows its key",
                      path->string());
@@ -188,11 +217,16 @@ void QuorvaneLocaleConfiguration::loadLocaliedStrings()
         spdlog::warn("The localised strings {} hold no line of the form \"key\" = \"value\"; every text shows "
                      "its key",
                      path->string());
+    } else if (malformed.count > 0) {
+        spdlog::warn("The localised strings {}: {} lines are not of the form \"key\" = \"value\"; (the first is "
+                     "line {}); their texts may show wrongly",
+                     path->string(), malformed.count, malformed.first);
     }
     localizedStrings = std::move(*table);
 }
 
-std::optional<std::map<std::string, std::string>> QuorvaneLocaleConfiguration::parseStrings(const std::string& bytes)
+std::optional<std::map<std::string, std::string>> QuorvaneLocaleConfiguration::parseStrings(const std::string& bytes,
+                                                                                            MalformedLines* malformed)
 {
     const auto units = decodeUnits(bytes);
     if (!units || !toUtf8(*units)) {
@@ -200,6 +234,7 @@ std::optional<std::map<std::string, std::string>> QuorvaneLocaleConfiguration::p
     }
     std::map<std::string, std::string> table;
     std::size_t lineStart = 0;
+    std::size_t lineNumber = 0;
     while (lineStart <= units->size()) {
         auto lineEnd = units->find(u'\n', lineStart);
         if (lineEnd == std::u16string::npos) {
@@ -207,6 +242,13 @@ std::optional<std::map<std::string, std::string>> QuorvaneLocaleConfiguration::p
         }
         const std::u16string line = units->substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
+        ++lineNumber;
+        if (malformed && !isWellFormed(line)) {
+            ++malformed->count;
+            if (malformed->first == 0) {
+                malformed->first = lineNumber;
+            }
+        }
 
         const auto equals = line.find(u'=');
         if (equals == std::u16string::npos) {

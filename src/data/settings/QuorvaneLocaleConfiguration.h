@@ -3,6 +3,7 @@
 // file "Assets/txt/Localizable_<locale>.txt" on first use. A key the table
 // lacks is answered as itself, so a missing translation shows its key. The
 // locale is the stored choice, else the one the platform names.
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,10 +35,19 @@ public:
     bool multiplayerMode() const { return multiplayer; }
     void setMultiplayerMode(bool mode) { multiplayer = mode; }
 
+    // Lines that are not a comment, blank or of the form "key" = "value";
+    // (read by the rule all the same, but likely to show wrong text).
+    struct MalformedLines {
+        std::size_t count = 0;
+        // 1-based; 0 when there is none.
+        std::size_t first = 0;
+    };
+
     // The table read from the bytes of a localisation file (UTF-16 with a
     // byte-order mark; big-endian without one). nullopt when the bytes are
-    // not UTF-16.
-    static std::optional<std::map<std::string, std::string>> parseStrings(const std::string& bytes);
+    // not UTF-16. `malformed`, when given, counts the lines of another form.
+    static std::optional<std::map<std::string, std::string>> parseStrings(const std::string& bytes,
+                                                                          MalformedLines* malformed = nullptr);
 
 private:
     QuorvaneLocaleConfiguration();

@@ -183,7 +183,7 @@ std::shared_ptr<SceneNode> EngineRunner::createPlaceholderScene()
     auto background = LayerGradient::create(Color::fromBytes(255, 196, 80), Color::fromBytes(240, 96, 140));
     background->setContentSize(view);
     scene->addChild(background, -1);
-    auto title = Label::create("Quorvane", "", kPlaceholderFontSize);
+    auto title = Label::create(kWindowTitle, "", kPlaceholderFontSize);
     title->setPosition(Point{view.width / 2.0, view.height / 2.0});
     title->setName("title");
     scene->addChild(title);

@@ -25,7 +25,9 @@ public:
     static constexpr int kExitSuccess = 0;
     static constexpr int kExitFailure = 1;
     static constexpr int kExitUsage = 2;
-    static constexpr const char* kWindowTitle = "Quorvane";
+    // The game's name as people read it (window title, message boxes); the
+    // program and its files are "quorvane".
+    static constexpr const char* kWindowTitle = "Numblewick";
 
     struct Options {
         // --headless: no window; frames are drawn in memory.

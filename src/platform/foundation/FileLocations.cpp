@@ -10,6 +10,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/foundation/DiskSpace.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -95,8 +97,12 @@ std::string uniqueSuffix()
     return text.str();
 }
 
-bool writeAll(int fd, const std::string& bytes)
+bool writeAll(int fd, const std::string& bytes, const fs::path& path)
 {
+    if (const int injected = DiskSpace::injectedWriteError(path)) {
+        errno = injected;
+        return false;
+    }
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -269,25 +275,36 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
     const fs::path temporary = parent / temporaryName;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        spdlog::error("FileLocations: cannot write {}: {}", temporary.string(), std::strerror(errno));
-        return false;
+        return failedWrite(path, temporary, bytes.size(), errno);
     }
     // fsync before the rename, so a crash leaves the old file or the whole new one.
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, bytes, path) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        spdlog::error("FileLocations: cannot write {}: {}", temporary.string(),
-                      std::strerror(written ? errno : savedErrno));
+        const int error = written ? errno : savedErrno;
         ::unlink(temporary.c_str());
-        return false;
+        return failedWrite(path, temporary, bytes.size(), error);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        spdlog::error("FileLocations: cannot replace {}: {}", path.string(), std::strerror(errno));
+        const int error = errno;
         ::unlink(temporary.c_str());
+        return failedWrite(path, path, bytes.size(), error);
+    }
+    DiskSpace::reportWritten(path);
+    return true;
+}
+
+bool FileLocations::failedWrite(const fs::path& path, const fs::path& written, std::uintmax_t bytes, int error)
+{
+    if (DiskSpace::isFullDiskError(error)) {
+        // Said once, with the folder and the space it needs, by DiskSpace.
+        spdlog::debug("FileLocations: cannot write {}: {}", written.string(), DiskSpace::describeError(error));
+        DiskSpace::reportFull(path, bytes);
         return false;
     }
-    return true;
+    spdlog::error("FileLocations: cannot write {}: {}", written.string(), std::strerror(error));
+    return false;
 }
 
 std::optional<std::string> FileLocations::readFile(const fs::path& path)

@@ -3,6 +3,7 @@
 // PNG copies), the bundle root (resources installed with the game) and the
 // shared folder of the named pasteboards. Set once at start-up; tests point
 // them at fresh temporary folders.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -52,6 +53,12 @@ public:
     static std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, const std::string& suffix);
     // The whole content of a regular file, or nullopt.
     static std::optional<std::string> readFile(const std::filesystem::path& path);
+
+private:
+    // Logs why writing `bytes` for `path` failed; a full disk is reported as
+    // such (DiskSpace), never as an input/output error. Always false.
+    static bool failedWrite(const std::filesystem::path& path, const std::filesystem::path& written,
+                            std::uintmax_t bytes, int error);
 };
 
 } // namespace quorvane

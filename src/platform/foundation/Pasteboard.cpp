@@ -44,44 +44,43 @@ std::string dumpOrReplace(const json& document)
     }
 }
 
-// An unusable file is moved out of the way, so every later read does not
-// pay for it again and the next write starts afresh.
-std::nullopt_t setAside(const fs::path& path, const std::string& reason)
+// The file is another app's as much as ours: it is only read, never moved,
+// so a sibling still writing it finishes into the file every app reads.
+std::nullopt_t unusable(const fs::path& path, const std::string& reason)
 {
-    if (const auto target = FileLocations::setAside(path, Pasteboard::kCorruptSuffix)) {
-        spdlog::warn("Pasteboard: {} {}; it reads as empty and is kept as {}", path.string(), reason, target->string());
-    } else {
-        spdlog::warn("Pasteboard: {} {}; it reads as empty", path.string(), reason);
-    }
+    spdlog::warn("Pasteboard: {} {}; it is left as it is and read again next time", path.string(), reason);
     return std::nullopt;
 }
 
-// The items of the file, or nullopt when it is missing or unusable.
+// The items of the file, or nullopt when it is unusable; a missing file
+// holds no items.
 std::optional<json> readItems(const fs::path& path)
 {
     std::error_code error;
+    if (!fs::exists(path, error)) {
+        return json::object();
+    }
     if (!fs::is_regular_file(path, error)) {
-        return std::nullopt;
+        return unusable(path, "is not a regular file");
     }
     const std::uintmax_t size = fs::file_size(path, error);
     if (error) {
-        spdlog::warn("Pasteboard: {} cannot be read ({}); it reads as empty", path.string(), error.message());
-        return std::nullopt;
+        return unusable(path, "cannot be read (" + error.message() + ")");
     }
     if (size > Pasteboard::kMaxFileBytes) {
-        return setAside(path, "holds " + std::to_string(size) + " bytes, more than a pasteboard may");
+        return unusable(path, "holds " + std::to_string(size) + " bytes, more than a pasteboard may");
     }
     const std::optional<std::string> bytes = FileLocations::readFile(path);
     if (!bytes) {
-        return std::nullopt;
+        return unusable(path, "cannot be read");
     }
     if (!JsonNesting::isWithinBound(*bytes)) {
-        return setAside(path, "nests deeper than " + std::to_string(JsonNesting::kMaxDepth) + " levels");
+        return unusable(path, "nests deeper than " + std::to_string(JsonNesting::kMaxDepth) + " levels");
     }
     json document = json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded() || !document.is_object() || !document.contains("items")
         || !document["items"].is_object()) {
-        return setAside(path, "is not a pasteboard file");
+        return unusable(path, "is not a pasteboard file (perhaps still being written)");
     }
     return std::move(document["items"]);
 }
@@ -145,24 +144,34 @@ void Pasteboard::setPersistent(bool persistent)
 
 std::optional<std::string> Pasteboard::dataForPasteboardType(const std::string& type) const
 {
+    Reading reading = read(type);
+    if (reading.status != ReadStatus::Found) {
+        return std::nullopt;
+    }
+    return std::move(reading.bytes);
+}
+
+Pasteboard::Reading Pasteboard::read(const std::string& type) const
+{
     const fs::path path = filePath();
     const std::optional<json> items = readItems(path);
     if (!items) {
-        return std::nullopt;
+        return {ReadStatus::Unreadable, {}};
     }
     const auto it = items->find(type);
     if (it == items->end()) {
-        return std::nullopt;
+        return {ReadStatus::Missing, {}};
     }
     if (!it->is_string()) {
         spdlog::warn("Pasteboard: the data of type {} in {} is not text; it reads as empty", type, path.string());
-        return std::nullopt;
+        return {ReadStatus::Unreadable, {}};
     }
     std::optional<std::string> bytes = Base64::decode(it->get_ref<const std::string&>());
     if (!bytes) {
         spdlog::warn("Pasteboard: the data of type {} in {} is not base64; it reads as empty", type, path.string());
+        return {ReadStatus::Unreadable, {}};
     }
-    return bytes;
+    return {ReadStatus::Found, std::move(*bytes)};
 }
 
 void Pasteboard::setValue(const std::string& value, const std::string& type)

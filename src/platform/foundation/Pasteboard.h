@@ -3,8 +3,11 @@
 // machine: one file per name in FileLocations::sharedDirectory(), holding
 // data by type, written atomically. A missing file reads as holding nothing;
 // so does an unusable one (too large, nested too deep, not a pasteboard),
-// which is set aside as ".corrupt" with a log line. Every read goes to the file, so another process's write
-// is seen at once. Pasteboard objects are cheap handles; main thread only.
+// with a log line. The files belong to every app of the maker, so an
+// unusable one is never renamed or deleted: it may be half-written by a
+// sibling that is still writing, and is simply read again next time. Every
+// read goes to the file, so another process's write is seen at once.
+// Pasteboard objects are cheap handles; main thread only.
 //
 // File format (JSON): {"name": <name>, "persistent": <bool>,
 //                      "items": {<type>: <base64 of the bytes>, ...}}
@@ -24,7 +27,14 @@ public:
     static constexpr const char* kFileExtension = ".pasteboard";
     // Larger files are not read: they cannot be ours.
     static constexpr std::uintmax_t kMaxFileBytes = JsonNesting::kMaxFileBytes;
-    static constexpr const char* kCorruptSuffix = ".corrupt";
+
+    // What a read found: a caller that must not mistake "cannot be read now"
+    // for "holds nothing" (the shared learner list) tells them apart here.
+    enum class ReadStatus { Missing, Found, Unreadable };
+    struct Reading {
+        ReadStatus status = ReadStatus::Missing;
+        std::string bytes;
+    };
 
     // nullptr when `create` is false and no pasteboard of that name exists,
     // and for the empty name.
@@ -42,6 +52,9 @@ public:
     void setPersistent(bool persistent);
     // The raw bytes stored under `type`, or nullopt.
     std::optional<std::string> dataForPasteboardType(const std::string& type) const;
+    // The same, saying whether nothing is stored under `type` or the file
+    // cannot be read (logged); the file is left as it is either way.
+    Reading read(const std::string& type) const;
     // Replaces the pasteboard's contents with `value` under `type`.
     void setValue(const std::string& value, const std::string& type);
     std::filesystem::path filePath() const;

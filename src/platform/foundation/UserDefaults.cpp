@@ -121,6 +121,20 @@ int depthOf(const json& value)
     return deepest;
 }
 
+// Compact, as the file is written; text that is not UTF-8 is written with
+// replacement characters so it does not cost the other settings.
+std::string dumpText(const json& value)
+{
+    try {
+        return value.dump();
+    } catch (const json::type_error&) {
+        return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+}
+
+// Copies set aside by versions that kept every one ("<file>.corrupt.2" on).
+constexpr int kOldestCopyNumber = 100;
+
 bool boolFromText(std::string_view text)
 {
     std::size_t i = 0;
@@ -156,6 +170,20 @@ void UserDefaults::resetStandardForTesting()
     instance.loaded = false;
     instance.values = json::object();
     instance.path.clear();
+    instance.sizeBound = 0;
+}
+
+std::optional<std::string> UserDefaults::loadFromTextForTesting(std::string_view text)
+{
+    UserDefaults& instance = sharedInstance();
+    std::lock_guard lock(instance.mutex);
+    instance.loaded = true;
+    instance.path.clear();
+    json parsed;
+    std::optional<std::string> unusable = parse(text, parsed);
+    instance.values = unusable ? json::object() : std::move(parsed);
+    instance.sizeBound = instance.serialized().size();
+    return unusable;
 }
 
 UserDefaults& UserDefaults::sharedInstance()
@@ -315,20 +343,32 @@ bool UserDefaults::synchronize()
 {
     std::lock_guard lock(mutex);
     loadIfNeeded();
-    std::string text;
-    try {
-        text = values.dump(2);
-    } catch (const json::type_error&) {
-        // Text that is not UTF-8 must not cost the other settings.
-        spdlog::warn("UserDefaults: a stored text is not valid UTF-8; it is saved with replacement characters");
-        text = values.dump(2, ' ', false, json::error_handler_t::replace);
+    const std::string text = serialized();
+    // Every value was measured when it was set; this only guards that rule.
+    if (text.size() > JsonNesting::kMaxFileBytes) {
+        spdlog::error("UserDefaults: the settings would take {} bytes, more than the {} they may; {} is left as it was",
+                      text.size(), JsonNesting::kMaxFileBytes, path.string());
+        return false;
     }
-    text += '\n';
+    // The measured text replaces the bound that replaced values only grew.
+    sizeBound = text.size();
     if (!FileLocations::writeFileAtomically(path, text)) {
         spdlog::error("UserDefaults: the settings could not be saved to {}", path.string());
         return false;
     }
     return true;
+}
+
+std::string UserDefaults::fileText() const
+{
+    std::lock_guard lock(mutex);
+    loadIfNeeded();
+    return serialized();
+}
+
+std::string UserDefaults::serialized() const
+{
+    return dumpText(values) + '\n';
 }
 
 fs::path UserDefaults::filePath() const
@@ -350,6 +390,7 @@ void UserDefaults::load() const
     loaded = true;
     path = FileLocations::documentsDirectory() / kFileName;
     values = json::object();
+    sizeBound = serialized().size();
 
     std::error_code error;
     if (!fs::exists(path, error)) {
@@ -367,35 +408,64 @@ void UserDefaults::load() const
         spdlog::error("UserDefaults: the settings file {} cannot be read; starting empty", path.string());
         return;
     }
-    if (!JsonNesting::isWithinBound(*bytes)) {
-        setAsideCorruptFile("its values nest deeper than " + std::to_string(JsonNesting::kMaxDepth) + " levels");
-        return;
-    }
-    json parsed = json::parse(*bytes, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        setAsideCorruptFile("it is not valid JSON");
-        return;
-    }
-    if (!parsed.is_object()) {
-        setAsideCorruptFile("it does not hold a JSON object");
+    json parsed;
+    if (const auto unusable = parse(*bytes, parsed)) {
+        setAsideCorruptFile(*unusable);
         return;
     }
     values = std::move(parsed);
+    sizeBound = serialized().size();
+}
+
+std::optional<std::string> UserDefaults::parse(std::string_view bytes, json& parsed)
+{
+    if (bytes.size() > JsonNesting::kMaxFileBytes) {
+        return "it holds " + std::to_string(bytes.size()) + " bytes, more than the "
+            + std::to_string(JsonNesting::kMaxFileBytes) + " settings ever need";
+    }
+    if (!JsonNesting::isWithinBound(bytes)) {
+        return "its values nest deeper than " + std::to_string(JsonNesting::kMaxDepth) + " levels";
+    }
+    parsed = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_discarded()) {
+        return "it is not valid JSON";
+    }
+    if (!parsed.is_object()) {
+        return "it does not hold a JSON object";
+    }
+    return std::nullopt;
 }
 
 void UserDefaults::setAsideCorruptFile(const std::string& reason) const
 {
-    // Never overwrite an earlier copy: each may hold someone's settings.
-    const auto target = FileLocations::setAside(path, kCorruptSuffix);
-    if (!target) {
-        spdlog::error("UserDefaults: the settings file {} is unusable ({}) and could not be set aside; "
+    std::error_code error;
+    for (int copy = 2; copy <= kOldestCopyNumber; ++copy) {
+        fs::remove(path.string() + kCorruptSuffix + "." + std::to_string(copy), error);
+    }
+    // The first copy is never overwritten: it holds the settings from before
+    // the trouble began. Later copies replace each other.
+    const fs::path first = path.string() + kCorruptSuffix;
+    const bool firstTaken = fs::exists(first, error);
+    const fs::path target = firstTaken ? fs::path(path.string() + kLatestCorruptSuffix) : first;
+    const std::uintmax_t size = fs::file_size(path, error);
+    const std::uintmax_t kept = firstTaken ? fs::file_size(first, error) : 0;
+    if (error || kept + size > kMaxCorruptCopiesBytes) {
+        fs::remove(path, error);
+        spdlog::error("UserDefaults: the settings file {} is unusable ({}); starting with empty settings. It is "
+                      "deleted, not kept: with the copy kept before it would take more than {} bytes",
+                      path.string(), reason, kMaxCorruptCopiesBytes);
+        return;
+    }
+    fs::rename(path, target, error);
+    if (error) {
+        spdlog::error("UserDefaults: the settings file {} is unusable ({}) and could not be set aside ({}); "
                       "starting with empty settings",
-                      path.string(), reason);
+                      path.string(), reason, error.message());
         return;
     }
     spdlog::error("UserDefaults: the settings file {} is unusable ({}); starting with empty settings, "
                   "the old file is kept as {}",
-                  path.string(), reason, target->string());
+                  path.string(), reason, target.string());
 }
 
 const json* UserDefaults::find(const std::string& key) const
@@ -409,7 +479,32 @@ void UserDefaults::store(const std::string& key, json value)
 {
     std::lock_guard lock(mutex);
     loadIfNeeded();
+    // The member's key, value, quotes, colon and comma.
+    const std::size_t added = dumpText(json(key)).size() + dumpText(value).size() + 2;
+    if (sizeBound + added <= JsonNesting::kMaxFileBytes) {
+        values[key] = std::move(value);
+        sizeBound += added;
+        return;
+    }
+    // It may not fit: measure the whole text with the value in place.
+    std::optional<json> previous;
+    if (const auto it = values.find(key); it != values.end()) {
+        previous = std::move(*it);
+    }
     values[key] = std::move(value);
+    const std::size_t size = serialized().size();
+    if (size <= JsonNesting::kMaxFileBytes) {
+        sizeBound = size;
+        return;
+    }
+    if (previous) {
+        values[key] = std::move(*previous);
+    } else {
+        values.erase(key);
+    }
+    spdlog::error("UserDefaults: the value for {} is not stored: with it the settings would take {} bytes, more "
+                  "than the {} they may; the earlier value is kept",
+                  Utf8::forLog(key), size, JsonNesting::kMaxFileBytes);
 }
 
 } // namespace quorvane

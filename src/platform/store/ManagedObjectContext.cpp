@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/PersistentStore.h"
@@ -15,6 +16,10 @@ namespace quorvane {
 
 namespace {
 using RelationshipKind = EntityDescription::RelationshipKind;
+
+// A row of the store with its index entries, generously: what a full disk
+// must free per waiting change is said in the log, not measured.
+constexpr std::uintmax_t kEstimatedRowBytes = 512;
 
 void setError(std::string* error, const std::string& message)
 {
@@ -779,7 +784,11 @@ bool ManagedObjectContext::save(std::string* error)
     }
     std::string reason;
     auto fail = [&](const std::string& why) {
-        spdlog::error("Could not save the object store: {}", why);
+        // A caller that asks for the reason says it in its own words; a
+        // second line here would only repeat it.
+        if (!error) {
+            spdlog::error("Could not save the object store: {}", why);
+        }
         setError(error, why);
         return false;
     };
@@ -815,8 +824,19 @@ bool ManagedObjectContext::save(std::string* error)
         }
     }
     if (!written || !database.execute("COMMIT", &reason)) {
+        // Asked before the rollback, which clears the connection's error.
+        const bool diskFull = database.isDiskFull();
         database.execute("ROLLBACK");
+        if (diskFull) {
+            // The changes stay pending: the next save writes them once space returns.
+            const std::filesystem::path file = database.filePath();
+            DiskSpace::reportFull(file, (pending.size() + linkChanges.size()) * kEstimatedRowBytes);
+            return fail("the disk is full (" + reason + "); the changes wait for the next save");
+        }
         return fail(reason);
+    }
+    if (const std::filesystem::path file = database.filePath(); !file.empty()) {
+        DiskSpace::reportWritten(file);
     }
 
     for (const auto& object : pending) {

@@ -1,5 +1,7 @@
 #include "platform/store/SqliteDatabase.h"
 
+#include "platform/foundation/DiskSpace.h"
+
 #include <sqlite3.h>
 
 namespace quorvane {
@@ -198,6 +200,19 @@ std::string SqliteDatabase::errorMessage() const
 int SqliteDatabase::errorCode() const
 {
     return sqlite3_errcode(connection) & 0xff;
+}
+
+bool SqliteDatabase::isDiskFull() const
+{
+    const int code = errorCode();
+    return code == SQLITE_FULL
+        || (code == SQLITE_IOERR && DiskSpace::isFullDiskError(sqlite3_system_errno(connection)));
+}
+
+std::filesystem::path SqliteDatabase::filePath() const
+{
+    const char* name = sqlite3_db_filename(connection, "main");
+    return name ? std::filesystem::path(name) : std::filesystem::path();
 }
 
 void SqliteDatabase::fail(std::string* error, const std::string& what) const

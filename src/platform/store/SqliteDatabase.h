@@ -68,6 +68,11 @@ public:
     // The primary SQLite result code of the last failed call (SQLITE_BUSY,
     // SQLITE_NOTADB, ...), so a caller can tell a busy file from a damaged one.
     int errorCode() const;
+    // Whether the last failed call ran out of disk space (SQLITE_FULL, or an
+    // I/O error whose system error is ENOSPC or EDQUOT).
+    bool isDiskFull() const;
+    // The main database file; empty for an in-memory database.
+    std::filesystem::path filePath() const;
     sqlite3* handle() const { return connection; }
 
 private:

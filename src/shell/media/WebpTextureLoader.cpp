@@ -11,11 +11,15 @@
 
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/TextureCache.h"
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/FileLocations.h"
 
 namespace quorvane {
 
 namespace {
+// PNG headers, chunks and a worst-case deflate of incompressible pixels.
+constexpr std::uintmax_t kPngOverheadBytes = 64u * 1024u;
+
 bool hasWebpExtension(const std::filesystem::path& path)
 {
     std::string extension = path.extension().string();
@@ -119,6 +123,20 @@ std::optional<std::filesystem::path> WebpTextureLoader::writeImageToFile(const I
 std::optional<std::filesystem::path> WebpTextureLoader::writePng(const Image& image,
                                                                  const std::filesystem::path& target)
 {
+    // A copy only saves decoding time; the store's answers need the space
+    // more. The raw pixels bound the PNG's size from above.
+    static std::atomic<bool> stopped{false};
+    const std::uintmax_t largest =
+        static_cast<std::uintmax_t>(image.getPitch()) * image.getHeight() + kPngOverheadBytes;
+    if (!DiskSpace::leavesReserve(FileLocations::documentsDirectory(), largest)) {
+        if (!stopped.exchange(true)) {
+            spdlog::warn("PNG copies of the art stop: the disk of {} has less than {} bytes free beyond the store's "
+                         "reserve; the art is decoded from WebP instead",
+                         FileLocations::documentsDirectory().string(), largest);
+        }
+        return std::nullopt;
+    }
+    stopped = false;
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     const std::filesystem::path partial = temporaryNameBeside(target);

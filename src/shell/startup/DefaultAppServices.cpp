@@ -13,6 +13,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/EventTracker.h"
+#include "shell/startup/FullDiskAlert.h"
 #include "shell/startup/LaunchHooks.h"
 #include "shell/startup/SharedLearnerImport.h"
 
@@ -33,6 +34,7 @@ bool DefaultAppServices::createWindow()
 
 bool DefaultAppServices::openStore()
 {
+    FullDiskAlert::install();
     CoreDataStore& store = CoreDataStore::defaultStore();
     store.bootstrapPersistantStoreIfRequired(false);
     if (store.isMigrationNeeded()) {

@@ -45,8 +45,13 @@ void SharedLearnerImport::run()
     try {
         configuration.load();
         records = configuration.getStudents();
+    } catch (const json::source_unreadable&) {
+        // The pasteboard has said which file and why, once; a second line
+        // would only repeat it.
+        records.clear();
     } catch (const json::exception& error) {
-        spdlog::error("The shared learner list ({}) {}; no learner is imported from it this time",
+        spdlog::error("The shared learner list ({}) {}; no learner is imported from it this time, it is left as it "
+                      "is and read again at the next start or return to the game",
                       sharedListPath().string(), describe(error));
         records.clear();
     }
@@ -65,6 +70,9 @@ std::string SharedLearnerImport::describe(const json::exception& error)
 {
     if (dynamic_cast<const json::invalid_type_cast*>(&error) || dynamic_cast<const json::invalid_index*>(&error)) {
         return "is JSON but not a list of learners (a value of the wrong kind)";
+    }
+    if (dynamic_cast<const json::too_many_elements*>(&error)) {
+        return "holds more than " + std::to_string(StudentRecord::kMaxLearners) + " learners, more than it may";
     }
     if (dynamic_cast<const json::nesting_too_deep*>(&error)) {
         return "nests deeper than a learner list can";

@@ -33,7 +33,7 @@ TEST_F(EngineRunnerTest, HeadlessRunForSecondsWritesTheLastFrame)
     EXPECT_GT(top.g, bottom.g + 0.2);
     auto title = std::dynamic_pointer_cast<Label>(director().getRunningScene()->getChildByName("title"));
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getString(), "Quorvane");
+    EXPECT_EQ(title->getString(), EngineRunner::kWindowTitle);
     const Rect box = title->getBoundingBox();
     int white = 0;
     for (int x = static_cast<int>(box.getMinX()); x < static_cast<int>(box.getMaxX()); ++x) {

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,29 +100,40 @@ TEST_F(PasteboardTest, AnOversizedFileIsNotRead)
     EXPECT_EQ(pasteboard->dataForPasteboardType("text"), std::nullopt);
 }
 
-TEST_F(PasteboardTest, OversizedDeepOrForeignFilesAreSetAsideAsCorrupt)
+// The files are every sibling app's: one caught half-written used to be
+// renamed away, the sibling finished writing into the renamed file, and the
+// list was gone for every app.
+TEST_F(PasteboardTest, UnusableFilesAreLeftAsTheyAreAndReadAgainLater)
 {
+    auto pasteboard = Pasteboard::pasteboardWithName("board", true);
+    pasteboard->setValue("ABC", "text");
+    const std::string whole = *FileLocations::readFile(pasteboard->filePath());
     const struct {
         const char* name;
         std::string bytes;
     } files[] = {
+        {"half-written by a sibling", whole.substr(0, whole.size() / 2)},
+        {"empty, just created by a sibling", ""},
         {"nested 100,000 deep", "{\"items\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
         {"50 MB", "{\"items\": {\"text\": \"" + std::string(50u * 1024u * 1024u, 'Q') + "\"}}"},
         {"not a pasteboard", "[\"items\"]"},
     };
-    auto pasteboard = Pasteboard::pasteboardWithName("board", true);
-    const fs::path corrupt = pasteboard->filePath().string() + Pasteboard::kCorruptSuffix;
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
-        fs::remove(corrupt);
         std::ofstream(pasteboard->filePath(), std::ios::binary | std::ios::trunc) << file.bytes;
         EXPECT_EQ(pasteboard->dataForPasteboardType("text"), std::nullopt);
-        EXPECT_FALSE(fs::exists(pasteboard->filePath()));
-        EXPECT_EQ(fs::file_size(corrupt), file.bytes.size()) << "kept as it was";
+        EXPECT_EQ(pasteboard->read("text").status, Pasteboard::ReadStatus::Unreadable);
+        EXPECT_EQ(fs::file_size(pasteboard->filePath()), file.bytes.size()) << "left as it was";
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(sharedDirectory())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{pasteboard->filePath().filename().string()}) << "nothing renamed";
+
+        // The sibling finishes writing: the next read sees its value.
+        std::ofstream(pasteboard->filePath(), std::ios::binary | std::ios::trunc) << whole;
+        EXPECT_EQ(pasteboard->dataForPasteboardType("text"), "ABC");
     }
-    // The next write makes the pasteboard anew.
-    pasteboard->setValue("ABC", "text");
-    EXPECT_EQ(pasteboard->dataForPasteboardType("text"), "ABC");
 }
 
 TEST_F(PasteboardTest, NoNameLeavesTheSharedFolderOrSharesAFile)

@@ -2,8 +2,10 @@
 
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/JsonNesting.h"
+#include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -213,11 +215,13 @@ TEST_F(UserDefaultsTest, HostileFilesAreSetAsideUnreadAndTheSettingsStartEmpty)
     const struct {
         const char* name;
         std::string bytes;
+        // A file larger than the copies may take together is not kept.
+        bool kept;
     } files[] = {
-        {"nested 100,000 deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"nested 100,000 deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}", true},
         {"one level past the bound",
-         "{\"a\": " + std::string(JsonNesting::kMaxDepth, '[') + std::string(JsonNesting::kMaxDepth, ']') + "}"},
-        {"50 MB", "{\"a\": \"" + std::string(50u * 1024u * 1024u, 'x') + "\"}"},
+         "{\"a\": " + std::string(JsonNesting::kMaxDepth, '[') + std::string(JsonNesting::kMaxDepth, ']') + "}", true},
+        {"50 MB", "{\"a\": \"" + std::string(50u * 1024u * 1024u, 'x') + "\"}", false},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
@@ -228,7 +232,11 @@ TEST_F(UserDefaultsTest, HostileFilesAreSetAsideUnreadAndTheSettingsStartEmpty)
         UserDefaults& reloaded = restart();
         EXPECT_FALSE(reloaded.hasKey("a"));
         const fs::path corrupt = settingsFile().string() + UserDefaults::kCorruptSuffix;
-        EXPECT_EQ(fs::file_size(corrupt), file.bytes.size()) << "kept as it was";
+        if (file.kept) {
+            EXPECT_EQ(fs::file_size(corrupt), file.bytes.size()) << "kept as it was";
+        } else {
+            EXPECT_FALSE(fs::exists(corrupt));
+        }
         ASSERT_TRUE(reloaded.synchronize());
         EXPECT_LT(fs::file_size(settingsFile()), 16u);
     }
@@ -261,6 +269,117 @@ TEST_F(UserDefaultsTest, AnEarlierCorruptCopyIsNotOverwritten)
     const std::string base = settingsFile().string() + UserDefaults::kCorruptSuffix;
     EXPECT_EQ(FileLocations::readFile(base), "first damage");
     EXPECT_EQ(FileLocations::readFile(base + ".1"), "second damage");
+}
+
+// A settings file of 3.6 MB once grew to 4.8 MB when written, past what the
+// reader takes, and every later start lost all settings. The learner logged
+// in and the place in the story stand for the settings that must survive.
+TEST_F(UserDefaultsTest, TheWriterNeverWritesAFileItsReaderRefuses)
+{
+    // About 60 bytes each when compact, half as much again when indented.
+    const auto bigList = [](std::size_t count) {
+        json list = json::array();
+        for (std::size_t i = 0; i < count; ++i) {
+            list.push_back(json{{"name", "learner " + std::to_string(i)}, {"grade", "KG"}, {"grade_id", 1}});
+        }
+        return list;
+    };
+    const json list36 = bigList(70500);
+    ASSERT_GT(list36.dump().size(), 3'500'000u);
+    ASSERT_GT(list36.dump(2).size(), JsonNesting::kMaxFileBytes) << "the old writer's file would be refused";
+    const std::string pastTheBound(JsonNesting::kMaxFileBytes, 'x');
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, json>> values;
+        // What "big" holds after a restart.
+        json expected;
+        bool refusalLogged;
+    } cases[] = {
+        {"a 3.6 MB settings object", {{"big", list36}}, list36, false},
+        {"a value that alone passes the bound", {{"big", "small"}, {"big", pastTheBound}}, "small", true},
+        {"a second value that would pass it", {{"big", list36}, {"more", std::string(700'000, 'y')}}, list36, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(documentsDirectory());
+        fs::create_directories(documentsDirectory());
+        UserDefaults& fresh = restart();
+        fresh.setString("loggedInStudent", "maya");
+        fresh.setString("storyPlace", "Scene 12");
+        test::LogCapture log;
+        for (const auto& [key, value] : c.values) {
+            fresh.setObject(key, value);
+        }
+        EXPECT_EQ(fresh.objectForKey("big"), c.expected) << "memory holds what the file will";
+        ASSERT_TRUE(fresh.synchronize());
+        EXPECT_LE(fs::file_size(settingsFile()), JsonNesting::kMaxFileBytes);
+        const std::vector<std::string> lines = log.lines();
+        const bool refused = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("is not stored") != std::string::npos;
+        });
+        EXPECT_EQ(refused, c.refusalLogged);
+
+        UserDefaults& reloaded = restart();
+        EXPECT_EQ(reloaded.stringForKey("loggedInStudent"), "maya");
+        EXPECT_EQ(reloaded.stringForKey("storyPlace"), "Scene 12");
+        EXPECT_EQ(reloaded.objectForKey("big"), c.expected);
+        EXPECT_FALSE(reloaded.hasKey("more"));
+        EXPECT_FALSE(fs::exists(settingsFile().string() + UserDefaults::kCorruptSuffix));
+    }
+}
+
+// Each damaged settings file used to leave one more full-size copy.
+TEST_F(UserDefaultsTest, DamagedCopiesAreLimitedInNumberAndSize)
+{
+    const std::string base = settingsFile().string() + UserDefaults::kCorruptSuffix;
+    const struct {
+        const char* name;
+        // Copies an earlier version left, by suffix after ".corrupt".
+        std::vector<std::string> leftBefore;
+        std::vector<std::string> damaged;
+        std::optional<std::string> first;
+        std::optional<std::string> latest;
+    } cases[] = {
+        {"five damaged files in a row", {}, {"one", "two", "three", "four", "five"}, "one", "five"},
+        {"copies an earlier version kept", {"", ".1", ".2", ".3", ".7"}, {"new"}, "old", "new"},
+        {"a file too large to keep",
+         {},
+         {std::string(UserDefaults::kMaxCorruptCopiesBytes + 1, '{')},
+         std::nullopt,
+         std::nullopt},
+        {"a large file after a kept one",
+         {},
+         {"small", std::string(UserDefaults::kMaxCorruptCopiesBytes - 2, '{')},
+         "small",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(documentsDirectory());
+        fs::create_directories(documentsDirectory());
+        for (const std::string& suffix : c.leftBefore) {
+            std::ofstream(base + suffix) << "old";
+        }
+        for (const std::string& bytes : c.damaged) {
+            writeSettingsFile(bytes);
+            restart().setString("after", "ok");
+            ASSERT_TRUE(UserDefaults::standardUserDefaults().synchronize());
+        }
+        EXPECT_EQ(FileLocations::readFile(base), c.first);
+        EXPECT_EQ(FileLocations::readFile(base + ".1"), c.latest);
+        std::uintmax_t copies = 0;
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            if (entry.path().filename().string().rfind(std::string(UserDefaults::kFileName) + ".corrupt", 0) == 0) {
+                ++copies;
+                bytes += entry.file_size();
+            }
+        }
+        EXPECT_LE(copies, 2u);
+        EXPECT_LE(bytes, UserDefaults::kMaxCorruptCopiesBytes);
+        EXPECT_EQ(restart().stringForKey("after"), "ok");
+    }
 }
 
 TEST_F(UserDefaultsTest, LoadsFromTheDocumentsFolderInForceAfterAReset)
