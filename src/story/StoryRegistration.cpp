@@ -13,6 +13,7 @@
 #include "shell/screens/ScreenRegistry.h"
 #include "story/PromptForReplayingStory.h"
 #include "story/SceneClassRegistry.h"
+#include "story/SceneListReader.h"
 #include "story/SpeechBubbleDemoLayer.h"
 #include "story/StoryActionsDemoLayer.h"
 #include "story/StoryController.h"
@@ -168,37 +169,12 @@ void StoryRegistration::registerStoryExecutors()
 
 std::vector<std::pair<std::string, std::string>> StoryRegistration::readSceneListRows()
 {
-    std::vector<std::pair<std::string, std::string>> rows;
     const auto text = FileLocations::readFile(FileLocations::bundleRoot() / kSceneListPath);
     if (!text) {
         spdlog::error("The scene list {} cannot be read", kSceneListPath);
-        return rows;
+        return {};
     }
-    try {
-        const json::value list = json::parse(*text);
-        if (list.get_kind() != json::kind::array) {
-            return rows;
-        }
-        const json::array& entries = list.get_array();
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const json::value& entry = entries.at(i);
-            if (entry.get_kind() != json::kind::object) {
-                continue;
-            }
-            const json::object& row = entry.get_object();
-            if (!row.contains("name") || !row.contains("type")) {
-                continue;
-            }
-            const auto name = FrameValue::toString(row.at("name"));
-            const auto type = FrameValue::toString(row.at("type"));
-            if (name && type) {
-                rows.emplace_back(*name, *type);
-            }
-        }
-    } catch (const json::exception& error) {
-        spdlog::error("The scene list {} does not parse (stopped at byte {})", kSceneListPath, error.position);
-    }
-    return rows;
+    return SceneListReader::read(*text, kSceneListPath);
 }
 
 void StoryRegistration::registerStoryRowScreens()
