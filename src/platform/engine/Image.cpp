@@ -5,13 +5,13 @@
 #include <spdlog/spdlog.h>
 #include <webp/decode.h>
 
-#include "platform/engine/ImageHeader.h"
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include "platform/engine/ImageHeader.h"
 
 namespace quorvane {
 
