@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "equations/PatternDetailsForStudentLevel.h"
+#include "equations/PatternFileReader.h"
 
 namespace quorvane {
 
@@ -22,7 +23,7 @@ public:
     static constexpr const char* SixRowPatternsName = "board_patterns~6";
     static constexpr int FourRows = 4;
     static constexpr int SixRows = 6;
-    static constexpr int BoardColumns = 6;
+    static constexpr int BoardColumns = PatternFileReader::kBoardColumns;
     // Play modes of the board.
     static constexpr int StoryMode = 0;
     static constexpr int PracticeMode = 1;

@@ -15,6 +15,7 @@
 #include "shell/screens/ScreenRegistry.h"
 #include "story/PromptForReplayingStory.h"
 #include "story/SceneClassRegistry.h"
+#include "story/SceneListReader.h"
 #include "story/SpeechBubbleDemoLayer.h"
 #include "story/StoryActionsDemoLayer.h"
 #include "story/StoryController.h"
@@ -170,49 +171,12 @@ void StoryRegistration::registerStoryExecutors()
 
 std::vector<std::pair<std::string, std::string>> StoryRegistration::readSceneListRows()
 {
-    std::vector<std::pair<std::string, std::string>> rows;
     const auto text = FileLocations::readFile(FileLocations::bundleRoot() / kSceneListPath);
     if (!text) {
         spdlog::error("The scene list {} cannot be read", kSceneListPath);
-        return rows;
+        return {};
     }
-    try {
-        const json::value list = json::parse(*text);
-        if (list.get_kind() != json::kind::array) {
-            spdlog::error("The scene list {} is not a list of scenes (a JSON array); no story scene can be opened",
-                          kSceneListPath);
-            return rows;
-        }
-        const json::array& entries = list.get_array();
-        std::size_t skipped = 0;
-        std::optional<std::size_t> firstSkipped;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const json::value& entry = entries.at(i);
-            std::optional<std::string> name;
-            std::optional<std::string> type;
-            if (entry.get_kind() == json::kind::object) {
-                const json::object& row = entry.get_object();
-                if (row.contains("name") && row.contains("type")) {
-                    name = FrameValue::toString(row.at("name"));
-                    type = FrameValue::toString(row.at("type"));
-                }
-            }
-            if (name && type) {
-                rows.emplace_back(*name, *type);
-            } else {
-                ++skipped;
-                firstSkipped = firstSkipped.value_or(i);
-            }
-        }
-        if (skipped > 0) {
-            spdlog::error("{} of the {} entries of the scene list {} are not scenes with a text \"name\" and "
-                          "\"type\" (the first is entry {}); they are skipped",
-                          skipped, entries.size(), kSceneListPath, *firstSkipped);
-        }
-    } catch (const json::exception& error) {
-        spdlog::error("The scene list {} does not parse (stopped at byte {})", kSceneListPath, error.position);
-    }
-    return rows;
+    return SceneListReader::read(*text, kSceneListPath);
 }
 
 void StoryRegistration::registerStoryRowScreens()

@@ -3,17 +3,33 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
+#include "platform/engine/ImageHeader.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/DiskSpace.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
 
 constexpr const char* kArt = "Assets/image/quorvane/particles/snow.webp";
+
+// A whole PNG file of 74 bytes whose header claims 60000x60000 RGBA pixels:
+// decoding it would allocate 14 GB before finding its data short.
+const std::string
+    kHugeClaimPng("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\xea\x60\x00\x00\xea\x60\x08"
+                  "\x06\x00\x00\x00\x80\xd2\x75\x42\x00\x00\x00\x11\x49\x44\x41\x54\x78\xda\x63\x60\x18\x05\xa3\x60\x14"
+                  "\x30\x30\x00\x00\x03\x0a\x00\x01\x37\xe1\x45\x53\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                  74);
+// Where the header's width lies in a PNG file.
+constexpr std::size_t kPngWidthOffset = 16;
+constexpr std::size_t kPngWidthBytes = 4;
 
 class WebpTextureLoaderTest : public ShellTest {
 protected:
@@ -86,6 +102,63 @@ TEST_F(WebpTextureLoaderTest, ACopyThatDoesNotDecodeIsReplaced)
     restart();
     ASSERT_NE(TextureCache::getSharedInstance().addImage(kArt), nullptr);
     EXPECT_EQ(loader->getWebpDecodeCount(), 0u) << "the copy was written again and now decodes";
+}
+
+TEST_F(WebpTextureLoaderTest, ACopyWhoseHeaderIsOutOfBoundsIsDeletedAndMadeAgainWithoutDecodingIt)
+{
+    ASSERT_NE(TextureCache::getSharedInstance().addImage(kArt), nullptr);
+    loader->waitForPendingWrites();
+    std::ifstream made(copyPath(), std::ios::binary);
+    const std::string goodCopy((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
+    ASSERT_GT(goodCopy.size(), kHugeClaimPng.size());
+    std::string zeroWidth = kHugeClaimPng;
+    zeroWidth.replace(kPngWidthOffset, kPngWidthBytes, std::string(kPngWidthBytes, '\0'));
+
+    struct Case {
+        const char* name;
+        std::string copy;
+        // What the refusal says, read from the header alone; empty when the copy is used.
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"a 74-byte copy claiming 60000x60000", kHugeClaimPng, "claims 60000x60000"},
+        {"a header cut short", kHugeClaimPng.substr(0, kPngWidthOffset + 2), "cut short"},
+        {"a zero width", zeroWidth, "claims 0x60000"},
+        {"the copy the loader made", goodCopy, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        std::ofstream(copyPath(), std::ios::binary | std::ios::trunc) << c.copy;
+
+        test::LogCapture log;
+        const auto texture = TextureCache::getSharedInstance().addImage(kArt);
+        const std::vector<std::string> lines = log.lines();
+        const bool copyKept = c.refusal.empty();
+        if (!copyKept) {
+            // Refused on its header before any decoder saw it, then deleted.
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_NE(lines[0].find(copyPath().string()), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.refusal), std::string::npos) << lines[0];
+            EXPECT_NE(lines[1].find("deleted"), std::string::npos) << lines[1];
+        }
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), 6);
+        EXPECT_EQ(texture->getPixelsHigh(), 4);
+        EXPECT_EQ(texture->getImage().getPixel(5, 3), Color::fromBytes(200, 30, 90));
+        EXPECT_EQ(loader->getWebpDecodeCount(), copyKept ? 0u : 1u);
+
+        // Remade from the WebP: a copy of the real size is in place again.
+        loader->waitForPendingWrites();
+        std::ifstream in(copyPath(), std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string problem;
+        const auto header = ImageHeader::read(now, problem);
+        ASSERT_TRUE(header.has_value()) << problem;
+        EXPECT_EQ(header->getWidth(), 6);
+        EXPECT_EQ(header->getHeight(), 4);
+        EXPECT_EQ(filesIn(copyPath().parent_path()), 1u) << "no temporary file is left behind";
+    }
 }
 
 TEST_F(WebpTextureLoaderTest, ACopyOlderThanItsWebpIsNotUsed)

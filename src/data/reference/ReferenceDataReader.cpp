@@ -12,6 +12,7 @@
 #include "data/model/SkillType.h"
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
+#include "data/reference/ReferenceDataElements.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/KeyPath.h"
 
@@ -49,38 +50,6 @@ const char* typeName(ValueType type)
         return "a flag";
     }
     return "a value";
-}
-
-// A 32-bit integer, or nullopt for any other value.
-std::optional<std::int32_t> integerOf(const nlohmann::json& value)
-{
-    if (!value.is_number_integer()) {
-        return std::nullopt;
-    }
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            return std::nullopt;
-        }
-        return static_cast<std::int32_t>(number);
-    }
-    const auto number = value.get<std::int64_t>();
-    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(number);
-}
-
-const nlohmann::json* member(const nlohmann::json& element, const char* key)
-{
-    if (!element.is_object()) {
-        return nullptr;
-    }
-    const auto found = element.find(key);
-    if (found == element.end() || found->is_null()) {
-        return nullptr;
-    }
-    return &*found;
 }
 
 // The record of the entity whose `code` equals the element's value for the
@@ -182,34 +151,7 @@ std::vector<ReferenceDataReader::Element> ReferenceDataReader::fetchJson(const s
 std::vector<ReferenceDataReader::Element> ReferenceDataReader::readElements(const std::filesystem::path& path,
                                                                             Problems* problems)
 {
-    const auto report = [&](std::string problem) {
-        if (problems) {
-            problems->push_back(std::move(problem));
-        }
-    };
-    const auto text = FileLocations::readFile(path);
-    if (!text) {
-        report("cannot read " + path.string());
-        return {};
-    }
-    const auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) {
-        report(path.string() + " is not valid JSON");
-        return {};
-    }
-    if (!parsed.is_array()) {
-        report(path.string() + " does not hold an array");
-        return {};
-    }
-    std::vector<Element> elements;
-    for (std::size_t index = 0; index < parsed.size(); ++index) {
-        if (parsed[index].is_object()) {
-            elements.push_back(parsed[index]);
-        } else {
-            report("element " + std::to_string(index) + " is not an object");
-        }
-    }
-    return elements;
+    return ReferenceDataElements::readElements(path, problems);
 }
 
 Problems ReferenceDataReader::setDomainAttributes(Domain& record, const Element& element)
@@ -346,59 +288,27 @@ ReferenceDataReader::readSkillTypeParallel(const Element& element, const Context
 
 std::optional<std::int32_t> ReferenceDataReader::integerValue(const Element& element, const char* key)
 {
-    const auto* value = member(element, key);
-    return value ? integerOf(*value) : std::nullopt;
+    return ReferenceDataElements::integerValue(element, key);
 }
 
 std::optional<double> ReferenceDataReader::numberValue(const Element& element, const char* key)
 {
-    const auto* value = member(element, key);
-    if (!value || !value->is_number()) {
-        return std::nullopt;
-    }
-    return value->get<double>();
+    return ReferenceDataElements::numberValue(element, key);
 }
 
 std::optional<std::string> ReferenceDataReader::stringValue(const Element& element, const char* key)
 {
-    const auto* value = member(element, key);
-    if (!value || !value->is_string()) {
-        return std::nullopt;
-    }
-    return value->get<std::string>();
+    return ReferenceDataElements::stringValue(element, key);
 }
 
 std::optional<bool> ReferenceDataReader::flagValue(const Element& element, const char* key)
 {
-    const auto* value = member(element, key);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (value->is_boolean()) {
-        return value->get<bool>();
-    }
-    const auto number = integerValue(element, key);
-    if (number == 0 || number == 1) {
-        return *number == 1;
-    }
-    return std::nullopt;
+    return ReferenceDataElements::flagValue(element, key);
 }
 
 std::optional<std::vector<std::int32_t>> ReferenceDataReader::integerArray(const Element& element, const char* key)
 {
-    const auto* value = member(element, key);
-    if (!value || !value->is_array()) {
-        return std::nullopt;
-    }
-    std::vector<std::int32_t> numbers;
-    for (const auto& item : *value) {
-        const auto number = integerOf(item);
-        if (!number) {
-            return std::nullopt;
-        }
-        numbers.push_back(*number);
-    }
-    return numbers;
+    return ReferenceDataElements::integerArray(element, key);
 }
 
 Problems ReferenceDataReader::setFields(ManagedObject& record, const Element& element, const std::vector<Field>& fields)

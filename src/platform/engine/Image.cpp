@@ -6,11 +6,12 @@
 #include <webp/decode.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
+
+#include "platform/engine/ImageHeader.h"
 
 namespace quorvane {
 
@@ -21,17 +22,12 @@ bool validSize(int w, int h)
     return w > 0 && h > 0 && w <= Image::kMaxDimension && h <= Image::kMaxDimension;
 }
 
-std::string lowerExtension(const std::filesystem::path& path)
+// Decodes bytes whose header was already checked.
+std::optional<Image> decodeWithSdlImage(const std::string& bytes, const std::filesystem::path& path)
 {
-    std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return ext;
-}
-
-std::optional<Image> loadWithSdlImage(const std::filesystem::path& path)
-{
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(path.string().c_str()), SDL_FreeSurface);
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(source ? IMG_Load_RW(source, 1) : nullptr,
+                                                                    SDL_FreeSurface);
     if (!loaded) {
         spdlog::warn("Could not read the image {}: {}", path.string(), IMG_GetError());
         return std::nullopt;
@@ -68,17 +64,30 @@ Image::Image(int w, int h, Color fillColor)
 std::optional<Image> Image::loadFile(const std::filesystem::path& path)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    const auto fileBytes = std::filesystem::file_size(path, error);
+    if (error || !std::filesystem::is_regular_file(path, error)) {
         spdlog::warn("Image file not found: {}", path.string());
         return std::nullopt;
     }
-    if (lowerExtension(path) != ".webp") {
-        return loadWithSdlImage(path);
+    if (fileBytes > kMaxFileBytes) {
+        spdlog::error("Refusing the image {}: {} bytes, more than {}", path.string(), fileBytes, kMaxFileBytes);
+        return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    auto image = decodeWebp(bytes.str());
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string bytes = read.str();
+    // The decoders allocate whatever the header claims, so the claim is checked first.
+    std::string problem;
+    const auto header = ImageHeader::read(bytes, problem);
+    if (!header) {
+        spdlog::error("Refusing the image {}: {}", path.string(), problem);
+        return std::nullopt;
+    }
+    if (header->getFormat() != ImageHeader::Format::Webp) {
+        return decodeWithSdlImage(bytes, path);
+    }
+    auto image = decodeWebp(bytes);
     if (!image) {
         spdlog::warn("Could not decode the WebP image {}", path.string());
     }

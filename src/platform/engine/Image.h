@@ -17,12 +17,16 @@ class Image {
 public:
     // Larger images are refused: a file must not make us allocate without limit.
     static constexpr int kMaxDimension = 16384;
+    // Picture files are read whole before their header is checked; the
+    // largest art file is a few megabytes.
+    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
 
     Image() = default;
     // A width x height image filled with `fill`; an invalid size gives an empty image.
     Image(int width, int height, Color fill = Color::clear());
 
-    // Reads an image file; nullopt (logged) when it is missing or undecodable.
+    // Reads an image file; nullopt (logged) when it is missing, undecodable or
+    // its header claims a size out of bounds (nothing is decoded then).
     static std::optional<Image> loadFile(const std::filesystem::path& path);
     // Decodes WebP bytes with libwebp.
     static std::optional<Image> decodeWebp(const std::string& bytes);

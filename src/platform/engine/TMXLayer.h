@@ -8,6 +8,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/RenderVertex.h"
+#include "platform/engine/TMXMapReader.h"
 #include "platform/engine/TMXTilesetInfo.h"
 
 namespace quorvane {
@@ -15,7 +16,7 @@ namespace quorvane {
 class TMXLayer : public Node {
 public:
     // The bits of a tile id that mark mirroring; the id is the rest.
-    static constexpr std::uint32_t kFlipMask = 0xE0000000u;
+    static constexpr std::uint32_t kFlipMask = TMXMapReader::kFlipMask;
 
     static std::shared_ptr<TMXLayer> create(const std::string& name, int columns, int rows,
                                             std::vector<std::uint32_t> gids,

@@ -10,17 +10,16 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/TMXLayer.h"
+#include "platform/engine/TMXMapReader.h"
 #include "platform/engine/TMXObjectGroup.h"
 #include "platform/engine/TMXTilesetInfo.h"
 
 namespace quorvane {
 
-class XmlElement;
-
 class TMXTiledMap : public Node {
 public:
     // Maps larger than this many tiles a layer are refused.
-    static constexpr long kMaxTiles = 1 << 20;
+    static constexpr long kMaxTiles = TMXMapReader::kMaxTiles;
 
     // The map of the file (bundle-relative or absolute); nullptr, logged, when
     // the file is missing or malformed.
@@ -41,10 +40,8 @@ public:
     const std::map<std::string, std::string>& getProperties() const { return properties; }
 
 private:
-    bool load(const XmlElement& root, const std::string& directory, std::string& error);
-    bool loadTileset(const XmlElement& element, const std::string& directory, std::string& error);
-    bool loadLayer(const XmlElement& element, std::string& error);
-    void loadObjectGroup(const XmlElement& element);
+    // Makes the layers' nodes and loads the tile pictures, next to `directory`.
+    void build(TMXMapReader::Map read, const std::string& directory);
 
     Size mapSize;
     Size tileSize;

@@ -107,7 +107,10 @@ std::optional<Image> WebpTextureLoader::readFreshCopy(const std::filesystem::pat
     }
     auto image = Image::loadFile(copy);
     if (!image || image->isEmpty()) {
-        spdlog::warn("The PNG copy {} cannot be read; decoding {} again", copy.string(), webp.string());
+        // Deleted now, so a copy that cannot be read is never read again even
+        // when writing its replacement fails.
+        std::filesystem::remove(copy, error);
+        spdlog::warn("The PNG copy {} cannot be read; deleted, decoding {} again", copy.string(), webp.string());
         return std::nullopt;
     }
     return image;

@@ -8,8 +8,8 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Placeholder.h"
 #include "story/frames/FrameDataBuilder.h"
-#include "story/tips/TipEvent.h"
 #include "story/tips/TipExecutorRegistry.h"
+#include "story/tips/TipFileReader.h"
 #include "story/tips/TipFrameExecutor.h"
 
 namespace quorvane {
@@ -41,41 +41,32 @@ std::map<std::string, TipDataBuilder::TipList> TipDataBuilder::buildFor(const st
 std::map<std::string, TipDataBuilder::TipList> TipDataBuilder::buildFromJson(const json::value& tips) const
 {
     std::map<std::string, TipList> moments;
-    for (const char* event : TipEvent::All) {
-        moments[event];
-    }
-    if (tips.get_kind() != json::kind::object) {
-        if (tips.get_kind() != json::kind::null) {
-            spdlog::error("The tips file is not an object of moments; no tips are run");
-        }
-        return moments;
-    }
-    const json::object& object = tips.get_object();
-    for (const char* event : TipEvent::All) {
-        if (!object.contains(event)) {
-            continue;
-        }
-        const json::value& frames = object.at(event);
-        if (frames.get_kind() != json::kind::array) {
-            spdlog::error("The tips of {} are not a list; that moment has no tips", event);
-            continue;
-        }
-        moments[event] = buildDataFor(frames.get_array());
+    for (auto& [event, list] : TipFileReader::read(tips)) {
+        moments[event] = executorsFor(std::move(list));
     }
     return moments;
 }
 
 TipDataBuilder::TipList TipDataBuilder::buildDataFor(const json::array& frames) const
 {
-    TipList tips;
+    std::vector<TipData> list;
     for (FrameData& frame : FrameDataBuilder::getSharedInstance().buildFrameDataFrom(frames)) {
-        const std::string className = frame.getType() + kExecutorSuffix;
-        auto executor = TipExecutorRegistry::getSharedInstance().create(frame.getType());
+        list.emplace_back(std::move(frame));
+    }
+    return executorsFor(std::move(list));
+}
+
+TipDataBuilder::TipList TipDataBuilder::executorsFor(std::vector<TipData> list) const
+{
+    TipList tips;
+    for (TipData& tip : list) {
+        const std::string& type = tip.frameData().getType();
+        auto executor = TipExecutorRegistry::getSharedInstance().create(type);
         if (!executor) {
-            spdlog::error("No tip executor {}; the tip is left out", className);
+            spdlog::error("No tip executor {}{}; the tip is left out", type, kExecutorSuffix);
             continue;
         }
-        executor->setTipData(TipData(std::move(frame)));
+        executor->setTipData(std::move(tip));
         tips.push_back(std::move(executor));
     }
     return tips;

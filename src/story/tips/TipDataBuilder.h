@@ -15,6 +15,7 @@
 
 namespace quorvane {
 
+class TipData;
 class TipFrameExecutor;
 
 class TipDataBuilder {
@@ -30,6 +31,10 @@ public:
     TipList buildDataFor(const json::array& frames) const;
     std::optional<json::value> fetchJson(const std::string& sceneName) const;
     static std::string tipsPath(const std::string& sceneName);
+
+private:
+    // A new executor for each tip whose type is registered, in order.
+    TipList executorsFor(std::vector<TipData> list) const;
 };
 
 } // namespace quorvane

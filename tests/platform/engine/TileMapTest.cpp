@@ -126,6 +126,36 @@ TEST_F(TileMapTest, MalformedMapsAreRefusedWithAReason)
         {"not a map", "<world/>"},
         {"huge", "<map width='100000' height='100000' tilewidth='8' tileheight='8'/>"},
         {"no tile size", "<map width='1' height='1'/>"},
+        // Sizes and ids beyond what an int or a tile id holds, which must
+        // not be cast.
+        {"a layer 1e300 wide",
+         "<map width='1' height='1' tilewidth='8' tileheight='8'>"
+         "<layer width='1e300' height='0'/></map>"},
+        {"a layer -3e9 high",
+         "<map width='1' height='1' tilewidth='8' tileheight='8'>"
+         "<layer width='0' height='-3e9'/></map>"},
+        {"a tile set spaced 1e300",
+         "<map width='1' height='1' tilewidth='8' tileheight='8'>"
+         "<tileset firstgid='1' tilewidth='8' tileheight='8' spacing='1e300'/></map>"},
+        {"a margin not a number",
+         "<map width='1' height='1' tilewidth='8' tileheight='8'>"
+         "<tileset firstgid='1' tilewidth='8' tileheight='8' margin='wide'/></map>"},
+        {"a tile id past 32 bits",
+         mapXml(R"(<data><tile gid="1"/><tile gid="1"/><tile gid="1"/><tile gid="1"/>)"
+                R"(<tile gid="1"/><tile gid="5e9"/></data>)")},
+        {"tiles 1e300 wide", "<map width='1e300' height='0' tilewidth='1e300' tileheight='8'/>"},
+        {"a tile set of tiles 1e300 high",
+         "<map width='1' height='1' tilewidth='8' tileheight='8'>"
+         "<tileset firstgid='1' tilewidth='8' tileheight='1e300'/></map>"},
+        {"an object whose place overflows",
+         "<map width='1' height='1' tilewidth='8' tileheight='8'>"
+         "<objectgroup><object y='-1.7e308' height='-1.7e308'/></objectgroup></map>"},
+        {"an object placed at 'left'",
+         "<map width='1' height='1' tilewidth='8' tileheight='8'>"
+         "<objectgroup><object x='left'/></objectgroup></map>"},
+        {"a negative tile id",
+         mapXml(R"(<data><tile gid="1"/><tile gid="1"/><tile gid="1"/><tile gid="1"/>)"
+                R"(<tile gid="1"/><tile gid="-1"/></data>)")},
     };
     for (const auto& [name, xml] : cases) {
         SCOPED_TRACE(name);

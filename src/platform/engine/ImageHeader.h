@@ -1,0 +1,43 @@
+#pragma once
+// The size a picture file claims, read from its first bytes before anything
+// is decoded: a file of a few bytes can claim a picture of gigabytes, and the
+// decoders allocate what the header says. PNG (its IHDR chunk), JPEG (its
+// start-of-frame segment) and WebP (libwebp's own header reader) are known;
+// any other file, a header cut short and a size outside 1..kMaxDimension a
+// side are refused with the reason.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Image.h"
+
+namespace quorvane {
+
+class ImageHeader {
+public:
+    enum class Format { Png, Jpeg, Webp };
+
+    static constexpr int kMaxDimension = Image::kMaxDimension;
+
+    // The header of the bytes of a whole file (or its start); nullopt with the
+    // reason in `problem` when there is none or its size is out of bounds.
+    static std::optional<ImageHeader> read(std::string_view bytes, std::string& problem);
+
+    Format getFormat() const { return format; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+
+private:
+    ImageHeader(Format format, int width, int height) : format(format), width(width), height(height) {}
+
+    static std::optional<ImageHeader> readPng(std::string_view bytes, std::string& problem);
+    static std::optional<ImageHeader> readJpeg(std::string_view bytes, std::string& problem);
+    static std::optional<ImageHeader> readWebp(std::string_view bytes, std::string& problem);
+    static std::optional<ImageHeader> bounded(Format format, long long width, long long height, std::string& problem);
+
+    Format format;
+    int width;
+    int height;
+};
+
+} // namespace quorvane
