@@ -153,6 +153,28 @@ protected:
         return log;
     }
 
+    // A session of the game on the store that saves `count` more answers and
+    // is killed: the store file is left as it was before them, and the log
+    // holding them is returned. The game's record of its log stays.
+    std::string killedGameSession(int count)
+    {
+        auto context = startStore();
+        for (int i = 0; i < count; ++i) {
+            auto answer = GameLog::createManagedObjectInContext(context);
+            answer->setEntityId(kRecoveryAnswers + 1 + i);
+            answer->setEquation(std::to_string(i) + "+" + std::to_string(i * 7 % 13 + kRecoveryAnswers));
+            answer->setResult(1);
+            std::string error;
+            EXPECT_TRUE(context->save(&error)) << error;
+        }
+        const std::string main = readBytes(storePath());
+        const std::string log = readBytes(storePath().string() + "-wal");
+        CoreDataStore::resetDefaultStoreForTesting();
+        writeBytes(storePath(), main);
+        fs::remove(storePath().string() + "-shm");
+        return log;
+    }
+
     std::vector<fs::path> filesStartingWith(const std::string& prefix) const
     {
         std::vector<fs::path> found;
@@ -252,20 +274,22 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
         std::function<std::string()> log;
         bool foreign;
         int answersAfter;
+        // Why a foreign log was found to be so, as the log says.
+        const char* why = "";
     };
     const fs::path otherStore = environment().rootDirectory() / "other.sqlite";
     const std::vector<Case> cases = {
         // Another copy of the game's store, much shorter: applied, it would
         // cut the learner's store to its length.
         {"the log of a shorter store", [&] { return logAfter(seedPath(), "UPDATE Scene SET name = 'other'"); }, true,
-         kRecoveryAnswers},
+         kRecoveryAnswers, "the store with the log cannot be read"},
         // A longer store of another learner: its pages would land on Maya's.
         {"the log of a longer store",
          [&] {
              buildLearnersStore(otherStore, 3 * kRecoveryAnswers);
              return logAfter(otherStore, "UPDATE GameLog SET duration = 7, desiredAnswer = 'x'");
          },
-         true, kRecoveryAnswers},
+         true, kRecoveryAnswers, "the log would damage the store"},
         // The store's own log after the game was killed: five answers are
         // only in the log and must be kept.
         {"its own log after a crash",
@@ -290,6 +314,19 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
              return log;
          },
          false, kRecoveryAnswers + 5},
+        // The same, the log written by the game, which recorded it as its own.
+        {"the game's own log after it was killed", [&] { return killedGameSession(5); }, false, kRecoveryAnswers + 5},
+        // A copy of this store that went its own way (a restored backup, a
+        // copied folder): its log would leave a sound store, but with the
+        // other copy's answers in place of Maya's.
+        {"the log of another copy of the same store",
+         [&] {
+             killedGameSession(5);
+             return logAfter(storePath(),
+                             "INSERT INTO GameLog (entityId, equation, result) VALUES (9001, '9*9', "
+                             "0), (9002, '8*8', 0), (9003, '7*7', 0)");
+         },
+         true, kRecoveryAnswers, "its salts are not those"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,6 +366,8 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
             EXPECT_EQ(alerts[0].title, CoreDataStore::kForeignLogAlertTitle);
             EXPECT_TRUE(textContains(alerts[0].message, setAside[0].filename().string())) << alerts[0].message;
             EXPECT_TRUE(anyLogLineContains(lines, "is not its own"));
+            EXPECT_TRUE(anyLogLineContains(lines, c.why)) << c.why;
+
         } else {
             EXPECT_TRUE(setAside.empty());
             EXPECT_TRUE(alerts.empty());

@@ -223,6 +223,47 @@ bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* 
     return true;
 }
 
+bool SqliteDatabase::copyTo(const std::filesystem::path& target, std::string* error)
+{
+    auto to = open(target, OpenMode::ReadWriteCreate, error);
+    if (!to) {
+        return false;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(to->handle(), "main", connection, "main");
+    if (!backup) {
+        to->fail(error, "start the copy");
+        return false;
+    }
+    const int stepResult = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepResult != SQLITE_DONE) {
+        if (error) {
+            *error = sqlite3_errstr(stepResult);
+        }
+        return false;
+    }
+    return true;
+}
+
+void SqliteDatabase::setCommitHook(std::function<void(int frames)> hook)
+{
+    commitHook = std::move(hook);
+    sqlite3_wal_hook(
+        connection,
+        [](void* self, sqlite3* db, const char* name, int frames) {
+            auto& database = *static_cast<SqliteDatabase*>(self);
+            if (database.commitHook) {
+                database.commitHook(frames);
+            }
+            // What SQLite's own automatic checkpoint would have done.
+            if (frames >= kAutoCheckpointFrames) {
+                sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            return SQLITE_OK;
+        },
+        this);
+}
+
 std::string SqliteDatabase::errorMessage() const
 {
     return sqlite3_errmsg(connection);

@@ -5,6 +5,7 @@
 // prepares statements whose values are bound, never spliced into the text.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,15 @@ public:
     // A file that cannot be opened read-only (a log-mode file in a folder
     // where its shared-memory file cannot be made) is read immutable.
     bool copyFrom(const std::filesystem::path& source, std::string* error = nullptr);
+    // Writes this database's contents to a new file (online backup, page by
+    // page: a consistent snapshot, faster than rebuilding it).
+    bool copyTo(const std::filesystem::path& target, std::string* error = nullptr);
+
+    // Calls `hook` with the log's frame count after each commit in log mode,
+    // in place of SQLite's automatic checkpoint, which the connection then
+    // runs itself past kAutoCheckpointFrames.
+    static constexpr int kAutoCheckpointFrames = 1000;
+    void setCommitHook(std::function<void(int frames)> hook);
 
     std::string errorMessage() const;
     // The primary SQLite result code of the last failed call (SQLITE_BUSY,
@@ -88,6 +98,7 @@ private:
     void fail(std::string* error, const std::string& what) const;
 
     sqlite3* connection = nullptr;
+    std::function<void(int frames)> commitHook;
     std::unordered_map<std::string, std::unique_ptr<CachedEntry>> statementCache;
 };
 

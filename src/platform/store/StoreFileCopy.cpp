@@ -57,15 +57,11 @@ bool StoreFileCopy::write(SqliteDatabase& source, const fs::path& target, std::s
 {
     const fs::path partial = target.string() + kPartialSuffix;
     std::error_code failure;
-    // VACUUM INTO needs a file that is not there or empty.
-    fs::remove(partial, failure);
-    SqliteStatement statement = source.prepare("VACUUM INTO ?1", error);
-    if (!statement.isValid()) {
-        return false;
+    // A leftover of an interrupted copy is stale: the copy starts afresh.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::remove(partial.string() + suffix, failure);
     }
-    statement.bindText(1, partial.string());
-    if (statement.step() != SqliteStatement::StepResult::Done) {
-        setError(error, "could not copy the store to " + partial.string() + ": " + source.errorMessage());
+    if (!source.copyTo(partial, error)) {
         fs::remove(partial, failure);
         return false;
     }

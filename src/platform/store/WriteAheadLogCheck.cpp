@@ -25,6 +25,8 @@ constexpr std::uint32_t kLogFormatVersion = 3007000;
 // Every connection to a log-mode file holds a shared lock on this byte of
 // the shared-memory file for as long as it is open.
 constexpr off_t kSharedMemoryOpenLockByte = 128;
+constexpr std::size_t kSaltsOffset = 16;
+constexpr std::size_t kSaltsSize = 8;
 
 std::uint32_t bigEndian32(const unsigned char* bytes)
 {
@@ -58,9 +60,11 @@ std::optional<std::int64_t> pageCount(SqliteDatabase& database)
     return statement.columnInteger(0);
 }
 
-bool quickCheckPasses(SqliteDatabase& database)
+// The full check, indexes against their tables too: pages of another copy
+// of the same store can form sound trees whose indexes no longer match.
+bool integrityCheckPasses(SqliteDatabase& database)
 {
-    SqliteStatement statement = database.prepare("PRAGMA quick_check(1)");
+    SqliteStatement statement = database.prepare("PRAGMA integrity_check(1)");
     return statement.step() == SqliteStatement::StepResult::Row && statement.columnText(0).value_or("") == "ok";
 }
 
@@ -88,6 +92,52 @@ fs::path WriteAheadLogCheck::logPath(const fs::path& store)
 fs::path WriteAheadLogCheck::sharedMemoryPath(const fs::path& store)
 {
     return store.string() + "-shm";
+}
+
+fs::path WriteAheadLogCheck::ownerPath(const fs::path& store)
+{
+    return store.parent_path() / ("." + store.filename().string() + "-wal.owner");
+}
+
+std::optional<std::string> WriteAheadLogCheck::saltsOf(const fs::path& log)
+{
+    if (!hasValidHeader(log)) {
+        return std::nullopt;
+    }
+    std::ifstream in(log, std::ios::binary);
+    std::string salts(kSaltsSize, '\0');
+    in.seekg(static_cast<std::streamoff>(kSaltsOffset));
+    if (!in.read(salts.data(), static_cast<std::streamsize>(salts.size()))) {
+        return std::nullopt;
+    }
+    return salts;
+}
+
+void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::path& store)
+{
+    database.setCommitHook([store, recorded = std::string()](int) mutable {
+        const auto salts = saltsOf(logPath(store));
+        if (!salts || *salts == recorded) {
+            return;
+        }
+        // Written through a rename, so a reader finds the old salts or the
+        // new ones, never half. A record lost with a crash makes the next
+        // start judge the log by trying it, as for a store without one.
+        const fs::path owner = ownerPath(store);
+        const fs::path partial = owner.string() + ".partial";
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out.write(salts->data(), static_cast<std::streamsize>(salts->size()));
+            if (!out) {
+                return;
+            }
+        }
+        std::error_code error;
+        fs::rename(partial, owner, error);
+        if (!error) {
+            recorded = *salts;
+        }
+    });
 }
 
 bool WriteAheadLogCheck::hasValidHeader(const fs::path& log)
@@ -135,35 +185,39 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
         setReason(reason, "another program has the store open");
         return Verdict::InUse;
     }
-
-    // The file alone, and the file with the log applied, both as copies.
-    const fs::path alone = workFolder / ("." + store.filename().string() + ".check-alone");
-    const fs::path withLog = workFolder / ("." + store.filename().string() + ".check-log");
-    removeCopies(alone);
-    removeCopies(withLog);
-    const auto cleanUp = [&] {
-        removeCopies(alone);
-        removeCopies(withLog);
-    };
-    std::string failure;
-    if (!StoreFileCopy::copyBytes(store, alone, &failure) || !StoreFileCopy::copyBytes(store, withLog, &failure)
-        || !StoreFileCopy::copyBytes(log, logPath(withLog), &failure)) {
-        cleanUp();
-        setReason(reason, failure);
-        return Verdict::Undecided;
+    {
+        std::ifstream in(ownerPath(store), std::ios::binary);
+        std::string recorded(kSaltsSize, '\0');
+        if (in.read(recorded.data(), static_cast<std::streamsize>(recorded.size()))) {
+            if (saltsOf(log) == recorded) {
+                return Verdict::Belongs;
+            }
+            setReason(reason, "its salts are not those of the log the game last wrote to this store");
+            return Verdict::Foreign;
+        }
     }
+
+    // The file alone is read in place, immutable: SQLite then neither looks
+    // at the log nor writes anything beside the file.
+    std::string failure;
     std::optional<std::int64_t> pagesAlone;
     {
-        // Immutable: the copy's log-mode header must not make SQLite look
-        // for a log of its own.
-        auto database = SqliteDatabase::open(alone, SqliteDatabase::OpenMode::Immutable, &failure);
-        if (database && quickCheckPasses(*database)) {
+        auto database = SqliteDatabase::open(store, SqliteDatabase::OpenMode::Immutable, &failure);
+        if (database && integrityCheckPasses(*database)) {
             pagesAlone = pageCount(*database);
         }
     }
     if (!pagesAlone) {
-        cleanUp();
         setReason(reason, "the store alone cannot be read");
+        return Verdict::Undecided;
+    }
+    // The file with the log applied, as a copy.
+    const fs::path withLog = workFolder / ("." + store.filename().string() + ".check-log");
+    removeCopies(withLog);
+    if (!StoreFileCopy::copyBytes(store, withLog, &failure)
+        || !StoreFileCopy::copyBytes(log, logPath(withLog), &failure)) {
+        removeCopies(withLog);
+        setReason(reason, failure);
         return Verdict::Undecided;
     }
     Verdict verdict = Verdict::Foreign;
@@ -173,7 +227,7 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
         if (!database || !pagesWithLog) {
             setReason(reason,
                       "the store with the log cannot be read: " + (database ? database->errorMessage() : failure));
-        } else if (!quickCheckPasses(*database)) {
+        } else if (!integrityCheckPasses(*database)) {
             setReason(reason, "the log would damage the store");
         } else if (*pagesWithLog < *pagesAlone) {
             setReason(reason,
@@ -183,7 +237,7 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
             verdict = Verdict::Belongs;
         }
     }
-    cleanUp();
+    removeCopies(withLog);
     return verdict;
 }
 
