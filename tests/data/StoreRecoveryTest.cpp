@@ -242,8 +242,8 @@ TEST_F(StoreRecoveryTest, FourResetsInARowNeverRemoveTheOnlyCopyHoldingTheLearne
             EXPECT_FALSE(textContains(alerts[0].message, "upgrade")) << "not an upgrade: " << alerts[0].message;
             const auto copies = damagedCopies();
             ASSERT_FALSE(copies.empty());
-            EXPECT_TRUE(textContains(alerts[0].message,
-                                     CoreDataStore::kKeptCopyAlertText + (copies.back().filename().string() + ".")))
+            EXPECT_TRUE(
+                textContains(alerts[0].message, CoreDataStore::kKeptCopyAlertText + copies.back().filename().string()))
                 << alerts[0].message;
             EXPECT_EQ(textContains(alerts[0].message, CoreDataStore::kRestoredAlertText), c.cleanExitFirst)
                 << alerts[0].message;

@@ -410,7 +410,7 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
     message += restoredFrom ? kRestoredAlertText + *restoredFrom + kRestoredAlertTail : kNotRestoredAlertText;
     if (!lastSetAsideName.empty()) {
         message += "\n\n";
-        message += kKeptCopyAlertText + lastSetAsideName + ".";
+        message += kKeptCopyAlertText + lastSetAsideName;
     }
     spdlog::error("The store {} was {}; {}{}", persistentStoreURL()[0].string(),
                   cause == RefreshCause::UpgradeFailed ? "not brought up to date" : "damaged",
@@ -560,7 +560,7 @@ void CoreDataStore::setForeignLogAside()
                   "without it",
                   locations[2].string(), reason, name);
     AlertCenter::defaultCenter().showAlert(
-        {kForeignLogAlertTitle, std::string(kForeignLogAlertText) + name + ".", {kResetAlertButton}});
+        {kForeignLogAlertTitle, std::string(kForeignLogAlertText) + name, {kResetAlertButton}});
 }
 
 void CoreDataStore::reset()

@@ -44,14 +44,15 @@ public:
     static constexpr const char* kRestoredAlertTail = "). What was played after that could not be kept.";
     static constexpr const char* kNotRestoredAlertText =
         "No earlier copy could be put back, so Numblewick starts afresh with no learners.";
-    // Followed by the name of the kept copy.
-    static constexpr const char* kKeptCopyAlertText = "The damaged data was kept in the game's data folder as ";
+    // Followed by the name of the kept copy
+    // (on a line of its own: a long name must not leave a word alone).
+    static constexpr const char* kKeptCopyAlertText = "The damaged data was kept in the game's data folder as:\n";
     // A write-ahead log found beside the store that is not its own.
     static constexpr const char* kForeignLogAlertTitle = "Learners' data checked";
     static constexpr const char* kForeignLogAlertText =
         "A file that did not belong to the learners' saved data was found beside it. It was moved away, so the "
         "learners and their answers are safe; what was played after Numblewick was last closed may be missing. "
-        "It was kept in the game's data folder as ";
+        "It was kept in the game's data folder as:\n";
     // A damaged store is renamed to its name plus this and the date; the
     // newest kKeptDamagedStores of them are kept, and besides them the older
     // copy holding the most learner rows, when it holds more than every kept
