@@ -208,6 +208,12 @@ bool CoreDataStore::migrate(std::string* error)
         return false;
     }
     setForeignLogAside();
+    if (fileProtected) {
+        if (error) {
+            *error = "a log beside the store that is not its own could not be set aside; it is not migrated";
+        }
+        return false;
+    }
     // The file as it is now is the newest good state of the learners; a
     // failed step must be able to go back to it.
     std::string copyError;
@@ -241,6 +247,9 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
     }
 
     setForeignLogAside();
+    if (fileProtected) {
+        return runInMemory(kUnavailableStoreMessage, "a log beside it that is not its own could not be set aside");
+    }
     // One read of the version decides the journal mode and spots a newer
     // game's file before anything opens it for writing.
     if (metadataFoundInUse) {
