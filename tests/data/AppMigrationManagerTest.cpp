@@ -18,6 +18,9 @@
 #include "configuration/AppConfiguration.h"
 #include "data/migrations/AppMigrationManager.h"
 #include "data/model/Domain.h"
+#include "data/model/GameLog.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlaySkill.h"
 #include "data/model/Grade.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
@@ -32,12 +35,14 @@
 #include "data/reference/ReferenceDataReader.h"
 #include "data/reference/SeedStoreBuilder.h"
 #include "data/services/SkillProgressRules.h"
+#include "data/services/SkillSummaryBootstrapper.h"
 #include "data/settings/Session.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/MigrationRunner.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/SortDescriptor.h"
+#include "platform/store/SqliteDatabase.h"
 #include "support/RecordingAnalyticsSink.h"
 #include "support/StoreTestFixture.h"
 
@@ -176,21 +181,19 @@ TEST_F(AppMigrationManagerTest, AFreshInstallationRunsNoStepAndRemembersTheRelea
 TEST_F(AppMigrationManagerTest, AnEmptySceneTableRefreshesOnceAndNoStepImportsIntoTheSeed)
 {
     installShippedContent();
-    // Release 2.20 with a learner, whose scenes are gone.
+    // Release 2.20 without learners, whose scenes are gone: nothing of a
+    // learner can be lost, so the seed replaces the store.
     installOldRelease("2.20", "", [](const auto& context) {
-        addLearner(context, 1, "maya");
         for (const auto& scene : Scene::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0)) {
             context->deleteObject(scene);
         }
     });
-    auto context = startStore();
-    Session::getSharedInstance().beginSessionFor(*Student::findByEntityId(1, context));
+    startStore();
 
     manager().migrate();
     runDueJobs();
 
-    ASSERT_EQ(AlertCenter::defaultCenter().pendingAlerts().size(), 1u);
-    EXPECT_EQ(AlertCenter::defaultCenter().pendingAlerts()[0].title, CoreDataStore::kResetAlertTitle);
+    EXPECT_TRUE(AlertCenter::defaultCenter().pendingAlerts().empty()) << "nothing lost, nothing to tell";
     EXPECT_EQ(
         sink->events,
         (std::vector<RecordingAnalyticsSink::Event>{{"RefreshDB", std::string("AppLoad"), std::string("Scene")}}));
@@ -206,7 +209,7 @@ TEST_F(AppMigrationManagerTest, AnEmptySceneTableRefreshesOnceAndNoStepImportsIn
     // The next launch finds nothing to refresh and nothing due.
     relaunch();
     manager().migrate();
-    EXPECT_EQ(AlertCenter::defaultCenter().pendingAlerts().size(), 1u);
+    EXPECT_TRUE(AlertCenter::defaultCenter().pendingAlerts().empty());
     EXPECT_FALSE(MainQueue::getSharedInstance().hasPendingJobs());
 }
 
@@ -217,12 +220,15 @@ struct RefreshCase {
     bool learner;
     bool studentScenes;
     bool summaries;
-    const char* label; // nullptr: no refresh
+    // The labels of the tables reported empty, in order.
+    std::vector<std::string> labels;
+    // The store was replaced by the seed (only when no learner is there).
+    bool refreshed;
 };
 
 class AppMigrationRefreshTest : public AppMigrationManagerTest, public ::testing::WithParamInterface<RefreshCase> {};
 
-TEST_P(AppMigrationRefreshTest, TheFirstEmptyTableNamesTheRefresh)
+TEST_P(AppMigrationRefreshTest, EveryEmptyTableIsNamedAndOnlyALearnerlessStoreIsReplaced)
 {
     const RefreshCase& c = GetParam();
     buildSeed([](const auto& context) {
@@ -235,6 +241,10 @@ TEST_P(AppMigrationRefreshTest, TheFirstEmptyTableNamesTheRefresh)
         auto scene = c.scenes ? Scene::createManagedObjectInContext(context) : nullptr;
         auto skillType = c.skillTypes ? SkillTypeAddition::createManagedObjectInContext(context) : nullptr;
         auto student = c.learner ? Student::createManagedObjectInContext(context) : nullptr;
+        if (student) {
+            student->setEntityId(1);
+            student->setLogin("maya");
+        }
         if (c.studentScenes) {
             StudentScene::createManagedObjectInContext(context)->setScene(scene);
         }
@@ -244,27 +254,135 @@ TEST_P(AppMigrationRefreshTest, TheFirstEmptyTableNamesTheRefresh)
     });
     startStore();
 
-    EXPECT_EQ(manager().ensureReferenceDataIsPopulated(), c.label != nullptr);
-    if (c.label) {
-        EXPECT_EQ(
-            sink->events,
-            (std::vector<RecordingAnalyticsSink::Event>{{"RefreshDB", std::string("AppLoad"), std::string(c.label)}}));
-        EXPECT_EQ(AlertCenter::defaultCenter().pendingAlerts().size(), 1u);
-    } else {
-        EXPECT_TRUE(sink->events.empty());
-        EXPECT_TRUE(AlertCenter::defaultCenter().pendingAlerts().empty());
+    EXPECT_EQ(manager().ensureReferenceDataIsPopulated(), c.refreshed);
+    std::vector<RecordingAnalyticsSink::Event> expected;
+    for (const auto& label : c.labels) {
+        expected.push_back({"RefreshDB", std::string("AppLoad"), label});
+    }
+    EXPECT_EQ(sink->events, expected);
+    EXPECT_TRUE(AlertCenter::defaultCenter().pendingAlerts().empty()) << "no learner lost, nothing to tell";
+    EXPECT_EQ(Student::findByLogin("maya") != nullptr, c.learner) << "a learner is never lost";
+    EXPECT_GT(Scene::countOfEntities(), 0u);
+    EXPECT_GT(SkillType::countOfEntities(), 0u);
+    if (c.learner) {
+        EXPECT_GT(StudentScene::countOfEntities(), 0u);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, AppMigrationRefreshTest,
-    ::testing::Values(RefreshCase{"NoScenes", false, false, true, false, false, "Scene"},
-                      RefreshCase{"NoSkillTypes", true, false, true, true, true, "Skill"},
-                      RefreshCase{"LearnerWithoutSceneRows", true, true, true, false, true, "StudentScene"},
-                      RefreshCase{"LearnerWithoutSummaries", true, true, true, true, false, "StudentSkillSummary"},
-                      RefreshCase{"NoLearnersNeedNoRows", true, true, false, false, false, nullptr},
-                      RefreshCase{"EverythingThere", true, true, true, true, true, nullptr}),
+    ::testing::Values(
+        // With no summary maker installed the summaries wait for a launch with one.
+        RefreshCase{"NoScenes",
+                    false,
+                    false,
+                    true,
+                    false,
+                    false,
+                    {"Scene", "Skill", "StudentScene", "StudentSkillSummary"},
+                    false},
+        RefreshCase{"NoSkillTypes", true, false, true, true, true, {"Skill"}, false},
+        RefreshCase{"LearnerWithoutSceneRows", true, true, true, false, true, {"StudentScene"}, false},
+        RefreshCase{"LearnerWithoutSummaries", true, true, true, true, false, {"StudentSkillSummary"}, false},
+        RefreshCase{"NoScenesAndNoLearner", false, true, false, false, false, {"Scene"}, true},
+        RefreshCase{"NoLearnersNeedNoRows", true, true, false, false, false, {}, false},
+        RefreshCase{"EverythingThere", true, true, true, true, true, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Makes one summary per skill type for each learner, as the game's rules do.
+class OneSummaryPerSkillType : public SkillSummaryBootstrapper {
+public:
+    void bootstrapForStudent(std::int32_t studentId, const std::vector<std::string>&,
+                             const std::shared_ptr<ManagedObjectContext>& context) override
+    {
+        const auto student = Student::findByEntityId(studentId, context);
+        for (const auto& skillType :
+             SkillType::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0)) {
+            auto summary = StudentSkillSummary::createManagedObjectInContext(context);
+            summary->setEntityId(StudentSkillSummary::nextEntityIdAfterPendingInContext(context));
+            summary->setStudent(student);
+            summary->setSkillType(skillType);
+        }
+    }
+};
+
+// A learner's store with a table emptied behind the game's back (as a tool
+// or a failed sync would): the launch makes the table again, and the learner,
+// its play and every answer stay.
+TEST_F(AppMigrationManagerTest, AnEmptiedTableIsMadeAgainAndEveryLearnerAndAnswerStays)
+{
+    installShippedContent();
+    SkillSummaryBootstrapper::install(std::make_shared<OneSummaryPerSkillType>());
+    struct Case {
+        const char* table;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {"StudentScene", "StudentScene"},
+        {"StudentSkillSummary", "StudentSkillSummary"},
+        {"Scene", "Scene"},
+        {"SkillType", "Skill"},
+    };
+    const std::vector<std::string> answers = {"2+3", "7-4", "5+5", "9-1", "6+2"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        CoreDataStore::resetDefaultStoreForTesting();
+        AlertCenter::defaultCenter().resetForTesting();
+        sink->events.clear();
+        logged->lines.clear();
+        fs::remove(storePath());
+        installOldRelease(kRelease, kRelease, [&](const auto& context) {
+            addLearner(context, 1, "maya");
+            auto play = GamePlay::createManagedObjectInContext(context);
+            play->setEntityId(1);
+            play->setStudent(Student::findByEntityId(1, context));
+            auto skill = GamePlaySkill::createManagedObjectInContext(context);
+            skill->setGamePlay(play);
+            std::int32_t id = 1;
+            for (const auto& equation : answers) {
+                auto answer = GameLog::createManagedObjectInContext(context);
+                answer->setEntityId(id++);
+                answer->setEquation(equation);
+                answer->setGamePlaySkill(skill);
+            }
+        });
+        std::size_t rowsBefore = 0;
+        {
+            auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite);
+            SqliteStatement count = database->prepare(std::string("SELECT count(*) FROM ") + c.table);
+            ASSERT_EQ(count.step(), SqliteStatement::StepResult::Row);
+            rowsBefore = static_cast<std::size_t>(count.columnInteger(0));
+            ASSERT_TRUE(database->execute(std::string("DELETE FROM ") + c.table));
+        }
+        ASSERT_GT(rowsBefore, 0u);
+        startStore();
+
+        manager().migrate();
+        runDueJobs();
+
+        EXPECT_TRUE(AlertCenter::defaultCenter().pendingAlerts().empty());
+        EXPECT_EQ(
+            sink->events,
+            (std::vector<RecordingAnalyticsSink::Event>{{"RefreshDB", std::string("AppLoad"), std::string(c.label)}}));
+        EXPECT_TRUE(std::any_of(logged->lines.begin(), logged->lines.end(), [](const std::string& line) {
+            return line.find("every learner and answer kept") != std::string::npos;
+        }));
+        ASSERT_TRUE(Student::findByLogin("maya"));
+        std::vector<std::string> kept;
+        for (const auto& answer : GameLog::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"),
+                                                              CoreDataStore::defaultContext(), 0)) {
+            kept.push_back(answer->equation().value_or(""));
+        }
+        EXPECT_EQ(kept, answers);
+        EXPECT_EQ(GamePlay::countOfEntities(), 1u);
+        CoreDataStore::resetDefaultStoreForTesting();
+        auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadOnly);
+        SqliteStatement count = database->prepare(std::string("SELECT count(*) FROM ") + c.table);
+        ASSERT_EQ(count.step(), SqliteStatement::StepResult::Row);
+        EXPECT_GT(count.columnInteger(0), 0) << "made again and saved";
+    }
+    SkillSummaryBootstrapper::install(nullptr);
+}
 
 TEST_F(AppMigrationManagerTest, MapScenesGiveEveryLearnerRowsOfTheirOwn)
 {

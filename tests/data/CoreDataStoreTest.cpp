@@ -101,10 +101,15 @@ TEST_F(CoreDataStoreTest, ADamagedStoreIsReplacedByTheSeedOnceWithAnApology)
 
         ASSERT_EQ(alerts().size(), 1u) << name;
         EXPECT_EQ(alerts()[0].title, "Oops!");
-        EXPECT_EQ(alerts()[0].message,
-                  "Looks like something went wrong with the database upgrade.\n\nOur fault not yours. We'll need to "
-                  "refresh the database so you can continue using Numblewick.\n\nSorry about this, we are working "
-                  "hard to avoid this in future.");
+        // Damage is not an upgrade: the person is told what happened, that
+        // no earlier copy could be put back, and where the file was kept.
+        const auto kept = fs::path(storePath().string() + ".damaged-").filename().string();
+        EXPECT_EQ(alerts()[0].message.rfind(std::string(CoreDataStore::kDamagedAlertOpening) + "\n\n"
+                                                + CoreDataStore::kNotRestoredAlertText + "\n\n"
+                                                + CoreDataStore::kKeptCopyAlertText + kept,
+                                            0),
+                  0u)
+            << alerts()[0].message;
         EXPECT_EQ(alerts()[0].buttons, std::vector<std::string>{"OK"});
         EXPECT_FALSE(CoreDataStore::defaultStore().isRunningInMemory()) << name;
         EXPECT_EQ(Scene::findAll().size(), 1u) << name;
@@ -130,12 +135,11 @@ TEST_F(CoreDataStoreTest, AFolderWhereTheStoreBelongsIsLeftAloneAndTheGameRunsOn
     addStudent(1, "maya");
     EXPECT_TRUE(Student::findByLogin("maya"));
 
-    // The version migrations asking for a refresh of such a store: the
-    // apology, no second word about playing in memory, the folder untouched,
-    // and the game still runs.
+    // The version migrations asking for a refresh of such a store: nothing
+    // of the file is lost, so no second word; the folder untouched, and the
+    // game still runs.
     CoreDataStore::defaultStore().refreshPersistenceStore(false);
-    ASSERT_EQ(alerts().size(), 2u);
-    EXPECT_EQ(alerts()[1].title, "Oops!");
+    EXPECT_EQ(alerts().size(), 1u);
     EXPECT_EQ(Scene::findAll().size(), 1u);
     EXPECT_EQ(readBytes(storePath() / "keep"), "x");
 }

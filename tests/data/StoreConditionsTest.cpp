@@ -26,6 +26,9 @@ protected:
         OnFile,
         // The file is left untouched; the launch plays on the seed in memory.
         InMemory,
+        // The file is left untouched; the launch shows its learners and plays
+        // on a copy of it in memory.
+        ReadOnlyCopy,
         // Another program holds the file: the game must end.
         InUse,
         // Set aside as damaged, replaced by the seed, the apology shown.
@@ -136,11 +139,18 @@ TEST_F(StoreConditionsTest, OnlyDamageReplacesTheStoreAndEveryOtherConditionLeav
          Outcome::InUse, ""},
         {"newer version", [this] { execute(storePath(), "PRAGMA user_version = 999"); }, Outcome::InMemory,
          CoreDataStore::kNewerStoreMessage},
-        {"read-only file", [this] { fs::permissions(storePath(), fs::perms::owner_read); }, Outcome::InMemory,
+        {"read-only file", [this] { fs::permissions(storePath(), fs::perms::owner_read); }, Outcome::ReadOnlyCopy,
          CoreDataStore::kReadOnlyStoreMessage},
         {"read-only folder",
          [this] { fs::permissions(documentsDirectory(), fs::perms::owner_read | fs::perms::owner_exec); },
-         Outcome::InMemory, CoreDataStore::kReadOnlyFolderMessage},
+         Outcome::ReadOnlyCopy, CoreDataStore::kReadOnlyFolderMessage},
+        // No shared-memory file can be made beside a log-mode file here.
+        {"read-only folder, store in log mode",
+         [this] {
+             execute(storePath(), "PRAGMA journal_mode = WAL");
+             fs::permissions(documentsDirectory(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         Outcome::ReadOnlyCopy, CoreDataStore::kReadOnlyFolderMessage},
         {"directory in place",
          [this] {
              fs::rename(storePath(), documentsDirectory() / "store");
@@ -153,7 +163,7 @@ TEST_F(StoreConditionsTest, OnlyDamageReplacesTheStoreAndEveryOtherConditionLeav
              const std::string bytes = readBytes(storePath());
              writeBytes(storePath(), bytes.substr(0, bytes.size() / 2));
          },
-         Outcome::Replaced, CoreDataStore::kResetAlertMessage},
+         Outcome::Replaced, CoreDataStore::kDamagedAlertOpening},
         {"random bytes",
          [this] {
              std::mt19937 random(17);
@@ -163,9 +173,9 @@ TEST_F(StoreConditionsTest, OnlyDamageReplacesTheStoreAndEveryOtherConditionLeav
              }
              writeBytes(storePath(), bytes);
          },
-         Outcome::Replaced, CoreDataStore::kResetAlertMessage},
+         Outcome::Replaced, CoreDataStore::kDamagedAlertOpening},
         {"foreign schema", [this] { execute(storePath(), "DROP TABLE SkillType"); }, Outcome::Replaced,
-         CoreDataStore::kResetAlertMessage},
+         CoreDataStore::kDamagedAlertOpening},
         {"garbage write-ahead log",
          [this] {
              execute(storePath(), "PRAGMA journal_mode = WAL");
@@ -204,6 +214,14 @@ TEST_F(StoreConditionsTest, OnlyDamageReplacesTheStoreAndEveryOtherConditionLeav
             EXPECT_EQ(Scene::findAll().size(), 1u) << "the seed's data";
             EXPECT_FALSE(Student::findByLogin("maya"));
             break;
+        case Outcome::ReadOnlyCopy:
+            EXPECT_TRUE(store.isRunningInMemory());
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_EQ(alerts[0].title, CoreDataStore::kInMemoryAlertTitle);
+            EXPECT_EQ(alerts[0].message, condition.message);
+            EXPECT_TRUE(Student::findByLogin("maya")) << "the learner is shown";
+            EXPECT_EQ(GamePlay::countOfEntities(), 1u) << "with its play";
+            break;
         case Outcome::InUse:
             EXPECT_TRUE(store.isStoreInUse());
             EXPECT_TRUE(alerts.empty()) << "the game ends with a message instead";
@@ -212,7 +230,11 @@ TEST_F(StoreConditionsTest, OnlyDamageReplacesTheStoreAndEveryOtherConditionLeav
             EXPECT_FALSE(store.isRunningInMemory());
             ASSERT_EQ(alerts.size(), 1u);
             EXPECT_EQ(alerts[0].title, CoreDataStore::kResetAlertTitle);
-            EXPECT_EQ(alerts[0].message, condition.message);
+            EXPECT_EQ(alerts[0].message.rfind(condition.message, 0), 0u) << alerts[0].message;
+            EXPECT_NE(alerts[0].message.find(CoreDataStore::kNotRestoredAlertText), std::string::npos)
+                << "no clean exit yet: " << alerts[0].message;
+            EXPECT_NE(alerts[0].message.find(CoreDataStore::kKeptCopyAlertText), std::string::npos)
+                << "where the damaged file is: " << alerts[0].message;
             EXPECT_EQ(Scene::findAll().size(), 1u) << "a fresh copy of the seed";
             break;
         }

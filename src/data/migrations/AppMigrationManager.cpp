@@ -26,6 +26,7 @@
 #include "data/reference/ReferenceDataPopulator.h"
 #include "data/services/AnalyticsSink.h"
 #include "data/services/SkillProgressRules.h"
+#include "data/services/SkillSummaryBootstrapper.h"
 #include "data/settings/Session.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/MigrationRunner.h"
@@ -203,27 +204,67 @@ void AppMigrationManager::runStep(const Step& step, const Context& context)
 bool AppMigrationManager::ensureReferenceDataIsPopulated()
 {
     const Context context = CoreDataStore::defaultContext();
-    // A count the store could not answer is no reason to throw every
-    // learner's data away: only a table known to be empty refreshes.
-    const auto refreshWhenEmpty = [&](const std::string& entityName, const char* label) {
-        const auto count = countOf(context, entityName);
-        return count && refreshIfRequired(*count, label);
-    };
-    if (refreshWhenEmpty(Scene::kEntityName, kSceneLabel)) {
-        return true;
-    }
-    if (refreshWhenEmpty(SkillType::kEntityName, kSkillLabel)) {
-        return true;
-    }
-    if (countOf(context, Student::kEntityName).value_or(0) > 0) {
-        if (refreshWhenEmpty(StudentScene::kEntityName, kStudentSceneLabel)) {
-            return true;
+    // A count the store could not answer is no reason to throw anything
+    // away: only a table known to be empty is acted on, and learners that
+    // could not be counted are taken to be there.
+    const auto isEmpty = [&](const std::string& entityName) { return countOf(context, entityName) == std::size_t{0}; };
+    const bool learnersThere = countOf(context, Student::kEntityName).value_or(1) > 0;
+    for (const auto& [entityName, label] :
+         {std::pair{Scene::kEntityName, kSceneLabel}, std::pair{SkillType::kEntityName, kSkillLabel}}) {
+        if (!isEmpty(entityName)) {
+            continue;
         }
-        if (refreshWhenEmpty(StudentSkillSummary::kEntityName, kStudentSkillSummaryLabel)) {
-            return true;
+        if (!learnersThere) {
+            return refreshIfRequired(0, label);
         }
+        // The learners' rows point at these by key: the seed's rows, which
+        // the store was made from, bring them back.
+        AnalyticsSink::current().logAnalyticsEventWithCategory(kRefreshCategory, kRefreshAction, label);
+        const auto added = CoreDataStore::defaultStore().refillFromSeed(entityName);
+        spdlog::warn("The table {} was empty while learners are there: {} rows refilled from the seed, every "
+                     "learner and answer kept",
+                     label, added.value_or(0));
+    }
+    if (!learnersThere) {
+        return false;
+    }
+    if (isEmpty(StudentScene::kEntityName)) {
+        AnalyticsSink::current().logAnalyticsEventWithCategory(kRefreshCategory, kRefreshAction, kStudentSceneLabel);
+        const auto students = allStudents(context);
+        StudentScene::bootstrapForStudents(students, context);
+        save(context);
+        spdlog::warn("The table {} was empty: the story scenes of {} learners are made again from the first scene, "
+                     "every learner and answer kept",
+                     kStudentSceneLabel, students.size());
+    }
+    if (isEmpty(StudentSkillSummary::kEntityName)) {
+        AnalyticsSink::current().logAnalyticsEventWithCategory(kRefreshCategory, kRefreshAction,
+                                                               kStudentSkillSummaryLabel);
+        rebuildSkillSummaries(context);
     }
     return false;
+}
+
+void AppMigrationManager::rebuildSkillSummaries(const Context& context)
+{
+    const auto bootstrapper = SkillSummaryBootstrapper::installed();
+    if (!bootstrapper) {
+        spdlog::error("The table {} is empty and no summary maker is installed: it is made again at the next "
+                      "launch; every learner and answer kept",
+                      kStudentSkillSummaryLabel);
+        return;
+    }
+    const auto students = allStudents(context);
+    bootstrapper->bootstrapForStudents(students, context);
+    save(context);
+    // The measures come from the learners' plays, which are all still there.
+    if (SkillProgressRules::installed()) {
+        updateAccuracyAndSpeed(context, getValidGamePlaySkills());
+        save(context);
+    }
+    spdlog::warn("The table {} was empty: the skill summaries of {} learners are made again from their plays, every "
+                 "learner and answer kept",
+                 kStudentSkillSummaryLabel, students.size());
 }
 
 bool AppMigrationManager::refreshIfRequired(std::size_t count, const std::string& label)
@@ -240,7 +281,7 @@ void AppMigrationManager::actualRefreshDBWithAction(const std::string& action, c
     spdlog::warn("The table {} is empty: the store is replaced by the seed", label);
     AnalyticsSink::current().logAnalyticsEventWithCategory(kRefreshCategory, action, label);
     Session::getSharedInstance().terminateSession();
-    CoreDataStore::defaultStore().refreshPersistenceStore(false);
+    CoreDataStore::defaultStore().refreshPersistenceStore(false, CoreDataStore::RefreshCause::MissingReferenceData);
     // The seed holds the current release's data: running older releases'
     // steps on it would import their files a second time.
     MigrationRunner(DeviceInfo::appInfo().shortVersion).treatAsFreshInstallation();

@@ -1,7 +1,8 @@
 #pragma once
 // Brings an older release's data up to the current one on every launch, once
-// the store is open: replaces the store by the seed when a vital table is
-// empty, then runs each release's one-time step through a MigrationRunner,
+// the store is open: fills a vital table found empty (from the seed, or from
+// the learners' own rows and plays; the store is replaced by the seed only
+// when no learner is there to lose), then runs each release's one-time step through a MigrationRunner,
 // queued on the store's main-queue context and recorded once its work has
 // run. Stateless; one shared instance, called by start-up.
 #include <array>
@@ -72,14 +73,16 @@ public:
     // The refresh check, then the steps of the releases not yet run. Steps
     // that need the skill-progress rules stay due while none are installed.
     void migrate();
-    // Refreshes when Scene or SkillType has no rows, or when learners exist
-    // and StudentScene or StudentSkillSummary has none; stops at the first
-    // refresh. True when it refreshed.
+    // When Scene or SkillType has no rows: refills it from the seed while
+    // learners exist, else refreshes the store (and stops). When learners
+    // exist and StudentScene or StudentSkillSummary has none: makes them
+    // again for every learner. Each empty table is reported with its label.
+    // True when it refreshed.
     bool ensureReferenceDataIsPopulated();
     // Refreshes, with the action "AppLoad" and the label, when count is 0.
     bool refreshIfRequired(std::size_t count, const std::string& label);
     // Reports the refresh, ends the session and replaces the store by the
-    // seed (the apology alert is shown): every learner's data is gone.
+    // seed; only called when the store holds no learner.
     void actualRefreshDBWithAction(const std::string& action, const std::string& label);
 
     // The work of each step, in the context; each saves what it changed.
@@ -126,6 +129,9 @@ private:
     struct Step;
     static const std::vector<Step>& steps();
     void runStep(const Step& step, const Context& context);
+    // Every learner's skill summaries made again, their measures recomputed
+    // from the plays when the rules are installed.
+    void rebuildSkillSummaries(const Context& context);
 };
 
 } // namespace quorvane

@@ -8,13 +8,20 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/model/GameLog.h"
 #include "data/model/QuorvaneModel.h"
+#include "data/model/Student.h"
 #include "platform/app/AlertCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "platform/store/QueryCompiler.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/StoreFileCopy.h"
 #include "platform/store/StoreMigrator.h"
+#include "platform/store/WriteAheadLogCheck.h"
 
 namespace quorvane {
 
@@ -27,8 +34,6 @@ std::unique_ptr<CoreDataStore>& sharedInstance()
     return instance;
 }
 
-// Copies through a temporary file and a rename, so an interrupted copy never
-// leaves half a store where the store belongs.
 // Through a temporary file renamed into place, so a disk that fills up
 // halfway leaves no partial (or empty) store behind, and the log says the
 // disk is full rather than naming an input/output error.
@@ -40,6 +45,23 @@ bool copyFile(const fs::path& from, const fs::path& to)
         return false;
     }
     return FileLocations::writeFileAtomically(to, *bytes);
+}
+
+// The date and time a file was last written, as local text for a person.
+std::string modificationTimeText(const fs::path& path)
+{
+    std::error_code error;
+    const auto written = fs::last_write_time(path, error);
+    if (error) {
+        return "unknown";
+    }
+    const std::time_t when = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written)));
+    std::tm parts{};
+    localtime_r(&when, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
+    return text;
 }
 
 void removeIfPresent(const fs::path& path)
@@ -147,6 +169,9 @@ void CoreDataStore::bootstrapPersistantStoreIfRequired(bool force)
 
 std::optional<PersistentStore::Metadata> CoreDataStore::sourceMetadata(std::string* error)
 {
+    // The version is read through the log: a foreign one would answer for
+    // another store.
+    setForeignLogAside();
     PersistentStore::Failure failure = PersistentStore::Failure::Unavailable;
     auto metadata = PersistentStore::metadataForStoreAt(persistentStoreURL()[0], error, &failure);
     metadataFoundInUse = !metadata && failure == PersistentStore::Failure::Locked;
@@ -184,6 +209,22 @@ bool CoreDataStore::migrate(std::string* error)
         }
         return false;
     }
+    setForeignLogAside();
+    if (fileProtected) {
+        if (error) {
+            *error = "a log beside the store that is not its own could not be set aside; it is not migrated";
+        }
+        return false;
+    }
+    // The file as it is now is the newest good state of the learners; a
+    // failed step must be able to go back to it.
+    std::string copyError;
+    const fs::path location = persistentStoreURL()[0];
+    if (StoreFileCopy::isIntact(location) && StoreFileCopy::write(location, lastGoodCopyPath(), &copyError)) {
+        spdlog::info("The store is kept as {} before it is migrated", lastGoodCopyPath().string());
+    } else if (!copyError.empty()) {
+        spdlog::warn("No copy of the store could be kept before it is migrated: {}", copyError);
+    }
     const bool migrated = QuorvaneModel::migrator().migrateStoreAt(
         persistentStoreURL()[0], [](double progress) { spdlog::info("migration progress: {:f}", progress); }, &reason);
     if (migrated) {
@@ -207,6 +248,10 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
         return runInMemory(refusal->message, refusal->reason);
     }
 
+    setForeignLogAside();
+    if (fileProtected) {
+        return runInMemory(kUnavailableStoreMessage, "a log beside it that is not its own could not be set aside");
+    }
     // One read of the version decides the journal mode and spots a newer
     // game's file before anything opens it for writing.
     if (metadataFoundInUse) {
@@ -257,7 +302,10 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
     if (retry) {
         return runInMemory(kNoStoreMessage, "even a fresh copy of the seed could not be opened: " + error);
     }
-    return refreshPersistenceStore(true);
+    // Version 0 is an empty file or one no game made: damage, not an upgrade.
+    const bool upgradeFailed =
+        failure == PersistentStore::Failure::OlderVersion && metadata && metadata->modelVersion > 0;
+    return refreshPersistenceStore(true, upgradeFailed ? RefreshCause::UpgradeFailed : RefreshCause::Damaged);
 }
 
 std::optional<CoreDataStore::Refusal> CoreDataStore::refusalToWrite() const
@@ -296,6 +344,19 @@ std::shared_ptr<PersistentStore> CoreDataStore::runInMemory(const char* message,
     if (message && !inMemoryAlertShown) {
         inMemoryAlertShown = true;
         AlertCenter::defaultCenter().showAlert({kInMemoryAlertTitle, message, {kResetAlertButton}});
+    }
+    // A file that can be read but not written still shows its learners.
+    if (message == kReadOnlyStoreMessage || message == kReadOnlyFolderMessage) {
+        std::string error;
+        if (auto copy = PersistentStore::openInMemoryCopy(persistentStoreURL()[0], managedObjectModel(),
+                                                          &QuorvaneModel::migrator(), &error)) {
+            spdlog::warn("This launch shows the learners of {} and plays on a copy of it in memory",
+                         persistentStoreURL()[0].string());
+            coordinator = std::move(copy);
+            return coordinator;
+        }
+        spdlog::error("The read-only store {} could not be read either ({}); the seed is used",
+                      persistentStoreURL()[0].string(), error);
     }
     coordinator = openInMemorySeed();
     return coordinator;
@@ -336,6 +397,11 @@ bool CoreDataStore::isRunningInMemory() const
 
 std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool retry)
 {
+    return refreshPersistenceStore(retry, RefreshCause::Damaged);
+}
+
+std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool retry, RefreshCause cause)
+{
     if (storeInUse) {
         return nullptr;
     }
@@ -352,14 +418,180 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
     }
     if (fileProtected) {
         // The file is not ours to replace this launch: only the in-memory
-        // copy starts again.
+        // copy starts again, and nothing of the file is lost.
         releaseFields();
-    } else {
-        reset();
+        spdlog::warn("The in-memory store starts again; the file {} is left untouched",
+                     persistentStoreURL()[0].string());
+        return persistentStoreCoordinator(retry);
+    }
+    reset();
+    std::optional<std::string> restoredFrom;
+    if (cause != RefreshCause::MissingReferenceData) {
+        restoredFrom = restoreLastGoodCopy();
+    }
+    if (!restoredFrom) {
         bootstrapPersistantStoreIfRequired(true);
     }
-    AlertCenter::defaultCenter().showAlert({kResetAlertTitle, kResetAlertMessage, {kResetAlertButton}});
+    if (cause == RefreshCause::MissingReferenceData) {
+        spdlog::warn("The store lacked reference data and held no learner: it is replaced by the seed");
+        return persistentStoreCoordinator(retry);
+    }
+    std::string message = cause == RefreshCause::UpgradeFailed ? kResetAlertMessage : kDamagedAlertOpening;
+    message += "\n\n";
+    message += restoredFrom ? kRestoredAlertText + *restoredFrom + kRestoredAlertTail : kNotRestoredAlertText;
+    if (!lastSetAsideName.empty()) {
+        message += "\n\n";
+        message += kKeptCopyAlertText + lastSetAsideName;
+    }
+    spdlog::error("The store {} was {}; {}{}", persistentStoreURL()[0].string(),
+                  cause == RefreshCause::UpgradeFailed ? "not brought up to date" : "damaged",
+                  restoredFrom ? "its last good copy of " + *restoredFrom + " was put back" : "the seed replaces it",
+                  lastSetAsideName.empty() ? std::string() : "; the old file is kept as " + lastSetAsideName);
+    AlertCenter::defaultCenter().showAlert({kResetAlertTitle, message, {kResetAlertButton}});
     return persistentStoreCoordinator(retry);
+}
+
+fs::path CoreDataStore::lastGoodCopyPath() const
+{
+    const fs::path main = persistentStoreURL()[0];
+    return main.string() + kLastGoodSuffix;
+}
+
+bool CoreDataStore::keepLastGoodCopy()
+{
+    if (!coordinator || coordinator->isInMemory() || fileProtected) {
+        return false;
+    }
+    std::string error;
+    if (!StoreFileCopy::write(coordinator->database(), lastGoodCopyPath(), &error)) {
+        spdlog::warn("The last good copy of the store could not be written: {}", error);
+        return false;
+    }
+    spdlog::info("The store is kept as its last good copy {}", lastGoodCopyPath().string());
+    return true;
+}
+
+std::optional<std::int64_t> CoreDataStore::refillFromSeed(const std::string& entityName)
+{
+    const auto seed = seedResource("sqlite");
+    const auto store = persistentStoreCoordinator(false);
+    const EntityDescription* entity = store ? store->model().entity(entityName) : nullptr;
+    if (!seed || !entity) {
+        spdlog::error("The table of {} cannot be refilled: no {}", entityName, seed ? "store" : "seed");
+        return std::nullopt;
+    }
+    SqliteDatabase& database = store->database();
+    const std::string table = QueryCompiler::quote(entity->root().name());
+    std::string error;
+    SqliteStatement attach = database.prepare("ATTACH DATABASE ?1 AS seed", &error);
+    if (!attach.isValid() || !attach.bindText(1, seed->string())
+        || attach.step() != SqliteStatement::StepResult::Done) {
+        spdlog::error("The seed {} could not be read to refill {}: {}", seed->string(), entityName,
+                      database.errorMessage());
+        return std::nullopt;
+    }
+    // Columns of both files: a migrated store may order them differently.
+    const auto columnsOf = [&](const char* schema) {
+        std::vector<std::string> names;
+        SqliteStatement info = database.prepare(std::string("PRAGMA ") + schema + ".table_info(" + table + ")", &error);
+        while (info.step() == SqliteStatement::StepResult::Row) {
+            names.push_back(info.columnText(1).value_or(""));
+        }
+        return names;
+    };
+    const auto seedColumns = columnsOf("seed");
+    std::string columns;
+    for (const auto& name : columnsOf("main")) {
+        if (std::find(seedColumns.begin(), seedColumns.end(), name) != seedColumns.end()) {
+            columns += (columns.empty() ? "" : ", ") + QueryCompiler::quote(name);
+        }
+    }
+    std::optional<std::int64_t> added;
+    if (!columns.empty()
+        && database.execute("INSERT INTO main." + table + " (" + columns + ") SELECT " + columns + " FROM seed." + table
+                                + " WHERE NOT EXISTS (SELECT 1 FROM main." + table + ")",
+                            &error)) {
+        added = database.changes();
+    } else {
+        spdlog::error("The table of {} could not be refilled from the seed: {}", entityName, error);
+    }
+    database.execute("DETACH DATABASE seed");
+    return added;
+}
+
+std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
+{
+    const fs::path copy = lastGoodCopyPath();
+    std::error_code ignored;
+    if (!fs::is_regular_file(copy, ignored)) {
+        return std::nullopt;
+    }
+    std::string error;
+    const auto version = StoreFileCopy::userVersion(copy);
+    if (!StoreFileCopy::isIntact(copy, &error) || !version || *version > QuorvaneModel::kCurrentVersion
+        || *version < QuorvaneModel::kOldestMigratableVersion) {
+        spdlog::error("The last good copy {} cannot be put back: {}", copy.string(),
+                      error.empty() ? "it is of model version " + std::to_string(version.value_or(0)) : error);
+        return std::nullopt;
+    }
+    const auto locations = persistentStoreURL();
+    for (std::size_t i = 1; i < locations.size(); ++i) {
+        removeIfPresent(locations[i]);
+    }
+    if (!StoreFileCopy::copyBytes(copy, locations[0], &error)) {
+        spdlog::error("The last good copy {} could not be put back: {}", copy.string(), error);
+        return std::nullopt;
+    }
+    if (*version != QuorvaneModel::kCurrentVersion
+        && !QuorvaneModel::migrator().migrateStoreAt(locations[0], {}, &error)) {
+        spdlog::error("The last good copy {} could not be migrated: {}", copy.string(), error);
+        removeIfPresent(locations[0]);
+        return std::nullopt;
+    }
+    const std::string when = modificationTimeText(copy);
+    spdlog::warn("The store is put back from its last good copy {} of {}: {} learners, {} answers", copy.string(), when,
+                 StoreFileCopy::rowCount(locations[0], Student::kEntityName).value_or(0),
+                 StoreFileCopy::rowCount(locations[0], GameLog::kEntityName).value_or(0));
+    return when;
+}
+
+void CoreDataStore::setForeignLogAside()
+{
+    if (logChecked || refusalToWrite()) {
+        return;
+    }
+    logChecked = true;
+    const auto locations = persistentStoreURL();
+    std::string reason;
+    const auto verdict = WriteAheadLogCheck::check(locations[0], locations[0].parent_path(), &reason);
+    if (verdict == WriteAheadLogCheck::Verdict::Undecided) {
+        spdlog::warn("The store's log {} could not be judged: {}", locations[2].string(), reason);
+    }
+    if (verdict != WriteAheadLogCheck::Verdict::Foreign) {
+        return;
+    }
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &parts);
+    const std::string name = locations[2].filename().string() + kForeignLogSuffix + date;
+    std::error_code error;
+    fs::rename(locations[2], locations[2].parent_path() / name, error);
+    if (error) {
+        // Left in place it would be applied: nothing may open the store.
+        spdlog::error("The foreign log {} could not be set aside: {}", locations[2].string(), error.message());
+        fileProtected = true;
+        return;
+    }
+    // Its shared-memory file describes the foreign log, not the store.
+    fs::rename(locations[1], locations[1].parent_path() / (locations[1].filename().string() + kForeignLogSuffix + date),
+               error);
+    spdlog::error("The log {} beside the store is not its own ({}); it is set aside as {} and the store is opened "
+                  "without it",
+                  locations[2].string(), reason, name);
+    AlertCenter::defaultCenter().showAlert(
+        {kForeignLogAlertTitle, std::string(kForeignLogAlertText) + name, {kResetAlertButton}});
 }
 
 void CoreDataStore::reset()
@@ -434,6 +666,9 @@ void CoreDataStore::moveDbFilesAside()
             continue;
         }
         const fs::path target = locations[0].string() + stamp + suffixes[i];
+        if (i == 0) {
+            lastSetAsideName = target.filename().string();
+        }
         fs::rename(locations[i], target, error);
         if (error) {
             spdlog::error("The damaged store file {} could not be set aside as {}: {}", locations[i].string(),
@@ -500,7 +735,29 @@ void CoreDataStore::keepNewestDamagedStores()
     }
     // Dates sort as text, and a same-second copy's "-N" after its first.
     std::sort(copies.begin(), copies.end());
-    for (std::size_t i = 0; i + kKeptDamagedStores < copies.size(); ++i) {
+    const std::size_t firstKept = copies.size() - kKeptDamagedStores;
+    std::int64_t mostKept = 0;
+    for (std::size_t i = firstKept; i < copies.size(); ++i) {
+        mostKept = std::max(mostKept, learnerRowsIn(main.parent_path() / copies[i]));
+    }
+    // The older copy with the most learner rows stays when it holds more
+    // than every newer one: after a first damage, later copies are mostly
+    // of the seed or of a learner made again.
+    std::optional<std::size_t> richest;
+    std::int64_t mostOlder = mostKept;
+    for (std::size_t i = 0; i < firstKept; ++i) {
+        const std::int64_t rows = learnerRowsIn(main.parent_path() / copies[i]);
+        if (rows > mostOlder) {
+            mostOlder = rows;
+            richest = i;
+        }
+    }
+    for (std::size_t i = 0; i < firstKept; ++i) {
+        if (richest == i) {
+            spdlog::warn("The damaged store copy {} is kept: it holds the most learner rows ({})", copies[i],
+                         mostOlder);
+            continue;
+        }
         for (const char* suffix : {"", "-wal", "-shm"}) {
             const fs::path old = main.parent_path() / (copies[i] + suffix);
             if (fs::remove(old, error)) {
@@ -508,6 +765,12 @@ void CoreDataStore::keepNewestDamagedStores()
             }
         }
     }
+}
+
+std::int64_t CoreDataStore::learnerRowsIn(const fs::path& path)
+{
+    return StoreFileCopy::rowCount(path, Student::kEntityName).value_or(0)
+        + StoreFileCopy::rowCount(path, GameLog::kEntityName).value_or(0);
 }
 
 void CoreDataStore::registerDefaultContextWithModels(const std::shared_ptr<ManagedObjectContext>& mainContext)

@@ -2,10 +2,14 @@
 // Owns the game's object store: the model, the store file
 // "quorvane-model.sqlite" in the documents folder and the one main-queue
 // context every record lives in. Installs the seed from the bundle, migrates
-// old files, and when the file is damaged sets it aside, reseeds and
-// apologises. A file that is newer, read-only, not a file or in use is never
-// changed: the launch runs in memory (and says so) or stops. One shared
-// instance for the life of the process.
+// old files, keeps a last good copy of the store at each clean exit and
+// before each migration, sets a foreign write-ahead log aside before anything
+// opens the file for writing, and when the file is damaged sets it aside,
+// puts the last good copy back (or the seed) and says what was lost. A file
+// that is newer, read-only, not a file or in use is never changed: the launch
+// runs in memory (on a copy of the learners when the file can be read, and
+// says so) or stops. One shared instance for the life of the process.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -32,10 +36,35 @@ public:
         "Our fault not yours. We'll need to refresh the database so you can continue using Numblewick.\n\n"
         "Sorry about this, we are working hard to avoid this in future.";
     static constexpr const char* kResetAlertButton = "OK";
+    // What the person is told when the store was damaged (not an upgrade).
+    static constexpr const char* kDamagedAlertOpening = "Something went wrong with the learners' saved data.";
+    // Followed by the date and time the copy was made.
+    static constexpr const char* kRestoredAlertText =
+        "Everything saved up to the last time Numblewick was closed is back (";
+    static constexpr const char* kRestoredAlertTail = "). What was played after that could not be kept.";
+    static constexpr const char* kNotRestoredAlertText =
+        "No earlier copy could be put back, so Numblewick starts afresh with no learners.";
+    // Followed by the name of the kept copy
+    // (on a line of its own: a long name must not leave a word alone).
+    static constexpr const char* kKeptCopyAlertText = "The damaged data was kept in the game's data folder as:\n";
+    // A write-ahead log found beside the store that is not its own.
+    static constexpr const char* kForeignLogAlertTitle = "Learners' data checked";
+    static constexpr const char* kForeignLogAlertText =
+        "A file that did not belong to the learners' saved data was found beside it. It was moved away, so the "
+        "learners and their answers are safe; what was played after Numblewick was last closed may be missing. "
+        "It was kept in the game's data folder as:\n";
     // A damaged store is renamed to its name plus this and the date; the
-    // newest kKeptDamagedStores of them are kept.
+    // newest kKeptDamagedStores of them are kept, and besides them the older
+    // copy holding the most learner rows, when it holds more than every kept
+    // one: the first damage after real play is never the copy removed.
     static constexpr const char* kDamagedSuffix = ".damaged-";
     static constexpr int kKeptDamagedStores = 3;
+    // The last good copy of the store, written at each clean exit and before
+    // each migration; put back when the store is damaged.
+    static constexpr const char* kLastGoodSuffix = ".last-good";
+    // A log that is not the store's own is renamed to the log's name plus
+    // this and the date.
+    static constexpr const char* kForeignLogSuffix = ".foreign-";
     static constexpr const char* kKeptLogSuffix = ".before-open";
     // Told once when the launch runs on an in-memory copy of the seed.
     static constexpr const char* kInMemoryAlertTitle = "Playing without saving";
@@ -43,11 +72,11 @@ public:
         "The learners' data was saved by a newer version of Numblewick. This version leaves it untouched: "
         "install the newer version to play with it. Until then you can play, but nothing is saved.";
     static constexpr const char* kReadOnlyStoreMessage =
-        "The learners' data cannot be written: the file is read-only. It is left untouched; you can play, "
-        "but nothing is saved.";
+        "The learners' data cannot be written: the file is read-only. It is left untouched; you can play with "
+        "the learners as they are, but nothing is saved.";
     static constexpr const char* kReadOnlyFolderMessage =
-        "The learners' data cannot be written: its folder is read-only. It is left untouched; you can play, "
-        "but nothing is saved.";
+        "The learners' data cannot be written: its folder is read-only. It is left untouched; you can play with "
+        "the learners as they are, but nothing is saved.";
     static constexpr const char* kNotAFileMessage =
         "The learners' data cannot be opened: a folder or other item stands where its file belongs. It is left "
         "untouched; you can play, but nothing is saved.";
@@ -86,9 +115,28 @@ public:
     // Steps the store file to the current model version; false when a step
     // failed (the file then stays at the last version reached).
     bool migrate(std::string* error = nullptr);
-    // Reset, reseed, apologise, reopen. A file the game must not change
-    // (newer, read-only, in use) is left where it is.
+    // Why the store is replaced: it tells what the person is told.
+    enum class RefreshCause {
+        // The file is damaged: set aside, the last good copy put back.
+        Damaged,
+        // The file could not be brought to this version: the upgrade apology.
+        UpgradeFailed,
+        // Reference data is missing and no learner is there to lose: the
+        // seed replaces the store without a word to the child.
+        MissingReferenceData,
+    };
+    // Reset, put back the last good copy (or the seed), tell, reopen. A file
+    // the game must not change (newer, read-only, in use) is left where it is.
     std::shared_ptr<PersistentStore> refreshPersistenceStore(bool retry);
+    std::shared_ptr<PersistentStore> refreshPersistenceStore(bool retry, RefreshCause cause);
+    // Writes the open store's last good copy (clean exit). Nothing is written
+    // for a store running in memory.
+    bool keepLastGoodCopy();
+    // Copies the rows of an entity's table (its family's) from the seed into
+    // the open store when the store's table is empty: reference data lost
+    // while learners are there to keep. The rows added; nullopt on failure.
+    std::optional<std::int64_t> refillFromSeed(const std::string& entityName);
+    std::filesystem::path lastGoodCopyPath() const;
     // Lets go of the context, model and store and sets the store files aside.
     void reset();
     // Renames whichever of the three store files exist to the damaged name
@@ -128,6 +176,14 @@ private:
     void keepLogBeforeOpening();
     void removeKeptLog();
     std::optional<std::filesystem::path> seedResource(const std::string& type) const;
+    // Sets a write-ahead log beside the store aside when it is not the
+    // store's own; once a launch, before any write open.
+    void setForeignLogAside();
+    // Puts the last good copy in place of the store (migrated when older);
+    // the copy's date and time as text, nullopt when there was none usable.
+    std::optional<std::string> restoreLastGoodCopy();
+    // Learner rows (learners and answers) a file holds; 0 when unreadable.
+    static std::int64_t learnerRowsIn(const std::filesystem::path& path);
 
     std::shared_ptr<ManagedObjectContext> context;
     std::shared_ptr<PersistentStore> coordinator;
@@ -139,6 +195,9 @@ private:
     // The last metadata read found the file in use; reading it again would
     // wait the busy timeout a second time.
     bool metadataFoundInUse = false;
+    bool logChecked = false;
+    // The name the last damaged store was set aside under.
+    std::string lastSetAsideName;
 };
 
 } // namespace quorvane

@@ -4,6 +4,7 @@
 
 #include "platform/store/StoreMigrator.h"
 #include "platform/store/StoreSchema.h"
+#include "platform/store/WriteAheadLogCheck.h"
 
 namespace quorvane {
 
@@ -133,6 +134,9 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::filesystem::pa
         || (mode == JournalMode::Wal && !database->execute("PRAGMA synchronous = NORMAL", error))) {
         setFailure(failure, failureForResultCode(database->errorCode()));
         return nullptr;
+    }
+    if (mode == JournalMode::Wal) {
+        WriteAheadLogCheck::recordOwnership(*database, path);
     }
     return std::shared_ptr<PersistentStore>(new PersistentStore(path, std::move(model), std::move(database)));
 }

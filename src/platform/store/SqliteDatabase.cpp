@@ -13,6 +13,23 @@ constexpr int kBusyTimeoutMilliseconds = 3000;
 // Queries with lists of different lengths make different texts; past this
 // many the idle statements are dropped.
 constexpr std::size_t kMaxCachedStatements = 256;
+
+// A file URI of the path: the characters a URI gives a meaning to are escaped.
+std::string immutableUri(const std::filesystem::path& path)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0x0f];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
 } // namespace
 
 SqliteDatabase::StatementLease::StatementLease(SqliteStatement owned)
@@ -58,7 +75,12 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
                                                      std::string* error, int* resultCode)
 {
     int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = path.string();
     switch (mode) {
+    case OpenMode::Immutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = immutableUri(std::filesystem::absolute(path));
+        break;
     case OpenMode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
@@ -70,7 +92,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
         break;
     }
     sqlite3* connection = nullptr;
-    const int result = sqlite3_open_v2(path.c_str(), &connection, flags, nullptr);
+    const int result = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
     if (result != SQLITE_OK) {
         if (error) {
             *error = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(result);
@@ -165,6 +187,11 @@ bool SqliteDatabase::setUserVersion(int version, std::string* error)
     return execute("PRAGMA user_version = " + std::to_string(version), error);
 }
 
+std::int64_t SqliteDatabase::changes() const
+{
+    return sqlite3_changes64(connection);
+}
+
 bool SqliteDatabase::isInTransaction() const
 {
     return sqlite3_get_autocommit(connection) == 0;
@@ -173,6 +200,12 @@ bool SqliteDatabase::isInTransaction() const
 bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* error)
 {
     auto from = open(source, OpenMode::ReadOnly, error);
+    if (from && !from->userVersion()) {
+        from.reset();
+    }
+    if (!from) {
+        from = open(source, OpenMode::Immutable, error);
+    }
     if (!from) {
         return false;
     }
@@ -190,6 +223,47 @@ bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* 
         return false;
     }
     return true;
+}
+
+bool SqliteDatabase::copyTo(const std::filesystem::path& target, std::string* error)
+{
+    auto to = open(target, OpenMode::ReadWriteCreate, error);
+    if (!to) {
+        return false;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(to->handle(), "main", connection, "main");
+    if (!backup) {
+        to->fail(error, "start the copy");
+        return false;
+    }
+    const int stepResult = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepResult != SQLITE_DONE) {
+        if (error) {
+            *error = sqlite3_errstr(stepResult);
+        }
+        return false;
+    }
+    return true;
+}
+
+void SqliteDatabase::setCommitHook(std::function<void(int frames)> hook)
+{
+    commitHook = std::move(hook);
+    sqlite3_wal_hook(
+        connection,
+        [](void* self, sqlite3* db, const char* name, int frames) {
+            auto& database = *static_cast<SqliteDatabase*>(self);
+            if (database.commitHook) {
+                database.commitHook(frames);
+            }
+            // What SQLite's own automatic checkpoint would have done.
+            if (frames >= kAutoCheckpointFrames) {
+                sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            return SQLITE_OK;
+        },
+        this);
 }
 
 std::string SqliteDatabase::errorMessage() const

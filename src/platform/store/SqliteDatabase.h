@@ -3,7 +3,9 @@
 // owned by the PersistentStore that opened it, or by a migration or a
 // schema builder for the length of its work. Runs fixed SQL text and
 // prepares statements whose values are bound, never spliced into the text.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +20,10 @@ namespace quorvane {
 
 class SqliteDatabase {
 public:
-    enum class OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
+    // Immutable reads the main file alone, as it lies on the disk: no lock,
+    // no log, no shared-memory file is made or read. For files that must not
+    // be changed in any way (set-aside copies, a read-only folder).
+    enum class OpenMode { ReadOnly, ReadWrite, ReadWriteCreate, Immutable };
 
     // A statement borrowed from the connection's cache; handed back (reset) when
     // the lease ends. A statement already lent out is not lent twice: a nested
@@ -61,8 +66,21 @@ public:
     std::optional<int> userVersion(std::string* error = nullptr);
     bool setUserVersion(int version, std::string* error = nullptr);
     bool isInTransaction() const;
+    // Rows the last insert, update or delete changed.
+    std::int64_t changes() const;
     // Replaces this database's contents with those of the file (online backup).
+    // A file that cannot be opened read-only (a log-mode file in a folder
+    // where its shared-memory file cannot be made) is read immutable.
     bool copyFrom(const std::filesystem::path& source, std::string* error = nullptr);
+    // Writes this database's contents to a new file (online backup, page by
+    // page: a consistent snapshot, faster than rebuilding it).
+    bool copyTo(const std::filesystem::path& target, std::string* error = nullptr);
+
+    // Calls `hook` with the log's frame count after each commit in log mode,
+    // in place of SQLite's automatic checkpoint, which the connection then
+    // runs itself past kAutoCheckpointFrames.
+    static constexpr int kAutoCheckpointFrames = 1000;
+    void setCommitHook(std::function<void(int frames)> hook);
 
     std::string errorMessage() const;
     // The primary SQLite result code of the last failed call (SQLITE_BUSY,
@@ -85,6 +103,7 @@ private:
     void fail(std::string* error, const std::string& what) const;
 
     sqlite3* connection = nullptr;
+    std::function<void(int frames)> commitHook;
     std::unordered_map<std::string, std::unique_ptr<CachedEntry>> statementCache;
 };
 

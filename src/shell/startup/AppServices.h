@@ -47,6 +47,7 @@ public:
     virtual int runMainLoop(std::weak_ptr<ApplicationLifecycleListener> listener) = 0;
 
     // --- lifecycle ---
+    // Saves the store at a clean exit and keeps its last good copy.
     virtual void saveStore() = 0;
     virtual void incrementAppUsage() = 0;
     // Writes the user defaults to disk.

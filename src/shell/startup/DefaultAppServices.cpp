@@ -132,6 +132,8 @@ void DefaultAppServices::saveStore()
     if (!CoreDataStore::mainQueueContext()->save(&error)) {
         spdlog::warn("The store could not be saved at termination: {}", error);
     }
+    // A clean exit: what is saved now is what a damaged store goes back to.
+    CoreDataStore::defaultStore().keepLastGoodCopy();
 }
 
 void DefaultAppServices::incrementAppUsage()

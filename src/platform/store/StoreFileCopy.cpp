@@ -1,0 +1,130 @@
+#include "platform/store/StoreFileCopy.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/store/SqliteDatabase.h"
+
+namespace quorvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+void setError(std::string* error, const std::string& message)
+{
+    if (error) {
+        *error = message;
+    }
+}
+} // namespace
+
+bool StoreFileCopy::flush(const fs::path& path, bool folder, std::string* error)
+{
+    const int descriptor = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
+    if (descriptor < 0) {
+        setError(error, "could not open " + path.string() + " to flush it: " + std::strerror(errno));
+        return false;
+    }
+    const bool flushed = ::fsync(descriptor) == 0;
+    if (!flushed) {
+        setError(error, "could not flush " + path.string() + ": " + std::strerror(errno));
+    }
+    ::close(descriptor);
+    return flushed;
+}
+
+bool StoreFileCopy::finish(const fs::path& partial, const fs::path& target, std::string* error)
+{
+    std::error_code failure;
+    if (flush(partial, false, error)) {
+        fs::rename(partial, target, failure);
+        if (!failure) {
+            // A rename not yet on the disk could still come back as the old
+            // copy after a power cut; that is a copy, never half of one.
+            flush(target.parent_path().empty() ? fs::path(".") : target.parent_path(), true, nullptr);
+            return true;
+        }
+        setError(error, "could not rename " + partial.string() + " to " + target.string() + ": " + failure.message());
+    }
+    fs::remove(partial, failure);
+    return false;
+}
+
+bool StoreFileCopy::write(SqliteDatabase& source, const fs::path& target, std::string* error)
+{
+    const fs::path partial = target.string() + kPartialSuffix;
+    std::error_code failure;
+    // A leftover of an interrupted copy is stale: the copy starts afresh.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::remove(partial.string() + suffix, failure);
+    }
+    if (!source.copyTo(partial, error)) {
+        fs::remove(partial, failure);
+        return false;
+    }
+    return finish(partial, target, error);
+}
+
+bool StoreFileCopy::write(const fs::path& source, const fs::path& target, std::string* error)
+{
+    auto database = SqliteDatabase::open(source, SqliteDatabase::OpenMode::ReadOnly, error);
+    return database && write(*database, target, error);
+}
+
+bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, std::string* error)
+{
+    const fs::path partial = target.string() + kPartialSuffix;
+    std::error_code failure;
+    fs::copy_file(source, partial, fs::copy_options::overwrite_existing, failure);
+    if (failure) {
+        setError(error, "could not copy " + source.string() + " to " + partial.string() + ": " + failure.message());
+        fs::remove(partial, failure);
+        return false;
+    }
+    return finish(partial, target, error);
+}
+
+bool StoreFileCopy::isIntact(const fs::path& path, std::string* error)
+{
+    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::Immutable, error);
+    if (!database) {
+        return false;
+    }
+    SqliteStatement statement = database->prepare("PRAGMA quick_check(1)", error);
+    if (statement.step() != SqliteStatement::StepResult::Row) {
+        setError(error, database->errorMessage());
+        return false;
+    }
+    const std::string verdict = statement.columnText(0).value_or("");
+    if (verdict != "ok") {
+        setError(error, verdict);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::int64_t> StoreFileCopy::rowCount(const fs::path& path, const std::string& table)
+{
+    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::Immutable);
+    if (!database) {
+        return std::nullopt;
+    }
+    // The name comes from the caller's model, never from the file; quoted
+    // all the same.
+    SqliteStatement statement = database->prepare("SELECT count(*) FROM \"" + table + "\"");
+    if (!statement.isValid() || statement.step() != SqliteStatement::StepResult::Row) {
+        return std::nullopt;
+    }
+    return statement.columnInteger(0);
+}
+
+std::optional<int> StoreFileCopy::userVersion(const fs::path& path)
+{
+    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::Immutable);
+    return database ? database->userVersion() : std::nullopt;
+}
+
+} // namespace quorvane

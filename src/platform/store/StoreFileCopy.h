@@ -1,0 +1,45 @@
+#pragma once
+// Whole-file work on store files that must never leave half a file behind or
+// change the file it reads: an atomic copy of a database (a consistent
+// snapshot, written beside its target, flushed to the disk, then renamed into
+// place), and reads of files that were set aside, which open them immutable
+// so not a byte of them changes. Stateless.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quorvane {
+
+class SqliteDatabase;
+
+class StoreFileCopy {
+public:
+    // Suffix of the copy while it is being written; a leftover one is stale.
+    static constexpr const char* kPartialSuffix = ".partial";
+
+    // Writes a snapshot of the open database to `target`, replacing it only
+    // once the new copy is complete and on the disk.
+    static bool write(SqliteDatabase& source, const std::filesystem::path& target, std::string* error = nullptr);
+    // The same for a file, opened read-only (nothing of it is changed).
+    static bool write(const std::filesystem::path& source, const std::filesystem::path& target,
+                      std::string* error = nullptr);
+    // Copies the bytes of a file to `target` the same way (no database
+    // needed: the seed, a kept copy being put back).
+    static bool copyBytes(const std::filesystem::path& source, const std::filesystem::path& target,
+                          std::string* error = nullptr);
+
+    // True when the file opens and passes SQLite's quick check.
+    static bool isIntact(const std::filesystem::path& path, std::string* error = nullptr);
+    // The rows of a table in the file; nullopt when it cannot be read.
+    static std::optional<std::int64_t> rowCount(const std::filesystem::path& path, const std::string& table);
+    // The file's user version; nullopt when it cannot be read.
+    static std::optional<int> userVersion(const std::filesystem::path& path);
+
+private:
+    // Flushes the file, or the folder's entry of a renamed file, to the disk.
+    static bool flush(const std::filesystem::path& path, bool folder, std::string* error);
+    static bool finish(const std::filesystem::path& partial, const std::filesystem::path& target, std::string* error);
+};
+
+} // namespace quorvane

@@ -1,0 +1,182 @@
+// The game started on a data folder whose store something on the machine
+// harmed between two sessions: the whole start (the log check, the schema
+// step, the open, the version migrations) runs in the game binary, and the
+// store and the log are read afterwards. The learner and every saved answer
+// must still be there, and the log must say what the person was told.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/GameRun.h"
+#include "support/TestEnvironment.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using flows::GameRun;
+using flows::runGame;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr const char* kStoreName = "quorvane-model.sqlite";
+// Enough answers that the store is much longer than a fresh one.
+constexpr int kFlowAnswers = 300;
+
+std::string readFileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFileBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The rows of a query on a file, read as a tool would (with its log).
+Rows queryFile(const fs::path& file, const std::string& sql)
+{
+    Rows rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                    const auto* value = sqlite3_column_text(statement, i);
+                    row.emplace_back(value ? reinterpret_cast<const char*>(value) : "");
+                }
+                rows.push_back(std::move(row));
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Runs SQL on a file as another program would.
+void executeOnFile(const fs::path& file, const std::string& sql, const std::function<void(sqlite3*)>& whileOpen = {})
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    if (whileOpen) {
+        whileOpen(db);
+    }
+    sqlite3_close(db);
+}
+
+class StoreRecoveryFlowTest : public TestEnvironment {
+protected:
+    GameRun launch(const fs::path& data)
+    {
+        GameRun run = runGame(data, {"--seed", "3", "--seconds", "3"});
+        std::cout << data.filename().string() << ": " << run.seconds << " s of wall time\n";
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        return run;
+    }
+
+    // The write-ahead log of another store: the game's seed after one change.
+    std::string logOfAnotherStore()
+    {
+        const fs::path other = environment().rootDirectory() / "other.sqlite";
+        fs::copy_file(fs::path(QUORVANE_TEST_BUNDLE) / "Assets" / "db" / kStoreName, other,
+                      fs::copy_options::overwrite_existing);
+        std::string log;
+        executeOnFile(other, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; UPDATE Scene SET name = name",
+                      [&](sqlite3*) { log = readFileBytes(other.string() + "-wal"); });
+        return log;
+    }
+};
+
+TEST_F(StoreRecoveryFlowTest, TheLearnerAndEveryAnswerOutliveWhatTheMachineDidToTheStore)
+{
+    // A first session makes the store and its learner; answers are added as
+    // a round would save them; a second session ends cleanly.
+    const fs::path prepared = documentsDirectory() / "prepared";
+    launch(prepared);
+    std::string inserts = "BEGIN;";
+    for (int i = 0; i < kFlowAnswers; ++i) {
+        inserts += "INSERT INTO GameLog (entityId, equation, result) VALUES (" + std::to_string(i + 1) + ", '"
+            + std::to_string(i % 20) + "+" + std::to_string(i % 7) + "', 1);";
+    }
+    executeOnFile(prepared / kStoreName, inserts + "COMMIT;");
+    const GameRun cleanExit = launch(prepared);
+    EXPECT_NE(cleanExit.log.find("kept as its last good copy"), std::string::npos) << cleanExit.log;
+    const Rows learners = queryFile(prepared / kStoreName, "SELECT login FROM Student ORDER BY pk");
+    const Rows answers = queryFile(prepared / kStoreName, "SELECT equation, result FROM GameLog ORDER BY pk");
+    ASSERT_FALSE(learners.empty());
+    ASSERT_EQ(answers.size(), static_cast<std::size_t>(kFlowAnswers));
+    EXPECT_EQ(queryFile(fs::path(prepared / kStoreName).string() + ".last-good", "SELECT count(*) FROM GameLog"),
+              (Rows{{std::to_string(kFlowAnswers)}}));
+
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& store)> harm;
+        // What the log says was done, and the alert the person saw.
+        std::string logLine;
+        std::string alert;
+        bool storeUntouched;
+    };
+    const std::vector<Case> cases = {
+        {"the store cut in half",
+         [](const fs::path& store) {
+             const std::string bytes = readFileBytes(store);
+             writeFileBytes(store, bytes.substr(0, bytes.size() / 2));
+         },
+         "put back from its last good copy",
+         "Alert \"Oops!\": Something went wrong with the learners' saved data.\n\nEverything saved up to the last "
+         "time Numblewick was closed is back",
+         false},
+        {"another store's log beside it",
+         [this](const fs::path& store) { writeFileBytes(store.string() + "-wal", logOfAnotherStore()); },
+         "is not its own", "Alert \"Learners' data checked\": A file that did not belong", false},
+        {"its StudentScene emptied", [](const fs::path& store) { executeOnFile(store, "DELETE FROM StudentScene"); },
+         "story scenes of", "", false},
+        {"the store read-only", [](const fs::path& store) { fs::permissions(store, fs::perms::owner_read); },
+         "shows the learners of",
+         "Alert \"Playing without saving\": The learners' data cannot be written: the file is read-only.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = documentsDirectory() / ("case-" + std::to_string(&c - cases.data()));
+        fs::copy(prepared, data, fs::copy_options::recursive);
+        const fs::path store = data / kStoreName;
+        c.harm(store);
+        const std::string before = readFileBytes(store);
+
+        const GameRun run = launch(data);
+        EXPECT_NE(run.log.find(c.logLine), std::string::npos) << run.log;
+        if (c.alert.empty()) {
+            EXPECT_EQ(run.log.find("Alert \""), std::string::npos) << "nothing lost, nothing to tell";
+        } else {
+            EXPECT_NE(run.log.find(c.alert), std::string::npos) << run.log;
+        }
+        fs::permissions(store, fs::perms::owner_read | fs::perms::owner_write);
+        if (c.storeUntouched) {
+            EXPECT_EQ(readFileBytes(store), before);
+        }
+        for (const auto& learner : learners) {
+            EXPECT_EQ(queryFile(store, "SELECT count(*) FROM Student WHERE login = '" + learner[0] + "'"),
+                      (Rows{{"1"}}))
+                << learner[0];
+        }
+        EXPECT_EQ(queryFile(store, "SELECT equation, result FROM GameLog ORDER BY pk"), answers);
+        EXPECT_NE(queryFile(store, "SELECT count(*) FROM StudentScene"), (Rows{{"0"}}));
+    }
+}
+
+} // namespace
+} // namespace quorvane
