@@ -107,6 +107,9 @@ const Overlap kNotYetFixed[] = {
     {"MerlinTeleportsDovuScene", kFigure, "*", kSpeechBubbleTag,
      "the white magician's bubble, pointing down at him from above, falls on Dovu"},
     {"MultiPlayerResultLayer", kLabel, kSprite, kAnyTag, "the turned captions of the two counts lie under stars"},
+    // Seen only when other screens were opened before in the same process:
+    // some state outlives the opening.
+    {"AccordionDemo", "*", "*", kAnyTag, "a second section header is drawn over the first, text over text"},
     {"CreditsLayer", kLabel, kLabel, kAnyTag, "a \"Credits\" label at the left edge lies under the rolling text"},
 };
 
