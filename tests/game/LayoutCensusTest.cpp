@@ -104,8 +104,6 @@ const Overlap kNotYetFixed[] = {
      "the coach's first bubble, at its default height, covers the board's prompt"},
     {"TipDemo", kLabel, "*", kSpeechBubbleTag,
      "the coach's first bubble, at its default height, covers the board's prompt"},
-    {"MerlinTeleportsDovuScene", kFigure, "*", kSpeechBubbleTag,
-     "the white magician's bubble, pointing down at him from above, falls on Dovu"},
     {"MultiPlayerResultLayer", kLabel, kSprite, kAnyTag, "the turned captions of the two counts lie under stars"},
     // Seen only when other screens were opened before in the same process:
     // some state outlives the opening.
