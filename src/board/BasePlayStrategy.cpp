@@ -87,7 +87,9 @@ void BasePlayStrategy::addGoodCharacter(const SceneStrategy&)
     }
     dovu->adjustScaleFor(CharacterContextBoard);
     dovu->setPosition(land->grid2ContentCoord(0.0f, 0.0f));
-    addPlayerToGrid(dovu, false);
+    // Above the candies: his start cell holds a candy as big as he is, and
+    // under it the child would not find the figure the taps move.
+    addPlayerToGrid(dovu, true);
 }
 
 void BasePlayStrategy::addBadCharacter(const SceneStrategy& level)

@@ -133,7 +133,9 @@ void MultiPlayerPlayStrategy::addGoodCharacter(const SceneStrategy&)
     dovu->setPosition(player1 ? land->grid2ContentCoord(0.0f, 0.0f)
                               : land->grid2ContentCoord(static_cast<float>(detail->cols() - 1),
                                                         static_cast<float>(detail->rows() - 1)));
-    addPlayerToGrid(dovu, false);
+    // Above the candies, as in a game alone: the candy of the start cell
+    // would otherwise hide the player's own monster.
+    addPlayerToGrid(dovu, true);
 }
 
 void MultiPlayerPlayStrategy::addBadCharacter(const SceneStrategy&)
@@ -155,7 +157,7 @@ void MultiPlayerPlayStrategy::addBadCharacter(const SceneStrategy&)
     copy->setPosition(otherIsPlayer1 ? land->grid2ContentCoord(0.0f, 0.0f)
                                      : land->grid2ContentCoord(static_cast<float>(detail->cols() - 1),
                                                                static_cast<float>(detail->rows() - 1)));
-    addPlayerToGrid(copy, false);
+    addPlayerToGrid(copy, true);
 }
 
 // --- handshake ---

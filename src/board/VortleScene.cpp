@@ -744,6 +744,8 @@ void VortleScene::addSpeechBubble()
                                  static_cast<int>(SpeechBubbleTag), Color::black(), SpeechBubbleIcon, SpeechBubblePath);
     }
     bubble->updateIconOpacity(0.0, 0.0);
+    static_assert(QuorvaneActLayerBase::FlashMessageZ > SpeechBubbleZ,
+                  "a wrong answer's card stands over the coach's bubble");
     // Through the widget, so a speech bubble brings its tap label and cue.
     bubble->addToParent(*this, SpeechBubbleZ);
     bubble->setTag(SpeechBubbleTag);

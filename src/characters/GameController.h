@@ -62,7 +62,8 @@ public:
     static constexpr std::int64_t WarHammerTag = 302;
     static constexpr int WarHammerZ = 100;
     static constexpr std::int64_t FlashMessageTag = -123;
-    static constexpr int FlashMessageZ = 100;
+    // Above the speech bubble, as the base layer draws it.
+    static constexpr int FlashMessageZ = 1000;
     static constexpr std::int64_t SpeechBubbleTag = 786;
     static constexpr int SpeechBubbleZ = 999;
     static constexpr int ResultLayerZ = 1000;

@@ -53,7 +53,8 @@ public:
     static constexpr const char* DefaultLearnerLogin = "learner";
     static constexpr std::int32_t DefaultLearnerGrade = 1;
     static constexpr const char* DefaultLearnerWarning = "Added default user - learner!";
-    static constexpr const char* ContactText = "@numblewick  |  numblewick.example  |  help@numblewick.example";
+    // Short enough to stay between the corner buttons at its size.
+    static constexpr const char* ContactText = "@numblewick  |  nmbl.fun  |  hi@nmbl.fun";
     static constexpr const char* WorldButtonFormat = "Assets/image/quorvane/%@/button";
     static constexpr const char* ControlsFolder = "Assets/image/quorvane/login/controls/";
     static constexpr const char* HeroImage = "Assets/image/quorvane/login/controls/max.png";

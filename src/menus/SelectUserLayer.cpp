@@ -124,8 +124,19 @@ std::shared_ptr<SelectUserLayer> SelectUserLayer::create(Use use, std::weak_ptr<
     const Size view = layer->getWinSize();
     if (auto backdrop = QuorvaneCocosUtil::getSharedInstance().getFrostedBackgroundSprite()) {
         backdrop->setPosition(Point{view.width / 2.0, view.height / 2.0});
+        // A veil of the screen left behind over the chooser's own picture:
+        // the blurred frame alone is a dark grey unlike every other screen.
+        backdrop->setOpacity(BackdropOpacity);
         layer->addChild(backdrop);
     }
+    auto picture = Sprite::create(BackgroundImage);
+    const Size size = picture->getContentSize();
+    if (size.width > 0.0 && size.height > 0.0) {
+        picture->setScaleX(view.width / size.width);
+        picture->setScaleY(view.height / size.height);
+    }
+    picture->setPosition(Point{view.width / 2.0, view.height / 2.0});
+    layer->addChild(picture, BackgroundZ);
     return layer;
 }
 

@@ -75,6 +75,11 @@ public:
     static constexpr const char* PlateImageFormat = "Assets/image/quorvane/buttons/%@.png";
     static constexpr const char* PlateColors[StudentsPerPage] = {"blue_teeth", "orange", "purple_teeth", "robotic"};
     static constexpr const char* BackButtonImage = "Assets/image/quorvane/buttons/hand.png";
+    // The chooser's own picture, stretched to the view under the frosted
+    // frame of the screen below, which lets it show through.
+    static constexpr const char* BackgroundImage = "Assets/image/quorvane/login/backgrounds/chooser.webp";
+    static constexpr int BackgroundZ = -1;
+    static constexpr double BackdropOpacity = 0.35;
     static constexpr const char* NameFieldPlaceholder = "New Player's Name";
     static constexpr const char* ClickSound = "Assets/audio/sounds/bleep.wav";
 

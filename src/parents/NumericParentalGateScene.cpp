@@ -82,10 +82,17 @@ void NumericParentalGateScene::addLabels()
     const Size view = getWinSize();
     const std::string font = FontUtil::numericParentalGateFont();
     const double titleY = view.height * TitleY;
+    // Wider words than the panel holds (five long digit names in a wide
+    // font) are drawn smaller rather than over the panel's edges.
+    const double widest = view.width / 2.0 * TextWidthShare;
     auto addLabel = [&](const std::string& text, int size, double y) {
         auto label = Label::create(text, font, size);
         label->setColor(Color::white());
         label->setPosition(Point{view.width / 2.0, y});
+        const double width = label->getContentSize().width;
+        if (width > widest) {
+            label->setScale(widest / width);
+        }
         addChild(label, ForegroundZ);
     };
     addLabel(TitleText, FontUtil::largeFontSize(), titleY);

@@ -42,6 +42,8 @@ public:
     // Layout in shares of the view (w, h).
     static constexpr double BackgroundY = 0.475;
     static constexpr double BackgroundHeight = 0.95;
+    // The share of the panel's width its texts may take, inside its border.
+    static constexpr double TextWidthShare = 0.86;
     static constexpr double TitleY = 0.85;
     static constexpr double PromptDrop = 1.0 / 12.0;
     static constexpr double WordsDrop = 2.0 / 14.0;

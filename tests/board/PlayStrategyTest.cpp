@@ -176,7 +176,8 @@ TEST_F(PlayStrategyTest, TheFirstStoryLevelHasDovuAndNoRuveduz)
     const auto dovu = board->playStrategy()->getGoodCharacter();
     ASSERT_TRUE(dovu);
     EXPECT_EQ(gridOf(*board, *dovu), (Point{0, 0}));
-    EXPECT_EQ(dovu->getRootNode()->getZOrder(), BasePlayStrategy::BelowCandiesZ);
+    // Drawn over the candy of his start cell, not hidden under it.
+    EXPECT_EQ(dovu->getRootNode()->getZOrder(), BasePlayStrategy::AboveCandiesZ);
     ASSERT_FALSE(dovu->powers().getAll().empty());
     EXPECT_TRUE(std::dynamic_pointer_cast<NotifySceneOnMoveEventHandler>(dovu->powers().getAll().back()));
     // A countdown reaches nobody but does no harm.

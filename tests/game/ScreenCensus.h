@@ -24,6 +24,7 @@
 #include "platform/app/OverlayWindow.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/foundation/DeviceProfile.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/media/WebpTextureLoader.h"
 #include "shell/screens/QuorvaneLayerBase.h"
@@ -43,9 +44,14 @@ protected:
     static constexpr std::int32_t kLearnerGrade = 1;
     static constexpr const char* kLearnerLogin = "census";
 
+    // The device every opening is laid out for; a census of both sizes sets
+    // it before each opening.
+    DeviceProfile device = DeviceProfile::tablet();
+
     void SetUp() override
     {
         EngineTest::SetUp();
+        DeviceProfile::setCurrent(device);
         resetSingletons();
         QuorvaneRandom::getSharedInstance().seed(1);
         GameStartup::registerAll();

@@ -182,5 +182,41 @@ TEST_F(ButtonsPanelSceneTest, CaptionsReadOnTheBlurredBoardBehindThePanel)
     }
 }
 
+TEST_F(ButtonsPanelSceneTest, SettingsCaptionsReadOnTheFrostedHomeAndOnAnEmptyFrame)
+{
+    auto backend = HeadlessBackend::create(1024, 768);
+    ASSERT_NE(backend, nullptr);
+    director().setBackend(backend);
+    // The settings panel opens over the frosted home screen: its blurred sky
+    // and hills, or the near-black frame of a screen with nothing drawn yet.
+    struct Backdrop {
+        const char* name;
+        Color color;
+    };
+    const std::vector<Backdrop> backdrops = {{"empty frame", Color::fromBytes(28, 28, 28)},
+                                             {"home sky", Color::fromBytes(126, 196, 236)},
+                                             {"home hills", Color::fromBytes(92, 176, 84)}};
+    const std::vector<std::int64_t> tags = {ButtonsPanelScene::SoundTag,  ButtonsPanelScene::MusicTag,
+                                            ButtonsPanelScene::ExitTag,   ButtonsPanelScene::HintsTag,
+                                            ButtonsPanelScene::RateUsTag, ButtonsPanelScene::CreditsTag};
+    for (const Backdrop& backdrop : backdrops) {
+        SCOPED_TRACE(backdrop.name);
+        auto panel = showPanel(ButtonsPanelScene::SettingsMode);
+        panel->addChild(LayerColor::create(backdrop.color, director().getWinSize()),
+                        ButtonsPanelScene::ButtonNodeZ - 1);
+        auto buttons = panel->getChildByTag(ButtonsPanelScene::ButtonNodeTag);
+        ASSERT_TRUE(buttons);
+        for (const std::int64_t tag : tags) {
+            auto caption =
+                std::dynamic_pointer_cast<Label>(buttons->getChildByTag(tag + ButtonsPanelScene::CaptionTagOffset));
+            ASSERT_TRUE(caption) << tag;
+            SCOPED_TRACE(caption->getString());
+            const auto ratio = test::labelContrast(director(), *caption);
+            ASSERT_TRUE(ratio);
+            EXPECT_GE(*ratio, 4.5);
+        }
+    }
+}
+
 } // namespace
 } // namespace quorvane

@@ -1,6 +1,8 @@
 // The numeric parental gate driven by touches on its keys, on the manual clock.
 #include "parents/NumericParentalGateScene.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +271,35 @@ TEST_F(ParentalGateTest, SeededSourceGivesRepeatableCodesAndEachGateAsksANewOne)
     QuorvaneRandom::getSharedInstance().seed(7);
     openGate();
     EXPECT_EQ(gate->getNumbers(), first);
+}
+
+// Five long digit names ("SEVEN, THREE, EIGHT, ...") at the gate's text size
+// are wider than its panel; every text stays inside the panel's sides.
+TEST_F(ParentalGateTest, EveryCodeIsWrittenInsideThePanel)
+{
+    std::size_t longest = 0;
+    for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        QuorvaneRandom::getSharedInstance().seed(seed);
+        openGate();
+        auto panel = gate->getChildByTag(NumericParentalGateScene::NumberBackgroundTag);
+        ASSERT_TRUE(panel);
+        const Rect box = panel->getBoundingBox();
+        for (const auto& child : gate->getChildren()) {
+            const auto label = std::dynamic_pointer_cast<Label>(child);
+            if (!label) {
+                continue;
+            }
+            SCOPED_TRACE(label->getString());
+            longest = std::max(longest, label->getString().size());
+            const Rect text = label->getBoundingBox();
+            EXPECT_GE(text.getMinX(), box.getMinX());
+            EXPECT_LE(text.getMaxX(), box.getMaxX());
+        }
+        gate->removeFromParent();
+    }
+    // The seeds reach codes as long as five five-letter names.
+    EXPECT_GE(longest, std::string("SEVEN, THREE, EIGHT, SEVEN, SEVEN").size() - 3);
 }
 
 TEST_F(ParentalGateTest, SlidesInTakesTouchesAndGivesBackExactlyThoseItTook)

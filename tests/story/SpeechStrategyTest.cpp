@@ -202,6 +202,37 @@ TEST_F(SpeechStrategyTest, BubblesAreKeptOnScreenWithTheBottomAndLeftWinning)
     }
 }
 
+// The pause button (a tenth of the view high on the tablet, centred its
+// height and a quarter in from the top-left corner) keeps the corner square
+// of this side; a bubble leaves it by the shorter way that stays on screen.
+TEST_F(SpeechStrategyTest, BubblesKeepClearOfThePauseButtonCorner)
+{
+    const double corner = 1.25 * 0.1 * H;
+    const struct {
+        const char* what;
+        Size shown;
+        Point reference;
+        Point expected;
+    } cases[] = {
+        {"just into the corner from below: down is shorter", {200, 100}, {150, 650}, {150, H - corner - 50}},
+        {"into the corner from the right: right is shorter", {200, 100}, {120, 700}, {corner + 100, 700}},
+        {"right of the corner: stays", {200, 100}, {300, 700}, {300, 700}},
+        {"too tall to go down: goes right", {200, 700}, {150, 400}, {corner + 100, 400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto bubble = bubbleNode(Size{400, 300}, c.shown);
+        const auto reference = referenceNode(c.reference, Size{100, 80});
+        // The narrator's bubble stands on its reference, so only the keeping rules move it.
+        const Point at = SpeechBubble::getStrategyFrom(0)->computeBubblePosition(*bubble, reference.get());
+        EXPECT_NEAR(at.x, c.expected.x, 1e-9);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-9);
+        const bool clear =
+            at.x - c.shown.width / 2.0 >= corner - 1e-9 || at.y + c.shown.height / 2.0 <= H - corner + 1e-9;
+        EXPECT_TRUE(clear);
+    }
+}
+
 TEST_F(SpeechStrategyTest, TextAndTapLabelsSitInsideTheBubbleByDirection)
 {
     const double bw = 500.0, bh = 240.0, px = 400.0, py = 300.0;

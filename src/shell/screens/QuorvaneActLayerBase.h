@@ -27,8 +27,10 @@ public:
     static constexpr int PopupBackgroundZ = 1001;
     static constexpr std::int64_t OkButtonTag = 999;
     static constexpr int OkButtonZ = 1002;
-    static constexpr int FlashMessageZ = 100;
-    static constexpr int TapLabelZ = 101;
+    // Above the speech bubble (999): the coach explains a wrong answer while
+    // its card shows, and the card's sum must not lie under the bubble's foot.
+    static constexpr int FlashMessageZ = 1000;
+    static constexpr int TapLabelZ = 1001;
     // The tag of the board's flash messages.
     static constexpr std::int64_t FlashMessageTag = -123;
     // The split-screen play mode, whose halves are turned.

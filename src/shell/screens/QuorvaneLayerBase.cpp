@@ -122,6 +122,15 @@ std::shared_ptr<Button> QuorvaneLayerBase::setupPauseButton()
     return button;
 }
 
+Rect QuorvaneLayerBase::pauseButtonCorner(const Size& view)
+{
+    const double height = view.height * (isTablet() ? TabletPauseButtonShare : PhonePauseButtonShare);
+    // The button's centre is an inset from both edges; its far side lies as
+    // far again from the centre, plus the same margin beyond it.
+    const double side = 2.0 * PauseButtonInset * height;
+    return Rect{Point{0.0, view.height - side}, Size{side, side}};
+}
+
 std::shared_ptr<Button> QuorvaneLayerBase::createPauseButton()
 {
     auto button = Button::create("", PauseButtonImage);

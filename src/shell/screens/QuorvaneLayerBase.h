@@ -17,6 +17,7 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/LayerColor.h"
+#include "platform/engine/Rect.h"
 #include "platform/engine/Size.h"
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/ServiceSlot.h"
@@ -55,7 +56,10 @@ public:
     static constexpr double HandButtonOpacity = 0.4;
     static constexpr double ButtonFadeSeconds = 0.5;
     static constexpr double ShownHomeButtonOpacity = 0.65;
-    static constexpr double AlmostHiddenHomeButtonOpacity = 1.0;
+    // One step of 255 above clear: the button gets out of the way of a
+    // figure standing in its corner (the white magician comes in from the top
+    // left) and still answers a tap, since only a clear button is ignored.
+    static constexpr double AlmostHiddenHomeButtonOpacity = 1.0 / 255.0;
     static constexpr double TabletExitFontFactor = 1.0;
     static constexpr double PhoneExitFontFactor = 1.3;
     static constexpr double TabletExitIconDivisor = 12.0;
@@ -90,6 +94,10 @@ public:
     void setMinimumTouchSizeFor(Node& node, double size);
 
     // --- buttons ---
+    // The top-left corner of a view of `view` points that the pause button
+    // and its margin take (the button's art is round): what other screen
+    // furniture placed by rule, such as a speech bubble, keeps clear of.
+    static Rect pauseButtonCorner(const Size& view);
     // The pause button, added at z 3.
     std::shared_ptr<Button> setupPauseButton();
     std::shared_ptr<Button> createPauseButton();

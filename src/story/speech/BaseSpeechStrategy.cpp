@@ -7,6 +7,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Node.h"
 #include "platform/skeleton/SkeletonNode.h"
+#include "shell/screens/QuorvaneLayerBase.h"
 
 namespace quorvane {
 
@@ -170,6 +171,27 @@ Point BaseSpeechStrategy::readjustPosition(Point position, const Node& bubble) c
     }
     if (position.x - halfWidth <= 0.0) {
         position.x = halfWidth + view.width / kEdgeMarginDivisor;
+    }
+    return clearOfPauseButton(position, halfWidth, halfHeight);
+}
+
+Point BaseSpeechStrategy::clearOfPauseButton(Point position, double halfWidth, double halfHeight) const
+{
+    const Rect corner = QuorvaneLayerBase::pauseButtonCorner(view);
+    const bool overlaps = position.x - halfWidth < corner.getMaxX() && position.y + halfHeight > corner.getMinY();
+    if (!overlaps) {
+        return position;
+    }
+    // The shorter way out of the corner, down or to the right, as long as
+    // the bubble stays on the screen that way.
+    const double down = position.y + halfHeight - corner.getMinY();
+    const double right = corner.getMaxX() - (position.x - halfWidth);
+    const bool downFits = position.y - down - halfHeight >= 0.0;
+    const bool rightFits = position.x + right + halfWidth <= view.width;
+    if (downFits && (down <= right || !rightFits)) {
+        position.y -= down;
+    } else if (rightFits) {
+        position.x += right;
     }
     return position;
 }

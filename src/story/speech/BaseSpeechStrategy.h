@@ -46,6 +46,9 @@ public:
                                             const Node& bubble) const;
     // Keeps the whole bubble on screen; bottom and left win over top and right.
     Point readjustPosition(Point position, const Node& bubble) const;
+    // Moves a bubble that reaches into the pause button's corner out of it,
+    // so no speech hides the button or is hidden under it.
+    Point clearOfPauseButton(Point position, double halfWidth, double halfHeight) const;
 
     const Size& getViewSize() const { return view; }
 
