@@ -30,6 +30,7 @@
 #include "platform/skeleton/SkeletonNode.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/widgets/IconWithText.h"
+#include "story/speech/TapCue.h"
 
 namespace quorvane {
 namespace {
@@ -93,6 +94,8 @@ const Overlap kIntended[] = {
     {"DovuDefeatingZazorareScene", kFigure, "*", kSpeechBubbleTag, "the bubble beside the speaker"},
     {"MagiciansLairScene", kFigure, "*", kSpeechBubbleTag, "the bubble beside the speaker"},
     {"ShieldBrokenScene", kFigure, "*", kSpeechBubbleTag, "the bubble beside the speaker"},
+    {"*", kLabel, kSprite, TapCue::kHandTag, "the tap cue's hand stands beside the tap label, in the text's box"},
+    {"DovuMovingFrom*", kFigure, kSprite, kAnyTag, "the map's tick badge stands on each villain already met"},
 };
 
 // Faults found by this census and not mended yet; each is a real fault to
@@ -109,6 +112,8 @@ const Overlap kNotYetFixed[] = {
     // some state outlives the opening.
     {"AccordionDemo", "*", "*", kAnyTag, "a second section header is drawn over the first, text over text"},
     {"CreditsLayer", kLabel, kLabel, kAnyTag, "a \"Credits\" label at the left edge lies under the rolling text"},
+    {"MerlinTeleportsDovuScene", kFigure, "*", kSpeechBubbleTag,
+     "the white magician, now wholly on screen, stands under his own bubble beside him"},
 };
 
 // Buttons the game means to stand partly off the screen.

@@ -35,7 +35,8 @@ std::vector<float> referenceBlur(const Image& image, double radius)
         const int length = rows ? width : height;
         const std::size_t step = rows ? 4 : static_cast<std::size_t>(width) * 4;
         for (int line = 0; line < lines; ++line) {
-            const std::size_t start = rows ? static_cast<std::size_t>(line) * width * 4 : static_cast<std::size_t>(line) * 4;
+            const std::size_t start =
+                rows ? static_cast<std::size_t>(line) * width * 4 : static_cast<std::size_t>(line) * 4;
             auto at = [&](int i) { return start + static_cast<std::size_t>(std::clamp(i, 0, length - 1)) * step; };
             for (int channel = 0; channel < 4; ++channel) {
                 double sum = 0.0;

@@ -28,6 +28,7 @@ std::shared_ptr<TapCue> TapCue::create(double handHeight, const std::string& wha
     auto cue = std::make_shared<TapCue>();
     cue->what = what;
     cue->hand = Sprite::create(HandImage);
+    cue->hand->setTag(kHandTag);
     const double drawnHeight = cue->hand->getContentSize().height;
     cue->handScale = drawnHeight > 0.0 ? handHeight / drawnHeight : 1.0;
     cue->hand->setScale(cue->handScale);

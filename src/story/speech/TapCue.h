@@ -28,6 +28,8 @@ public:
     static constexpr double PulseSeconds = 0.3;
     static constexpr double PulsePauseSeconds = 0.35;
     static constexpr std::int64_t kPulseActionTag = 0x7a9c;
+    // The hand's tag, by which a layout check knows it.
+    static constexpr std::int64_t kHandTag = 0x7a9d;
 
     // A hand `handHeight` points tall; with `text`, the words sit to the
     // hand's left in `fontName` at `fontSize`, white with a dark outline.
