@@ -531,12 +531,12 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
         }
         const auto skill = skillType->skill();
         const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
-        const auto answers = GameLog::fetchWithPredicate(
+        const auto answers = GameLog::fetchNewestWithPredicate(
             key("gamePlaySkill.skillType") == skillType
                 && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
                 && key("gamePlaySkill.gamePlay.entityId") <= gamePlay->entityId()
                 && key("gamePlaySkill.gamePlay.student") == student,
-            SortDescriptor("entityId", false), context, considered > 0 ? static_cast<std::size_t>(considered) : 0);
+            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, newestWindowFactor);
         const auto correct = std::count_if(answers.begin(), answers.end(),
                                            [](const auto& answer) { return answer->result() == CorrectResult; });
         const auto wrong = std::count_if(answers.begin(), answers.end(),
@@ -644,11 +644,11 @@ Log::computeStudentSkillSummaryAccuracy(const std::shared_ptr<ManagedObjectConte
     const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
 
     if (skillType && play && student) {
-        const auto recent = GamePlaySkill::fetchWithPredicate(
+        const auto recent = GamePlaySkill::fetchNewestWithPredicate(
             key("skillType.entityId") == skillType->entityId() && key("gamePlay.status") != RecordStatus::PLAY_ABORTED
                 && key("gamePlay.entityId") <= play->entityId()
                 && key("gamePlay.student.entityId") == student->entityId(),
-            SortDescriptor("entityId", false), context, considered > 0 ? static_cast<std::size_t>(considered) : 0);
+            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, newestWindowFactor);
         if (!recent.empty()) {
             double speed = 0.0;
             double accuracy = 0.0;

@@ -6,6 +6,7 @@
 // play, turns that history into measures, skill summaries, candies, scene
 // attempts and levels. One shared instance for the process, keeping no state
 // of its own; all work runs on the store's main-queue context.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -94,6 +95,12 @@ public:
                                        const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
                                        const std::shared_ptr<StudentSkillSummary>& studentSkillSummary);
 
+    // How many of the newest rows, per row considered, the last-N summaries
+    // read before they leave the whole history to SQL; 0 always leaves it to
+    // SQL. Both ways give the same summaries; tests compare them.
+    void setNewestWindowFactor(std::size_t factor) { newestWindowFactor = factor; }
+    static constexpr std::size_t DefaultNewestWindowFactor = 16;
+
 private:
     using Context = std::shared_ptr<ManagedObjectContext>;
     // Summaries of a received board by skill-type entityId (decimal text), in
@@ -160,6 +167,8 @@ private:
 
     // Saves; a failure is logged as an unresolved error.
     void saveLoggingFailure(const Context& context);
+
+    std::size_t newestWindowFactor = DefaultNewestWindowFactor;
 };
 
 } // namespace quorvane
