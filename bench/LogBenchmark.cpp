@@ -71,10 +71,11 @@ constexpr LearnerPlan Plans[] = {{FewSkillTypesLearner, 1, 5, 1},
                                  {ProgressingLearner, 101, 100, PlaysPerStage},
                                  {BoardOnlyLearner, 301, BoardSkillTypes, 1}};
 const char* const PlanLabels[] = {"5 skill types", "100 skill types", "3 skill types, 100,000 answers"};
-// How the last-N summaries read the history: 0, the whole of it in SQL (as
-// before the newest-row reading); else the default window.
-constexpr std::size_t WholeHistory = 0;
-const char* const ReadingLabels[] = {"whole history", "newest rows"};
+// How the last-N summaries read the history: the window factor, 0 for the
+// whole of it in SQL (as before the newest-row reading).
+constexpr int WholeHistory = 0;
+constexpr int DefaultWindow = static_cast<int>(Log::DefaultNewestWindowFactor);
+constexpr int LargeWindow = 2 * DefaultWindow;
 constexpr int RoundsPerRepetition = 100;
 constexpr int Repetitions = 8;
 
@@ -278,13 +279,16 @@ void endOnePlay(benchmark::State& state, const LearnerPlan& plan)
 }
 
 // The learner (first argument: 0, 1 or 2 for learners 1 to 3) and the
-// reading of the history (second argument: 0 whole, 1 newest rows).
+// window factor of the last-N summaries (second argument, 0 the whole
+// history in SQL).
 void setUpEndPlay(benchmark::State& state)
 {
     const auto learner = static_cast<std::size_t>(state.range(0));
-    const auto reading = static_cast<std::size_t>(state.range(1));
-    state.SetLabel(std::string(PlanLabels[learner]) + ", " + ReadingLabels[reading]);
-    Log::getSharedInstance().setNewestWindowFactor(reading == 0 ? WholeHistory : Log::DefaultNewestWindowFactor);
+    const auto factor = static_cast<std::size_t>(state.range(1));
+    state.SetLabel(
+        std::string(PlanLabels[learner]) + ", "
+        + (factor == WholeHistory ? std::string("whole history") : "newest rows x" + std::to_string(factor)));
+    Log::getSharedInstance().setNewestWindowFactor(factor);
 }
 
 void BM_EndPlay(benchmark::State& state)
@@ -295,7 +299,9 @@ void BM_EndPlay(benchmark::State& state)
         endOnePlay(state, plan);
     }
 }
-BENCHMARK(BM_EndPlay)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndPlay)
+    ->ArgsProduct({{0, 1, 2}, {WholeHistory, DefaultWindow, LargeWindow}})
+    ->Unit(benchmark::kMillisecond);
 
 // Round after round on the same skill types: each repetition adds 100 plays
 // (2,000 answers) to the history of the skill types it ends on, so a time
@@ -305,7 +311,7 @@ void BM_EndPlayRounds(benchmark::State& state)
     BM_EndPlay(state);
 }
 BENCHMARK(BM_EndPlayRounds)
-    ->ArgsProduct({{2}, {0, 1}})
+    ->ArgsProduct({{2}, {WholeHistory, DefaultWindow, LargeWindow}})
     ->Iterations(RoundsPerRepetition)
     ->Repetitions(Repetitions)
     ->Unit(benchmark::kMillisecond);

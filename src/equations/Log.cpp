@@ -519,6 +519,23 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
     if (!student) {
         return;
     }
+    // Every skill type of the play looks among the same newest rows; held
+    // here, the context hands them out again instead of building them anew.
+    std::size_t mostConsidered = 0;
+    for (const auto& row : gamePlay->gamePlaySkills()) {
+        const auto skillType = row->skillType();
+        const auto skill = skillType ? skillType->skill() : nullptr;
+        const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
+        mostConsidered = std::max(mostConsidered, static_cast<std::size_t>(std::max(considered, 0)));
+    }
+    const std::size_t window = newestWindowFactor * mostConsidered;
+    const SortDescriptor newestFirst("entityId", false);
+    GameLog::Records newestAnswers;
+    GamePlaySkill::Records newestPlaySkills;
+    if (window > 0) {
+        newestAnswers = GameLog::fetchWithPredicate(std::nullopt, newestFirst, context, window);
+        newestPlaySkills = GamePlaySkill::fetchWithPredicate(std::nullopt, newestFirst, context, window);
+    }
     for (const auto& row : gamePlay->gamePlaySkills()) {
         const auto skillType = row->skillType();
         if (!skillType) {

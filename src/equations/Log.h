@@ -99,7 +99,7 @@ public:
     // read before they leave the whole history to SQL; 0 always leaves it to
     // SQL. Both ways give the same summaries; tests compare them.
     void setNewestWindowFactor(std::size_t factor) { newestWindowFactor = factor; }
-    static constexpr std::size_t DefaultNewestWindowFactor = 16;
+    static constexpr std::size_t DefaultNewestWindowFactor = 8;
 
 private:
     using Context = std::shared_ptr<ManagedObjectContext>;

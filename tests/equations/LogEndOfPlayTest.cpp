@@ -324,7 +324,7 @@ TEST_F(LogEndOfPlayTest, SummariesFromTheNewestRowsMatchTheWholeHistoryOverRando
     const Case cases[] = {
         {"the newest answer, in a window of one row", 1, 1},
         {"three answers, in a window of six rows", 3, 2},
-        {"forty answers, in a window of every row", 40, Log::DefaultNewestWindowFactor},
+        {"forty answers, in the default window", 40, Log::DefaultNewestWindowFactor},
         {"every answer", 0, Log::DefaultNewestWindowFactor},
     };
     constexpr int Rounds = 16;
