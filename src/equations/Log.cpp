@@ -6,6 +6,7 @@
 #include <exception>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -623,6 +624,9 @@ void Log::updateAccuracyForAllGamePlays()
     if (!context) {
         return;
     }
+    // Going back over old plays, the store's newest rows are later than the
+    // play in hand and never hold its matches: straight to SQL.
+    const std::size_t factor = std::exchange(newestWindowFactor, 0);
     context->performBlockAndWait([&] {
         const auto plays = GamePlay::fetchWithPredicate(key("status") == RecordStatus::PLAY_ENDED,
                                                         SortDescriptor("entityId", true), context, 0);
@@ -632,6 +636,7 @@ void Log::updateAccuracyForAllGamePlays()
         }
         context->save();
     });
+    newestWindowFactor = factor;
 }
 
 void Log::saveLoggingFailure(const Context& context)
