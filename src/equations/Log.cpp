@@ -6,7 +6,6 @@
 #include <exception>
 #include <iterator>
 #include <limits>
-#include <utility>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -447,7 +446,7 @@ void Log::endGamePlay(std::int32_t candiesToCollect, bool shouldUpdateStoryProgr
 
     updateGamePlayForGameEnded(context, play, correctCandiesEaten);
     updateGamePlaySkillsForGameEnded(context, play);
-    updateStudentSkillSummaryForGameEnded(context, play, studentScene);
+    updateStudentSkillSummaryForGameEnded(context, play, studentScene, newestWindowFactor);
     updateStudentCandiesCountForGameEnded(context, shouldUpdateStoryProgress, play);
     updateStudentSceneForGameEnded(studentScene, shouldUpdateStoryProgress);
     updateStudentLevelForGameEnded(context, play, candiesToCollect);
@@ -514,7 +513,8 @@ void Log::updateGamePlaySkillCounts(const Context& context, const std::shared_pt
 }
 
 void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const std::shared_ptr<GamePlay>& gamePlay,
-                                                const std::shared_ptr<StudentScene>& studentScene)
+                                                const std::shared_ptr<StudentScene>& studentScene,
+                                                std::size_t windowFactor)
 {
     const auto student = gamePlay->student();
     if (!student) {
@@ -529,7 +529,7 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
         const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
         mostConsidered = std::max(mostConsidered, static_cast<std::size_t>(std::max(considered, 0)));
     }
-    const std::size_t window = newestWindowFactor * mostConsidered;
+    const std::size_t window = windowFactor * mostConsidered;
     const SortDescriptor newestFirst("entityId", false);
     GameLog::Records newestAnswers;
     GamePlaySkill::Records newestPlaySkills;
@@ -554,14 +554,14 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
                 && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
                 && key("gamePlaySkill.gamePlay.entityId") <= gamePlay->entityId()
                 && key("gamePlaySkill.gamePlay.student") == student,
-            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, newestWindowFactor);
+            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, windowFactor);
         const auto correct = std::count_if(answers.begin(), answers.end(),
                                            [](const auto& answer) { return answer->result() == CorrectResult; });
         const auto wrong = std::count_if(answers.begin(), answers.end(),
                                          [](const auto& answer) { return answer->result() == WrongResult; });
         summary->setCorrectAnswers(static_cast<std::int32_t>(correct));
         summary->setWrongAnswers(static_cast<std::int32_t>(wrong));
-        if (computeStudentSkillSummaryAccuracy(context, row, summary) == RecordStatus::COMPLETED) {
+        if (computeSummaryMeasures(context, row, summary, windowFactor) == RecordStatus::COMPLETED) {
             reportSkillCompleted(*row, studentScene);
         }
     }
@@ -624,19 +624,17 @@ void Log::updateAccuracyForAllGamePlays()
     if (!context) {
         return;
     }
-    // Going back over old plays, the store's newest rows are later than the
-    // play in hand and never hold its matches: straight to SQL.
-    const std::size_t factor = std::exchange(newestWindowFactor, 0);
     context->performBlockAndWait([&] {
         const auto plays = GamePlay::fetchWithPredicate(key("status") == RecordStatus::PLAY_ENDED,
                                                         SortDescriptor("entityId", true), context, 0);
         for (const auto& play : plays) {
             updateGamePlaySkillsForGameEnded(context, play);
-            updateStudentSkillSummaryForGameEnded(context, play, nullptr);
+            // Going back over old plays, the store's newest rows are later
+            // than the play in hand and never hold its matches.
+            updateStudentSkillSummaryForGameEnded(context, play, nullptr, 0);
         }
         context->save();
     });
-    newestWindowFactor = factor;
 }
 
 void Log::saveLoggingFailure(const Context& context)
@@ -656,6 +654,16 @@ Log::computeStudentSkillSummaryAccuracy(const std::shared_ptr<ManagedObjectConte
                                         const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
                                         const std::shared_ptr<StudentSkillSummary>& studentSkillSummary)
 {
+    // Outside the end of play (maintenance, upgrades) rows come in any order,
+    // mostly older than the store's newest ones: the whole history in SQL.
+    return computeSummaryMeasures(context, gamePlaySkill, studentSkillSummary, 0);
+}
+
+std::optional<std::string> Log::computeSummaryMeasures(const Context& context,
+                                                       const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
+                                                       const std::shared_ptr<StudentSkillSummary>& studentSkillSummary,
+                                                       std::size_t windowFactor)
+{
     if (!studentSkillSummary || !gamePlaySkill) {
         return std::nullopt;
     }
@@ -670,7 +678,7 @@ Log::computeStudentSkillSummaryAccuracy(const std::shared_ptr<ManagedObjectConte
             key("skillType.entityId") == skillType->entityId() && key("gamePlay.status") != RecordStatus::PLAY_ABORTED
                 && key("gamePlay.entityId") <= play->entityId()
                 && key("gamePlay.student.entityId") == student->entityId(),
-            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, newestWindowFactor);
+            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, windowFactor);
         if (!recent.empty()) {
             double speed = 0.0;
             double accuracy = 0.0;

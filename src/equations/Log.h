@@ -96,8 +96,8 @@ public:
                                        const std::shared_ptr<StudentSkillSummary>& studentSkillSummary);
 
     // How many of the newest rows, per row considered, the last-N summaries
-    // read before they leave the whole history to SQL; 0 always leaves it to
-    // SQL. Both ways give the same summaries; tests compare them.
+    // of an end of play read before they leave the whole history to SQL; 0
+    // always leaves it to SQL. Both ways give the same summaries; tests compare them.
     void setNewestWindowFactor(std::size_t factor) { newestWindowFactor = factor; }
     static constexpr std::size_t DefaultNewestWindowFactor = 8;
 
@@ -156,7 +156,14 @@ private:
     void updateGamePlaySkillCounts(const Context& context, const std::shared_ptr<GamePlaySkill>& row,
                                    const std::shared_ptr<GamePlay>& gamePlay);
     void updateStudentSkillSummaryForGameEnded(const Context& context, const std::shared_ptr<GamePlay>& gamePlay,
-                                               const std::shared_ptr<StudentScene>& studentScene);
+                                               const std::shared_ptr<StudentScene>& studentScene,
+                                               std::size_t windowFactor);
+    // computeStudentSkillSummaryAccuracy, its play-skill rows read from the
+    // newest rows with the window factor (0: the whole history in SQL).
+    std::optional<std::string> computeSummaryMeasures(const Context& context,
+                                                      const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
+                                                      const std::shared_ptr<StudentSkillSummary>& studentSkillSummary,
+                                                      std::size_t windowFactor);
     void reportSkillCompleted(const GamePlaySkill& row, const std::shared_ptr<StudentScene>& studentScene);
     void updateStudentCandiesCountForGameEnded(const Context& context, bool shouldUpdateStoryProgress,
                                                const std::shared_ptr<GamePlay>& gamePlay);
