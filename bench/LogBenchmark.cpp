@@ -1,11 +1,13 @@
-// The play recorder over two learners with a long history each (5,000
+// The play recorder over three learners with a long history each (5,000
 // plays, 180,000 board equations, 100,000 answers): recording one answer
 // (the queued write and its save, run off the main queue) and ending a play
 // of 36 equations and 20 answers (recount, measures, the last-N summaries,
 // candies, scene and level, and the save). Learner 1 played only 5 skill
-// types, so each of its skill types has 20,000 answers (the worst case for
-// the last-N look-ups); learner 2 moved through 100 skill types, 50 plays at
-// a time, as a learner progresses.
+// types, so each of its skill types has 20,000 answers; learner 2 moved
+// through 100 skill types, 50 plays at a time, as a learner progresses;
+// learner 3 only ever played the board's 3 skill types, so the play ends on
+// all 100,000 of its answers (the worst case for the last-N look-ups).
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -48,6 +50,7 @@ namespace fs = std::filesystem;
 
 constexpr int FewSkillTypesLearner = 1;
 constexpr int ProgressingLearner = 2;
+constexpr int BoardOnlyLearner = 3;
 constexpr int HistoryPlays = 5'000;
 constexpr int SkillTypesPerPlay = 4;
 constexpr int AnswersPerPlaySkill = 5; // 100,000 answers a learner
@@ -64,7 +67,17 @@ struct LearnerPlan {
     int skillTypeCount;
     int playsPerStage; // plays before the learner moves on by one skill type
 };
-constexpr LearnerPlan Plans[] = {{FewSkillTypesLearner, 1, 5, 1}, {ProgressingLearner, 101, 100, PlaysPerStage}};
+constexpr LearnerPlan Plans[] = {{FewSkillTypesLearner, 1, 5, 1},
+                                 {ProgressingLearner, 101, 100, PlaysPerStage},
+                                 {BoardOnlyLearner, 301, BoardSkillTypes, 1}};
+const char* const PlanLabels[] = {"5 skill types", "100 skill types", "3 skill types, 100,000 answers"};
+// How the last-N summaries read the history: the window factor, 0 for the
+// whole of it in SQL (as before the newest-row reading).
+constexpr int WholeHistory = 0;
+constexpr int DefaultWindow = static_cast<int>(Log::DefaultNewestWindowFactor);
+constexpr int LargeWindow = 2 * DefaultWindow;
+constexpr int RoundsPerRepetition = 100;
+constexpr int Repetitions = 8;
 
 class FixedLevelTable : public LevelTable {
 public:
@@ -189,6 +202,9 @@ private:
         int playSkillId = GamePlaySkill::nextEntityIdInManagedObjectContext(context);
         int equationId = GamePlayEquation::nextEntityIdInManagedObjectContext(context);
         int answerId = GameLog::nextEntityIdInManagedObjectContext(context);
+        // A learner of fewer skill types than a play's meets each once a play.
+        const int slots = std::min(SkillTypesPerPlay, plan.skillTypeCount);
+        constexpr int AnswersPerHistoryPlay = SkillTypesPerPlay * AnswersPerPlaySkill;
         for (int play = 0; play < HistoryPlays; ++play) {
             auto gamePlay = GamePlay::createManagedObjectInContext(context);
             gamePlay->setEntityId(playId++);
@@ -199,19 +215,20 @@ private:
                 auto equation = GamePlayEquation::createManagedObjectInContext(context);
                 equation->setEntityId(equationId++);
                 equation->setGamePlay(gamePlay);
-                equation->setSkillType(skillTypeOf(plan, play, i % SkillTypesPerPlay));
+                equation->setSkillType(skillTypeOf(plan, play, i % slots));
                 equation->setNum1(i);
                 equation->setIsCorrect(i % 3 == 0);
                 equation->setDesiredAnswer("7");
             }
-            for (int slot = 0; slot < SkillTypesPerPlay; ++slot) {
+            for (int slot = 0; slot < slots; ++slot) {
                 auto playSkill = GamePlaySkill::createManagedObjectInContext(context);
                 playSkill->setEntityId(playSkillId++);
                 playSkill->setGamePlay(gamePlay);
                 playSkill->setSkillType(skillTypeOf(plan, play, slot));
                 playSkill->setAccuracy(70.0);
                 playSkill->setSpeed(3.0);
-                for (int a = 0; a < AnswersPerPlaySkill; ++a) {
+                const int answers = (AnswersPerHistoryPlay + slots - 1 - slot) / slots;
+                for (int a = 0; a < answers; ++a) {
                     auto answer = GameLog::createManagedObjectInContext(context);
                     answer->setEntityId(answerId++);
                     answer->setGamePlaySkill(playSkill);
@@ -246,26 +263,58 @@ void BM_RecordOneAnswer(benchmark::State& state)
 }
 BENCHMARK(BM_RecordOneAnswer)->Unit(benchmark::kMicrosecond);
 
-// The end of a play of 36 equations and 20 answers for learner 1 (argument
-// 0) or 2 (argument 1); the play and its answers are recorded outside the
-// timing.
+// Ends one play of 36 equations and 20 answers for the learner; the play
+// and its answers are recorded outside the timing.
+void endOnePlay(benchmark::State& state, const LearnerPlan& plan)
+{
+    state.PauseTiming();
+    const auto response = RecorderWorld::shared().startPlay(plan);
+    for (int i = 0; i < AnswersPerPlay; ++i) {
+        const auto& equation = response->equations()[static_cast<std::size_t>(i)];
+        Log::getSharedInstance().createGameLog(equation, equation->isCorrect() ? 1 : 0);
+    }
+    MainQueue::getSharedInstance().drain();
+    state.ResumeTiming();
+    Log::getSharedInstance().endGamePlay(1'000'000, true, plan.studentId);
+}
+
+// The learner (first argument: 0, 1 or 2 for learners 1 to 3) and the
+// window factor of the last-N summaries (second argument, 0 the whole
+// history in SQL).
+void setUpEndPlay(benchmark::State& state)
+{
+    const auto learner = static_cast<std::size_t>(state.range(0));
+    const auto factor = static_cast<std::size_t>(state.range(1));
+    state.SetLabel(
+        std::string(PlanLabels[learner]) + ", "
+        + (factor == WholeHistory ? std::string("whole history") : "newest rows x" + std::to_string(factor)));
+    Log::getSharedInstance().setNewestWindowFactor(factor);
+}
+
 void BM_EndPlay(benchmark::State& state)
 {
+    setUpEndPlay(state);
     const LearnerPlan& plan = Plans[static_cast<std::size_t>(state.range(0))];
-    state.SetLabel(plan.studentId == FewSkillTypesLearner ? "5 skill types" : "100 skill types");
     for (auto _ : state) {
-        state.PauseTiming();
-        const auto response = RecorderWorld::shared().startPlay(plan);
-        for (int i = 0; i < AnswersPerPlay; ++i) {
-            const auto& equation = response->equations()[static_cast<std::size_t>(i)];
-            Log::getSharedInstance().createGameLog(equation, equation->isCorrect() ? 1 : 0);
-        }
-        MainQueue::getSharedInstance().drain();
-        state.ResumeTiming();
-        Log::getSharedInstance().endGamePlay(1'000'000, true, plan.studentId);
+        endOnePlay(state, plan);
     }
 }
-BENCHMARK(BM_EndPlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndPlay)
+    ->ArgsProduct({{0, 1, 2}, {WholeHistory, DefaultWindow, LargeWindow}})
+    ->Unit(benchmark::kMillisecond);
+
+// Round after round on the same skill types: each repetition adds 100 plays
+// (2,000 answers) to the history of the skill types it ends on, so a time
+// that grows from one repetition to the next grows with the history.
+void BM_EndPlayRounds(benchmark::State& state)
+{
+    BM_EndPlay(state);
+}
+BENCHMARK(BM_EndPlayRounds)
+    ->ArgsProduct({{2}, {WholeHistory, DefaultWindow, LargeWindow}})
+    ->Iterations(RoundsPerRepetition)
+    ->Repetitions(Repetitions)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quorvane

@@ -446,7 +446,7 @@ void Log::endGamePlay(std::int32_t candiesToCollect, bool shouldUpdateStoryProgr
 
     updateGamePlayForGameEnded(context, play, correctCandiesEaten);
     updateGamePlaySkillsForGameEnded(context, play);
-    updateStudentSkillSummaryForGameEnded(context, play, studentScene);
+    updateStudentSkillSummaryForGameEnded(context, play, studentScene, newestWindowFactor);
     updateStudentCandiesCountForGameEnded(context, shouldUpdateStoryProgress, play);
     updateStudentSceneForGameEnded(studentScene, shouldUpdateStoryProgress);
     updateStudentLevelForGameEnded(context, play, candiesToCollect);
@@ -513,11 +513,29 @@ void Log::updateGamePlaySkillCounts(const Context& context, const std::shared_pt
 }
 
 void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const std::shared_ptr<GamePlay>& gamePlay,
-                                                const std::shared_ptr<StudentScene>& studentScene)
+                                                const std::shared_ptr<StudentScene>& studentScene,
+                                                std::size_t windowFactor)
 {
     const auto student = gamePlay->student();
     if (!student) {
         return;
+    }
+    // Every skill type of the play looks among the same newest rows; held
+    // here, the context hands them out again instead of building them anew.
+    std::size_t mostConsidered = 0;
+    for (const auto& row : gamePlay->gamePlaySkills()) {
+        const auto skillType = row->skillType();
+        const auto skill = skillType ? skillType->skill() : nullptr;
+        const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
+        mostConsidered = std::max(mostConsidered, static_cast<std::size_t>(std::max(considered, 0)));
+    }
+    const std::size_t window = windowFactor * mostConsidered;
+    const SortDescriptor newestFirst("entityId", false);
+    GameLog::Records newestAnswers;
+    GamePlaySkill::Records newestPlaySkills;
+    if (window > 0) {
+        newestAnswers = GameLog::fetchWithPredicate(std::nullopt, newestFirst, context, window);
+        newestPlaySkills = GamePlaySkill::fetchWithPredicate(std::nullopt, newestFirst, context, window);
     }
     for (const auto& row : gamePlay->gamePlaySkills()) {
         const auto skillType = row->skillType();
@@ -531,19 +549,19 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
         }
         const auto skill = skillType->skill();
         const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
-        const auto answers = GameLog::fetchWithPredicate(
+        const auto answers = GameLog::fetchNewestWithPredicate(
             key("gamePlaySkill.skillType") == skillType
                 && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
                 && key("gamePlaySkill.gamePlay.entityId") <= gamePlay->entityId()
                 && key("gamePlaySkill.gamePlay.student") == student,
-            SortDescriptor("entityId", false), context, considered > 0 ? static_cast<std::size_t>(considered) : 0);
+            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, windowFactor);
         const auto correct = std::count_if(answers.begin(), answers.end(),
                                            [](const auto& answer) { return answer->result() == CorrectResult; });
         const auto wrong = std::count_if(answers.begin(), answers.end(),
                                          [](const auto& answer) { return answer->result() == WrongResult; });
         summary->setCorrectAnswers(static_cast<std::int32_t>(correct));
         summary->setWrongAnswers(static_cast<std::int32_t>(wrong));
-        if (computeStudentSkillSummaryAccuracy(context, row, summary) == RecordStatus::COMPLETED) {
+        if (computeSummaryMeasures(context, row, summary, windowFactor) == RecordStatus::COMPLETED) {
             reportSkillCompleted(*row, studentScene);
         }
     }
@@ -611,7 +629,9 @@ void Log::updateAccuracyForAllGamePlays()
                                                         SortDescriptor("entityId", true), context, 0);
         for (const auto& play : plays) {
             updateGamePlaySkillsForGameEnded(context, play);
-            updateStudentSkillSummaryForGameEnded(context, play, nullptr);
+            // Going back over old plays, the store's newest rows are later
+            // than the play in hand and never hold its matches.
+            updateStudentSkillSummaryForGameEnded(context, play, nullptr, 0);
         }
         context->save();
     });
@@ -634,6 +654,16 @@ Log::computeStudentSkillSummaryAccuracy(const std::shared_ptr<ManagedObjectConte
                                         const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
                                         const std::shared_ptr<StudentSkillSummary>& studentSkillSummary)
 {
+    // Outside the end of play (maintenance, upgrades) rows come in any order,
+    // mostly older than the store's newest ones: the whole history in SQL.
+    return computeSummaryMeasures(context, gamePlaySkill, studentSkillSummary, 0);
+}
+
+std::optional<std::string> Log::computeSummaryMeasures(const Context& context,
+                                                       const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
+                                                       const std::shared_ptr<StudentSkillSummary>& studentSkillSummary,
+                                                       std::size_t windowFactor)
+{
     if (!studentSkillSummary || !gamePlaySkill) {
         return std::nullopt;
     }
@@ -644,11 +674,11 @@ Log::computeStudentSkillSummaryAccuracy(const std::shared_ptr<ManagedObjectConte
     const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
 
     if (skillType && play && student) {
-        const auto recent = GamePlaySkill::fetchWithPredicate(
+        const auto recent = GamePlaySkill::fetchNewestWithPredicate(
             key("skillType.entityId") == skillType->entityId() && key("gamePlay.status") != RecordStatus::PLAY_ABORTED
                 && key("gamePlay.entityId") <= play->entityId()
                 && key("gamePlay.student.entityId") == student->entityId(),
-            SortDescriptor("entityId", false), context, considered > 0 ? static_cast<std::size_t>(considered) : 0);
+            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, windowFactor);
         if (!recent.empty()) {
             double speed = 0.0;
             double accuracy = 0.0;

@@ -6,6 +6,7 @@
 // play, turns that history into measures, skill summaries, candies, scene
 // attempts and levels. One shared instance for the process, keeping no state
 // of its own; all work runs on the store's main-queue context.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -94,6 +95,12 @@ public:
                                        const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
                                        const std::shared_ptr<StudentSkillSummary>& studentSkillSummary);
 
+    // How many of the newest rows, per row considered, the last-N summaries
+    // of an end of play read before they leave the whole history to SQL; 0
+    // always leaves it to SQL. Both ways give the same summaries; tests compare them.
+    void setNewestWindowFactor(std::size_t factor) { newestWindowFactor = factor; }
+    static constexpr std::size_t DefaultNewestWindowFactor = 8;
+
 private:
     using Context = std::shared_ptr<ManagedObjectContext>;
     // Summaries of a received board by skill-type entityId (decimal text), in
@@ -149,7 +156,14 @@ private:
     void updateGamePlaySkillCounts(const Context& context, const std::shared_ptr<GamePlaySkill>& row,
                                    const std::shared_ptr<GamePlay>& gamePlay);
     void updateStudentSkillSummaryForGameEnded(const Context& context, const std::shared_ptr<GamePlay>& gamePlay,
-                                               const std::shared_ptr<StudentScene>& studentScene);
+                                               const std::shared_ptr<StudentScene>& studentScene,
+                                               std::size_t windowFactor);
+    // computeStudentSkillSummaryAccuracy, its play-skill rows read from the
+    // newest rows with the window factor (0: the whole history in SQL).
+    std::optional<std::string> computeSummaryMeasures(const Context& context,
+                                                      const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
+                                                      const std::shared_ptr<StudentSkillSummary>& studentSkillSummary,
+                                                      std::size_t windowFactor);
     void reportSkillCompleted(const GamePlaySkill& row, const std::shared_ptr<StudentScene>& studentScene);
     void updateStudentCandiesCountForGameEnded(const Context& context, bool shouldUpdateStoryProgress,
                                                const std::shared_ptr<GamePlay>& gamePlay);
@@ -160,6 +174,8 @@ private:
 
     // Saves; a failure is logged as an unresolved error.
     void saveLoggingFailure(const Context& context);
+
+    std::size_t newestWindowFactor = DefaultNewestWindowFactor;
 };
 
 } // namespace quorvane

@@ -1,3 +1,7 @@
+#include <random>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "data/model/GameLog.h"
@@ -188,6 +192,66 @@ TEST_F(ManagedRecordTest, AnswerCountsCountSavedRowsOfThePlay)
         GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill.entityId") == 1 && key("result") == 1, context),
         3);
     EXPECT_EQ(GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill.entityId") == 2, context), 0);
+}
+
+TEST_F(ManagedRecordTest, NewestMatchesAreTheSortedLimitedFetchWhateverTheWindowAndUnsavedChanges)
+{
+    // Answers of two play-skills, saved, then changed, deleted and added in
+    // memory: the newest-first reading must give the rows of the plain
+    // sorted, limited fetch, through its window or past it.
+    std::mt19937 random(7);
+    const auto below = [&random](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
+    std::shared_ptr<GamePlaySkill> skills[2];
+    for (int i = 0; i < 2; ++i) {
+        skills[i] = GamePlaySkill::createManagedObjectInContext(context);
+        skills[i]->setEntityId(i + 1);
+    }
+    constexpr int SavedAnswers = 60;
+    constexpr int UnsavedAnswers = 10;
+    std::vector<std::shared_ptr<GameLog>> answers;
+    const auto addAnswer = [&](int id) {
+        auto made = GameLog::createManagedObjectInContext(context);
+        made->setEntityId(id);
+        made->setResult(below(2));
+        made->setGamePlaySkill(skills[below(4) == 0 ? 1 : 0]);
+        answers.push_back(made);
+    };
+    for (int id = 1; id <= SavedAnswers; ++id) {
+        addAnswer(id);
+    }
+    ASSERT_TRUE(context->save());
+    for (int i = 0; i < SavedAnswers / 6; ++i) {
+        const auto& row = answers[static_cast<std::size_t>(below(SavedAnswers))];
+        if (below(2) == 0) {
+            row->setResult(1 - row->result().value_or(0));
+        } else {
+            context->deleteObject(row);
+        }
+    }
+    for (int id = SavedAnswers + 1; id <= SavedAnswers + UnsavedAnswers; ++id) {
+        addAnswer(id);
+    }
+
+    struct Case {
+        const char* name;
+        Predicate predicate;
+    };
+    const Case cases[] = {
+        {"right answers of the common play-skill", key("gamePlaySkill.entityId") == 1 && key("result") == 1},
+        {"wrong answers of the rare play-skill", key("gamePlaySkill") == skills[1] && key("result") == 0},
+        {"answers of no play-skill", key("gamePlaySkill.entityId") == 3},
+    };
+    const SortDescriptor newestFirst("entityId", false);
+    for (const Case& c : cases) {
+        for (std::size_t count : {1u, 2u, 5u, 100u}) {
+            for (std::size_t window : {1u, 2u, 3u, 16u}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " in a window factor of "
+                             + std::to_string(window));
+                EXPECT_EQ(GameLog::fetchNewestWithPredicate(c.predicate, count, context, window),
+                          GameLog::fetchWithPredicate(c.predicate, newestFirst, context, count));
+            }
+        }
+    }
 }
 
 } // namespace

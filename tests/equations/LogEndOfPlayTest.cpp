@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,88 @@ TEST_F(LogEndOfPlayTest, StoryFlagHintedCandiesAndAMissingSceneDecideCandiesScen
         EXPECT_EQ(analytics->events,
                   (std::vector<RecordingAnalyticsSink::Event>{{"S2", std::string("Completed"), c.label}}));
     }
+}
+
+TEST_F(LogEndOfPlayTest, SummariesFromTheNewestRowsMatchTheWholeHistoryOverRandomRounds)
+{
+    // Both learners play the same random rounds, one after the other. The
+    // first learner's summaries are read from the newest rows, the second's
+    // from the whole history in SQL, so after every round they must agree.
+    // The other learner's rows, aborted plays and small windows send the
+    // newest-row reading back to SQL now and then.
+    const auto other = Student::findByEntityId(OtherLearner, context);
+    summary(other, skillTypeRow(Addition));
+    summary(other, skillTypeRow(Subtraction));
+    save();
+
+    struct Case {
+        const char* name;
+        int considered;
+        std::size_t windowFactor;
+    };
+    const Case cases[] = {
+        {"the newest answer, in a window of one row", 1, 1},
+        {"three answers, in a window of six rows", 3, 2},
+        {"forty answers, in the default window", 40, Log::DefaultNewestWindowFactor},
+        {"every answer", 0, Log::DefaultNewestWindowFactor},
+    };
+    constexpr int Rounds = 16;
+    constexpr int SkippedAnswer = -1;
+    struct Candy {
+        int skillType;
+        bool correct;
+        int result;
+    };
+    std::mt19937 random(45);
+    const auto below = [&random](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int skillId : {1, 2}) {
+            Skill::findByEntityId(skillId, context)->setLastNAnswerToConsider(c.considered);
+        }
+        save();
+        for (int round = 0; round < Rounds; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            std::vector<Candy> board(static_cast<std::size_t>(2 + below(5)));
+            for (Candy& candy : board) {
+                candy = {below(2) == 0 ? Addition : Subtraction, below(2) == 0,
+                         below(3) == 0 ? SkippedAnswer : below(2)};
+            }
+            const bool ended = below(4) != 0; // else aborted by the next start
+            const double seconds = 10.0 + below(50);
+
+            for (int learner : {Learner, OtherLearner}) {
+                log().setNewestWindowFactor(learner == Learner ? c.windowFactor : 0);
+                std::vector<std::shared_ptr<Equation>> equations;
+                for (const Candy& candy : board) {
+                    equations.push_back(equation(candy.skillType, 3, 4, candy.correct));
+                }
+                start(learner, equations);
+                advance(seconds);
+                for (std::size_t i = 0; i < board.size(); ++i) {
+                    if (board[i].result != SkippedAnswer) {
+                        answer(equations[i], board[i].result);
+                    }
+                }
+                if (ended) {
+                    log().endGamePlay(1000, false, learner);
+                }
+            }
+
+            for (int skillType : {Addition, Subtraction}) {
+                SCOPED_TRACE("skill type " + std::to_string(skillType));
+                const auto newest = summaryOf(Learner, skillType);
+                const auto whole = summaryOf(OtherLearner, skillType);
+                EXPECT_EQ(newest->correctAnswers(), whole->correctAnswers());
+                EXPECT_EQ(newest->wrongAnswers(), whole->wrongAnswers());
+                EXPECT_EQ(newest->accuracy(), whole->accuracy());
+                EXPECT_EQ(newest->speed(), whole->speed());
+                EXPECT_EQ(newest->status(), whole->status());
+            }
+        }
+    }
+    log().setNewestWindowFactor(Log::DefaultNewestWindowFactor);
 }
 
 } // namespace

@@ -100,6 +100,7 @@ protected:
     {
         LevelTable::install(nullptr);
         AnalyticsSink::install(nullptr);
+        log().setNewestWindowFactor(Log::DefaultNewestWindowFactor);
         EquationStoreFixture::TearDown();
     }
 

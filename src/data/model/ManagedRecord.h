@@ -4,6 +4,7 @@
 // the next free entityId, counts and deletion by predicate. An entity class
 // derives from ManagedRecord<Itself> (a kind from ManagedRecord<Kind, Parent>);
 // operations given no context use the default one that CoreDataStore registers.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -116,6 +117,45 @@ public:
     // Every row of the entity, in store order.
     static Records findAll() { return fetchWithPredicate(std::nullopt, 0); }
 
+    // The same rows as fetchWithPredicate(predicate, entityId descending,
+    // context, count), found by reading the entity's newest rows first.
+    // When the newest `count * windowFactor` rows hold `count` matches (or
+    // are every row), those are the answer, whatever the history behind them;
+    // else the whole predicate goes to SQL. A filtered sort of a long history
+    // costs SQLite time that grows with every match, while the newest rows
+    // come straight off the entityId index.
+    static Records fetchNewestWithPredicate(const Predicate& predicate, std::size_t count, const Context& context,
+                                            std::size_t windowFactor)
+    {
+        const SortDescriptor newestFirst(kEntityIdAttribute.name, false);
+        if (count > 0 && windowFactor > 0) {
+            const std::size_t window = count * windowFactor;
+            const Records newest = fetchWithPredicate(std::nullopt, newestFirst, context, window);
+            // The records the key paths pass through stay alive for the scan:
+            // the context only keeps weak references, and many newest rows
+            // share a parent, which would otherwise be read again each time.
+            std::vector<std::string> paths;
+            relationshipPaths(predicate.root(), paths);
+            std::vector<std::shared_ptr<ManagedObject>> reached;
+            Records matches;
+            for (const auto& record : newest) {
+                for (const std::string& path : paths) {
+                    holdAlong(*record, path, reached);
+                }
+                if (predicate.evaluate(*record)) {
+                    matches.push_back(record);
+                    if (matches.size() == count) {
+                        return matches;
+                    }
+                }
+            }
+            if (newest.size() < window) {
+                return matches;
+            }
+        }
+        return fetchWithPredicate(predicate, newestFirst, context, count);
+    }
+
     // The expression's value over the matching saved rows ("max:", "sum:",
     // "count:"...), or nullopt when there is none.
     static std::optional<StoreValue> fetchAggrigatedValue(const Expression& expression,
@@ -214,6 +254,36 @@ public:
     }
 
 private:
+    // The key paths of the predicate that go through a relationship.
+    static void relationshipPaths(const Predicate::Node& node, std::vector<std::string>& paths)
+    {
+        if (node.type == Predicate::Node::Type::Comparison) {
+            if (node.keyPath.find('.') != std::string::npos
+                && std::find(paths.begin(), paths.end(), node.keyPath) == paths.end()) {
+                paths.push_back(node.keyPath);
+            }
+            return;
+        }
+        for (const auto& child : node.children) {
+            relationshipPaths(*child, paths);
+        }
+    }
+    // Appends the records the key path passes through from `record`.
+    static void holdAlong(const ManagedObject& record, std::string_view path,
+                          std::vector<std::shared_ptr<ManagedObject>>& reached)
+    {
+        const ManagedObject* current = &record;
+        for (std::size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.')) {
+            auto next = current->objectForKey(path.substr(0, dot));
+            if (!next) {
+                return;
+            }
+            current = next.get();
+            reached.push_back(std::move(next));
+            path.remove_prefix(dot + 1);
+        }
+    }
+
     static std::string describe(const std::optional<Predicate>& predicate)
     {
         return predicate ? predicate->description() : std::string("(none)");
