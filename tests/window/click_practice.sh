@@ -88,7 +88,7 @@ env -u QUORVANE_RENDERER SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$AS
   "$game" --data-dir "$work/data" --device tablet >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=$(timeout "$start_seconds" xdotool search --sync --onlyvisible --name '^Quorvane$' | head -n 1) || true
+window=$(timeout "$start_seconds" xdotool search --sync --onlyvisible --name '^Numblewick$' | head -n 1) || true
 [ -n "$window" ] || fail "no game window within ${start_seconds} s"
 
 # Waits until the game's log has the line, the game ends or time runs out.
@@ -107,6 +107,9 @@ grep -qF "Drawing with SDL's software renderer" "$work/game.log" ||
 if grep -qF "$board_line" "$work/game.log"; then
   fail "the board was entered before any click"
 fi
+
+# The home screen fades its buttons in over 2.5 s; a child taps what is there.
+sleep 3
 
 # The view keeps its aspect inside the window (SDL's logical size): scaled by
 # the smaller ratio, centred, y down in pixels.
