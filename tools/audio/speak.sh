@@ -46,8 +46,9 @@ case $voice in
 esac
 # Shifted, stretched and trimmed in floating point, so the loudness step
 # measures the speech itself rather than 16-bit rounding; the shift comes
-# first at a lowered level so that it cannot clip.
-sox "$work/spoken.wav" -r 44100 -c 1 -e floating-point -b 32 "$work/trimmed.wav" \
+# first at a lowered level so that it cannot clip; -R keeps the output the same
+# from build to build.
+sox -R "$work/spoken.wav" -r 44100 -c 1 -e floating-point -b 32 "$work/trimmed.wav" \
     gain -6 pitch "$cents" tempo -s "$tempo" \
     silence 1 0.02 0.5% reverse silence 1 0.02 0.5% reverse pad 0.03 0.08
 "$(dirname "$0")/loudness.sh" voice "$work/trimmed.wav" "$work/level.wav"
