@@ -1,7 +1,7 @@
 // The words a child hears are the words the child reads. Every bubble the
 // coach shows with voices, at every level of the story, with one candy or
 // several left and with every prompt of the curriculum, and every line of
-// the story, against the text the voice builder hands espeak-ng (the build
+// the story, against the text the voice builder hands the speech engine (the build
 // tree's tools/audio/voices/, one text file a voice). Case and punctuation
 // are not heard, so only the words are compared.
 #include <cctype>
@@ -65,7 +65,7 @@ std::string words(const std::string& text)
     return joined;
 }
 
-// What espeak-ng is given for a voice file the game asks for.
+// What the speech engine is given for a voice file the game asks for.
 std::string spokenText(const std::string& voice)
 {
     std::string name = voice;

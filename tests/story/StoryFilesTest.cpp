@@ -610,7 +610,7 @@ TEST_F(StoryFilesTest, EveryVoiceMusicAndSoundIsBuiltAndEachVoiceLastsAsLongAsIt
         }
         const fs::path voice = builtSound(sounds / "voiceOvers", name);
         needFile(voice);
-        // espeak-ng speaks 110 to 175 words a minute, with pauses at stops.
+        // The voices take about 0.25 to 0.6 s a word, pauses at stops included.
         const auto seconds = audio.durationOf(voice);
         const int words = wordCount(text(frame, "text"));
         if (!seconds || *seconds < 0.15 * words || *seconds > 0.9 * words + 1.0) {

@@ -9,18 +9,18 @@ set(story_voice_table ${CMAKE_SOURCE_DIR}/content/voices/characters.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${story_voice_table})
 file(READ ${story_voice_table} story_voices_json)
 
-# Sets voice, pitch and speed in the caller for the speaker.
+# Sets voice, cents and tempo in the caller for the speaker.
 function(story_voice_for speaker)
   string(JSON entry ERROR_VARIABLE missing GET "${story_voices_json}" characters ${speaker})
   if(missing)
     message(FATAL_ERROR "content/voices/characters.json has no voice for '${speaker}'")
   endif()
   string(JSON voice GET "${entry}" voice)
-  string(JSON pitch GET "${entry}" pitch)
-  string(JSON speed GET "${entry}" speed)
+  string(JSON cents GET "${entry}" cents)
+  string(JSON tempo GET "${entry}" tempo)
   set(voice ${voice} PARENT_SCOPE)
-  set(pitch ${pitch} PARENT_SCOPE)
-  set(speed ${speed} PARENT_SCOPE)
+  set(cents ${cents} PARENT_SCOPE)
+  set(tempo ${tempo} PARENT_SCOPE)
 endfunction()
 
 file(GLOB story_sources CONFIGURE_DEPENDS ${story_root}/*.json)
@@ -59,7 +59,7 @@ foreach(source IN LISTS story_sources)
     # The text and the voice settings, rewritten only when they change.
     set(text_file ${CMAKE_CURRENT_BINARY_DIR}/voices/${name}.txt)
     set(settings_file ${CMAKE_CURRENT_BINARY_DIR}/voices/${name}.voice)
-    foreach(pair "text_file|${text}\n" "settings_file|${voice} ${pitch} ${speed}\n")
+    foreach(pair "text_file|${text}\n" "settings_file|${voice} ${cents} ${tempo}\n")
       string(FIND "${pair}" "|" bar)
       string(SUBSTRING "${pair}" 0 ${bar} variable)
       math(EXPR start "${bar} + 1")
@@ -75,8 +75,8 @@ foreach(source IN LISTS story_sources)
     set(output ${audio_root}/voiceOvers/${name}.ogg)
     add_custom_command(
       OUTPUT ${output}
-      COMMAND ${CMAKE_COMMAND} -E env QUORVANE_VOICE=${voice} QUORVANE_VOICE_PITCH=${pitch}
-              QUORVANE_VOICE_SPEED=${speed} ${speak} ${text_file} ${output}
+      COMMAND ${CMAKE_COMMAND} -E env QUORVANE_VOICE=${voice} QUORVANE_VOICE_CENTS=${cents}
+              QUORVANE_VOICE_TEMPO=${tempo} ${speak} ${text_file} ${output}
       DEPENDS ${text_file} ${settings_file} ${speak} ${loudness}
       COMMENT "Speaking ${name}"
       VERBATIM)

@@ -31,4 +31,6 @@ rms=$(awk '/^RMS lev dB/ { print $4 }' <<< "$stats")
 peak=$(awk '/^Pk lev dB/ { print $4 }' <<< "$stats")
 gain=$(awk -v rms="$rms" -v peak="$peak" -v target="$target_rms" -v ceiling="$ceiling_peak" \
     'BEGIN { g = target - rms; if (peak + g > ceiling) { g = ceiling - peak }; printf "%.2f", g }')
-sox "$input" -b 16 "$output" gain "$gain"
+# -R seeds the dither alike every time: a rebuild makes the same file, and the
+# voice check (voice-check) the same figures.
+sox -R "$input" -b 16 "$output" gain "$gain"
