@@ -19,6 +19,7 @@
 #include "board/VortleScene.h"
 #include "characters/BaseCharacter.h"
 #include "characters/GameController.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TextImageCache.h"
@@ -118,15 +119,23 @@ BENCHMARK(BM_BoardFrame)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
 
+// The second argument seeds the game's random source, which picks the
+// weather (clear, snow or rain) among the rest; 0 leaves it as launched.
 void BM_LastLevelFrame(benchmark::State& state)
 {
     GameBench::LearnerWorld world;
+    if (state.range(1) != 0) {
+        QuorvaneRandom::getSharedInstance().seed(static_cast<std::uint32_t>(state.range(1)));
+    }
     FrameBench::run(state, buildBusyLastLevel);
 }
 BENCHMARK(BM_LastLevelFrame)
-    ->Arg(FrameBench::UpdateOnly)
-    ->Arg(FrameBench::UpdateAndDraw)
-    ->ArgNames({"draw"})
+    ->Args({FrameBench::UpdateOnly, 0})
+    ->Args({FrameBench::UpdateAndDraw, 0})
+    ->Args({FrameBench::UpdateAndDraw, 1})
+    ->Args({FrameBench::UpdateAndDraw, 2})
+    ->Args({FrameBench::UpdateAndDraw, 3})
+    ->ArgNames({"draw", "seed"})
     ->Iterations(300)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
