@@ -120,8 +120,8 @@ private:
     // Joins rectangles that overlap where their union costs no more pixels
     // than the two; true when it joined any.
     static bool joinOverlapping(std::vector<SDL_Rect>& rects);
-    // Grows `area` until it holds whole every part it touches of the calls
-    // that a clip would cut; true when it grew.
+    // Grows `area` to hold whole every part it touches of the calls that a
+    // clip would cut; true when it grew (and may now touch more).
     bool growToHoldUncut(SDL_Rect& area, std::size_t from) const;
     // Draws the call within `bounds` (the clip in force): of triangles in
     // parts, only the parts that touch it.
@@ -170,7 +170,7 @@ private:
     bool framing = false;
     SDL_Texture* frameTexture = nullptr;
     SDL_Texture* cacheTexture = nullptr;
-    // This frame's calls and their keys; the last frame's keys and boxes;
+    // This frame's calls and their keys; the last frame's keys and calls;
     // the keys of the calls whose picture is kept.
     std::vector<DrawCall> calls;
     std::vector<std::uint64_t> keys;
