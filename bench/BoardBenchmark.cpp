@@ -19,6 +19,10 @@
 #include "board/VortleScene.h"
 #include "characters/BaseCharacter.h"
 #include "characters/GameController.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
+#include "data/model/StudentScene.h"
+#include "data/settings/Session.h"
 #include "data/util/QuorvaneRandom.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
@@ -27,6 +31,7 @@
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LiveCounter.h"
+#include "platform/store/KeyPath.h"
 #include "story/StoryController.h"
 
 namespace quorvane {
@@ -98,10 +103,28 @@ std::shared_ptr<SceneNode> buildBusyBoard()
     return keepBusy(VortleScene::practiceScreen());
 }
 
+// A story board plays the learner's current scene, the first unfinished one:
+// every other scene of the logged-in learner is marked done.
+void reachScene(const std::string& name)
+{
+    const auto studentId = Session::getSharedInstance().getLoggedInStudentId();
+    if (!studentId) {
+        spdlog::critical("No learner to move to {}", name);
+        std::abort();
+    }
+    for (const auto& row : StudentScene::fetchWithPredicate(key("student.entityId") == *studentId, 0)) {
+        const auto scene = row->scene();
+        const bool target = scene && scene->name() == name;
+        row->setStatus(std::string(target ? RecordStatus::NOT_STARTED : RecordStatus::COMPLETED));
+    }
+    CoreDataStore::defaultContext()->save();
+}
+
 // The last level of the story, without its instructions (their tips would
 // stop the clock).
 std::shared_ptr<SceneNode> buildBusyLastLevel()
 {
+    reachScene(StoryController::StoryEndSceneName);
     return keepBusy(VortleScene::scene(StoryController::StoryEndSceneName, GameBoardDetail::ModeStory, false));
 }
 
