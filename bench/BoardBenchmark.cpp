@@ -2,6 +2,9 @@
 // of play), one frame of a full board mid-round with both characters moving
 // and the clock running (update alone, and update with a headless draw), and
 // entering and leaving it 100 times with the resident memory that stays.
+// The last story level (the magic world, its burning diamonds, the most
+// characters) is timed the same way, and played for five minutes to see
+// whether memory grows during a round.
 #include <fstream>
 #include <memory>
 #include <string>
@@ -14,11 +17,22 @@
 #include "board/GameBoardDetail.h"
 #include "board/PlayStrategy.h"
 #include "board/VortleScene.h"
+#include "characters/BaseCharacter.h"
 #include "characters/GameController.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
+#include "data/model/StudentScene.h"
+#include "data/settings/Session.h"
+#include "data/util/QuorvaneRandom.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/TextImageCache.h"
 #include "platform/engine/TextureCache.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LiveCounter.h"
+#include "platform/store/KeyPath.h"
+#include "story/StoryController.h"
 
 namespace quorvane {
 namespace {
@@ -64,11 +78,10 @@ void BM_BoardSetUp(benchmark::State& state)
 }
 BENCHMARK(BM_BoardSetUp)->Unit(benchmark::kMillisecond);
 
-// A practice board whose monster walks corner to corner every 2 s while the
-// ruveduz roams and the clock runs (set long, so the round never ends).
-std::shared_ptr<SceneNode> buildBusyBoard()
+// `scene` is a board whose monster walks corner to corner every 2 s while
+// the ruveduz roams and the clock runs (set long, so the round never ends).
+std::shared_ptr<SceneNode> keepBusy(std::shared_ptr<SceneNode> scene)
 {
-    auto scene = VortleScene::practiceScreen();
     scene->schedule(
         "walk",
         [weak = std::weak_ptr<SceneNode>(scene), corner = 0](double) mutable {
@@ -85,6 +98,36 @@ std::shared_ptr<SceneNode> buildBusyBoard()
     return scene;
 }
 
+std::shared_ptr<SceneNode> buildBusyBoard()
+{
+    return keepBusy(VortleScene::practiceScreen());
+}
+
+// A story board plays the learner's current scene, the first unfinished one:
+// every other scene of the logged-in learner is marked done.
+void reachScene(const std::string& name)
+{
+    const auto studentId = Session::getSharedInstance().getLoggedInStudentId();
+    if (!studentId) {
+        spdlog::critical("No learner to move to {}", name);
+        std::abort();
+    }
+    for (const auto& row : StudentScene::fetchWithPredicate(key("student.entityId") == *studentId, 0)) {
+        const auto scene = row->scene();
+        const bool target = scene && scene->name() == name;
+        row->setStatus(std::string(target ? RecordStatus::NOT_STARTED : RecordStatus::COMPLETED));
+    }
+    CoreDataStore::defaultContext()->save();
+}
+
+// The last level of the story, without its instructions (their tips would
+// stop the clock).
+std::shared_ptr<SceneNode> buildBusyLastLevel()
+{
+    reachScene(StoryController::StoryEndSceneName);
+    return keepBusy(VortleScene::scene(StoryController::StoryEndSceneName, GameBoardDetail::ModeStory, false));
+}
+
 void BM_BoardFrame(benchmark::State& state)
 {
     GameBench::LearnerWorld world;
@@ -95,6 +138,27 @@ BENCHMARK(BM_BoardFrame)
     ->Arg(FrameBench::UpdateOnly)
     ->Arg(FrameBench::UpdateAndDraw)
     ->ArgNames({"draw"})
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The second argument seeds the game's random source, which picks the
+// weather (clear, snow or rain) among the rest; 0 leaves it as launched.
+void BM_LastLevelFrame(benchmark::State& state)
+{
+    GameBench::LearnerWorld world;
+    if (state.range(1) != 0) {
+        QuorvaneRandom::getSharedInstance().seed(static_cast<std::uint32_t>(state.range(1)));
+    }
+    FrameBench::run(state, buildBusyLastLevel);
+}
+BENCHMARK(BM_LastLevelFrame)
+    ->Args({FrameBench::UpdateOnly, 0})
+    ->Args({FrameBench::UpdateAndDraw, 0})
+    ->Args({FrameBench::UpdateAndDraw, 1})
+    ->Args({FrameBench::UpdateAndDraw, 2})
+    ->Args({FrameBench::UpdateAndDraw, 3})
+    ->ArgNames({"draw", "seed"})
     ->Iterations(300)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
@@ -139,6 +203,62 @@ void BM_BoardEnterAndLeave(benchmark::State& state)
     Clock::setCurrent(nullptr);
 }
 BENCHMARK(BM_BoardEnterAndLeave)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Five minutes of the last level on the manual clock, drawn headless as the
+// game draws it (only frames where something changed). "growth_kb" is the
+// resident memory gained from the end of the first minute to the end of the
+// fifth; the other counters are what lives at the end less what lived after
+// the first minute (nodes, characters, events, cached textures and texts).
+void BM_LastLevelFiveMinutes(benchmark::State& state)
+{
+    constexpr int kFramesAMinute = 60 * 30;
+    constexpr int kMinutes = 5;
+    GameBench::LearnerWorld world;
+    auto clock = std::make_shared<ManualClock>();
+    Clock::setCurrent(clock);
+    Director::resetSharedInstance();
+    Director& director = Director::getSharedInstance();
+    director.setBackend(HeadlessBackend::create(1024, 768));
+    struct Census {
+        long resident = 0;
+        std::int64_t nodes = 0;
+        std::int64_t characters = 0;
+        std::int64_t events = 0;
+        std::size_t textures = 0;
+        std::size_t texts = 0;
+    };
+    const auto census = [] {
+        return Census{residentKilobytes(),
+                      LiveCounter<Node>::live(),
+                      LiveCounter<Character>::live(),
+                      LiveCounter<Event>::live(),
+                      TextureCache::getSharedInstance().getTextureCount(),
+                      TextImageCache::getSharedInstance().getCount()};
+    };
+    Census afterOne;
+    Census atEnd;
+    for (auto _ : state) {
+        director.runWithScene(buildBusyLastLevel());
+        for (int frame = 0; frame < kMinutes * kFramesAMinute; ++frame) {
+            clock->advance(director.getAnimationInterval());
+            director.mainLoop();
+            if (frame + 1 == kFramesAMinute) {
+                afterOne = census();
+            }
+        }
+        atEnd = census();
+    }
+    state.counters["rss_mb_after_1min"] = static_cast<double>(afterOne.resident) / 1024.0;
+    state.counters["growth_kb"] = static_cast<double>(atEnd.resident - afterOne.resident);
+    state.counters["nodes_gained"] = static_cast<double>(atEnd.nodes - afterOne.nodes);
+    state.counters["characters_gained"] = static_cast<double>(atEnd.characters - afterOne.characters);
+    state.counters["events_gained"] = static_cast<double>(atEnd.events - afterOne.events);
+    state.counters["textures_gained"] = static_cast<double>(atEnd.textures) - static_cast<double>(afterOne.textures);
+    state.counters["texts_gained"] = static_cast<double>(atEnd.texts) - static_cast<double>(afterOne.texts);
+    Director::resetSharedInstance();
+    Clock::setCurrent(nullptr);
+}
+BENCHMARK(BM_LastLevelFiveMinutes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace quorvane

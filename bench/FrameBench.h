@@ -8,6 +8,7 @@
 // FrameBench::run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -40,13 +41,15 @@ public:
         Director::resetSharedInstance();
         Director& director = Director::getSharedInstance();
         const bool draw = state.range(0) == UpdateAndDraw;
-        if (draw) {
-            director.setBackend(HeadlessBackend::create(1024, 768));
+        const auto backend = draw ? HeadlessBackend::create(1024, 768) : nullptr;
+        if (backend) {
+            director.setBackend(backend);
         }
         director.runWithScene(build());
         director.advance(warmUpSeconds);
 
         long stillFrames = 0;
+        double redrawnShare = 0.0;
         for (auto _ : state) {
             clock->advance(director.getAnimationInterval());
             const auto drawnBefore = director.getDrawnFrames();
@@ -56,10 +59,16 @@ public:
                 director.drawScene();
                 ++stillFrames;
             }
+            if (backend) {
+                redrawnShare += static_cast<double>(backend->getRedrawnPixelCount()) / (1024.0 * 768.0);
+            }
         }
         state.counters["budget_ms"] = kFrameBudgetMs;
         if (draw) {
             state.counters["still_frames"] = static_cast<double>(stillFrames);
+            // How much of the frame the frame cache drew again, on average (1 = all of it).
+            state.counters["redrawn_share"] =
+                redrawnShare / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
         }
 
         Director::resetSharedInstance();

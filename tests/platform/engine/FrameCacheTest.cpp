@@ -74,6 +74,7 @@ protected:
         EXPECT_EQ(differingShare(*fast, *whole, 0), 0.0);
     }
 
+    static constexpr long kFramePixels = 1024L * 768L;
     std::shared_ptr<SceneNode> scene;
     std::shared_ptr<HeadlessBackend> cached;
     std::shared_ptr<HeadlessBackend> reference;
@@ -242,6 +243,61 @@ TEST_F(FrameCacheTest, ALittleChangeDrawsOnlyWhatItTouches)
     background->setOpacity(0.9);
     director().drawScene();
     EXPECT_EQ(cached->getDrawnCallCount(), allCalls);
+}
+
+TEST_F(FrameCacheTest, ParticlesSpreadOverTheFrameKeepTheCacheAndThePicture)
+{
+    // A board's layers: a stretched background, fires under a grid of
+    // stretched and upright pictures, snow falling over all of it. Only the
+    // particles move; the frame must still be drawn in pieces, and exactly.
+    auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
+    background->setScale(16);
+    scene->addChild(background, -2);
+    std::vector<std::shared_ptr<ParticleSystem>> fires;
+    for (const Point& at : {Point{614, 0}, Point{170, 215}, Point{878, 614}}) {
+        auto fire = ParticleSystem::createFire();
+        fire->setTotalParticles(120);
+        fire->setPosition(at);
+        fire->setScale(0.6);
+        scene->addChild(fire, -1);
+        fires.push_back(fire);
+    }
+    const auto candy = patterned(80, 80, Color{1, 0.4, 0.5, 1}, true);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            auto sprite = spriteAt(candy, Point{110.0 + column * 160, 120.0 + row * 170});
+            sprite->setScale(row % 2 == 0 ? 1.25 : 1.0);
+            scene->addChild(sprite);
+        }
+    }
+    auto snow = ParticleSystem::createSnow();
+    snow->setEmissionRate(40);
+    snow->setPosition(Point{512, 384});
+    snow->setPosVar(Point{512, 384});
+    scene->addChild(snow, 2);
+
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"only the fires burn", [&] { snow->setVisible(false); }},
+        {"the fires burn and it snows", [&] { snow->setVisible(true); }},
+        {"only the snow falls",
+         [&] {
+             for (const auto& fire : fires) {
+                 fire->setVisible(false);
+             }
+         }},
+    };
+    for (const auto& [what, setUp] : cases) {
+        SCOPED_TRACE(what);
+        setUp();
+        // A second for the particles to spread and the kept picture to
+        // settle, then frame after frame with them moving.
+        step(1.0);
+        for (int frame = 0; frame < 4; ++frame) {
+            step(kFrame);
+            EXPECT_LT(cached->getRedrawnPixelCount(), kFramePixels / 2) << "frame " << frame;
+            expectSamePicture();
+        }
+    }
 }
 
 TEST_F(FrameCacheTest, AClipSetBeforeTheFirstChangeStillClips)

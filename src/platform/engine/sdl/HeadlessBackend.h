@@ -42,6 +42,7 @@ public:
     void setFrameCacheEnabled(bool enabled) { renderer->setFrameCacheEnabled(enabled); }
     // Draw calls the last frame drew with the frame cache on (see SdlRenderer).
     std::size_t getDrawnCallCount() const { return renderer->getDrawnCallCount(); }
+    long getRedrawnPixelCount() const { return renderer->getRedrawnPixelCount(); }
 
 private:
     HeadlessBackend(SDL_Surface* surface, std::unique_ptr<SdlRenderer> renderer);

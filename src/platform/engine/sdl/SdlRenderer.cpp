@@ -15,8 +15,13 @@ constexpr int kWhiteSize = 16;
 constexpr double kDamageMargin = 2.0;
 // Above this share of the frame (per cent), a changed rectangle is not worth clipping to.
 constexpr long kMostDamage = 60;
-// More changed calls than this in a frame are drawn whole.
+// More damaged rectangles than this are gathered into tiles (particles
+// spread over the frame), and the tiles grow until there are no more than
+// kMostTiledRects.
 constexpr std::size_t kMostDamageRects = 64;
+constexpr std::size_t kMostTiledRects = 256;
+// The side of the smallest tile damaged rectangles are gathered into.
+constexpr int kDamageTile = 16;
 // The most pairs of calls compared to find what changed between two frames.
 constexpr std::size_t kMostComparedCalls = 250000;
 
@@ -145,10 +150,7 @@ void SdlRenderer::finishFrame()
     SDL_SetRenderTarget(renderer, frameTexture);
     drawFrame();
     previousKeys.swap(keys);
-    previousBoxes.clear();
-    for (const DrawCall& call : calls) {
-        previousBoxes.push_back(call.box);
-    }
+    previousCalls.swap(calls);
     calls.clear();
     SDL_SetRenderTarget(renderer, nullptr);
     applyClip(std::nullopt);
@@ -237,8 +239,11 @@ void SdlRenderer::record(DrawCall call)
         break;
     }
     case DrawCall::Kind::Clear:
+        call.clippable = false;
+        break;
     case DrawCall::Kind::Triangles:
         call.clippable = false;
+        findParts(call);
         break;
     }
     keys.push_back(keyOf(call));
@@ -341,6 +346,15 @@ SDL_Rect SdlRenderer::boxOf(const DrawCall& call) const
         }
         break;
     }
+    return boxAround(left, top, right, bottom);
+}
+
+SDL_Rect SdlRenderer::boxAround(double left, double top, double right, double bottom) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(frameTexture, nullptr, nullptr, &width, &height);
+    const SDL_Rect whole{0, 0, width, height};
     if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom)) {
         return whole;
     }
@@ -360,6 +374,7 @@ SDL_Rect SdlRenderer::boxOf(const DrawCall& call) const
 void SdlRenderer::drawFrame()
 {
     drawnCalls = 0;
+    redrawnPixels = 0;
     const std::size_t count = calls.size();
     const std::size_t previousCount = previousKeys.size();
     std::size_t same = 0;
@@ -394,6 +409,180 @@ void SdlRenderer::drawFrame()
     drawWhole(from, same);
 }
 
+void SdlRenderer::findParts(DrawCall& call) const
+{
+    // Triangles join the part before them when their boxes touch (those of
+    // triangles sharing a corner always do), so a part never splits a quad
+    // and SDL draws each part as it would within the whole call.
+    constexpr std::size_t kCorners = 3;
+    const std::size_t count = call.indices.size();
+    if (count < 2 * kCorners || count % kCorners != 0) {
+        return;
+    }
+    for (std::size_t first = 0; first < count; first += kCorners) {
+        double left = 0.0;
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        for (std::size_t corner = 0; corner < kCorners; ++corner) {
+            const int index = call.indices[first + corner];
+            if (index < 0 || static_cast<std::size_t>(index) >= call.vertices.size()) {
+                call.parts.clear();
+                return; // not drawn anyway; the call's box stands for it
+            }
+            const RenderVertex& vertex = call.vertices[static_cast<std::size_t>(index)];
+            left = corner == 0 ? vertex.x : std::min(left, static_cast<double>(vertex.x));
+            right = corner == 0 ? vertex.x : std::max(right, static_cast<double>(vertex.x));
+            top = corner == 0 ? vertex.y : std::min(top, static_cast<double>(vertex.y));
+            bottom = corner == 0 ? vertex.y : std::max(bottom, static_cast<double>(vertex.y));
+        }
+        const SDL_Rect box = boxAround(left, top, right, bottom);
+        if (!call.parts.empty() && touches(call.parts.back().box, box)) {
+            Part& part = call.parts.back();
+            SDL_UnionRect(&part.box, &box, &part.box);
+            part.indexCount += kCorners;
+        } else {
+            call.parts.push_back(Part{box, first, kCorners});
+        }
+    }
+    if (call.parts.size() < 2) {
+        call.parts.clear();
+    }
+}
+
+void SdlRenderer::addDamage(const DrawCall& call, std::vector<SDL_Rect>& damage)
+{
+    if (call.parts.empty()) {
+        damage.push_back(call.box);
+        return;
+    }
+    for (const Part& part : call.parts) {
+        damage.push_back(part.box);
+    }
+}
+
+std::vector<SDL_Rect> SdlRenderer::coarsen(const std::vector<SDL_Rect>& damage) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(frameTexture, nullptr, nullptr, &width, &height);
+    std::vector<SDL_Rect> rects;
+    for (int tile = kDamageTile; tile < std::max(width, height) * 2; tile *= 2) {
+        const int columns = (width + tile - 1) / tile;
+        const int rows = (height + tile - 1) / tile;
+        std::vector<char> marked(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+        for (const SDL_Rect& box : damage) {
+            for (int row = std::max(box.y / tile, 0); row <= std::min((box.y + box.h - 1) / tile, rows - 1); ++row) {
+                for (int column = std::max(box.x / tile, 0);
+                     column <= std::min((box.x + box.w - 1) / tile, columns - 1); ++column) {
+                    marked[static_cast<std::size_t>(row * columns + column)] = 1;
+                }
+            }
+        }
+        // Runs of marked tiles along each row; a run that repeats the one
+        // right above it lengthens that one downwards.
+        rects.clear();
+        std::vector<std::size_t> aboveRuns;
+        for (int row = 0; row < rows; ++row) {
+            std::vector<std::size_t> rowRuns;
+            for (int column = 0; column < columns;) {
+                if (marked[static_cast<std::size_t>(row * columns + column)] == 0) {
+                    ++column;
+                    continue;
+                }
+                const int start = column;
+                while (column < columns && marked[static_cast<std::size_t>(row * columns + column)] != 0) {
+                    ++column;
+                }
+                const SDL_Rect run{start * tile, row * tile, (column - start) * tile, tile};
+                const auto above = std::find_if(aboveRuns.begin(), aboveRuns.end(), [&](std::size_t index) {
+                    return rects[index].x == run.x && rects[index].w == run.w;
+                });
+                if (above != aboveRuns.end()) {
+                    rects[*above].h += tile;
+                    rowRuns.push_back(*above);
+                } else {
+                    rowRuns.push_back(rects.size());
+                    rects.push_back(run);
+                }
+            }
+            aboveRuns.swap(rowRuns);
+        }
+        if (rects.size() <= kMostTiledRects) {
+            break;
+        }
+    }
+    const SDL_Rect whole{0, 0, width, height};
+    for (SDL_Rect& rect : rects) {
+        SDL_IntersectRect(&rect, &whole, &rect);
+    }
+    return rects;
+}
+
+bool SdlRenderer::joinOverlapping(std::vector<SDL_Rect>& rects)
+{
+    const auto pixelsOf = [](const SDL_Rect& rect) { return static_cast<long>(rect.w) * rect.h; };
+    bool joined = false;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size();) {
+            SDL_Rect both{0, 0, 0, 0};
+            SDL_UnionRect(&rects[i], &rects[j], &both);
+            if (touches(rects[i], rects[j]) && pixelsOf(both) <= pixelsOf(rects[i]) + pixelsOf(rects[j])) {
+                rects[i] = both;
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                j = i + 1; // the larger rectangle may now reach those passed over
+            } else {
+                ++j;
+            }
+        }
+    }
+    return joined;
+}
+
+bool SdlRenderer::growToHoldUncut(SDL_Rect& area, std::size_t from) const
+{
+    bool grew = false;
+    for (std::size_t i = from; i < calls.size(); ++i) {
+        const DrawCall& call = calls[i];
+        if (call.clippable || !touches(call.box, area)) {
+            continue;
+        }
+        if (call.parts.empty()) {
+            if (!holds(area, call.box)) {
+                SDL_UnionRect(&area, &call.box, &area);
+                grew = true;
+            }
+            continue;
+        }
+        for (const Part& part : call.parts) {
+            if (touches(part.box, area) && !holds(area, part.box)) {
+                SDL_UnionRect(&area, &part.box, &area);
+                grew = true;
+            }
+        }
+    }
+    return grew;
+}
+
+void SdlRenderer::drawWithin(const DrawCall& call, const SDL_Rect& bounds)
+{
+    if (call.parts.empty()) {
+        draw(call);
+        return;
+    }
+    partIndices.clear();
+    for (const Part& part : call.parts) {
+        if (touches(part.box, bounds)) {
+            const auto first = call.indices.begin() + static_cast<std::ptrdiff_t>(part.firstIndex);
+            partIndices.insert(partIndices.end(), first, first + static_cast<std::ptrdiff_t>(part.indexCount));
+        }
+    }
+    if (!partIndices.empty()) {
+        drawTrianglesNow(call.texture, call.vertices, partIndices, call.blend);
+    }
+}
+
 bool SdlRenderer::damageBetween(std::size_t start, std::size_t end, std::size_t previousEnd,
                                 std::vector<SDL_Rect>& damage) const
 {
@@ -419,10 +608,10 @@ bool SdlRenderer::damageBetween(std::size_t start, std::size_t end, std::size_t 
             ++i;
             ++j;
         } else if (j >= before || (i < now && at(i + 1, j) >= at(i, j + 1))) {
-            damage.push_back(calls[start + i].box);
+            addDamage(calls[start + i], damage);
             ++i;
         } else {
-            damage.push_back(previousBoxes[start + j]);
+            addDamage(previousCalls[start + j], damage);
             ++j;
         }
     }
@@ -431,6 +620,10 @@ bool SdlRenderer::damageBetween(std::size_t start, std::size_t end, std::size_t 
 
 void SdlRenderer::drawWhole(std::size_t from, std::size_t keepCount)
 {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(frameTexture, nullptr, nullptr, &width, &height);
+    redrawnPixels = static_cast<long>(width) * height;
     if (from > 0) {
         copyWhole(cacheTexture, frameTexture);
     }
@@ -457,13 +650,14 @@ bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
     damage.erase(
         std::remove_if(damage.begin(), damage.end(), [](const SDL_Rect& box) { return box.w <= 0 || box.h <= 0; }),
         damage.end());
-    if (damage.size() > kMostDamageRects) {
-        return false;
+    // Tiles do not overlap; other rectangles that overlap well (a picture's
+    // places before and after a small move) are drawn as one.
+    const bool tiled = damage.size() > kMostDamageRects;
+    if (tiled) {
+        damage = coarsen(damage);
     }
-    // Rectangles that overlap well (a picture's places before and after a
-    // small move) are drawn as one.
     const auto pixelsOf = [](const SDL_Rect& rect) { return static_cast<long>(rect.w) * rect.h; };
-    for (bool joined = true; joined;) {
+    for (bool joined = !tiled; joined;) {
         joined = false;
         for (std::size_t i = 0; i < damage.size() && !joined; ++i) {
             for (std::size_t j = i + 1; j < damage.size(); ++j) {
@@ -483,15 +677,13 @@ bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
     // after another, each from the kept picture up, so they may overlap;
     // joining them would only grow them further.
     for (SDL_Rect& area : damage) {
-        for (bool grown = true; grown;) {
-            grown = false;
-            for (std::size_t i = from; i < calls.size(); ++i) {
-                const SDL_Rect& box = calls[i].box;
-                if (!calls[i].clippable && touches(box, area) && !holds(area, box)) {
-                    SDL_UnionRect(&area, &box, &area);
-                    grown = true;
-                }
-            }
+        while (growToHoldUncut(area, from)) {}
+    }
+    // Tiles grown to hold the same picture overlap much; joined where that
+    // costs no more pixels, and grown again.
+    while (tiled && joinOverlapping(damage)) {
+        for (SDL_Rect& area : damage) {
+            while (growToHoldUncut(area, from)) {}
         }
     }
     // A rectangle within another is drawn with it.
@@ -514,6 +706,7 @@ bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
     if (damagedPixels > static_cast<long>(width) * height * kMostDamage / 100) {
         return false;
     }
+    redrawnPixels = damagedPixels;
     SDL_SetTextureBlendMode(cacheTexture, SDL_BLENDMODE_NONE);
     for (const SDL_Rect& area : damage) {
         SDL_RenderSetClipRect(renderer, &area);
@@ -537,7 +730,7 @@ bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
                 SDL_RenderSetClipRect(renderer, &bounds);
                 applied = bounds;
             }
-            draw(call);
+            drawWithin(call, bounds);
             ++drawnCalls;
         }
     }
@@ -646,7 +839,7 @@ void SdlRenderer::dropFrameTargets()
     }
     cached.clear();
     previousKeys.clear();
-    previousBoxes.clear();
+    previousCalls.clear();
 }
 
 SDL_Rect SdlRenderer::clipPixels(const Rect& pixels)

@@ -16,6 +16,10 @@
 // touch is redrawn, from that picture up. The picture is the same as drawn
 // afresh: nothing whose pixels would move when clipped (a stretched or turned
 // picture, triangles) is cut by the rectangle, which grows to hold it whole.
+// Triangles that lie apart (the flakes of a snowfall, the flames of three
+// fires) are parts of their call: a changed call damages only its parts'
+// rectangles, and a rectangle grows to hold only the parts it touches, so
+// particles spread over the frame do not make the whole frame redrawn.
 // Owns the renderer; the SDL textures it makes hang off the Texture2D
 // objects and die with whichever of the two goes first.
 #include <SDL.h>
@@ -56,6 +60,9 @@ public:
     // Draw calls the last frame drew (the clear counts as one); calls of the
     // frame that the kept pictures already held are not counted.
     std::size_t getDrawnCallCount() const { return drawnCalls; }
+    // Pixels the last frame drew again (the whole frame's when it was drawn
+    // whole, none when it was the picture already there).
+    long getRedrawnPixelCount() const { return redrawnPixels; }
 
     void clear(const Color& color);
     void drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
@@ -73,6 +80,13 @@ public:
     std::optional<Image> readPixels();
 
 private:
+    // Triangles of a call that touch no other part of it, by their place
+    // in the call's indices.
+    struct Part {
+        SDL_Rect box{0, 0, 0, 0};
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+    };
     // One call of a frame, kept until the frame is drawn.
     struct DrawCall {
         enum class Kind { Clear, Triangles, TextureRect, Fill, Clip };
@@ -91,11 +105,27 @@ private:
         // The pixels it may touch, and whether a clip leaves its other pixels as they are.
         SDL_Rect box{0, 0, 0, 0};
         bool clippable = true;
+        // Only for triangles lying in more than one place.
+        std::vector<Part> parts;
     };
 
     void record(DrawCall call);
     static std::uint64_t keyOf(const DrawCall& call);
     SDL_Rect boxOf(const DrawCall& call) const;
+    SDL_Rect boxAround(double left, double top, double right, double bottom) const;
+    void findParts(DrawCall& call) const;
+    static void addDamage(const DrawCall& call, std::vector<SDL_Rect>& damage);
+    // Many small rectangles as fewer larger ones, on a grid of tiles.
+    std::vector<SDL_Rect> coarsen(const std::vector<SDL_Rect>& damage) const;
+    // Joins rectangles that overlap where their union costs no more pixels
+    // than the two; true when it joined any.
+    static bool joinOverlapping(std::vector<SDL_Rect>& rects);
+    // Grows `area` to hold whole every part it touches of the calls that a
+    // clip would cut; true when it grew (and may now touch more).
+    bool growToHoldUncut(SDL_Rect& area, std::size_t from) const;
+    // Draws the call within `bounds` (the clip in force): of triangles in
+    // parts, only the parts that touch it.
+    void drawWithin(const DrawCall& call, const SDL_Rect& bounds);
     // Draws the gathered calls onto the frame's texture.
     void drawFrame();
     // Draws calls [from, calls.size()) after the kept beginning, keeping the
@@ -140,14 +170,16 @@ private:
     bool framing = false;
     SDL_Texture* frameTexture = nullptr;
     SDL_Texture* cacheTexture = nullptr;
-    // This frame's calls and their keys; the last frame's keys and boxes;
+    // This frame's calls and their keys; the last frame's keys and calls;
     // the keys of the calls whose picture is kept.
     std::vector<DrawCall> calls;
     std::vector<std::uint64_t> keys;
     std::vector<std::uint64_t> previousKeys;
-    std::vector<SDL_Rect> previousBoxes;
+    std::vector<DrawCall> previousCalls;
+    std::vector<int> partIndices;
     std::vector<std::uint64_t> cached;
     std::size_t drawnCalls = 0;
+    long redrawnPixels = 0;
 };
 
 } // namespace quorvane
