@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using flows::GameRun;
+using flows::queryFile;
 using flows::runGame;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -39,29 +40,6 @@ std::string readFileBytes(const fs::path& path)
 void writeFileBytes(const fs::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The rows of a query on a file, read as a tool would (with its log).
-Rows queryFile(const fs::path& file, const std::string& sql)
-{
-    Rows rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                std::vector<std::string> row;
-                for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                    const auto* value = sqlite3_column_text(statement, i);
-                    row.emplace_back(value ? reinterpret_cast<const char*>(value) : "");
-                }
-                rows.push_back(std::move(row));
-            }
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return rows;
 }
 
 // Runs SQL on a file as another program would.

@@ -78,10 +78,10 @@ inline std::vector<std::string> errorLines(const std::string& log)
     return found;
 }
 
-// The rows of a query on a store file, as text; empty when the store cannot be read.
-inline std::vector<std::vector<std::string>> queryStore(const std::filesystem::path& dataDir, const std::string& sql)
+// The rows of a query on a database file, read only as another program
+// would, as text; empty when the file cannot be read.
+inline std::vector<std::vector<std::string>> queryFile(const std::filesystem::path& file, const std::string& sql)
 {
-    const std::filesystem::path file = dataDir / "quorvane-model.sqlite";
     sqlite3* db = nullptr;
     std::vector<std::vector<std::string>> rows;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -102,6 +102,12 @@ inline std::vector<std::vector<std::string>> queryStore(const std::filesystem::p
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
+}
+
+// The rows of a query on the store of a data folder.
+inline std::vector<std::vector<std::string>> queryStore(const std::filesystem::path& dataDir, const std::string& sql)
+{
+    return queryFile(dataDir / "quorvane-model.sqlite", sql);
 }
 
 // A fixture of tests/fixtures/flows.

@@ -209,20 +209,7 @@ bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* 
     if (!from) {
         return false;
     }
-    sqlite3_backup* backup = sqlite3_backup_init(connection, "main", from->handle(), "main");
-    if (!backup) {
-        fail(error, "start the copy");
-        return false;
-    }
-    const int stepResult = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (stepResult != SQLITE_DONE) {
-        if (error) {
-            *error = sqlite3_errstr(stepResult);
-        }
-        return false;
-    }
-    return true;
+    return backup(*this, *from, error);
 }
 
 bool SqliteDatabase::copyTo(const std::filesystem::path& target, std::string* error)
@@ -231,13 +218,18 @@ bool SqliteDatabase::copyTo(const std::filesystem::path& target, std::string* er
     if (!to) {
         return false;
     }
-    sqlite3_backup* backup = sqlite3_backup_init(to->handle(), "main", connection, "main");
-    if (!backup) {
-        to->fail(error, "start the copy");
+    return backup(*to, *this, error);
+}
+
+bool SqliteDatabase::backup(SqliteDatabase& to, SqliteDatabase& from, std::string* error)
+{
+    sqlite3_backup* copy = sqlite3_backup_init(to.connection, "main", from.connection, "main");
+    if (!copy) {
+        to.fail(error, "start the copy");
         return false;
     }
-    const int stepResult = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
+    const int stepResult = sqlite3_backup_step(copy, -1);
+    sqlite3_backup_finish(copy);
     if (stepResult != SQLITE_DONE) {
         if (error) {
             *error = sqlite3_errstr(stepResult);

@@ -101,6 +101,8 @@ private:
 
     explicit SqliteDatabase(sqlite3* connection);
     void fail(std::string* error, const std::string& what) const;
+    // Copies every page of `from` into `to` in one step.
+    static bool backup(SqliteDatabase& to, SqliteDatabase& from, std::string* error);
 
     sqlite3* connection = nullptr;
     std::function<void(int frames)> commitHook;
