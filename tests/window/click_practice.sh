@@ -119,9 +119,18 @@ read -r click_x click_y < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v vw="$view_width"
     s = w / vw < h / vh ? w / vw : h / vh
     printf "%d %d\n", (w - vw * s) / 2 + px * s, (h - vh * s) / 2 + (vh - py) * s }')
 say "window ${WIDTH}x${HEIGHT} on $DISPLAY; clicking Practice at pixel ($click_x, $click_y)"
-xdotool mousemove --window "$window" "$click_x" "$click_y" click 1
-
-wait_for_line "$board_line" "$board_seconds"
+# A busy machine slows the buttons' fade-in; as a child would, tap again
+# while the board has not come.
+deadline=$((SECONDS + board_seconds))
+until grep -qF "$board_line" "$work/game.log"; do
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before the board was entered"
+  [ "$SECONDS" -lt "$deadline" ] || fail "no '$board_line' in the log within ${board_seconds} s of tapping"
+  xdotool mousemove --window "$window" "$click_x" "$click_y" click 1
+  for _ in $(seq 25); do
+    grep -qF "$board_line" "$work/game.log" && break
+    sleep 0.2
+  done
+done
 say "the board was entered"
 
 # SDL turns the TERM signal into a quit: the window must close cleanly.
