@@ -12,10 +12,10 @@
 #include <spdlog/spdlog.h>
 
 #include "BenchFolder.h"
-#include "characters/AnimationType.h"
 #include "characters/CharacterFactory.h"
 #include "characters/LifeStatus.h"
 #include "characters/SkeletonCharacter.h"
+#include "characters/animation/AnimationType.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"

@@ -9,7 +9,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "equations/PatternFileReader.h"
+#include "equations/generators/PatternFileReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

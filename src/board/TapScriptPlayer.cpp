@@ -6,7 +6,7 @@
 
 #include "board/VortleScene.h"
 #include "characters/GameController.h"
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TouchDispatcher.h"

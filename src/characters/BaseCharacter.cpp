@@ -2,11 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include "characters/BaseEventHandler.h"
 #include "characters/CharacterContext.h"
-#include "characters/Event.h"
-#include "characters/EventContext.h"
-#include "characters/PowerFactory.h"
+#include "characters/events/BaseEventHandler.h"
+#include "characters/events/Event.h"
+#include "characters/events/EventContext.h"
+#include "characters/powers/PowerFactory.h"
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/actions/Action.h"

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "characters/AnimationEventCallbackData.h"
-#include "characters/CallbackSelector.h"
-#include "characters/CollectCandy.h"
-#include "characters/EventHandlerCollection.h"
 #include "characters/LifeCycle.h"
-#include "characters/Move.h"
 #include "characters/Speech.h"
+#include "characters/animation/AnimationEventCallbackData.h"
+#include "characters/events/CallbackSelector.h"
+#include "characters/events/EventHandlerCollection.h"
+#include "characters/powers/CollectCandy.h"
+#include "characters/powers/Move.h"
 
 namespace quorvane {
 

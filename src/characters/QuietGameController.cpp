@@ -1,6 +1,6 @@
 #include "characters/QuietGameController.h"
 
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "platform/engine/Sprite.h"
 
 namespace quorvane {

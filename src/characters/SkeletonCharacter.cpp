@@ -5,8 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "characters/AnimationType.h"
 #include "characters/LifeStatus.h"
+#include "characters/animation/AnimationType.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonEvent.h"

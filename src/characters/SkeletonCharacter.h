@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "characters/AnimationCallbackData.h"
-#include "characters/AnimationDataCollection.h"
 #include "characters/BaseCharacter.h"
+#include "characters/animation/AnimationCallbackData.h"
+#include "characters/animation/AnimationDataCollection.h"
 #include "platform/engine/Rect.h"
 
 namespace quorvane {

@@ -7,11 +7,11 @@
 #include "data/model/SkillType.h"
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/TopicResultSubType.h"
-#include "equations/EquationGenerationError.h"
-#include "equations/EquationGenerator.h"
 #include "equations/FullAppStrategy.h"
 #include "equations/StudentSkillSummaries.h"
 #include "equations/StudentSkillSummaryQueries.h"
+#include "equations/generators/EquationGenerationError.h"
+#include "equations/generators/EquationGenerator.h"
 #include "platform/store/ManagedObjectContext.h"
 
 namespace quorvane {

@@ -9,8 +9,8 @@
 #include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
 #include "data/util/QuorvaneRandom.h"
-#include "equations/EquationGenerationError.h"
 #include "equations/StudentSkillSummaryQueries.h"
+#include "equations/generators/EquationGenerationError.h"
 
 namespace quorvane {
 

@@ -9,7 +9,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterContext.h"
 #include "characters/CharacterFactory.h"
-#include "characters/DovuEatingCandies.h"
+#include "characters/roster/DovuEatingCandies.h"
 #include "data/model/Scene.h"
 #include "data/model/StudentScene.h"
 #include "platform/engine/Director.h"

@@ -6,7 +6,7 @@
 
 #include "board/SceneStrategy.h"
 #include "board/SceneStrategyResolver.h"
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "data/model/StudentScene.h"
 #include "data/settings/Session.h"
 #include "data/util/QuorvaneRandom.h"

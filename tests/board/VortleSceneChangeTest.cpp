@@ -6,8 +6,8 @@
 #include "BoardSceneTest.h"
 #include "board/SoloPlayerWithoutStoryPlayStrategy.h"
 #include "equations/Equation.h"
-#include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationSummary.h"
+#include "equations/generators/EquationGeneratorResponse.h"
 #include "shell/widgets/IconWithText.h"
 
 namespace quorvane {

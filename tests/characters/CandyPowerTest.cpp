@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "PowerTest.h"
-#include "characters/ChangeEquationEventHandler.h"
-#include "characters/ChooseCandyTargetEventHandler.h"
-#include "characters/CollectCandyEventHandler.h"
-#include "characters/MoveTowardsTargetEventHandler.h"
-#include "characters/NotifySceneOnMoveEventHandler.h"
-#include "characters/ReincernationEventHandler.h"
+#include "characters/powers/ChangeEquationEventHandler.h"
+#include "characters/powers/ChooseCandyTargetEventHandler.h"
+#include "characters/powers/CollectCandyEventHandler.h"
+#include "characters/powers/MoveTowardsTargetEventHandler.h"
+#include "characters/powers/NotifySceneOnMoveEventHandler.h"
+#include "characters/powers/ReincernationEventHandler.h"
 
 namespace quorvane {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "FakeGameController.h"
 #include "characters/BaseCharacter.h"
-#include "characters/BaseEventContext.h"
-#include "characters/BaseEventHandler.h"
-#include "characters/Event.h"
-#include "characters/LandGrid.h"
-#include "characters/PowerFactory.h"
+#include "characters/events/BaseEventContext.h"
+#include "characters/events/BaseEventHandler.h"
+#include "characters/events/Event.h"
+#include "characters/land/LandGrid.h"
+#include "characters/powers/PowerFactory.h"
 #include "support/EngineTest.h"
 
 namespace quorvane {

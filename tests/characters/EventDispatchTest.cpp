@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "CharacterTest.h"
-#include "characters/BaseEvent.h"
-#include "characters/EventCallbackArguments.h"
-#include "characters/EventType.h"
 #include "characters/LifeStatus.h"
+#include "characters/events/BaseEvent.h"
+#include "characters/events/EventCallbackArguments.h"
+#include "characters/events/EventType.h"
 
 namespace quorvane {
 namespace {

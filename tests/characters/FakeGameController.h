@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "characters/Character.h"
-#include "characters/Event.h"
 #include "characters/GameController.h"
-#include "characters/LandGrid.h"
+#include "characters/events/Event.h"
+#include "characters/land/LandGrid.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Node.h"
 #include "shell/widgets/IconWithText.h"

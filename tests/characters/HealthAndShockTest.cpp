@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "PowerTest.h"
-#include "characters/AnimationType.h"
 #include "characters/CharacterContext.h"
 #include "characters/CharacterFactory.h"
-#include "characters/Dovu.h"
 #include "characters/LifeStatus.h"
-#include "characters/ShockEventHandler.h"
 #include "characters/SkeletonCharacter.h"
-#include "characters/StungByOpponentEventHandler.h"
+#include "characters/animation/AnimationType.h"
+#include "characters/powers/ShockEventHandler.h"
+#include "characters/powers/StungByOpponentEventHandler.h"
+#include "characters/roster/Dovu.h"
 #include "platform/skeleton/SkeletonLogCapture.h"
 #include "platform/skeleton/SkeletonNode.h"
 

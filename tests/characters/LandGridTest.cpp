@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CharacterTest.h"
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "platform/engine/Sprite.h"
 
 namespace quorvane {

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "PowerTest.h"
-#include "characters/MoveEventHandler.h"
-#include "characters/MoveOneStepTowardsOpponentEventHandler.h"
-#include "characters/MoveTowardsTargetEventHandler.h"
+#include "characters/powers/MoveEventHandler.h"
+#include "characters/powers/MoveOneStepTowardsOpponentEventHandler.h"
+#include "characters/powers/MoveTowardsTargetEventHandler.h"
 
 namespace quorvane {
 namespace {

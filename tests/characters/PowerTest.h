@@ -10,10 +10,10 @@
 
 #include "CharacterTest.h"
 #include "TestCharacter.h"
-#include "characters/BaseEvent.h"
 #include "characters/CharactersRegistration.h"
-#include "characters/EventCallbackArguments.h"
-#include "characters/EventType.h"
+#include "characters/events/BaseEvent.h"
+#include "characters/events/EventCallbackArguments.h"
+#include "characters/events/EventType.h"
 #include "data/settings/QuorvaneConfiguration.h"
 #include "data/util/QuorvaneRandom.h"
 

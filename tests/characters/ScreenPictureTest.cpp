@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "characters/CharacterDemoLayer.h"
 #include "characters/CharactersRegistration.h"
+#include "characters/demos/CharacterDemoLayer.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "shell/media/FontUtil.h"

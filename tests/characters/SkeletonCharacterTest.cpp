@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "characters/BaseEvent.h"
-#include "characters/SkeletonEventValue.h"
+#include "characters/animation/SkeletonEventValue.h"
+#include "characters/events/BaseEvent.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/Sequence.h"

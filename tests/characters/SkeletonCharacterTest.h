@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "CharacterTest.h"
-#include "characters/AnimationType.h"
 #include "characters/CharacterContext.h"
 #include "characters/LifeStatus.h"
 #include "characters/SkeletonCharacter.h"
+#include "characters/animation/AnimationType.h"
 #include "platform/skeleton/SkeletonNode.h"
 
 namespace quorvane {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "GeneratorCase.h"
-#include "equations/BaseAdditionEquationGenerator.h"
-#include "equations/BaseSubtractionEquationGenerator.h"
-#include "equations/EqualityAdditionEquationGenerator.h"
-#include "equations/EqualitySubtractionEquationGenerator.h"
-#include "equations/GreaterThanAdditionEquationGenerator.h"
-#include "equations/InEqualityAdditionEquationGenerator.h"
-#include "equations/LessThanAdditionEquationGenerator.h"
+#include "equations/generators/BaseAdditionEquationGenerator.h"
+#include "equations/generators/BaseSubtractionEquationGenerator.h"
+#include "equations/generators/EqualityAdditionEquationGenerator.h"
+#include "equations/generators/EqualitySubtractionEquationGenerator.h"
+#include "equations/generators/GreaterThanAdditionEquationGenerator.h"
+#include "equations/generators/InEqualityAdditionEquationGenerator.h"
+#include "equations/generators/LessThanAdditionEquationGenerator.h"
 
 namespace quorvane {
 namespace {

@@ -12,10 +12,10 @@
 #include "data/model/Scene.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/StudentScene.h"
-#include "equations/EquationGenerationError.h"
-#include "equations/EquationGeneratorResponse.h"
 #include "equations/FullAppStrategy.h"
 #include "equations/GamePlaySkillAnalysis.h"
+#include "equations/generators/EquationGenerationError.h"
+#include "equations/generators/EquationGeneratorResponse.h"
 
 namespace quorvane {
 namespace {

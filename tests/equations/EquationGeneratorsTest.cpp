@@ -10,12 +10,12 @@
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeFactor.h"
 #include "data/model/SkillTypeMultiple.h"
-#include "equations/BaseEquationGenerator.h"
 #include "equations/Equation.h"
-#include "equations/EquationGeneratorResponse.h"
-#include "equations/EquationGenerators.h"
 #include "equations/EquationSummary.h"
 #include "equations/SkillTypeFetchingStrategy.h"
+#include "equations/generators/BaseEquationGenerator.h"
+#include "equations/generators/EquationGeneratorResponse.h"
+#include "equations/generators/EquationGenerators.h"
 
 namespace quorvane {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "ScriptedDraws.h"
 #include "equations/Equation.h"
-#include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationSummary.h"
+#include "equations/generators/EquationGeneratorResponse.h"
 
 namespace quorvane {
 namespace {

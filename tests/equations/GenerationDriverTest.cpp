@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "data/util/QuorvaneRandom.h"
-#include "equations/BaseEquationGenerator.h"
-#include "equations/EqualityAdditionEquationGenerator.h"
 #include "equations/Equation.h"
-#include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationSummary.h"
+#include "equations/generators/BaseEquationGenerator.h"
+#include "equations/generators/EqualityAdditionEquationGenerator.h"
+#include "equations/generators/EquationGeneratorResponse.h"
 
 namespace quorvane {
 namespace {

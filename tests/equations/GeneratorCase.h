@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedDraws.h"
-#include "equations/BaseEquationGenerator.h"
 #include "equations/Equation.h"
+#include "equations/generators/BaseEquationGenerator.h"
 
 namespace quorvane {
 

@@ -14,11 +14,11 @@
 
 #include "PromptOracle.h"
 #include "data/util/QuorvaneRandom.h"
-#include "equations/BaseEquationGenerator.h"
 #include "equations/Equation.h"
-#include "equations/EquationGeneratorResponse.h"
-#include "equations/EquationGenerators.h"
 #include "equations/EquationSummary.h"
+#include "equations/generators/BaseEquationGenerator.h"
+#include "equations/generators/EquationGeneratorResponse.h"
+#include "equations/generators/EquationGenerators.h"
 
 namespace quorvane {
 namespace {

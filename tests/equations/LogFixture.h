@@ -24,10 +24,10 @@
 #include "data/names/EventNames.h"
 #include "data/services/LevelTable.h"
 #include "equations/Equation.h"
-#include "equations/EquationGeneratorResponse.h"
 #include "equations/EquationStoreFixture.h"
 #include "equations/EquationSummary.h"
 #include "equations/Log.h"
+#include "equations/generators/EquationGeneratorResponse.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/RecordingAnalyticsSink.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "GeneratorCase.h"
-#include "equations/EqualityFactorEquationGenerator.h"
-#include "equations/EqualityMultipleEquationGenerator.h"
-#include "equations/EqualityPrimeEquationGenerator.h"
-#include "equations/InEqualityPrimeEquationGenerator.h"
+#include "equations/generators/EqualityFactorEquationGenerator.h"
+#include "equations/generators/EqualityMultipleEquationGenerator.h"
+#include "equations/generators/EqualityPrimeEquationGenerator.h"
+#include "equations/generators/InEqualityPrimeEquationGenerator.h"
 
 namespace quorvane {
 namespace {

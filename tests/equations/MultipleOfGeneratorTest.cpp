@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "GeneratorCase.h"
-#include "equations/EqualityAdditionWithMultipleOfEquationGenerator.h"
-#include "equations/EqualitySubtractionByMultipleOfEquationGenerator.h"
-#include "equations/InEqualityAdditionWithMultipleOfEquationGenerator.h"
-#include "equations/InEqualitySubtractionByMultipleOfEquationGenerator.h"
-#include "equations/LessThanAdditionWithMultipleOfEquationGenerator.h"
+#include "equations/generators/EqualityAdditionWithMultipleOfEquationGenerator.h"
+#include "equations/generators/EqualitySubtractionByMultipleOfEquationGenerator.h"
+#include "equations/generators/InEqualityAdditionWithMultipleOfEquationGenerator.h"
+#include "equations/generators/InEqualitySubtractionByMultipleOfEquationGenerator.h"
+#include "equations/generators/LessThanAdditionWithMultipleOfEquationGenerator.h"
 
 namespace quorvane {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "GeneratorCase.h"
-#include "equations/EqualityDivisionEquationGenerator.h"
-#include "equations/EqualityMultiplicationEquationGenerator.h"
-#include "equations/GreaterThanMultiplicationEquationGenerator.h"
-#include "equations/InEqualityDivisionEquationGenerator.h"
-#include "equations/LessThanDivisionEquationGenerator.h"
-#include "equations/LessThanMultiplicationEquationGenerator.h"
+#include "equations/generators/EqualityDivisionEquationGenerator.h"
+#include "equations/generators/EqualityMultiplicationEquationGenerator.h"
+#include "equations/generators/GreaterThanMultiplicationEquationGenerator.h"
+#include "equations/generators/InEqualityDivisionEquationGenerator.h"
+#include "equations/generators/LessThanDivisionEquationGenerator.h"
+#include "equations/generators/LessThanMultiplicationEquationGenerator.h"
 
 namespace quorvane {
 namespace {

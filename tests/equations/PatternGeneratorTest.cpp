@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "equations/PatternGenerator.h"
+#include "equations/generators/PatternGenerator.h"
 #include "platform/foundation/FileLocations.h"
 #include "support/TestEnvironment.h"
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "equations/EquationDraws.h"
+#include "equations/generators/EquationDraws.h"
 
 namespace quorvane {
 

@@ -7,10 +7,10 @@
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeMultiple.h"
 #include "equations/DefaultSkillTypeFetchingStrategy.h"
-#include "equations/EquationGenerationError.h"
-#include "equations/EquationGenerators.h"
 #include "equations/SkillTypeValues.h"
 #include "equations/StudentSkillSummaryQueries.h"
+#include "equations/generators/EquationGenerationError.h"
+#include "equations/generators/EquationGenerators.h"
 
 namespace quorvane {
 namespace {

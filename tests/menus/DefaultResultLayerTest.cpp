@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/ResultLayer.h"
-#include "characters/DovuEatingCandies.h"
+#include "characters/roster/DovuEatingCandies.h"
 #include "data/services/LevelTable.h"
 #include "menus/MenusRegistration.h"
 #include "platform/engine/Label.h"

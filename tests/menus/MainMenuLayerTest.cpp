@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "board/SceneStrategyLevelTable.h"
-#include "characters/BaseEvent.h"
-#include "characters/BaseEventHandler.h"
-#include "characters/EventCallbackArguments.h"
-#include "characters/EventHandlerCollection.h"
-#include "characters/EventType.h"
+#include "characters/events/BaseEvent.h"
+#include "characters/events/BaseEventHandler.h"
+#include "characters/events/EventCallbackArguments.h"
+#include "characters/events/EventHandlerCollection.h"
+#include "characters/events/EventType.h"
 #include "data/services/LevelTable.h"
 #include "menus/CCSlidingLayer.h"
 #include "menus/EntityWithBounds.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "StoryPlayerTest.h"
-#include "characters/BaseEventHandler.h"
-#include "characters/EventType.h"
-#include "characters/LandGrid.h"
+#include "characters/events/BaseEventHandler.h"
+#include "characters/events/EventType.h"
+#include "characters/land/LandGrid.h"
 #include "platform/engine/actions/Speed.h"
 #include "story/executors/BaseAnimationExecutor.h"
 #include "story/executors/CustomJumpBy.h"

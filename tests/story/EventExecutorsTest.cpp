@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "StoryPlayerTest.h"
-#include "characters/BaseEventHandler.h"
-#include "characters/Event.h"
-#include "characters/EventPayload.h"
-#include "characters/EventType.h"
+#include "characters/events/BaseEventHandler.h"
+#include "characters/events/Event.h"
+#include "characters/events/EventPayload.h"
+#include "characters/events/EventType.h"
 #include "story/executors/BaseEventExecutor.h"
 #include "story/executors/SceneData.h"
 #include "support/LogCapture.h"

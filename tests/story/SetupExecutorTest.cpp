@@ -4,7 +4,7 @@
 
 #include "StoryPlayerTest.h"
 #include "characters/CharacterContext.h"
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "story/executors/SceneData.h"
 #include "story/speech/SpeechBubble.h"
 

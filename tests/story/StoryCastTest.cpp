@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "StoryContentTest.h"
-#include "characters/Dextra.h"
-#include "characters/Dovu.h"
 #include "characters/GameController.h"
+#include "characters/roster/Dextra.h"
+#include "characters/roster/Dovu.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "story/StoryCharacterFactory.h"
 #include "story/StoryScene.h"

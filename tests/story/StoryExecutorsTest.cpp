@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "StoryPlayerTest.h"
-#include "characters/LandGrid.h"
-#include "characters/LandRow.h"
+#include "characters/land/LandGrid.h"
+#include "characters/land/LandRow.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "platform/engine/Label.h"

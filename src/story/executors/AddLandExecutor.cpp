@@ -1,6 +1,6 @@
 #include "story/executors/AddLandExecutor.h"
 
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "story/StoryScene.h"
 #include "story/frames/AnimationFrameData.h"
 

@@ -1,8 +1,8 @@
 #include "story/executors/BaseBattleWithExecutor.h"
 
-#include "characters/AnimationEventCallbackData.h"
 #include "characters/Character.h"
 #include "characters/GameController.h"
+#include "characters/animation/AnimationEventCallbackData.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"

@@ -2,9 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "characters/BaseEvent.h"
-#include "characters/BaseEventContext.h"
 #include "characters/Character.h"
+#include "characters/events/BaseEvent.h"
+#include "characters/events/BaseEventContext.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"

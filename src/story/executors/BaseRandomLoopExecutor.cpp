@@ -2,9 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "characters/EventCallbackArguments.h"
-#include "characters/EventContext.h"
 #include "characters/GameController.h"
+#include "characters/events/EventCallbackArguments.h"
+#include "characters/events/EventContext.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "story/StoryScene.h"

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "characters/Character.h"
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "story/StoryScene.h"

@@ -1,9 +1,9 @@
 #include "story/executors/BattleWithDarkFlyAnimationExecutor.h"
 
-#include "characters/AnimationType.h"
 #include "characters/Character.h"
-#include "characters/LandGrid.h"
-#include "characters/SkeletonEventValue.h"
+#include "characters/animation/AnimationType.h"
+#include "characters/animation/SkeletonEventValue.h"
+#include "characters/land/LandGrid.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/JumpTo.h"

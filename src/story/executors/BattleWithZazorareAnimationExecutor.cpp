@@ -1,7 +1,7 @@
 #include "story/executors/BattleWithZazorareAnimationExecutor.h"
 
 #include "characters/Character.h"
-#include "characters/SkeletonEventValue.h"
+#include "characters/animation/SkeletonEventValue.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/JumpBy.h"

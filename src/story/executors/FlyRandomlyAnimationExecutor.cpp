@@ -1,11 +1,11 @@
 #include "story/executors/FlyRandomlyAnimationExecutor.h"
 
-#include "characters/BaseEvent.h"
-#include "characters/BaseEventContext.h"
 #include "characters/Character.h"
-#include "characters/EventPayload.h"
-#include "characters/EventType.h"
 #include "characters/GameController.h"
+#include "characters/events/BaseEvent.h"
+#include "characters/events/BaseEventContext.h"
+#include "characters/events/EventPayload.h"
+#include "characters/events/EventType.h"
 #include "platform/engine/RunLoop.h"
 
 namespace quorvane {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "characters/BaseEvent.h"
-#include "characters/BaseEventContext.h"
 #include "characters/Character.h"
-#include "characters/EventType.h"
-#include "characters/LandGrid.h"
+#include "characters/events/BaseEvent.h"
+#include "characters/events/BaseEventContext.h"
+#include "characters/events/EventType.h"
+#include "characters/land/LandGrid.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/Sequence.h"
 #include "story/StoryScene.h"

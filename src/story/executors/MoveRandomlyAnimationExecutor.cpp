@@ -1,11 +1,11 @@
 #include "story/executors/MoveRandomlyAnimationExecutor.h"
 
-#include "characters/BaseEvent.h"
-#include "characters/BaseEventContext.h"
 #include "characters/Character.h"
-#include "characters/EventType.h"
 #include "characters/GameController.h"
-#include "characters/LandGrid.h"
+#include "characters/events/BaseEvent.h"
+#include "characters/events/BaseEventContext.h"
+#include "characters/events/EventType.h"
+#include "characters/land/LandGrid.h"
 #include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {

@@ -1,6 +1,6 @@
 #include "story/executors/NavigatePortalAnimationExecutor.h"
 
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/FadeTo.h"
 #include "platform/engine/actions/JumpTo.h"

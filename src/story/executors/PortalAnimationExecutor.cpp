@@ -1,8 +1,8 @@
 #include "story/executors/PortalAnimationExecutor.h"
 
 #include "characters/Character.h"
-#include "characters/EventPayload.h"
-#include "characters/EventType.h"
+#include "characters/events/EventPayload.h"
+#include "characters/events/EventType.h"
 #include "configuration/json/array.h"
 #include "story/frames/AnimationFrameData.h"
 #include "story/frames/FrameValue.h"

@@ -1,8 +1,8 @@
 #include "story/executors/PortalDefeatingAnimationExecutor.h"
 
 #include "characters/Character.h"
-#include "characters/EventPayload.h"
-#include "characters/EventType.h"
+#include "characters/events/EventPayload.h"
+#include "characters/events/EventType.h"
 
 namespace quorvane {
 

@@ -1,6 +1,6 @@
 #include "story/executors/PositionAnimationExecutor.h"
 
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "platform/engine/actions/MoveTo.h"
 #include "story/StoryScene.h"
 #include "story/frames/AnimationFrameData.h"

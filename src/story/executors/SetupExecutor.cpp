@@ -5,7 +5,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterContext.h"
 #include "characters/CharacterFactory.h"
-#include "characters/LandGrid.h"
+#include "characters/land/LandGrid.h"
 #include "configuration/json/array.h"
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Sprite.h"

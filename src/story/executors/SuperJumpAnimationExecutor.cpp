@@ -3,11 +3,11 @@
 #include <spdlog/spdlog.h>
 
 #include "characters/BadCharacter.h"
-#include "characters/BaseEvent.h"
-#include "characters/BaseEventContext.h"
 #include "characters/Character.h"
-#include "characters/EventPayload.h"
-#include "characters/EventType.h"
+#include "characters/events/BaseEvent.h"
+#include "characters/events/BaseEventContext.h"
+#include "characters/events/EventPayload.h"
+#include "characters/events/EventType.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/Sequence.h"

@@ -1,7 +1,7 @@
 #include "story/executors/TongueAttackAnimationExecutor.h"
 
 #include "characters/Character.h"
-#include "characters/Dovu.h"
+#include "characters/roster/Dovu.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/RotateBy.h"

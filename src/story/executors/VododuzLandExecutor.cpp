@@ -1,7 +1,7 @@
 #include "story/executors/VododuzLandExecutor.h"
 
-#include "characters/LandGrid.h"
-#include "characters/LandRow.h"
+#include "characters/land/LandGrid.h"
+#include "characters/land/LandRow.h"
 #include "platform/engine/Sprite.h"
 #include "story/StoryScene.h"
 #include "story/frames/FrameValue.h"
