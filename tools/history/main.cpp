@@ -24,6 +24,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "analytics/GoogleServerSettings.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/SkillType.h"
@@ -335,6 +336,8 @@ int main(int argc, char** argv)
         store.migrate();
     }
     EquationsRegistration::registerAll();
+    // The remote settings' built-in values, as before the container answers.
+    analytics::GoogleServerSettings::install();
     QuorvaneRandom::getSharedInstance().seed(options->seed);
 
     const auto learner = findOrCreateLearner(*options);
