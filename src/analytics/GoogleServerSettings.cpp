@@ -191,14 +191,13 @@ std::vector<std::string> GoogleServerSettings::splitSuffixes(const std::string& 
     }
 }
 
-std::optional<std::string> GoogleServerSettings::shareInfo(const std::string& text)
+std::optional<SocialShareInfo> GoogleServerSettings::shareInfo(const std::string& text)
 {
-    const auto record = nlohmann::json::parse(text, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) {
-        return std::nullopt;
+    auto record = SocialShareInfo::fromJSONString(text);
+    if (record) {
+        spdlog::warn("JSON: {}", record->toJSONString());
     }
-    spdlog::warn("JSON: {}", record.dump());
-    return text;
+    return record;
 }
 
 std::string GoogleServerSettings::getDefaultShareByEmail()
@@ -264,11 +263,11 @@ std::string GoogleServerSettings::getShareByEmailUrl() const
 {
     return snapshot().shareByEmail;
 }
-std::optional<std::string> GoogleServerSettings::getShareInfoForFB() const
+std::optional<SocialShareInfo> GoogleServerSettings::getShareInfoForFB() const
 {
     return shareInfo(snapshot().shareByFBJson);
 }
-std::optional<std::string> GoogleServerSettings::getShareInfoForTW() const
+std::optional<SocialShareInfo> GoogleServerSettings::getShareInfoForTW() const
 {
     return shareInfo(snapshot().shareByTWJson);
 }

@@ -58,8 +58,8 @@ public:
     bool isSummarySkillFilterToBeShownInPractice() const override;
     std::string getShareByEmailUrl() const override;
     // The stored share text when it is JSON, else none.
-    std::optional<std::string> getShareInfoForFB() const override;
-    std::optional<std::string> getShareInfoForTW() const override;
+    std::optional<SocialShareInfo> getShareInfoForFB() const override;
+    std::optional<SocialShareInfo> getShareInfoForTW() const override;
     std::string getProgressReportEmailSubjectFormat() const override;
     // The low 32 bits of the stored value.
     int getConqueringThreshold() const override;
@@ -127,7 +127,7 @@ private:
     void initializeVariablesWithContainer(const TagContainer& container);
     void createGoogleTagManagerInstance();
     Values snapshot() const;
-    static std::optional<std::string> shareInfo(const std::string& text);
+    static std::optional<SocialShareInfo> shareInfo(const std::string& text);
     static std::vector<std::string> splitSuffixes(const std::string& text);
 
     mutable std::mutex mutex;

@@ -35,7 +35,7 @@
 #include "equations/GamePlaySkillMeasures.h"
 #include "equations/GridEquationMapper.h"
 #include "equations/generators/EquationGeneratorResponse.h"
-#include "platform/foundation/Clock.h"
+#include "platform/foundation/CalendarClock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -45,23 +45,11 @@ namespace quorvane {
 
 namespace {
 
-// The wall-clock date now, moving with the game's clock so that a play is
-// timed by the same clock as the board (tests step a ManualClock). Anchored
-// on a whole second when the clock in force changes, so that whole seconds
-// of play stay whole once stored as real numbers.
+// The date now, moving with the game's clock so that a play is timed by the
+// same clock as the board (tests step a ManualClock).
 StoreDate currentDate()
 {
-    static const Clock* anchoredClock = nullptr;
-    static double anchorSeconds = 0.0;
-    static StoreDate anchorDate;
-    Clock& clock = Clock::current();
-    if (&clock != anchoredClock) {
-        anchoredClock = &clock;
-        anchorSeconds = clock.now();
-        anchorDate = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    }
-    return anchorDate
-        + std::chrono::round<StoreDate::duration>(std::chrono::duration<double>(clock.now() - anchorSeconds));
+    return CalendarClock::now();
 }
 
 // A measure as a stored integer: the fraction cut off, clamped to the

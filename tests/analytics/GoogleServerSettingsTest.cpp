@@ -123,6 +123,25 @@ TEST_F(GoogleServerSettingsTest, ShareDefaultsAreEscapedJsonInTheirMemberOrder)
     EXPECT_TRUE(nlohmann::json::parse(GoogleServerSettings::getDefaultShareByTWJson())["title"].is_null());
 }
 
+TEST_F(GoogleServerSettingsTest, TheShareGettersAnswerTheDefaultTextsAsRecords)
+{
+    GoogleServerSettings settings;
+    const auto facebook = settings.getShareInfoForFB();
+    const auto twitter = settings.getShareInfoForTW();
+    ASSERT_TRUE(facebook.has_value());
+    ASSERT_TRUE(twitter.has_value());
+    EXPECT_EQ(facebook->serviceType, "com.apple.social.facebook");
+    EXPECT_EQ(twitter->serviceType, "com.apple.social.twitter");
+    EXPECT_EQ(facebook->title, "") << "an empty title is kept as written";
+    EXPECT_EQ(twitter->title, std::nullopt) << "a null title leaves the field empty";
+    EXPECT_EQ(facebook->url, std::string(GoogleServerSettings::kStorePageUrl)) << "the escaped slashes are read back";
+    EXPECT_EQ(facebook->imageUrl, std::string(GoogleServerSettings::kShareImageResource));
+    EXPECT_EQ(facebook->cancelEvent, "ContactUsFaceBookCanceled");
+    EXPECT_EQ(twitter->sharedEvent, "ContactUsTwitterShared");
+    EXPECT_EQ(twitter->via, "quorvane");
+    EXPECT_EQ(twitter->hashtags, "numblewick");
+}
+
 TEST_F(GoogleServerSettingsTest, OfflineTheContainerAnswersAtOnceAndTheBlockRunsSynchronously)
 {
     GoogleServerSettings settings;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/services/ParentalGate.h"
+#include "data/settings/SocialShareInfo.h"
 
 namespace quorvane {
 
@@ -48,10 +49,9 @@ public:
     virtual bool getShowCrossPromoScreen() const { return false; }
     virtual std::string getContactUsTitle() const { return {}; }
     virtual std::string getShareByEmailUrl() const { return {}; }
-    // The share texts as the JSON text the share page maps to its record;
-    // none offline.
-    virtual std::optional<std::string> getShareInfoForFB() const { return std::nullopt; }
-    virtual std::optional<std::string> getShareInfoForTW() const { return std::nullopt; }
+    // The share texts of the two social networks; none offline.
+    virtual std::optional<SocialShareInfo> getShareInfoForFB() const { return std::nullopt; }
+    virtual std::optional<SocialShareInfo> getShareInfoForTW() const { return std::nullopt; }
     virtual std::string getShareByFBAppID() const { return OfflineShareByFBAppID; }
     virtual std::string getSubscribedWithOffersListId() const { return {}; }
     virtual std::string getSubscribedWithoutOffersListId() const { return {}; }

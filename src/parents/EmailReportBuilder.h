@@ -1,0 +1,63 @@
+#pragma once
+// Renders the weekly progress-report e-mail of each learner on the device
+// from the HTML template "Assets/email/email.html" (Mustache, `{{ }}` only,
+// so every value is HTML-escaped). The template gets seven values: the
+// learner's first name, the week's minutes of play and whether they reach
+// the remote "conquering" threshold, the doing-well and struggling skills
+// (detail rows), the not-started topics (summary lines) and the unsubscribe
+// token. Stateless: the report sender makes one per run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/subscriptions/EmailSubscription.h"
+#include "parents/EmailReportData.h"
+#include "platform/foundation/CalendarClock.h"
+
+namespace quorvane {
+
+class Student;
+
+class EmailReportBuilder {
+public:
+    static constexpr const char* kTemplateName = "Assets/email/email";
+    static constexpr const char* kTemplateType = "html";
+    // The mailing list the unsubscribe token names until the deployment's
+    // value is handed in.
+    static constexpr const char* kDefaultUnsubscribeListId = "weekly-progress-reports";
+    // Plays that started within this many seconds before now count.
+    static constexpr std::int64_t kReportWindowSeconds = 7 * 24 * 3600;
+    static constexpr double kSecondsPerMinute = 60.0;
+
+    // The template's keys.
+    static constexpr const char* kUnsubscribeKey = "unsubscribe";
+    static constexpr const char* kIsConqueringKey = "isConquering";
+    static constexpr const char* kNameKey = "name";
+    static constexpr const char* kDoingWellInKey = "doingWellIn";
+    static constexpr const char* kStrugglingInKey = "strugglingIn";
+    static constexpr const char* kNotStartedKey = "notStarted";
+    static constexpr const char* kDurationKey = "duration";
+
+    explicit EmailReportBuilder(std::string unsubscribeListId = kDefaultUnsubscribeListId);
+
+    // One report per learner, in the order the learners are stored; the
+    // template is read once.
+    std::vector<EmailReportData> buildReports(const EmailSubscription& subscription) const;
+    // The learner's report rendered from the template text.
+    EmailReportData buildReportFor(const Student& student, const std::string& templateText,
+                                   const EmailSubscription& subscription) const;
+
+    // The token of the unsubscribe link: the Base64 of the JSON object
+    // {"email":<address>, "list": <list id>}, blanks exactly so.
+    static std::string unsubscribeToken(const std::string& email, const std::string& listId);
+    // The learner's minutes of finished play that started within the week
+    // before `now`, summed in one aggregate fetch of whole seconds.
+    static double minutesPlayedInWeekBefore(const Student& student, CalendarClock::Date now);
+    // The template text from the bundle; empty (and logged) when missing.
+    static std::string readTemplate();
+
+private:
+    std::string unsubscribeListId;
+};
+
+} // namespace quorvane

@@ -1,0 +1,24 @@
+#pragma once
+// One learner's rendered progress-report e-mail: the HTML text and the
+// learner it is about. Made by EmailReportBuilder, handed to the report
+// sender, which puts one message per learner on the queue.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "data/model/Student.h"
+
+namespace quorvane {
+
+struct EmailReportData {
+    EmailReportData() = default;
+    EmailReportData(std::string email, std::shared_ptr<Student> student)
+        : email(std::move(email)), student(std::move(student))
+    {}
+
+    // The rendered HTML; empty when the template could not be read or rendered.
+    std::string email;
+    std::shared_ptr<Student> student;
+};
+
+} // namespace quorvane

@@ -1,0 +1,51 @@
+#pragma once
+// The three groups a learner's skills fall into by average accuracy, with 70
+// as the dividing line, in the order every report lists them: doing well,
+// struggling, not started. Each carries its state number (what the rows and
+// the e-mail template filter on) and its colour.
+#include <array>
+#include <cstdint>
+
+#include "equations/SkillReport.h"
+#include "platform/engine/Color.h"
+
+namespace quorvane {
+
+struct ReportGroup {
+    static constexpr std::int32_t kDoingWell = 0;
+    static constexpr std::int32_t kStruggling = 1;
+    static constexpr std::int32_t kNotStarted = 2;
+    // The lowest average that counts as doing well.
+    static constexpr double kDoingWellAccuracy = 70.0;
+
+    std::int32_t state;
+    Color color;
+    // Passed along to the formatting step; the views own the titles shown.
+    const char* label;
+
+    // Whether the average belongs to this group; compared as a double, so 70.0
+    // itself is doing well and anything above 0 below it is struggling.
+    bool contains(double averageAccuracy) const
+    {
+        switch (state) {
+        case kDoingWell:
+            return averageAccuracy >= kDoingWellAccuracy;
+        case kStruggling:
+            return averageAccuracy < kDoingWellAccuracy && averageAccuracy != 0.0;
+        default:
+            return averageAccuracy == 0.0;
+        }
+    }
+    bool contains(const SkillReport& report) const { return contains(report.averageAccuracy); }
+
+    // The groups in report order.
+    static constexpr std::array<ReportGroup, 3> all()
+    {
+        return {ReportGroup{kDoingWell, Color::fromBytes(0, 255, 0), "Doing Well In"},
+                ReportGroup{kStruggling, Color::fromBytes(255, 0, 0), "Struggling With"},
+                ReportGroup{kNotStarted, Color::fromBytes(166, 166, 166), "Not Started"}};
+    }
+    static constexpr ReportGroup notStarted() { return all()[kNotStarted]; }
+};
+
+} // namespace quorvane

@@ -1,0 +1,33 @@
+# Runs quorvane-history on a fresh folder and checks the report it writes.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(
+  COMMAND ${TOOL} --data-dir ${WORK}/data --learner ann --grade 2 --answers 200 --seed 7
+    --subscribe parent@example.com --email-html ${WORK}/ann.html
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "quorvane-history failed (${result}):\n${output}\n${errors}")
+endif()
+# Every play lies inside the report's week, before now.
+if(NOT output MATCHES "200 answers recorded, [1-9][0-9.]* minutes in the last 7 days")
+  message(FATAL_ERROR "the recorded plays are not in the last week:\n${output}")
+endif()
+file(READ ${WORK}/ann.html html)
+foreach(expected "ann's week of maths" "minutes" "Doing well in" "unsubscribe?token=")
+  string(FIND "${html}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the report lacks \"${expected}\":\n${html}")
+  endif()
+endforeach()
+string(FIND "${html}" "{{" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "the report holds an unrendered tag")
+endif()
+file(READ ${WORK}/data/UserDefaults.json defaults)
+foreach(expected "parent@example.com" "\"studentLogin\":\"ann\"")
+  string(FIND "${defaults}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the user defaults lack ${expected}:\n${defaults}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK})
