@@ -169,8 +169,8 @@ void Home::onEnter()
     // A split-screen opponent is chosen for one visit: the next split screen
     // asks again.
     UserDefaults::standardUserDefaults().removeObjectForKey(MultiplayerOpponentKey);
-    // The learner is known now, so analytics can be tagged with the parent's
-    // subscribed address.
+    // The learner is known now, so analytics can be tagged with a digest of
+    // the parent's subscribed address.
     NotificationCenter::defaultCenter().postNotification(UserIdentifiedNotification);
 }
 

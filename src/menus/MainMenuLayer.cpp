@@ -185,8 +185,8 @@ void MainMenuLayer::addPlanets(const SceneStrategy& level)
             }
         }
         widget->addToParent(*slidingLayer, PlanetZ);
-        // Its bounds are taken once the icon is scaled and placed: the strip's
-        // sizing and taps go by them.
+        // Its bounds are taken once the icon is scaled and placed: the growth
+        // towards the middle is measured from them.
         auto entity = EntityWithBounds::create(planet->getName());
         entity->initializePosition(widget->getIconPosition(), icon);
         planet->setEntityWithBounds(entity);

@@ -237,8 +237,8 @@ void MapScene::addHero(const TMXObjectGroup* group)
 
     // Walk first, then the next villain fades in where the hero stopped, then a
     // pause to look before the screen moves on: one thing at a time for the
-    // eye. The screen and the villain are held weakly, as the child may leave
-    // by the pause button during the walk.
+    // eye. The screen and the villain are held weakly, as the screen may be
+    // left during the walk.
     const std::weak_ptr<MapScene> weak = weakSelf<MapScene>();
     const std::weak_ptr<Character> weakRuveduz = nextRuveduz;
     root->runAction(Sequence::create({

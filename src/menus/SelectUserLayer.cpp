@@ -171,8 +171,8 @@ void SelectUserLayer::onEnter()
     QuorvaneActLayerBase::onEnter();
     setUserInteractionEnabled(true);
     const Size view = getWinSize();
-    // The plates and dots are overlay views over the engine's window; taps
-    // that miss them go on to the engine's own buttons (New, Back).
+    // The plates, dots and Back are overlay views over the engine's window;
+    // taps that miss them go on to the engine's nodes, such as New.
     controlsView = OverlayView::create(Rect{Point{}, view});
     controlsView->setPassesTouchesThrough(true);
     OverlayWindow::getSharedInstance().getRootView()->addSubview(controlsView);

@@ -116,8 +116,8 @@ void StoryScene::continueFrameExecution()
         }
         endCurrentFrame();
     }
-    // A nested run (a frame that ended while it started) may have ended the
-    // scene already; onEndScene moves the story on, so it runs once.
+    // Once ended, a later run (a resume, a late frame end) must not end the
+    // scene again: onEndScene moves the story on.
     if (ended) {
         return;
     }
