@@ -3,15 +3,12 @@
 // checked to be accepted by the header reader, so no binary file is kept in
 // the repository. Usage: image_header_seeds FOLDER
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <webp/encode.h>
 
+#include "SeedWriter.h"
 #include "platform/engine/ImageHeader.h"
 
 namespace {
@@ -61,28 +58,15 @@ std::string webp(bool lossless)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
-    const std::vector<std::pair<std::string, std::string>> seeds{
+    const std::vector<quorvane::fuzz::Seed> seeds{
         {"png_header", png()},         {"jpeg_baseline", jpeg('\xC0')}, {"jpeg_progressive", jpeg('\xC2')},
         {"webp_lossless", webp(true)}, {"webp_lossy", webp(false)},
     };
-    for (const auto& [name, bytes] : seeds) {
+    return quorvane::fuzz::writeSeeds(argc, argv, seeds, [](const std::string& bytes) {
         std::string problem;
-        if (!quorvane::ImageHeader::read(bytes, problem)) {
-            std::fprintf(stderr, "%s: the seed %s is refused: %s\n", argv[0], name.c_str(), problem.c_str());
-            return 1;
+        if (quorvane::ImageHeader::read(bytes, problem)) {
+            return std::string();
         }
-        std::ofstream out(folder / name, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], (folder / name).c_str());
-            return 1;
-        }
-    }
-    return 0;
+        return problem.empty() ? std::string("not read as a picture header") : problem;
+    });
 }

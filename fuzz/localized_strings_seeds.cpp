@@ -4,13 +4,10 @@
 // without a mark), each checked to read back. The file is UTF-16, so the
 // seeds are written here rather than kept as binaries.
 // Usage: localized_strings_seeds FOLDER
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "SeedWriter.h"
 #include "data/settings/QuorvaneLocaleConfiguration.h"
 
 namespace {
@@ -67,29 +64,13 @@ std::string utf16(const std::string& text, bool bigEndian, bool mark)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
-    const std::vector<std::pair<std::string, std::string>> seeds{
+    const std::vector<quorvane::fuzz::Seed> seeds{
         {"little_endian_marked", utf16(kText, false, true)},
         {"big_endian_marked", utf16(kText, true, true)},
         {"big_endian_unmarked", utf16(kText, true, false)},
     };
-    for (const auto& [name, bytes] : seeds) {
+    return quorvane::fuzz::writeSeeds(argc, argv, seeds, [](const std::string& bytes) {
         const auto table = quorvane::QuorvaneLocaleConfiguration::parseStrings(bytes);
-        if (!table || table->size() != 4) {
-            std::fprintf(stderr, "%s: the seed %s does not read as four texts\n", argv[0], name.c_str());
-            return 1;
-        }
-        std::ofstream out(folder / name, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], (folder / name).c_str());
-            return 1;
-        }
-    }
-    return 0;
+        return table && table->size() == 4 ? std::string() : std::string("it does not read as four texts");
+    });
 }

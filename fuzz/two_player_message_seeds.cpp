@@ -4,13 +4,11 @@
 // repository. scripts/fuzz runs it into the corpus folder before fuzzing.
 // Usage: two_player_message_seeds FOLDER
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "SeedWriter.h"
 #include "data/twoplayer/TwoPlayerMessageCodec.h"
 
 using namespace quorvane;
@@ -83,25 +81,14 @@ std::vector<std::pair<std::string, TwoPlayerMessageCodec::Message>> seeds()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    std::vector<fuzz::Seed> encoded;
     for (const auto& [name, message] : seeds()) {
         const std::vector<std::uint8_t> bytes = TwoPlayerMessageCodec::encode(message);
-        // A seed the decoder would not accept would teach the fuzzer nothing.
-        if (TwoPlayerMessageCodec::decode(bytes).outcome != TwoPlayerMessageCodec::Outcome::Accepted) {
-            std::fprintf(stderr, "%s: the seed %s does not decode\n", argv[0], name.c_str());
-            return 1;
-        }
-        std::ofstream out(folder / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], (folder / name).c_str());
-            return 1;
-        }
+        encoded.push_back({name, std::string(bytes.begin(), bytes.end())});
     }
-    return 0;
+    return fuzz::writeSeeds(argc, argv, encoded, [](const std::string& bytes) {
+        const auto decoded = TwoPlayerMessageCodec::decode(bytes.data(), bytes.size());
+        return decoded.outcome == TwoPlayerMessageCodec::Outcome::Accepted ? std::string()
+                                                                           : std::string("it does not decode");
+    });
 }

@@ -55,10 +55,16 @@ void ButtonsPanelScene::setupCallbackForResume(Selector resume, Selector quit, S
 void ButtonsPanelScene::onEnter()
 {
     QuorvaneLayerBase::onEnter();
+    // The screen below, frozen and blurred: the child sees the game is still
+    // there, only paused.
     if (auto frosted = QuorvaneCocosUtil::getSharedInstance().getFrostedBackgroundSprite()) {
         setBackground(frosted);
         addBackground();
     }
+    // All buttons under one node, so a backdrop can go beneath every one of
+    // them at ButtonNodeZ - 1. Each is placed from one made before it, so the
+    // grid keeps its shape whatever the pictures' size. The toggles show the
+    // switches as they are now, read on every enter.
     auto buttons = Node::create();
     const bool music = QuorvaneCocosUtil::getSharedInstance().isMusicEnabled();
     const bool sound = QuorvaneCocosUtil::getSharedInstance().isSoundEnabled();

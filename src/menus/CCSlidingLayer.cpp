@@ -61,6 +61,9 @@ void CCSlidingLayer::updateVertical()
 void CCSlidingLayer::updateAlong(float coordinate, float low, float high, float rectLow, float rectHigh, int lowInside,
                                  int highInside)
 {
+    // Under a finger the strip only follows it; let go, a strip pulled past
+    // an edge springs back inside, and one within its edges glides on,
+    // slowed by friction each frame.
     if (isDragging_) {
         measureDrag(coordinate, low > rectLow && high < rectHigh);
         return;

@@ -71,6 +71,7 @@ void DefaultResultLayer::setupWith(const std::string& sceneName, const std::shar
 {
     setupBackground(BackgroundImage, BackgroundModeStretch);
     gameBoardDetail = detail ? *detail : GameBoardDetail();
+    // A tie counts as a win: the seconds left earn their bonus too.
     bonus =
         gameBoardDetail.score() >= gameBoardDetail.scoreOfOpponent() ? BonusPerSecond * gameBoardDetail.countTime() : 0;
     setName(sceneName);
@@ -85,6 +86,9 @@ void DefaultResultLayer::setupWith(const std::string& sceneName, const std::shar
     numberOfStars = computeNumberOfStars(gameBoardDetail);
     addMonster();
 
+    // The monster eats the candies first, then the stars fill in as it stops:
+    // two moments the child can tell apart. Held weakly, as the child may
+    // leave before either begins.
     auto self = weakSelf<DefaultResultLayer>();
     scheduleOnce(
         kStartMonsterKey,

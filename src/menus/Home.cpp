@@ -48,6 +48,8 @@
 namespace quorvane {
 
 namespace {
+// Shared by every menu rather than held by one: the menu is rebuilt on each
+// enter, and only the first one after launch fades in.
 float& sharedFadeInDuration()
 {
     static float duration = 0.0F;
@@ -88,6 +90,8 @@ std::shared_ptr<SceneNode> Home::scene(bool fade, bool startStory)
     layer->setName(ScreenName);
     layer->startStoryIfPossible = startStory;
     scene->addChild(layer);
+    // Once the first fade has had its time, a menu rebuilt on coming back from
+    // a board or the story shows at once instead of fading in again.
     layer->schedule(
         kResetFadeKey, [](double) { resetFadeInDuration(); }, FirstMenuFadeSeconds);
     return scene;
@@ -110,6 +114,8 @@ void Home::onEnter()
 
     Session& session = Session::getSharedInstance();
     const auto studentId = session.getLoggedInStudentId();
+    // The menu wears the world of the learner's current level (background,
+    // button pictures, music), so it shows how far the story has come.
     std::shared_ptr<StudentScene> current;
     if (studentId) {
         current = FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId));
@@ -120,6 +126,9 @@ void Home::onEnter()
     }
 
     StudentFacade& students = StudentFacade::getSharedInstance();
+    // First launch: no learner yet. Make the default one and start its story
+    // at once; the menu is not built, since it is rebuilt when the child comes
+    // back to it.
     if (students.count() == 0) {
         const auto learner = students.createParentAndStudentIfRequired(DefaultLearnerLogin, DefaultLearnerGrade);
         if (learner) {
@@ -129,6 +138,8 @@ void Home::onEnter()
         return;
     }
 
+    // Asked for once: coming back from the story must show the menu, not
+    // start the story again.
     const bool startStory = startStoryIfPossible;
     startStoryIfPossible = false;
     if (!studentId) {
@@ -138,7 +149,10 @@ void Home::onEnter()
     } else {
         addWelcomeLabel(session.getLoggedInStudentFirstName().value_or(""));
     }
+    // Before any button: their pictures are looked up in the level's world.
     worldPathPrefix = level ? level->getWorldPathPrefix() : "";
+    // The learner button anchors the corner buttons: reports share its row,
+    // settings its column.
     const Point reference = addSelectPlayerImage();
     addConnectWithUsLabels();
     addModeButtons();
@@ -152,7 +166,11 @@ void Home::onEnter()
     schedule(
         kHighlightKey, [this](double) { highlightButtons(); }, HighlightIntervalSeconds, kRepeatForever,
         FirstHighlightSeconds);
+    // A split-screen opponent is chosen for one visit: the next split screen
+    // asks again.
     UserDefaults::standardUserDefaults().removeObjectForKey(MultiplayerOpponentKey);
+    // The learner is known now, so analytics can be tagged with a digest of
+    // the parent's subscribed address.
     NotificationCenter::defaultCenter().postNotification(UserIdentifiedNotification);
 }
 
@@ -175,6 +193,8 @@ void Home::startStoryMode(bool withClick)
     }
     Session& session = Session::getSharedInstance();
     StoryController& controller = StoryController::getSharedInstance();
+    // The two test learners walk the story in a fixed order rather than by
+    // their progress; the trap-door one resumes at the last scene shown.
     std::shared_ptr<SceneNode> next;
     if (session.isUserTrapDoor()) {
         next = controller.nextSceneTest(
@@ -198,6 +218,8 @@ void Home::practiceMode()
     if (!next) {
         return;
     }
+    // The filter is set before the push, while the board has not started: it
+    // is read when the round begins.
     if (ServerSettings::sharedInstance().isSummarySkillFilterToBeShownInPractice()) {
         if (auto board = std::dynamic_pointer_cast<VortleScene>(next->getChildByTag(BoardLayerTag))) {
             board->setShowSkillFilterOnStart(true);
@@ -221,6 +243,8 @@ void Home::studentSelected(const Student& student, bool newStudent)
 {
     Session::getSharedInstance().beginSessionFor(student);
     EventTracker::defaultTracker().logAnalyticsEventWithCategory("Setup", "LoginStudent", std::nullopt);
+    // Kept for skillFilterDone, which may come later from the filter screen: a
+    // new learner goes straight into the story, a chosen one stays here.
     isNewStudent = newStudent;
     if (ServerSettings::sharedInstance().getShowSkillFilterOnLogin()) {
         Director::getSharedInstance().pushScene(SkillFilterStudentLoginView::scene(sharedAs<Home>()));
@@ -274,6 +298,8 @@ void Home::onOurAppsButtonClicked()
         spdlog::info("Home: no parental gate to show before the other apps");
         return;
     }
+    // The menu's own touches stay off while the gate is up;
+    // onParentGateFinished turns them back on whichever way the gate ends.
     setUserInteractionEnabled(false);
     const auto weakHome = weakSelf<Home>();
     const std::weak_ptr<ParentalGate> weakGate = gate;
@@ -288,6 +314,7 @@ void Home::onOurAppsButtonClicked()
                 return;
             }
             self->onParentGateFinished(*shown);
+            // The gate slides away first; the other apps open once it has gone.
             self->runAction(
                 Sequence::create({DelayTime::create(CrossPromotionDelaySeconds), CallFunc::create([weakHome] {
                                       if (auto home = weakHome.lock()) {
@@ -309,12 +336,15 @@ void Home::onOurAppsButtonClicked()
                 self->onBeginShowParentalGate();
             }
         });
+    // On the scene above the menu, where it covers every button.
     scene->addChild(gate->getGateNode(), ParentalGate::GateZ);
 }
 
 void Home::onSettingsButtonClicked()
 {
     QuorvaneCocosUtil::getSharedInstance().playBleep();
+    // The panel is a scene of its own over the menu; its buttons hold the
+    // menu weakly, so a panel left on the stack never keeps a replaced menu.
     std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
     auto relay = [weakSelf](void (Home::*handler)(Node*)) {
         return [weakSelf, handler](Node* sender) {
@@ -364,6 +394,8 @@ void Home::onRateUsClicked()
 
 void Home::removeButtonsPanel()
 {
+    // Pop only the panel: when the menu's own scene is on top there is nothing
+    // to pop, and popping would leave the menu.
     Director& director = Director::getSharedInstance();
     if (getParent() != director.getRunningScene().get()) {
         director.popScene();
@@ -372,6 +404,8 @@ void Home::removeButtonsPanel()
 
 void Home::highlightButtons()
 {
+    // Story first, then Split Screen, then Practice after a longer pause, so
+    // the wiggles never overlap.
     highlightModeButton(StoryButtonTag);
     auto step = [](double seconds) -> std::shared_ptr<FiniteTimeAction> { return DelayTime::create(seconds); };
     std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
@@ -451,12 +485,14 @@ void Home::addConnectWithUsLabels()
 
 void Home::addModeButtons()
 {
+    // Divided as integers: the buttons sit on whole points.
     const auto w = static_cast<long>(getWinSize().width);
     const auto h = static_cast<long>(getWinSize().height);
     addModeButton("Story", "background_story", Point{double(w / 4), double(2 * h / 3)}, StoryButtonTag,
                   &Home::storyMode);
     addModeButton("Practice", "background_practice", Point{double(3 * w / 4), double(2 * h / 3)}, PracticeButtonTag,
                   &Home::practiceMode);
+    // Two children share one screen only on a tablet; a phone is too small.
     if (isTablet()) {
         const float splitShare = 1.8F;
         addModeButton("Split Screen", "background_split_screen",
@@ -477,6 +513,7 @@ void Home::addModeButton(const std::string& text, const std::string& icon, const
     static const std::map<std::int64_t, const char*> pictures = {
         {StoryButtonTag, "story.png"}, {PracticeButtonTag, "practice.png"}, {SplitScreenButtonTag, "split_screen.png"}};
     auto picture = Sprite::create(std::string(ControlsFolder) + pictures.at(tag));
+    // highlightModeButton finds the picture by the button's tag plus one.
     picture->setTag(tag + 1);
     picture->setPosition(position);
     button->addChild(picture, ModePictureZ);
@@ -496,6 +533,7 @@ void Home::addModeButton(const std::string& text, const std::string& icon, const
     });
     if (auto iconSprite = button->getIconSprite()) {
         iconSprite->setScale(scaleFor(*iconSprite, view.width / 5.0, iconSprite->getContentSize().width));
+        // The picture is drawn over the icon, so it must match it exactly.
         picture->setScale(iconSprite->getScale());
     }
 }
@@ -510,6 +548,8 @@ void Home::addReportsImage(const Point& reference)
                                        worldButtonPath(), Point{0.0, -offset});
     if (auto icon = button->getIconSprite()) {
         icon->setScale(scaleFor(*icon, tablet ? view.height / 7.0 : view.height / 5.5, icon->getContentSize().height));
+        // Placed from the scaled icon's width, so it stays inside the left edge
+        // at every size.
         button->setPosition(Point{icon->getContentSize().width * icon->getScale() * 2.0 / 3.0, reference.y});
         icon->setOpacity(ModeLabelOpacity);
     }
@@ -551,6 +591,8 @@ void Home::addSetting(const Point& reference)
 void Home::addOurAppsButton()
 {
     const Size view = getWinSize();
+    // Where the other-apps promotion runs, the corner opens it behind a
+    // parental gate; elsewhere it opens the printables.
     const bool india = util::isIndia();
     auto button = IconWithText::create(
         "", FontUtil::buttonFont(), QuorvaneUtil::getSharedInstance().unitToFontSize(0.3), Point{0.0, 0.0},
@@ -564,6 +606,8 @@ void Home::addOurAppsButton()
     }
     icon->setScale(scaleFor(*icon, isTablet() ? view.height / 4.5 : view.height / 3.5, icon->getContentSize().height));
     const Size shown{icon->getContentSize().width * icon->getScale(), icon->getContentSize().height * icon->getScale()};
+    // It waits below the corner, out of sight, and bounces in after the first
+    // second, so the eye is drawn to it once the menu is there.
     button->setPosition(Point{0.0, -shown.height});
     icon->setOpacity(0.8);
     if (auto label = button->getLabel()) {
@@ -577,6 +621,7 @@ void Home::addOurAppsButton()
 
 void Home::fadeButton(IconWithText& button, double labelOpacity, double iconOpacity) const
 {
+    // No fade: a rebuilt menu shows at once, at the opacities already set.
     const double duration = getFadeInDuration();
     if (duration <= 0.0) {
         return;
@@ -628,6 +673,7 @@ void Home::setToggleHandler(IconWithText& button, std::function<void(Home&)> han
     // A button answers only while its target lives: the menu is that target.
     button.setTouchSelectorTarget(shared_from_this());
     button.setTouchToggleSelector([weakHome, handler = std::move(handler)](const std::any&, int started) {
+        // On the finger's landing, not its lifting: the button answers at once.
         auto self = weakHome.lock();
         if (self && started == 1) {
             handler(*self);

@@ -156,6 +156,7 @@ void MainMenuLayer::addPlanets(const SceneStrategy& level)
     const int slot = planetsIconContentSize();
     const int room = computeXRoom(slot);
 
+    // Two planets a view: the strip is as many views wide as that takes.
     const double screens = std::ceil(static_cast<double>(planets.size()) / 2.0);
     slidingLayer =
         CCSlidingLayer::slidingLayer(CCSlidingLayer::SlideHorizontal, Color::clear(),
@@ -165,6 +166,8 @@ void MainMenuLayer::addPlanets(const SceneStrategy& level)
 
     for (std::size_t i = 0; i < planets.size(); ++i) {
         const auto& planet = planets[i];
+        // The first planet starts in the middle of the view, the rest one
+        // room apart along the strip.
         const Point position{std::trunc(win.width / 2.0) + room * static_cast<double>(i), std::trunc(win.height / 2.0)};
         auto widget =
             IconWithText::create(planet->getName(), font, fontSize, position, static_cast<int>(i), planet->getColor(),
@@ -182,12 +185,19 @@ void MainMenuLayer::addPlanets(const SceneStrategy& level)
             }
         }
         widget->addToParent(*slidingLayer, PlanetZ);
+        // Its bounds are taken once the icon is scaled and placed: the growth
+        // towards the middle is measured from them.
         auto entity = EntityWithBounds::create(planet->getName());
         entity->initializePosition(widget->getIconPosition(), icon);
         planet->setEntityWithBounds(entity);
     }
+    // Planets grow towards the middle of the view; size them for where the
+    // strip starts before the first frame shows them all alike.
     sliderPositionUpdated(slidingLayer->getPosition());
 
+    // The new world opens a second after the menu shows, so the child sees it
+    // happen. The level is fetched again here: the one passed in is only
+    // borrowed, and the menu may have gone by then (held weakly).
     if (level.getIsNewWorldUnlocked()) {
         const std::weak_ptr<MainMenuLayer> weak = weakSelf<MainMenuLayer>();
         auto keptLevel = SceneLevel::currentLevelFor(getName());

@@ -140,6 +140,8 @@ void MapScene::addRoadMarks(const std::string& world, const std::optional<std::s
         // Nothing on the map says where the hero goes, so nothing is marked.
         return;
     }
+    // The map's groups lie in the road's order: villains before the next one
+    // are met, those after it still ahead.
     const double scale = scalingFactorForPosition;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const TMXObjectGroup::Object* spot = groups[i].objectNamed(RuveduzObject);
@@ -159,6 +161,7 @@ void MapScene::addRoadMarks(const std::string& world, const std::optional<std::s
             addMark(world, AheadMarkName, at, AheadMarkAnchorY, GroundMarkZ);
         }
     }
+    // Only the road to the next villain is dotted: the walk about to be made.
     for (const auto& object : groups[nextIndex].getObjects()) {
         if (object.name.rfind(StepObjectPrefix, 0) == 0) {
             addMark(world, StepMarkName, getPositionFrom(objectPoint(object), *tileMap), 0.5, GroundMarkZ);
@@ -222,6 +225,7 @@ void MapScene::addHero(const TMXObjectGroup* group)
     const TMXObjectGroup::Object* origin = group ? group->objectNamed(OriginObject) : nullptr;
     const Point start = origin ? objectPoint(*origin) : Point{};
     hero->setPosition(tileMap ? getPositionFrom(start, *tileMap) : Point{});
+    // Sized by the view, not the map, so the hero reads the same on every screen.
     const double width = drawnWidth(*root);
     if (width > 0.0) {
         root->setScale(root->getScale() * (getWinSize().width / HeroWidthDivisor) / width);
@@ -231,6 +235,10 @@ void MapScene::addHero(const TMXObjectGroup* group)
         mirror(*root);
     }
 
+    // Walk first, then the next villain fades in where the hero stopped, then a
+    // pause to look before the screen moves on: one thing at a time for the
+    // eye. The screen and the villain are held weakly, as the screen may be
+    // left during the walk.
     const std::weak_ptr<MapScene> weak = weakSelf<MapScene>();
     const std::weak_ptr<Character> weakRuveduz = nextRuveduz;
     root->runAction(Sequence::create({

@@ -171,6 +171,8 @@ void SelectUserLayer::onEnter()
     QuorvaneActLayerBase::onEnter();
     setUserInteractionEnabled(true);
     const Size view = getWinSize();
+    // The plates, dots and Back are overlay views over the engine's window;
+    // taps that miss them go on to the engine's nodes, such as New.
     controlsView = OverlayView::create(Rect{Point{}, view});
     controlsView->setPassesTouchesThrough(true);
     OverlayWindow::getSharedInstance().getRootView()->addSubview(controlsView);
@@ -181,6 +183,7 @@ void SelectUserLayer::onEnter()
         addBackButton(static_cast<int>(2.0 * view.height / BackButtonYDivisor));
         addTitle(title, TitleZ, ListTitleTag);
     }
+    // An empty list leaves a child nothing to tap: open the creator at once.
     if (studentCount == 0) {
         showAddPlayerPopup();
     }
@@ -194,6 +197,9 @@ void SelectUserLayer::onExit()
         loginId->setShouldReturnHandler(nullptr);
         loginId->resignFirstResponder();
     }
+    // The overlay views belong to the overlay window, not to this layer's
+    // nodes, so they do not leave with it: each handler is cleared and each
+    // view taken off here, or a tap could reach a chooser that has gone.
     loginId.reset();
     loginIdView.reset();
     gradeSelector = GradeSelectorFactory::GradeSelector{};
@@ -216,6 +222,7 @@ void SelectUserLayer::onExit()
     builtPages.clear();
     shownStudents.clear();
     okButton.reset();
+    // Only our own registration: a newer chooser may be the delegate by now.
     if (StudentFacade::getSharedInstance().delegate().get() == this) {
         StudentFacade::getSharedInstance().setDelegate(nullptr);
     }
@@ -249,6 +256,7 @@ void SelectUserLayer::addExistingUsers()
         auto self = weak.lock();
         const double width = scrolled.getFrame().size.width;
         if (self && self->pageControl && width > 0.0) {
+            // The page that fills most of the view: the dots turn at the half.
             const double page = std::floor((scrolled.getContentOffset().x - width / 2.0) / width) + 1.0;
             self->pageControl->setCurrentPage(static_cast<int>(page));
             self->addPagesAround(static_cast<int>(page));
@@ -265,6 +273,9 @@ void SelectUserLayer::addExistingUsers()
     });
     pageControlView = OverlayControlHost::create(pageControl, Rect{Point{PageControlInset, listHeight}, dotsSize});
 
+    // Nobody logged in (the learner was deleted, or the menu had none): the
+    // first learner stands in until the child chooses, so leaving by Back
+    // still finds someone to play.
     Session& session = Session::getSharedInstance();
     if (!students.empty() && !session.isStudentLoggedIn()) {
         session.beginSessionFor(*students.front());
@@ -312,6 +323,7 @@ void SelectUserLayer::addPage(int pageIndex)
             Rect{0.0, margin, static_cast<double>(plateWidth), static_cast<double>((2 * plateWidth) / 3)});
         button->setTitle(plateTitle(student->firstname().value_or("")), FontUtil::buttonFont(), fontSize,
                          Color::black());
+        // The colour goes by place on the page, so neighbours never match.
         button->setBackgroundImage(fillPlaceholder(PlateImageFormat, PlateColors[n % StudentsPerPage]));
         button->setUserData(student->login().value_or(""));
         button->setTouchDownAction([weak](CustomUIButton& pressed) {
@@ -681,6 +693,8 @@ void SelectUserLayer::onDeleteStudentRequested(const std::shared_ptr<CustomUIBut
     if (!button) {
         return;
     }
+    // A parent who has cleared the gate once may delete several learners
+    // while the chooser stays open; each deletion is still confirmed.
     if (isParentalGateCleared) {
         showDeleteConfirmation(button);
         return;
@@ -748,6 +762,8 @@ void SelectUserLayer::alertViewClickedButtonAtIndex(AlertView& alertView, int bu
 
 void SelectUserLayer::deleteStudent(const std::shared_ptr<CustomUIButton>& button)
 {
+    // Name and grade are read before the record goes: the shared learner list
+    // of the sibling apps knows the learner by them.
     const std::string login = button->getUserData();
     StudentFacade& facade = StudentFacade::getSharedInstance();
     const auto student = facade.fetchStudentByLogin(login);
@@ -772,10 +788,13 @@ void SelectUserLayer::deleteStudent(const std::shared_ptr<CustomUIButton>& butto
     OverlayAnimation::animate(
         DeleteFadeSeconds, [button] { button->setAlpha(0.0); },
         [weak, login](bool) {
+            // The chooser may have left during the fade, its views with it.
             auto self = weak.lock();
             if (!self || !self->controlsView) {
                 return;
             }
+            // Only the deleted learner's session ends; the list is then made
+            // again from the store, which closes the gap and re-pages it.
             Session::getSharedInstance().terminateSessionForLogin(login);
             self->removeList();
             self->addExistingUsers();

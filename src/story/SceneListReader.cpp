@@ -37,6 +37,8 @@ std::vector<SceneListReader::Row> SceneListReader::read(const std::string& text,
                     type = FrameValue::toString(row.at("type"));
                 }
             }
+            // A bad row costs only its own scene: the rest of the story still
+            // opens. Skips are counted and told once, not a line a row.
             if (name && type) {
                 rows.emplace_back(*name, *type);
             } else {

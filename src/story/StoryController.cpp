@@ -62,6 +62,7 @@ std::optional<std::int32_t> StoryController::loggedInStudentId()
 
 std::shared_ptr<SceneNode> StoryController::nextScene()
 {
+    // A real learner's story follows the store, whatever walk ran before.
     testMode = false;
     const auto studentId = loggedInStudentId();
     std::shared_ptr<StudentScene> row;
@@ -80,6 +81,8 @@ std::shared_ptr<SceneNode> StoryController::nextScene()
         spdlog::error("Scene {} has the type {}, which names no scene class", name, type);
         return PromptForReplayingStory::scene();
     }
+    // Marked as it is built, so the store knows where the learner stands even
+    // if the game is closed in the middle of the scene.
     StudentScene::updateStatusFor(*studentId, name, RecordStatus::IN_PROGRESS);
     EventTracker::defaultTracker().logMoveToStage(StageStoryMode, name);
     auto next = SceneClassRegistry::getSharedInstance().createScene(type, name);
@@ -92,6 +95,8 @@ void StoryController::onEndScene(const std::string& sceneName)
         onEndSceneTest(sceneName);
         return;
     }
+    // Completed before the next is chosen: nextScene reads the learner's
+    // current scene from the store, which must already be the one after.
     if (const auto studentId = loggedInStudentId()) {
         StudentScene::updateStatusFor(*studentId, sceneName, RecordStatus::COMPLETED);
     }
@@ -118,6 +123,7 @@ void StoryController::onRestartScene(const std::string&, int mode, bool withInst
 std::shared_ptr<SceneNode> StoryController::nextSceneTest(const std::optional<std::string>& sceneName)
 {
     testMode = true;
+    // Remembered across launches: the trap-door learner resumes the walk here.
     auto& defaults = UserDefaults::standardUserDefaults();
     if (sceneName) {
         defaults.setString(LastStorySceneKey, *sceneName);

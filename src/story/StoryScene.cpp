@@ -106,6 +106,9 @@ void StoryScene::continueFrameExecution()
             // The frame already ended (or the scene left) while it started.
             return;
         }
+        // The loop waits here until the executor reports its end
+        // (endCurrentFrameAndContinue); a pause asked for meanwhile can start
+        // now, as nothing else runs.
         if (frame.isBlocking() && executor->reportsEnd()) {
             blocked = true;
             pauseSceneIfRequired();
@@ -113,6 +116,8 @@ void StoryScene::continueFrameExecution()
         }
         endCurrentFrame();
     }
+    // Once ended, a later run (a resume, a late frame end) must not end the
+    // scene again: onEndScene moves the story on.
     if (ended) {
         return;
     }
@@ -126,6 +131,8 @@ void StoryScene::continueFrameExecution()
 void StoryScene::endCurrentFrameAndContinue(const FrameData&, const std::shared_ptr<SceneData>&,
                                             const SceneFrameExecutor* executor)
 {
+    // A late report from an executor already replaced must not end the frame
+    // that runs now.
     if (executor == nullptr || executor != currentExecutor.get()) {
         return;
     }
@@ -136,6 +143,8 @@ void StoryScene::endCurrentFrameAndContinue(const FrameData&, const std::shared_
 
 void StoryScene::endCurrentFrame()
 {
+    // Taken out before its clean-up: an end it reports from there finds no
+    // current executor and is ignored.
     if (auto executor = std::move(currentExecutor)) {
         executor->onBeforeEndExecution();
     }
@@ -197,6 +206,8 @@ void StoryScene::onActualTap()
 
 bool StoryScene::shouldPauseImmediately() const
 {
+    // Between frames the pause waits for the running one to finish; a loop
+    // held by a blocking frame runs nothing, so it may pause at once.
     pauseAfterCurrentFrameFinishesExecution = true;
     return blocked;
 }
@@ -205,6 +216,8 @@ void StoryScene::onResumeClicked(Node* sender)
 {
     QuorvaneLayerBase::onResumeClicked(sender);
     pauseAfterCurrentFrameFinishesExecution = false;
+    // A blocked loop goes on when its frame reports its end; only a loop that
+    // stopped between frames is restarted here.
     if (!blocked) {
         continueFrameExecution();
     }

@@ -20,19 +20,15 @@
 #include "data/settings/Session.h"
 #include "data/util/QuorvaneRandom.h"
 #include "game/GameStartup.h"
-#include "platform/app/AlertCenter.h"
-#include "platform/app/OverlayWindow.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/media/WebpTextureLoader.h"
-#include "shell/screens/QuorvaneLayerBase.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/ShellServices.h"
 #include "story/SceneClassRegistry.h"
-#include "story/StoryController.h"
 #include "support/EngineTest.h"
+#include "support/GameSingletons.h"
 
 namespace quorvane {
 
@@ -52,7 +48,7 @@ protected:
     {
         EngineTest::SetUp();
         DeviceProfile::setCurrent(device);
-        resetSingletons();
+        resetGameSingletons();
         QuorvaneRandom::getSharedInstance().seed(1);
         GameStartup::registerAll();
         QuorvaneCocosUtil::getSharedInstance().refreshAudioSettings();
@@ -76,22 +72,8 @@ protected:
         SkillSummaryBootstrapper::install(nullptr);
         ServerSettingsFactory::registerCreator(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
-        resetSingletons();
+        resetGameSingletons();
         EngineTest::TearDown();
-    }
-
-    static void resetSingletons()
-    {
-        Session::getSharedInstance().terminateSession();
-        StoryController::getSharedInstance().resetForTesting();
-        CoreDataStore::resetDefaultStoreForTesting();
-        AlertCenter::defaultCenter().resetForTesting();
-        OverlayWindow::resetSharedInstanceForTesting();
-        AudioEngine::resetSharedInstanceForTesting();
-        QuorvaneCocosUtil::resetSharedInstanceForTesting();
-        QuorvaneLayerBase::resetIntroMusicForTesting();
-        QuorvaneLayerBase::setSceneRestarter(nullptr);
-        ScreenRegistry::getSharedInstance().removeAllScreens();
     }
 
     // A new world for the next opening: fresh folders, store, learner and engine.

@@ -18,6 +18,8 @@ class ButtonsPanelSceneTest : public ShellTest {
 protected:
     // Pictures 64 points high, so the buttons scale to H/6 = 128.
     static constexpr int kPictureSide = 64;
+    // The smallest contrast of a caption to what is behind it that reads well.
+    static constexpr double kReadableContrast = 4.5;
 
     void SetUp() override
     {
@@ -63,6 +65,39 @@ protected:
     {
         auto buttons = panel.getChildByTag(ButtonsPanelScene::ButtonNodeTag);
         return buttons ? std::dynamic_pointer_cast<Button>(buttons->getChildByTag(tag)) : nullptr;
+    }
+
+    // A flat colour standing for what the panel is frosted over.
+    struct Backdrop {
+        const char* name;
+        Color color;
+    };
+
+    // Opens the panel in the mode over each backdrop in turn, drawn where the
+    // frosted picture goes (under the buttons), and expects every listed
+    // caption to read at a contrast of at least 4.5 to 1 against it.
+    void expectCaptionsReadOn(int mode, const std::vector<Backdrop>& backdrops, const std::vector<std::int64_t>& tags)
+    {
+        auto backend = HeadlessBackend::create(1024, 768);
+        ASSERT_NE(backend, nullptr);
+        director().setBackend(backend);
+        for (const Backdrop& backdrop : backdrops) {
+            SCOPED_TRACE(backdrop.name);
+            auto panel = showPanel(mode);
+            panel->addChild(LayerColor::create(backdrop.color, director().getWinSize()),
+                            ButtonsPanelScene::ButtonNodeZ - 1);
+            auto buttons = panel->getChildByTag(ButtonsPanelScene::ButtonNodeTag);
+            ASSERT_TRUE(buttons);
+            for (const std::int64_t tag : tags) {
+                auto caption =
+                    std::dynamic_pointer_cast<Label>(buttons->getChildByTag(tag + ButtonsPanelScene::CaptionTagOffset));
+                ASSERT_TRUE(caption) << tag;
+                SCOPED_TRACE(caption->getString());
+                const auto ratio = test::labelContrast(director(), *caption);
+                ASSERT_TRUE(ratio);
+                EXPECT_GE(*ratio, kReadableContrast);
+            }
+        }
     }
 
     std::vector<std::pair<std::string, Node*>> pressed;
@@ -147,75 +182,26 @@ TEST_F(ButtonsPanelSceneTest, AMissingTagRelaysNothingAndSmallButtonsGetAFullHit
 
 TEST_F(ButtonsPanelSceneTest, CaptionsReadOnTheBlurredBoardBehindThePanel)
 {
-    auto backend = HeadlessBackend::create(1024, 768);
-    ASSERT_NE(backend, nullptr);
-    director().setBackend(backend);
     // Colours of the frosted board behind the captions: the blurred grass and
     // soil of the rows, and the sky behind the top row.
-    struct Backdrop {
-        const char* name;
-        Color color;
-    };
-    const std::vector<Backdrop> backdrops = {{"grass", Color::fromBytes(62, 85, 38)},
-                                             {"soil", Color::fromBytes(84, 80, 66)},
-                                             {"sky", Color::fromBytes(38, 92, 119)}};
-    const std::vector<std::int64_t> tags = {ButtonsPanelScene::ResumeTag, ButtonsPanelScene::RestartTag,
-                                            ButtonsPanelScene::ExitTag,   ButtonsPanelScene::HintsTag,
-                                            ButtonsPanelScene::MusicTag,  ButtonsPanelScene::SoundTag};
-    for (const Backdrop& backdrop : backdrops) {
-        SCOPED_TRACE(backdrop.name);
-        auto panel = showPanel(ButtonsPanelScene::PauseMode);
-        // Where the frosted picture of the board goes: under the buttons.
-        panel->addChild(LayerColor::create(backdrop.color, director().getWinSize()),
-                        ButtonsPanelScene::ButtonNodeZ - 1);
-        auto buttons = panel->getChildByTag(ButtonsPanelScene::ButtonNodeTag);
-        ASSERT_TRUE(buttons);
-        for (const std::int64_t tag : tags) {
-            auto caption =
-                std::dynamic_pointer_cast<Label>(buttons->getChildByTag(tag + ButtonsPanelScene::CaptionTagOffset));
-            ASSERT_TRUE(caption) << tag;
-            SCOPED_TRACE(caption->getString());
-            const auto ratio = test::labelContrast(director(), *caption);
-            ASSERT_TRUE(ratio);
-            EXPECT_GE(*ratio, 4.5);
-        }
-    }
+    expectCaptionsReadOn(ButtonsPanelScene::PauseMode,
+                         {{"grass", Color::fromBytes(62, 85, 38)},
+                          {"soil", Color::fromBytes(84, 80, 66)},
+                          {"sky", Color::fromBytes(38, 92, 119)}},
+                         {ButtonsPanelScene::ResumeTag, ButtonsPanelScene::RestartTag, ButtonsPanelScene::ExitTag,
+                          ButtonsPanelScene::HintsTag, ButtonsPanelScene::MusicTag, ButtonsPanelScene::SoundTag});
 }
 
 TEST_F(ButtonsPanelSceneTest, SettingsCaptionsReadOnTheFrostedHomeAndOnAnEmptyFrame)
 {
-    auto backend = HeadlessBackend::create(1024, 768);
-    ASSERT_NE(backend, nullptr);
-    director().setBackend(backend);
     // The settings panel opens over the frosted home screen: its blurred sky
     // and hills, or the near-black frame of a screen with nothing drawn yet.
-    struct Backdrop {
-        const char* name;
-        Color color;
-    };
-    const std::vector<Backdrop> backdrops = {{"empty frame", Color::fromBytes(28, 28, 28)},
-                                             {"home sky", Color::fromBytes(126, 196, 236)},
-                                             {"home hills", Color::fromBytes(92, 176, 84)}};
-    const std::vector<std::int64_t> tags = {ButtonsPanelScene::SoundTag,  ButtonsPanelScene::MusicTag,
-                                            ButtonsPanelScene::ExitTag,   ButtonsPanelScene::HintsTag,
-                                            ButtonsPanelScene::RateUsTag, ButtonsPanelScene::CreditsTag};
-    for (const Backdrop& backdrop : backdrops) {
-        SCOPED_TRACE(backdrop.name);
-        auto panel = showPanel(ButtonsPanelScene::SettingsMode);
-        panel->addChild(LayerColor::create(backdrop.color, director().getWinSize()),
-                        ButtonsPanelScene::ButtonNodeZ - 1);
-        auto buttons = panel->getChildByTag(ButtonsPanelScene::ButtonNodeTag);
-        ASSERT_TRUE(buttons);
-        for (const std::int64_t tag : tags) {
-            auto caption =
-                std::dynamic_pointer_cast<Label>(buttons->getChildByTag(tag + ButtonsPanelScene::CaptionTagOffset));
-            ASSERT_TRUE(caption) << tag;
-            SCOPED_TRACE(caption->getString());
-            const auto ratio = test::labelContrast(director(), *caption);
-            ASSERT_TRUE(ratio);
-            EXPECT_GE(*ratio, 4.5);
-        }
-    }
+    expectCaptionsReadOn(ButtonsPanelScene::SettingsMode,
+                         {{"empty frame", Color::fromBytes(28, 28, 28)},
+                          {"home sky", Color::fromBytes(126, 196, 236)},
+                          {"home hills", Color::fromBytes(92, 176, 84)}},
+                         {ButtonsPanelScene::SoundTag, ButtonsPanelScene::MusicTag, ButtonsPanelScene::ExitTag,
+                          ButtonsPanelScene::HintsTag, ButtonsPanelScene::RateUsTag, ButtonsPanelScene::CreditsTag});
 }
 
 } // namespace

@@ -43,11 +43,8 @@
 #include "menus/SelectUserLayer.h"
 #include "parents/GradeView.h"
 #include "parents/ParentsRegistration.h"
-#include "platform/app/AlertCenter.h"
-#include "platform/app/OverlayWindow.h"
 #include "platform/app/SegmentedControl.h"
 #include "platform/app/TextField.h"
-#include "platform/audio/AudioEngine.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "platform/foundation/FileLocations.h"
@@ -57,13 +54,13 @@
 #include "shell/media/FontUtil.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/screens/QuorvaneLayerBase.h"
-#include "shell/screens/ScreenRegistry.h"
 #include "shell/widgets/IconWithText.h"
 #include "story/PromptForReplayingStory.h"
 #include "story/SceneClassRegistry.h"
 #include "story/StoryController.h"
 #include "story/StoryRegistration.h"
 #include "support/EngineTest.h"
+#include "support/GameSingletons.h"
 
 namespace quorvane {
 namespace {
@@ -77,7 +74,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        resetSingletons();
+        resetGameSingletons();
         QuorvaneRandom::getSharedInstance().seed(36);
         FontUtil::installFontTable();
         QuorvaneCocosUtil::getSharedInstance().refreshAudioSettings();
@@ -97,22 +94,8 @@ protected:
         context.reset();
         SceneClassRegistry::getSharedInstance().removeAll();
         LevelTable::install(nullptr);
-        resetSingletons();
+        resetGameSingletons();
         EngineTest::TearDown();
-    }
-
-    static void resetSingletons()
-    {
-        Session::getSharedInstance().terminateSession();
-        StoryController::getSharedInstance().resetForTesting();
-        CoreDataStore::resetDefaultStoreForTesting();
-        AlertCenter::defaultCenter().resetForTesting();
-        OverlayWindow::resetSharedInstanceForTesting();
-        AudioEngine::resetSharedInstanceForTesting();
-        QuorvaneCocosUtil::resetSharedInstanceForTesting();
-        QuorvaneLayerBase::resetIntroMusicForTesting();
-        QuorvaneLayerBase::setSceneRestarter(nullptr);
-        ScreenRegistry::getSharedInstance().removeAllScreens();
     }
 
     // The name of the running screen's layer.

@@ -39,6 +39,8 @@ void BaseRandomLoopExecutor::playAnimation(const std::any& object)
     if (!data) {
         return;
     }
+    // A later frame that starts this character's loop again bumps the
+    // generation: the older loop then stops instead of running beside it.
     if (data->isAnimationToBeStoppedFor(name) || data->getAnimationGenerationFor(name) != generation) {
         spdlog::debug("Stopping the animation for: {}", name);
         return;

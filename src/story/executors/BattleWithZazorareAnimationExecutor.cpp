@@ -27,6 +27,8 @@ BattleWithZazorareAnimationExecutor::script(const std::shared_ptr<Character>& at
     // To the mirror of A's place across T, and back.
     const Point across{2.0 * (opponent->getGroundPosition().x - ground.x), 0.0};
     const double height = LeapHeightShare * boxOf(*opponent).height;
+    // The villain's hurt poses replace whatever it plays, so each blow shows
+    // at once; its attack tries play over what it is doing.
     const auto play = [this, &opponent](const char* animation, bool replace) {
         return onOpponent(opponent, [animation, replace](Character& villain) {
             if (replace) {
@@ -51,6 +53,7 @@ BattleWithZazorareAnimationExecutor::script(const std::shared_ptr<Character>& at
         Spawn::create(
             {JumpBy::create(LeapSeconds, Point{-across.x, 0.0}, height, 1), play(TryAttack2Animation, false)}),
         flip(attacker),
+        // The hero now strikes from the other side: the impact mark follows.
         CallFunc::create([self, weakOpponent] { self->positionImpactIconForOpponent(weakOpponent.lock(), true); }),
         rise(LeanDegrees),
         startAttack(attacker),

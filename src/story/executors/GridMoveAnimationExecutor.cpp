@@ -28,6 +28,8 @@ std::shared_ptr<FiniteTimeAction> GridMoveAnimationExecutor::getSpriteAction()
     const Point target = move.getPosition();
     const double offsetY = move.getOffsetY();
 
+    // Any walk of the character's own stops first: the hops count columns
+    // from where it stands now, and a running walk would carry it off them.
     auto context = BaseEventContext::contextWithLand(land, character, nullptr, scene);
     character->performActionsOnEvent(BaseEvent::eventWithType(EventTypeStopAfterStep, {}, character, {}, {}, 0),
                                      context);
@@ -41,10 +43,14 @@ std::shared_ptr<FiniteTimeAction> GridMoveAnimationExecutor::getSpriteAction()
     if (distance == 0) {
         return nullptr;
     }
+    // The arc bends the way of the frame's offset, scaled to the view so a hop
+    // looks alike on every screen.
     const double height = std::trunc((offsetY < 0 ? -HopHeight : HopHeight) * getWinSize().height / ReferenceHeight);
     const int step = (static_cast<int>(target.x) - column) / distance;
     const std::string identifier = move.getCharacterName().value_or("");
 
+    // One hop a column, each measured from where the last one lands: relative
+    // jumps add up exactly to the target cell.
     std::vector<std::shared_ptr<FiniteTimeAction>> hops;
     Point previous = character->getPosition();
     for (int hop = 0; hop < distance; ++hop) {

@@ -28,6 +28,8 @@ std::shared_ptr<SceneData> ShowImpactAnimationExecutor::executeFor(const std::sh
         spdlog::warn("{} without \"inSeconds\" flashes at once", frameData.getType());
     }
     const double delay = BattleFrameData(frameData).duration();
+    // The delay runs on the character: if it leaves the stage first, there is
+    // no flash and no thud.
     auto icon = scene->getChildByTag(GameController::ImpactIconTag);
     auto self = this->self<ShowImpactAnimationExecutor>();
     const std::weak_ptr<Character> weakCharacter = character;

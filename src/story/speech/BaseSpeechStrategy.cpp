@@ -95,6 +95,8 @@ void BaseSpeechStrategy::setBubbleScale(Node& bubble, const std::string& text, c
     const double targetWidth = view.width * 0.5 * widthFactor(maxWidth);
     bubble.setScale(targetWidth / content.width);
 
+    // A line shorter than the bubble narrows it, but never below a share of
+    // the full width, so a one-word bubble still reads as a bubble.
     const double wrapWidth = targetWidth - view.width / kWrapMarginDivisor;
     const Size measured = measureText(text + TapLineSuffix, fontName, fontSize, wrapWidth);
     if (measured.width < wrapWidth) {
@@ -103,6 +105,8 @@ void BaseSpeechStrategy::setBubbleScale(Node& bubble, const std::string& text, c
         bubble.setScale(narrowWidth / content.width);
     }
 
+    // Then the height follows the text both ways: taller for long lines so
+    // nothing spills, shorter for short ones so no empty bubble hangs below.
     const double allowance = getYOffset();
     const double limit = shownHeight(bubble) - view.height / kHeightMarginDivisor - allowance;
     if (measured.height > limit) {

@@ -143,11 +143,15 @@ void SpeechBubble::updateSpeech(const std::optional<std::string>& newText, int d
                                 const std::shared_ptr<Node>& reference, const std::string& font, double size,
                                 double maxWidth, const std::optional<VoicesData::VoiceList>& voices, bool prefer)
 {
+    // The last line may still be streaming or speaking: stop both first, or
+    // they would run on over this one.
     cancelPendingSteps();
     QuorvaneCocosUtil::getSharedInstance().stopVoices();
     text = newText.value_or("");
     updateDirection(direction);
 
+    // Sized before it is placed: the strategy places the bubble, its label and
+    // the tap label by the bubble's scaled size.
     const auto& icon = getIconSprite();
     speechStrategy->setBubbleScale(*icon, text, font, size, maxWidth);
     updateLabelDimentions(speechStrategy->computeLabelDimentions(*icon));
@@ -166,6 +170,8 @@ void SpeechBubble::updateSpeech(const std::optional<std::string>& newText, int d
     cueDismissed = false;
     preferVoices = prefer;
     updateVoices(voices);
+    // The whole line at once; the same step queues this line's voices and
+    // shows the tap label, hidden just above so the last line's never shows.
     streamText(text, characterStarts(text).size(), true);
 }
 

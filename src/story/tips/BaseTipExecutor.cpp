@@ -208,6 +208,8 @@ std::optional<BaseTipExecutor::VoiceList> BaseTipExecutor::voicesForMarker(const
         return VoiceList{PauseVoice};
     }
     if (entry == ResultTypeVoiceMarker) {
+        // The instruction's voice file is named by the result type without
+        // its spaces.
         std::string type = parameter(ResultTypeParameter).value_or("");
         std::erase(type, ' ');
         return VoiceList{withName(InstructionVoiceFormat, type)};
@@ -216,6 +218,8 @@ std::optional<BaseTipExecutor::VoiceList> BaseTipExecutor::voicesForMarker(const
         if (auto purpose = parameter(PurposeVoiceMarker)) {
             return VoiceList{*purpose};
         }
+        // No purpose line given: the child is told whom this level is about,
+        // its other character when it has one, else its villain.
         const std::optional<std::string> other = sceneStrategy ? sceneStrategy->getOtherCharacterName() : std::nullopt;
         const std::string target = other && !other->empty() ? *other : ruveduzName();
         return VoiceList{ToDefeatVoice, withName(MonsterVoiceFormat, target)};

@@ -46,9 +46,12 @@ TipExecutor::executeTipOnEvent(const std::string& event, const Parameters& gameP
             continue;
         }
         tip->executeFor(*scene, sceneStrategy, parameters, student);
+        // A tip may end the board while it runs, which takes the scene away.
         if (!scene) {
             return status;
         }
+        // A blocking tip holds the board until it ends; the moment's later
+        // tips are not run, and the board is not told the moment is done.
         if (tip->tipData().frameData().isBlocking()) {
             scene->onBlockingTipExecuting();
             spdlog::warn(BlockingTipWarning);

@@ -55,6 +55,9 @@ void EquationResultAnimateExecutor::highlightEquationResult()
     const double wait = QuorvaneCocosUtil::getSharedInstance().isSoundAndSwitchEnabled()
         ? SoundDelaySeconds
         : scene->getDefaultDelayBeforeGameStart();
+    // Each step finds the tip again through a weak pointer and asks for its
+    // scene: the child may leave the board during the countdown, and the
+    // actions on the prompt would outlive the tip.
     std::weak_ptr<BaseTipExecutor> weakTip = weak_from_this();
     auto self = [weakTip]() -> EquationResultAnimateExecutor* {
         auto* tip = static_cast<EquationResultAnimateExecutor*>(weakTip.lock().get());
@@ -75,6 +78,8 @@ void EquationResultAnimateExecutor::highlightEquationResult()
         }
     });
     auto backToBoard = CallFunc::create([self, weakPrompt, boardZ] {
+        // Back at its old z, so the board's layers stack as before the tip;
+        // nothing to do when it never left the board.
         auto* tip = self();
         auto promptNode = weakPrompt.lock();
         if (!tip || !promptNode || promptNode->getParent() == &tip->scene->getSceneNode()) {
