@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/model/CoreDataStore.h"
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/FileLocations.h"
 #include "support/StoreTestFixture.h"
 

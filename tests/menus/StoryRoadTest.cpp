@@ -47,6 +47,7 @@
 #include "platform/app/TextField.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TouchDispatcher.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/store/ManagedObjectContext.h"

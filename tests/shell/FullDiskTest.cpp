@@ -17,7 +17,7 @@
 #include "data/model/Grade.h"
 #include "data/model/Student.h"
 #include "data/services/SkillSummaryBootstrapper.h"
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/SqliteDatabase.h"

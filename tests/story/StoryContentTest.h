@@ -14,7 +14,7 @@
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
 #include "data/model/CoreDataStore.h"
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/FileLocations.h"
 #include "shell/ShellTest.h"
 #include "story/SceneClassRegistry.h"

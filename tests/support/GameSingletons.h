@@ -6,9 +6,9 @@
 // test, so one test's learner or open store never leaks into the next.
 #include "data/model/CoreDataStore.h"
 #include "data/settings/Session.h"
-#include "platform/app/AlertCenter.h"
 #include "platform/app/OverlayWindow.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/foundation/AlertCenter.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/screens/QuorvaneLayerBase.h"
 #include "shell/screens/ScreenRegistry.h"

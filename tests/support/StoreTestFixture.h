@@ -11,7 +11,7 @@
 
 #include "data/model/CoreDataStore.h"
 #include "data/model/QuorvaneModel.h"
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStore.h"

@@ -11,7 +11,7 @@
 #include "data/model/GameLog.h"
 #include "data/model/QuorvaneModel.h"
 #include "data/model/Student.h"
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/FileLocations.h"

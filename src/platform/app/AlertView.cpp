@@ -2,12 +2,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/app/AlertCenter.h"
 #include "platform/app/WidgetShapes.h"
 #include "platform/app/WidgetStyle.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/Utf8.h"
 
 namespace quorvane {

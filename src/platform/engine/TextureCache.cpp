@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/PvrReader.h"
 #include "platform/foundation/FileLocations.h"
 
 namespace quorvane {
@@ -57,16 +58,31 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path)
     }
     const auto fullPath = fullPathForFilename(path);
     std::optional<Image> image;
-    if (fullPath) {
+    // Why a PVR file was refused; other loaders log their own reasons.
+    std::string problem;
+    if (fullPath && PvrReader::containerFor(fullPath->string())) {
+        // PVR textures are the engine's own; the replaceable loader never sees them.
+        image = loadPvr(*fullPath, problem);
+    } else if (fullPath) {
         image = imageLoader ? imageLoader(path, *fullPath) : Image::loadFile(*fullPath);
     }
     if (!image || image->isEmpty()) {
         if (reportedFailures.insert(key).second) {
-            spdlog::error("Texture not loaded, file missing or unreadable: {}", path);
+            spdlog::error("Texture not loaded, file missing or unreadable: {}{}", path,
+                          problem.empty() ? "" : " (" + problem + ")");
         }
         return nullptr;
     }
     return store(key, Texture2D::create(std::move(*image), defaultContentScale), true);
+}
+
+std::optional<Image> TextureCache::loadPvr(const std::filesystem::path& fullPath, std::string& problem)
+{
+    auto picture = PvrReader::loadFile(fullPath, problem);
+    if (!picture) {
+        return std::nullopt;
+    }
+    return Image::fromRgba(picture->rgba.data(), picture->width, picture->height, picture->width * 4);
 }
 
 std::shared_ptr<Texture2D> TextureCache::addImage(const Image& image, const std::string& key)

@@ -2,8 +2,10 @@
 // Loads each image file once and keeps its texture under the path it was
 // asked for, until purged. Relative paths are resolved in the bundle. A file
 // that is missing or unreadable logs one line and answers nullptr, so the
-// caller gets an empty sprite rather than a crash. The decoding step can be
-// replaced (the shell keeps PNG copies of decoded WebP art). Purging keeps
+// caller gets an empty sprite rather than a crash. PVR textures (".pvr",
+// ".pvr.gz", ".pvr.ccz", in any case) are read by PvrReader; for every other
+// file the decoding step can be replaced (the shell keeps PNG copies of
+// decoded WebP art). Purging keeps
 // the most recently used idle textures within a memory budget, so the next
 // board does not decode again what the last one showed; one-off pictures
 // cached from images in memory (screen backdrops) are dropped once idle.
@@ -87,6 +89,9 @@ private:
     };
 
     static std::size_t bytesOf(const Texture2D& texture);
+    // A ".pvr", ".pvr.gz" or ".pvr.ccz" file through PvrReader; nullopt with
+    // the reason in `problem`.
+    static std::optional<Image> loadPvr(const std::filesystem::path& fullPath, std::string& problem);
     std::shared_ptr<Texture2D> store(const std::string& key, std::shared_ptr<Texture2D> texture, bool keptWhenIdle);
     void removeUnusedTexturesBeyond(std::size_t keptBytes);
 

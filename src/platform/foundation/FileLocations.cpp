@@ -157,6 +157,11 @@ fs::path FileLocations::documentsDirectory()
     return getOr(&Locations::documents, &FileLocations::defaultDocumentsDirectory);
 }
 
+fs::path FileLocations::appLibraryDirectory()
+{
+    return documentsDirectory();
+}
+
 fs::path FileLocations::bundleRoot()
 {
     return getOr(&Locations::bundle, &FileLocations::defaultBundleRoot);

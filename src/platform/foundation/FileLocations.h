@@ -1,6 +1,6 @@
 #pragma once
 // Where the game's files live: the documents folder (learner data, logs,
-// PNG copies), the bundle root (resources installed with the game) and the
+// PNG copies) that is also the library folder, the bundle root (resources installed with the game) and the
 // shared folder of the named pasteboards. Set once at start-up; tests point
 // them at fresh temporary folders.
 #include <cstdint>
@@ -26,6 +26,11 @@ public:
     static std::filesystem::path bundleRoot();
     static std::filesystem::path sharedDirectory();
     static std::filesystem::path temporaryDirectory();
+    // The user's library folder, where a phone keeps an app's own files
+    // beside its documents. On this desktop both are the game's XDG data
+    // folder, so it follows the documents folder: the one --data-dir sets,
+    // else $XDG_DATA_HOME/quorvane.
+    static std::filesystem::path appLibraryDirectory();
 
     static void setDocumentsDirectory(const std::filesystem::path& path);
     static void setBundleRoot(const std::filesystem::path& path);

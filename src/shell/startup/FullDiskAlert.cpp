@@ -1,6 +1,6 @@
 #include "shell/startup/FullDiskAlert.h"
 
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/MainQueue.h"
 

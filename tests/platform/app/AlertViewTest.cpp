@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/AlertCenter.h"
 #include "platform/app/AlertView.h"
 #include "platform/app/TextField.h"
 #include "platform/app/WidgetStyle.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
+#include "platform/foundation/AlertCenter.h"
 #include "support/EngineTest.h"
 
 namespace quorvane {

@@ -3,6 +3,7 @@
 #include "support/TestEnvironment.h"
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,39 @@ TEST_F(FileLocationsTest, SetFoldersWinOverTheDefaultsUntilReset)
     FileLocations::resetForTesting();
     EXPECT_EQ(FileLocations::documentsDirectory(), FileLocations::defaultDocumentsDirectory());
     EXPECT_EQ(FileLocations::bundleRoot(), FileLocations::defaultBundleRoot());
+}
+
+// The library folder is the game's data folder wherever that is: given by
+// --data-dir (which start-up hands to setDocumentsDirectory), else under
+// $XDG_DATA_HOME, never the shared or temporary folder.
+TEST_F(FileLocationsTest, TheLibraryFolderIsTheDataFolder)
+{
+    struct Case {
+        const char* name;
+        const char* dataHome;
+        std::optional<fs::path> dataDir;
+        fs::path expected;
+    };
+    ScopedVariable home("HOME", "/home/learner");
+    const Case cases[] = {
+        {"XDG_DATA_HOME", "/data", std::nullopt, "/data/quorvane"},
+        {"no XDG_DATA_HOME", nullptr, std::nullopt, "/home/learner/.local/share/quorvane"},
+        {"a relative XDG_DATA_HOME is ignored", "relative", std::nullopt, "/home/learner/.local/share/quorvane"},
+        {"--data-dir wins over XDG_DATA_HOME", "/data", fs::path("/srv/learners"), "/srv/learners"},
+        {"--data-dir without XDG_DATA_HOME", nullptr, fs::path("/srv/learners"), "/srv/learners"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedVariable dataHome("XDG_DATA_HOME", c.dataHome);
+        FileLocations::resetForTesting();
+        FileLocations::setSharedDirectory(sharedDirectory());
+        FileLocations::setTemporaryDirectory(temporaryDirectory());
+        if (c.dataDir) {
+            FileLocations::setDocumentsDirectory(*c.dataDir);
+        }
+        EXPECT_EQ(FileLocations::appLibraryDirectory(), c.expected);
+        EXPECT_EQ(FileLocations::appLibraryDirectory(), FileLocations::documentsDirectory());
+    }
 }
 
 TEST_F(FileLocationsTest, TemporaryNamesAreUniqueAndStayInTheTemporaryFolder)

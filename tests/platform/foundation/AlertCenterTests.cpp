@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 
 namespace quorvane {
 namespace {

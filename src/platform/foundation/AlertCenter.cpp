@@ -1,4 +1,4 @@
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 
 #include <spdlog/spdlog.h>
 

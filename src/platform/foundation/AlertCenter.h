@@ -3,7 +3,9 @@
 // the user must see, such as the store's apology after a reset. Until the
 // screen layer can draw them, alerts are logged and kept pending here; the
 // screen layer takes them and shows them, or installs a presenter that
-// shows each one as it comes (AlertView does). One shared instance, main thread.
+// shows each one as it comes (AlertView does). It draws nothing itself, so it
+// lives in the foundation: the store posts its alerts without linking the
+// screen. One shared instance, main thread.
 #include <functional>
 #include <string>
 #include <vector>
