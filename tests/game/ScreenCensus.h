@@ -20,11 +20,6 @@
 #include "data/settings/Session.h"
 #include "data/util/QuorvaneRandom.h"
 #include "game/GameStartup.h"
-<<<<<<< HEAD
-=======
-#include "platform/app/OverlayWindow.h"
-#include "platform/audio/AudioEngine.h"
->>>>>>> link
 #include "platform/engine/SceneNode.h"
 #include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/DeviceProfile.h"
