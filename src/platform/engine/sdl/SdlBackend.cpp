@@ -145,6 +145,11 @@ void SdlBackend::endFrame()
 {
     renderer->finishFrame();
     SDL_RenderPresent(renderer->get());
+    // bench/first_frame.sh times a launch up to this line.
+    if (!shownFirstFrame) {
+        shownFirstFrame = true;
+        spdlog::info("First frame shown");
+    }
 }
 
 void SdlBackend::drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
