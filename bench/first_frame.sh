@@ -6,11 +6,13 @@
 # before exec. Skips itself (exit 0) when no Xvfb is installed.
 #
 #   bench/first_frame.sh [--game PATH] [--runs N] [--screen NAME] [--from DIR]
-#                        [--renderer software|accelerated]
+#                        [--renderer software|accelerated|default]
 #
 # --from copies a data folder of an earlier run before every launch (a
 # learner logged in); without it every launch starts from an empty folder,
-# as a first launch does. The game defaults to build/bench/quorvane.
+# as a first launch does. The game defaults to build/bench/quorvane; the
+# renderer to software (QUORVANE_RENDERER); "default" leaves the variable
+# unset, so the game tries OpenGL first, as a launch with no setting does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -80,7 +82,9 @@ for run in $(seq "$runs"); do
   if [ -n "$from" ]; then cp -a "$from"/. "$data_dir"/; fi
   args=(--data-dir "$data_dir" --seconds 1)
   if [ -n "$screen" ]; then args+=(--screen "$screen"); fi
-  DISPLAY=":${display}" SDL_AUDIODRIVER=dummy QUORVANE_RENDERER="$renderer" \
+  setting=(QUORVANE_RENDERER="$renderer")
+  if [ "$renderer" = default ]; then setting=(-u QUORVANE_RENDERER); fi
+  env "${setting[@]}" DISPLAY=":${display}" SDL_AUDIODRIVER=dummy \
     bash -c 'date +%s%3N >"$0"; exec "$@"' "$work/t0" "$game" "${args[@]}" >"$work/out-$run" 2>&1 || true
   shown=$(grep -m1 "First frame shown" "$work/out-$run" || true)
   if [ -z "$shown" ]; then
