@@ -73,8 +73,9 @@ constexpr LearnerPlan Plans[] = {{FewSkillTypesLearner, 1, 5, 1},
                                  {ProgressingLearner, 101, 100, PlaysPerStage},
                                  {BoardOnlyLearner, 301, BoardSkillTypes, 1}};
 const char* const PlanLabels[] = {"5 skill types", "100 skill types", "3 skill types, 100,000 answers"};
-// How the last-N summaries read the history: the window factor, 0 for the
-// whole of it in SQL (as before the newest-row reading).
+// How the last-N summaries read the history: the window factor, 0 for one
+// query in SQL (the game's default, through the learner's index; before
+// model version 7 it sorted the skill type's whole history).
 constexpr int WholeHistory = 0;
 constexpr int DefaultWindow = static_cast<int>(Log::NewestWindowFactor);
 constexpr int LargeWindow = 2 * DefaultWindow;
