@@ -139,6 +139,15 @@ void SdlRenderer::beginFrame(const Color& clearColor)
     // milliseconds to make, which a launch's first frame need not wait for.
     ++frameNumber;
     dropStaleScaledCopies();
+    // In a window scaled to its size, a copy at the drawn size would be
+    // scaled a second time on its way to the screen.
+    int outputWidth = 0;
+    int outputHeight = 0;
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
+    outputUnscaled = logicalWidth == 0 || (logicalWidth == outputWidth && logicalHeight == outputHeight);
     framing = offscreen == nullptr && frameCacheEnabled && drewFirstFrame && ensureFrameTargets();
     drewFirstFrame = frameCacheEnabled;
     if (!framing) {
@@ -992,7 +1001,7 @@ bool SdlRenderer::drawsFromScaledCopy(const Rect& source, const Rect& target, do
     const long height = std::lround(target.size.height);
     const bool stretched = std::abs(target.size.width - std::round(source.size.width)) >= 1e-6
         || std::abs(target.size.height - std::round(source.size.height)) >= 1e-6;
-    return software && stretched && degrees == 0.0 && !flipX && !flipY && width > 0 && height > 0
+    return software && outputUnscaled && stretched && degrees == 0.0 && !flipX && !flipY && width > 0 && height > 0
         && width * height <= kMostScaledCopyPixels;
 }
 

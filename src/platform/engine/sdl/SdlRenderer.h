@@ -20,9 +20,10 @@
 // fires) are parts of their call: a changed call damages only its parts'
 // rectangles, and a rectangle grows to hold only the parts it touches, so
 // particles spread over the frame do not make the whole frame redrawn.
-// In software, a stretched upright picture is blitted from a copy made once
-// at its drawn size (the board's candies are drawn smaller than their
-// pictures), so a rectangle cuts it pixel for pixel as any unscaled blit.
+// In software and where the output is not scaled, a stretched upright
+// picture is blitted from a copy made once at its drawn size (the board's
+// candies are drawn smaller than their pictures), so a rectangle cuts it
+// pixel for pixel as any unscaled blit.
 // Owns the renderer; the SDL textures it makes hang off the Texture2D
 // objects and die with whichever of the two goes first.
 #include <SDL.h>
@@ -211,6 +212,7 @@ private:
     std::map<std::array<std::int64_t, 7>, ScaledCopy> scaledCopies;
     long scaledCopyPixels = 0;
     std::uint64_t frameNumber = 0;
+    bool outputUnscaled = true;
 };
 
 } // namespace quorvane
