@@ -7,6 +7,8 @@
 // through 100 skill types, 50 plays at a time, as a learner progresses;
 // learner 3 only ever played the board's 3 skill types, so the play ends on
 // all 100,000 of its answers (the worst case for the last-N look-ups).
+// `BM_EndPlayAfterOthers` ends learner 3's play right after learner 1 played
+// a batch of rounds of its own, so the store's newest rows are not learner 3's.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -71,13 +73,18 @@ constexpr LearnerPlan Plans[] = {{FewSkillTypesLearner, 1, 5, 1},
                                  {ProgressingLearner, 101, 100, PlaysPerStage},
                                  {BoardOnlyLearner, 301, BoardSkillTypes, 1}};
 const char* const PlanLabels[] = {"5 skill types", "100 skill types", "3 skill types, 100,000 answers"};
-// How the last-N summaries read the history: the window factor, 0 for the
-// whole of it in SQL (as before the newest-row reading).
+// How the last-N summaries read the history: the window factor, 0 for one
+// query in SQL (the game's default, through the learner's index; before
+// model version 7 it sorted the skill type's whole history).
 constexpr int WholeHistory = 0;
-constexpr int DefaultWindow = static_cast<int>(Log::DefaultNewestWindowFactor);
+constexpr int DefaultWindow = static_cast<int>(Log::NewestWindowFactor);
 constexpr int LargeWindow = 2 * DefaultWindow;
 constexpr int RoundsPerRepetition = 100;
 constexpr int Repetitions = 8;
+// More answers than the default window of the store's newest rows holds
+// (20 rounds of 20 answers against 8 x 40 rows).
+constexpr int OtherLearnerRounds = 20;
+constexpr int AfterOthersIterations = 10;
 
 class FixedLevelTable : public LevelTable {
 public:
@@ -281,13 +288,13 @@ void endOnePlay(benchmark::State& state, const LearnerPlan& plan)
 // The learner (first argument: 0, 1 or 2 for learners 1 to 3) and the
 // window factor of the last-N summaries (second argument, 0 the whole
 // history in SQL).
-void setUpEndPlay(benchmark::State& state)
+void setUpEndPlay(benchmark::State& state, const std::string& labelEnd = {})
 {
     const auto learner = static_cast<std::size_t>(state.range(0));
     const auto factor = static_cast<std::size_t>(state.range(1));
-    state.SetLabel(
-        std::string(PlanLabels[learner]) + ", "
-        + (factor == WholeHistory ? std::string("whole history") : "newest rows x" + std::to_string(factor)));
+    state.SetLabel(std::string(PlanLabels[learner]) + ", "
+                   + (factor == WholeHistory ? std::string("in SQL") : "newest rows x" + std::to_string(factor))
+                   + labelEnd);
     Log::getSharedInstance().setNewestWindowFactor(factor);
 }
 
@@ -314,6 +321,31 @@ BENCHMARK(BM_EndPlayRounds)
     ->ArgsProduct({{2}, {WholeHistory, DefaultWindow, LargeWindow}})
     ->Iterations(RoundsPerRepetition)
     ->Repetitions(Repetitions)
+    ->Unit(benchmark::kMillisecond);
+
+// Learner 3 ends a play right after learner 1 played and ended rounds of its
+// own (outside the timing), whose answers fill the store's newest rows.
+void BM_EndPlayAfterOthers(benchmark::State& state)
+{
+    setUpEndPlay(state, ", after " + std::to_string(OtherLearnerRounds) + " rounds of learner 1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int round = 0; round < OtherLearnerRounds; ++round) {
+            const auto response = RecorderWorld::shared().startPlay(Plans[0]);
+            for (int i = 0; i < AnswersPerPlay; ++i) {
+                const auto& equation = response->equations()[static_cast<std::size_t>(i)];
+                Log::getSharedInstance().createGameLog(equation, equation->isCorrect() ? 1 : 0);
+            }
+            MainQueue::getSharedInstance().drain();
+            Log::getSharedInstance().endGamePlay(1'000'000, true, Plans[0].studentId);
+        }
+        state.ResumeTiming();
+        endOnePlay(state, Plans[2]);
+    }
+}
+BENCHMARK(BM_EndPlayAfterOthers)
+    ->ArgsProduct({{2}, {WholeHistory, DefaultWindow}})
+    ->Iterations(AfterOthersIterations)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

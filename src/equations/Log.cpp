@@ -508,23 +508,6 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
     if (!student) {
         return;
     }
-    // Every skill type of the play looks among the same newest rows; held
-    // here, the context hands them out again instead of building them anew.
-    std::size_t mostConsidered = 0;
-    for (const auto& row : gamePlay->gamePlaySkills()) {
-        const auto skillType = row->skillType();
-        const auto skill = skillType ? skillType->skill() : nullptr;
-        const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
-        mostConsidered = std::max(mostConsidered, static_cast<std::size_t>(std::max(considered, 0)));
-    }
-    const std::size_t window = windowFactor * mostConsidered;
-    const SortDescriptor newestFirst("entityId", false);
-    GameLog::Records newestAnswers;
-    GamePlaySkill::Records newestPlaySkills;
-    if (window > 0) {
-        newestAnswers = GameLog::fetchWithPredicate(std::nullopt, newestFirst, context, window);
-        newestPlaySkills = GamePlaySkill::fetchWithPredicate(std::nullopt, newestFirst, context, window);
-    }
     for (const auto& row : gamePlay->gamePlaySkills()) {
         const auto skillType = row->skillType();
         if (!skillType) {
@@ -537,12 +520,13 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
         }
         const auto skill = skillType->skill();
         const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
-        const auto answers = GameLog::fetchNewestWithPredicate(
-            key("gamePlaySkill.skillType") == skillType
-                && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
-                && key("gamePlaySkill.gamePlay.entityId") <= gamePlay->entityId()
-                && key("gamePlaySkill.gamePlay.student") == student,
-            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, windowFactor);
+        const auto answers =
+            GameLog::fetchNewestWithPredicate(key("gamePlaySkill.skillType") == skillType
+                                                  && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
+                                                  && key("gamePlaySkill.gamePlay.entityId") <= gamePlay->entityId()
+                                                  && key("gamePlaySkill.gamePlay.student") == student,
+                                              considered > 0 ? static_cast<std::size_t>(considered) : 0, context,
+                                              windowFactor, key("student") == student && key("skillType") == skillType);
         const auto correct = std::count_if(answers.begin(), answers.end(),
                                            [](const auto& answer) { return answer->result() == CorrectResult; });
         const auto wrong = std::count_if(answers.begin(), answers.end(),
@@ -666,7 +650,8 @@ std::optional<std::string> Log::computeSummaryMeasures(const Context& context,
             key("skillType.entityId") == skillType->entityId() && key("gamePlay.status") != RecordStatus::PLAY_ABORTED
                 && key("gamePlay.entityId") <= play->entityId()
                 && key("gamePlay.student.entityId") == student->entityId(),
-            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, windowFactor);
+            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, windowFactor,
+            key("student") == student && key("skillType") == skillType);
         if (!recent.empty()) {
             double speed = 0.0;
             double accuracy = 0.0;

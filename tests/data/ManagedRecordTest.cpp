@@ -1,3 +1,4 @@
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -232,14 +233,21 @@ TEST_F(ManagedRecordTest, NewestMatchesAreTheSortedLimitedFetchWhateverTheWindow
         addAnswer(id);
     }
 
+    // `within`: rows that hold every match, whose newest rows are read first.
     struct Case {
         const char* name;
         Predicate predicate;
+        std::optional<Predicate> within;
     };
     const Case cases[] = {
-        {"right answers of the common play-skill", key("gamePlaySkill.entityId") == 1 && key("result") == 1},
-        {"wrong answers of the rare play-skill", key("gamePlaySkill") == skills[1] && key("result") == 0},
-        {"answers of no play-skill", key("gamePlaySkill.entityId") == 3},
+        {"right answers of the common play-skill", key("gamePlaySkill.entityId") == 1 && key("result") == 1,
+         std::nullopt},
+        {"wrong answers of the rare play-skill", key("gamePlaySkill") == skills[1] && key("result") == 0, std::nullopt},
+        {"answers of no play-skill", key("gamePlaySkill.entityId") == 3, std::nullopt},
+        {"wrong answers among the rare play-skill's", key("gamePlaySkill") == skills[1] && key("result") == 0,
+         key("gamePlaySkill") == skills[1]},
+        {"right answers among the common play-skill's", key("gamePlaySkill.entityId") == 1 && key("result") == 1,
+         key("gamePlaySkill") == skills[0]},
     };
     const SortDescriptor newestFirst("entityId", false);
     for (const Case& c : cases) {
@@ -247,7 +255,7 @@ TEST_F(ManagedRecordTest, NewestMatchesAreTheSortedLimitedFetchWhateverTheWindow
             for (std::size_t window : {1u, 2u, 3u, 16u}) {
                 SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " in a window factor of "
                              + std::to_string(window));
-                EXPECT_EQ(GameLog::fetchNewestWithPredicate(c.predicate, count, context, window),
+                EXPECT_EQ(GameLog::fetchNewestWithPredicate(c.predicate, count, context, window, c.within),
                           GameLog::fetchWithPredicate(c.predicate, newestFirst, context, count));
             }
         }

@@ -324,8 +324,9 @@ TEST_F(LogEndOfPlayTest, SummariesFromTheNewestRowsMatchTheWholeHistoryOverRando
     const Case cases[] = {
         {"the newest answer, in a window of one row", 1, 1},
         {"three answers, in a window of six rows", 3, 2},
-        {"forty answers, in the default window", 40, Log::DefaultNewestWindowFactor},
-        {"every answer", 0, Log::DefaultNewestWindowFactor},
+        {"forty answers, in a window of eight rows each", 40, Log::NewestWindowFactor},
+        {"every answer", 0, Log::NewestWindowFactor},
+        {"forty answers, in SQL as by default", 40, Log::DefaultNewestWindowFactor},
     };
     constexpr int Rounds = 16;
     constexpr int SkippedAnswer = -1;
@@ -371,6 +372,15 @@ TEST_F(LogEndOfPlayTest, SummariesFromTheNewestRowsMatchTheWholeHistoryOverRando
                 }
             }
 
+            // The learner's order holds every answer only while each names
+            // its play's learner and skill type, which SQL then trusts too.
+            for (const auto& row : GameLog::fetchWithPredicate(std::nullopt, std::nullopt, context, 0)) {
+                const auto playSkill = row->gamePlaySkill();
+                ASSERT_TRUE(playSkill && playSkill->gamePlay());
+                EXPECT_EQ(row->student(), playSkill->gamePlay()->student()) << "answer " << *row->entityId();
+                EXPECT_EQ(row->skillType(), playSkill->skillType()) << "answer " << *row->entityId();
+                EXPECT_EQ(playSkill->student(), playSkill->gamePlay()->student()) << "answer " << *row->entityId();
+            }
             for (int skillType : {Addition, Subtraction}) {
                 SCOPED_TRACE("skill type " + std::to_string(skillType));
                 const auto newest = summaryOf(Learner, skillType);

@@ -1,10 +1,14 @@
 #include "data/model/GameLog.h"
 
+#include "data/migrations/LearnerAnswerOrderMigration.h"
+#include "data/model/GamePlay.h"
 #include "data/model/GamePlaySkill.h"
+#include "data/model/SkillType.h"
+#include "data/model/Student.h"
 
 namespace quorvane {
 
-EntityDescription GameLog::describe([[maybe_unused]] int modelVersion)
+EntityDescription GameLog::describe(int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<GameLog>(); });
     entity.addAttribute(kEntityIdAttribute);
@@ -14,6 +18,11 @@ EntityDescription GameLog::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::duration);
     entity.addAttribute(Attributes::isSynced);
     entity.addToOne(Relationships::gamePlaySkill, "GamePlaySkill");
+    if (modelVersion >= LearnerAnswerOrderMigration::kModelVersion) {
+        entity.addToOne(Relationships::student, "Student");
+        entity.addToOne(Relationships::skillType, "SkillType");
+        entity.addIndex({Relationships::student, Relationships::skillType, kEntityIdAttribute.name});
+    }
     return entity;
 }
 
@@ -25,6 +34,21 @@ std::shared_ptr<GamePlaySkill> GameLog::gamePlaySkill() const
 void GameLog::setGamePlaySkill(const std::shared_ptr<GamePlaySkill>& value)
 {
     setObjectForKey(Relationships::gamePlaySkill, value);
+    if (entity().toOneIndex(Relationships::student)) {
+        const auto play = value ? value->gamePlay() : nullptr;
+        setObjectForKey(Relationships::student, play ? play->student() : nullptr);
+        setObjectForKey(Relationships::skillType, value ? value->skillType() : nullptr);
+    }
+}
+
+std::shared_ptr<Student> GameLog::student() const
+{
+    return relatedObject<Student>(Relationships::student);
+}
+
+std::shared_ptr<SkillType> GameLog::skillType() const
+{
+    return relatedObject<SkillType>(Relationships::skillType);
 }
 
 std::int32_t GameLog::fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context)

@@ -2,6 +2,9 @@
 // One candy eaten: the equation, the wanted answer and whether it was right
 // (`result` 1) or wrong (0).
 // A record of the object store, living in the store's main-queue context.
+// From model version 7 a row also names its play's learner and its skill
+// type, copied from its play skill, so that one learner's newest answers of a
+// skill type are read off an index however much other learners have played.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +16,8 @@
 namespace quorvane {
 
 class GamePlaySkill;
+class SkillType;
+class Student;
 
 class GameLog : public ManagedRecord<GameLog> {
 public:
@@ -28,6 +33,9 @@ public:
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
         static constexpr const char* gamePlaySkill = "gamePlaySkill";
+        // Copies of the play skill's learner and skill type (version 7 on).
+        static constexpr const char* student = "student";
+        static constexpr const char* skillType = "skillType";
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
@@ -43,7 +51,11 @@ public:
     std::optional<bool> isSynced() const { return valueOf(Attributes::isSynced); }
     void setIsSynced(std::optional<bool> value) { setValueOf(Attributes::isSynced, std::move(value)); }
     std::shared_ptr<GamePlaySkill> gamePlaySkill() const;
+    // Also copies the play skill's learner and skill type, where the model
+    // has them: the learner's order must hold every answer of the learner.
     void setGamePlaySkill(const std::shared_ptr<GamePlaySkill>& value);
+    std::shared_ptr<Student> student() const;
+    std::shared_ptr<SkillType> skillType() const;
 
     // The number of matching saved rows ("count:" over entityId).
     static std::int32_t fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context);

@@ -1,11 +1,13 @@
 #include "data/model/GamePlaySkill.h"
 
+#include "data/migrations/LearnerAnswerOrderMigration.h"
 #include "data/model/GamePlay.h"
 #include "data/model/SkillType.h"
+#include "data/model/Student.h"
 
 namespace quorvane {
 
-EntityDescription GamePlaySkill::describe([[maybe_unused]] int modelVersion)
+EntityDescription GamePlaySkill::describe(int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<GamePlaySkill>(); });
     entity.addAttribute(kEntityIdAttribute);
@@ -19,6 +21,10 @@ EntityDescription GamePlaySkill::describe([[maybe_unused]] int modelVersion)
     entity.addToOne(Relationships::gamePlay, "GamePlay");
     entity.addToOne(Relationships::skillType, "SkillType");
     entity.addIndex({Relationships::gamePlay, Relationships::skillType});
+    if (modelVersion >= LearnerAnswerOrderMigration::kModelVersion) {
+        entity.addToOne(Relationships::student, "Student");
+        entity.addIndex({Relationships::student, Relationships::skillType, kEntityIdAttribute.name});
+    }
     return entity;
 }
 
@@ -30,6 +36,14 @@ std::shared_ptr<GamePlay> GamePlaySkill::gamePlay() const
 void GamePlaySkill::setGamePlay(const std::shared_ptr<GamePlay>& value)
 {
     setObjectForKey(Relationships::gamePlay, value);
+    if (entity().toOneIndex(Relationships::student)) {
+        setObjectForKey(Relationships::student, value ? value->student() : nullptr);
+    }
+}
+
+std::shared_ptr<Student> GamePlaySkill::student() const
+{
+    return relatedObject<Student>(Relationships::student);
 }
 
 std::shared_ptr<SkillType> GamePlaySkill::skillType() const

@@ -2,6 +2,8 @@
 // One skill type of a play: the equations put on the board, the answers
 // given and the play's accuracy and speed for it.
 // A record of the object store, living in the store's main-queue context.
+// From model version 7 a row also names its play's learner, so that one
+// learner's newest rows of a skill type are read off an index.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@ namespace quorvane {
 
 class GamePlay;
 class SkillType;
+class Student;
 
 class GamePlaySkill : public ManagedRecord<GamePlaySkill> {
 public:
@@ -32,6 +35,8 @@ public:
     struct Relationships {
         static constexpr const char* gamePlay = "gamePlay";
         static constexpr const char* skillType = "skillType";
+        // A copy of the play's learner (version 7 on).
+        static constexpr const char* student = "student";
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
@@ -60,7 +65,9 @@ public:
     std::optional<bool> isSynced() const { return valueOf(Attributes::isSynced); }
     void setIsSynced(std::optional<bool> value) { setValueOf(Attributes::isSynced, std::move(value)); }
     std::shared_ptr<GamePlay> gamePlay() const;
+    // Also copies the play's learner, where the model has it.
     void setGamePlay(const std::shared_ptr<GamePlay>& value);
+    std::shared_ptr<Student> student() const;
     std::shared_ptr<SkillType> skillType() const;
     void setSkillType(const std::shared_ptr<SkillType>& value);
 };

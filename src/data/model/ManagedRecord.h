@@ -118,19 +118,22 @@ public:
     static Records findAll() { return fetchWithPredicate(std::nullopt, 0); }
 
     // The same rows as fetchWithPredicate(predicate, entityId descending,
-    // context, count), found by reading the entity's newest rows first.
-    // When the newest `count * windowFactor` rows hold `count` matches (or
-    // are every row), those are the answer, whatever the history behind them;
-    // else the whole predicate goes to SQL. A filtered sort of a long history
-    // costs SQLite time that grows with every match, while the newest rows
-    // come straight off the entityId index.
+    // context, count), found by reading the newest rows first: of the whole
+    // entity, or of the rows meeting `within` when given, which every match
+    // must also meet (a learner's rows, read off an index that ends with
+    // entityId). When the newest `count * windowFactor` of those rows hold
+    // `count` matches (or are all of them), those are the answer, whatever
+    // the history behind them; else the whole predicate goes to SQL. A
+    // filtered sort of a long history costs SQLite time that grows with
+    // every match, while the newest rows come straight off an index.
     static Records fetchNewestWithPredicate(const Predicate& predicate, std::size_t count, const Context& context,
-                                            std::size_t windowFactor)
+                                            std::size_t windowFactor,
+                                            const std::optional<Predicate>& within = std::nullopt)
     {
         const SortDescriptor newestFirst(kEntityIdAttribute.name, false);
         if (count > 0 && windowFactor > 0) {
             const std::size_t window = count * windowFactor;
-            const Records newest = fetchWithPredicate(std::nullopt, newestFirst, context, window);
+            const Records newest = fetchWithPredicate(within, newestFirst, context, window);
             // The records the key paths pass through stay alive for the scan:
             // the context only keeps weak references, and many newest rows
             // share a parent, which would otherwise be read again each time.
@@ -153,7 +156,9 @@ public:
                 return matches;
             }
         }
-        return fetchWithPredicate(predicate, newestFirst, context, count);
+        // Every match meets `within`: said to SQL, it lets the query walk
+        // the index of those rows instead of sorting every match.
+        return fetchWithPredicate(within ? predicate && *within : predicate, newestFirst, context, count);
     }
 
     // The expression's value over the matching saved rows ("max:", "sum:",

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/migrations/GanePlayEquationUpdateIsCorrectPolicy.h"
+#include "data/migrations/LearnerAnswerOrderMigration.h"
 #include "data/model/Activity.h"
 #include "data/model/Domain.h"
 #include "data/model/GameLog.h"
@@ -101,6 +102,12 @@ bool migrateToVersion6(SqliteDatabase& database, std::string* error)
     return GanePlayEquationUpdateIsCorrectPolicy(GanePlayEquationUpdateIsCorrectPolicy::kDerivingModelVersion)
         .createDestinationInstances(database, error);
 }
+
+bool migrateToVersion7(SqliteDatabase& database, std::string* error)
+{
+    const auto target = QuorvaneModel::model(LearnerAnswerOrderMigration::kModelVersion);
+    return target && LearnerAnswerOrderMigration::apply(database, *target, error);
+}
 } // namespace
 
 std::shared_ptr<const ManagedObjectModel> QuorvaneModel::model(int version)
@@ -120,7 +127,7 @@ std::shared_ptr<const ManagedObjectModel> QuorvaneModel::model(int version)
 
 const StoreMigrator& QuorvaneModel::migrator()
 {
-    static const StoreMigrator instance({{5, 6, migrateToVersion6}}, kCurrentVersion);
+    static const StoreMigrator instance({{5, 6, migrateToVersion6}, {6, 7, migrateToVersion7}}, kCurrentVersion);
     return instance;
 }
 

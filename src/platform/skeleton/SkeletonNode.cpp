@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -235,13 +236,18 @@ bool SkeletonNode::poseChanged()
     constexpr double kMatrixEpsilon = 1e-3;
     constexpr double kPositionEpsilon = 0.05;
     constexpr double kColourEpsilon = 1.0 / 512.0;
-    std::vector<double> pose;
-    std::vector<double> tolerance;
-    pose.reserve(lastPose.size());
-    tolerance.reserve(lastPose.size());
+    // One pass: each value goes into the reused buffer and is compared with
+    // the same entry of the pose last drawn, so an update allocates nothing
+    // once the buffers have their size.
+    bool changed = false;
+    std::size_t next = 0;
+    currentPose.clear();
     const auto add = [&](double value, double epsilon) {
-        pose.push_back(value);
-        tolerance.push_back(epsilon);
+        if (!changed) {
+            changed = next >= lastPose.size() || std::abs(value - lastPose[next]) > epsilon;
+        }
+        currentPose.push_back(value);
+        ++next;
     };
     for (const Bone& bone : skeleton.getBones()) {
         for (const double entry : {bone.getA(), bone.getB(), bone.getC(), bone.getD()}) {
@@ -258,13 +264,10 @@ bool SkeletonNode::poseChanged()
         // Any other attachment is a change.
         add(static_cast<double>(reinterpret_cast<std::uintptr_t>(slot.getAttachment())), 0.0);
     }
-    bool changed = pose.size() != lastPose.size();
-    for (std::size_t i = 0; !changed && i < pose.size(); ++i) {
-        changed = std::abs(pose[i] - lastPose[i]) > tolerance[i];
-    }
+    changed = changed || currentPose.size() != lastPose.size();
     if (changed) {
         // The pose last drawn is the reference, so a slow drift still shows.
-        lastPose = std::move(pose);
+        std::swap(lastPose, currentPose);
     }
     return changed;
 }

@@ -104,6 +104,8 @@ private:
     std::vector<std::shared_ptr<Texture2D>> pageTextures;
 
     std::vector<double> lastPose;
+    // The pose being read; it becomes lastPose when it differs.
+    std::vector<double> currentPose;
 
     // Reused between frames.
     std::vector<double> worldVertices;

@@ -300,6 +300,77 @@ TEST_F(FrameCacheTest, ParticlesSpreadOverTheFrameKeepTheCacheAndThePicture)
     }
 }
 
+TEST_F(FrameCacheTest, FiresUnderAGridOfStretchedPicturesAreRedrawnInPieces)
+{
+    // The last story board: fires burning under rows of candies drawn
+    // smaller (or larger) than their pictures. A stretched picture is blitted
+    // from a copy at its drawn size, so a rectangle around a flame cuts it
+    // like any other blit instead of growing to hold it whole.
+    struct Case {
+        const char* name;
+        double scale;
+    };
+    const Case cases[] = {
+        {"candies drawn smaller, as on the board", 83.5 / 128.0},
+        {"candies at their own size", 1.0},
+        {"candies drawn larger", 1.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
+        background->setScale(16);
+        scene->addChild(background, -2);
+        for (const Point& at : {Point{614, 60}, Point{170, 215}, Point{878, 614}}) {
+            auto fire = ParticleSystem::createFire();
+            fire->setTotalParticles(250);
+            fire->setPosition(at);
+            scene->addChild(fire, -1);
+        }
+        const auto candy = patterned(128, 128, Color{1, 0.4, 0.5, 1}, true);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 9; ++column) {
+                auto sprite = spriteAt(candy, Point{70.0 + column * 110.5, 60.0 + row * 120.25});
+                sprite->setScale(c.scale);
+                scene->addChild(sprite);
+            }
+        }
+        step(1.0);
+        for (int frame = 0; frame < 4; ++frame) {
+            step(kFrame);
+            EXPECT_LT(cached->getRedrawnPixelCount(), kFramePixels / 2) << "frame " << frame;
+            expectSamePicture();
+        }
+    }
+}
+
+TEST_F(FrameCacheTest, APictureGrowingFrameByFrameLeavesNoCopiesBehind)
+{
+    // Each size a picture is drawn at is a copy of its own; the copies of
+    // sizes no longer drawn go, so a candy popping in does not fill memory.
+    const auto candy = patterned(128, 128, Color{1, 0.4, 0.5, 1}, true);
+    auto popping = spriteAt(candy, Point{300, 300});
+    scene->addChild(popping);
+    auto still = spriteAt(candy, Point{700, 300});
+    still->setScale(0.65);
+    scene->addChild(still);
+    constexpr int kGrowingFrames = 30;
+    for (int frame = 1; frame <= kGrowingFrames; ++frame) {
+        popping->setScale(0.1 + frame * 0.05);
+        expectSamePicture();
+    }
+    EXPECT_GT(reference->getScaledCopyCount(), 10u);
+    // Drawn whole frame after frame (no cache to skip the still candy), at
+    // its own size the popped candy needs no copy and the still one keeps its one.
+    popping->setScale(1.0);
+    director().setBackend(reference);
+    for (int frame = 0; frame < 2 * kGrowingFrames; ++frame) {
+        director().drawScene();
+    }
+    EXPECT_EQ(reference->getScaledCopyCount(), 1u);
+    expectSamePicture();
+}
+
 TEST_F(FrameCacheTest, AClipSetBeforeTheFirstChangeStillClips)
 {
     // Straight to the back ends: a clip, then a rectangle moving across its

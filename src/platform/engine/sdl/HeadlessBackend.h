@@ -43,6 +43,7 @@ public:
     // Draw calls the last frame drew with the frame cache on (see SdlRenderer).
     std::size_t getDrawnCallCount() const { return renderer->getDrawnCallCount(); }
     long getRedrawnPixelCount() const { return renderer->getRedrawnPixelCount(); }
+    std::size_t getScaledCopyCount() const { return renderer->getScaledCopyCount(); }
 
 private:
     HeadlessBackend(SDL_Surface* surface, std::unique_ptr<SdlRenderer> renderer);

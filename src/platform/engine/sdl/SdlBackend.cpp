@@ -10,6 +10,8 @@
 #include "platform/engine/ApplicationLifecycle.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RedrawFlag.h"
+#include "platform/engine/sdl/OpenGlDriverRecord.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace quorvane {
 
@@ -62,7 +64,16 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
     const double scale = windowScale > 0.0 ? windowScale : 1.0;
     const int width = static_cast<int>(std::lround(viewPoints.width * scale));
     const int height = static_cast<int>(std::lround(viewPoints.height * scale));
-    const std::string_view setting = rendererSetting();
+    std::string_view setting = rendererSetting();
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const auto record = OpenGlDriverRecord::load(defaults);
+    if (setting != kSoftwareRenderer && setting != kAcceleratedRenderer
+        && OpenGlDriverRecord::skipsAsking(record, OpenGlDriverRecord::now())) {
+        spdlog::info("The OpenGL driver was a software rasteriser ({}) when last asked; drawing in software ({}={} "
+                     "keeps OpenGL)",
+                     record->renderer, kRendererVariable, kAcceleratedRenderer);
+        setting = kSoftwareRenderer;
+    }
     constexpr Uint32 kWindowFlags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // Made for OpenGL from the start, so that trying its renderer does not
     // replace the window (a click on the first one would be lost).
@@ -82,7 +93,9 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
     }
     SDL_Renderer* sdlRenderer = nullptr;
     if (setting == kSoftwareRenderer) {
-        spdlog::info("{}={}: drawing in software", kRendererVariable, kSoftwareRenderer);
+        if (rendererSetting() == kSoftwareRenderer) {
+            spdlog::info("{}={}: drawing in software", kRendererVariable, kSoftwareRenderer);
+        }
     } else {
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (sdlRenderer == nullptr) {
@@ -93,6 +106,9 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
         // Mesa's software rasterisers call themselves accelerated, yet drawing
         // through them costs several times the CPU of SDL's own software path.
         const std::string glName = openGlRendererName(sdlRenderer);
+        if (!glName.empty()) {
+            OpenGlDriverRecord::save(defaults, {glName, OpenGlDriverRecord::now()});
+        }
         if (namesSoftwareRasteriser(glName)) {
             spdlog::info("The OpenGL driver is a software rasteriser ({}); drawing in software ({}={} keeps OpenGL)",
                          glName, kRendererVariable, kAcceleratedRenderer);
@@ -145,6 +161,11 @@ void SdlBackend::endFrame()
 {
     renderer->finishFrame();
     SDL_RenderPresent(renderer->get());
+    // bench/first_frame.sh times a launch up to this line.
+    if (!shownFirstFrame) {
+        shownFirstFrame = true;
+        spdlog::info("First frame shown");
+    }
 }
 
 void SdlBackend::drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,

@@ -64,6 +64,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer;
     Size viewSize;
     bool mouseDown = false;
+    bool shownFirstFrame = false;
     // Where the mouse was last seen (view points): the wheel's place.
     Point lastMouse;
     ApplicationLifecycle* lifecycle = nullptr;

@@ -24,6 +24,14 @@ constexpr std::size_t kMostTiledRects = 256;
 constexpr int kDamageTile = 16;
 // The most pairs of calls compared to find what changed between two frames.
 constexpr std::size_t kMostComparedCalls = 250000;
+// A copy of a stretched picture at its drawn size is kept while frames draw
+// it, and this many frames after (a second and a half), so a picture that
+// pops in and out or grows frame by frame leaves no trail of copies behind.
+constexpr std::uint64_t kScaledCopyFrames = 45;
+// Larger blits are stretched as they come (a full-screen backdrop is drawn
+// whole anyway); all copies together hold at most this many pixels (16 MB).
+constexpr long kMostScaledCopyPixels = 1024L * 1024L;
+constexpr long kMostScaledCopiesPixels = 4L * 1024L * 1024L;
 
 // FNV-1a over the bytes of each value.
 class KeyHash {
@@ -90,6 +98,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* sdlRenderer) : renderer(sdlRenderer), tok
 SdlRenderer::~SdlRenderer()
 {
     token.reset();
+    for (auto& [key, copy] : scaledCopies) {
+        SDL_DestroyTexture(copy.texture);
+    }
     dropFrameTargets();
     if (offscreen != nullptr) {
         SDL_DestroyTexture(offscreen);
@@ -126,6 +137,17 @@ void SdlRenderer::beginFrame(const Color& clearColor)
 {
     // The first frame is drawn straight away: the targets cost a few
     // milliseconds to make, which a launch's first frame need not wait for.
+    ++frameNumber;
+    dropStaleScaledCopies();
+    // In a window scaled to its size, a copy at the drawn size would be
+    // scaled a second time on its way to the screen.
+    int outputWidth = 0;
+    int outputHeight = 0;
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
+    outputUnscaled = logicalWidth == 0 || (logicalWidth == outputWidth && logicalHeight == outputHeight);
     framing = offscreen == nullptr && frameCacheEnabled && drewFirstFrame && ensureFrameTargets();
     drewFirstFrame = frameCacheEnabled;
     if (!framing) {
@@ -233,9 +255,12 @@ void SdlRenderer::record(DrawCall call)
     case DrawCall::Kind::TextureRect: {
         // A blit at its own size clips pixel for pixel; SDL works out a
         // stretched or turned one's sampling from the clipped rectangle.
+        // A stretched one blitted from its copy at the drawn size clips as an unscaled one.
         const bool unscaled = std::abs(call.target.size.width - std::round(call.source.size.width)) < 1e-6
             && std::abs(call.target.size.height - std::round(call.source.size.height)) < 1e-6;
-        call.clippable = unscaled && call.degrees == 0.0 && !call.flipX && !call.flipY;
+        call.clippable =
+            (unscaled || drawsFromScaledCopy(call.source, call.target, call.degrees, call.flipX, call.flipY))
+            && call.degrees == 0.0 && !call.flipX && !call.flipY;
         break;
     }
     case DrawCall::Kind::Clear:
@@ -945,9 +970,18 @@ void SdlRenderer::drawTextureRectNow(const Texture2D& texture, const Rect& sourc
     if (from.w <= 0 || from.h <= 0) {
         return;
     }
+    int result = 0;
+    if (const auto scaled = scaledBlit(texture, sdlTexture, from, target, degrees, flipX, flipY)) {
+        SDL_SetTextureBlendMode(scaled->texture, copy ? SDL_BLENDMODE_NONE : toSdl(blend));
+        SDL_SetTextureColorMod(scaled->texture, Color::toByte(color.r), Color::toByte(color.g), Color::toByte(color.b));
+        SDL_SetTextureAlphaMod(scaled->texture, alpha);
+        if (SDL_RenderCopy(renderer, scaled->texture, nullptr, &scaled->target) != 0) {
+            spdlog::warn("SDL_RenderCopy failed: {}", SDL_GetError());
+        }
+        return;
+    }
     const SDL_FRect to{static_cast<float>(target.getMinX()), static_cast<float>(target.getMinY()),
                        static_cast<float>(target.size.width), static_cast<float>(target.size.height)};
-    int result = 0;
     if (degrees == 0.0 && !flipX && !flipY) {
         result = SDL_RenderCopyF(renderer, sdlTexture, &from, &to);
     } else {
@@ -957,6 +991,83 @@ void SdlRenderer::drawTextureRectNow(const Texture2D& texture, const Rect& sourc
     }
     if (result != 0) {
         spdlog::warn("SDL_RenderCopy failed: {}", SDL_GetError());
+    }
+}
+
+bool SdlRenderer::drawsFromScaledCopy(const Rect& source, const Rect& target, double degrees, bool flipX,
+                                      bool flipY) const
+{
+    const long width = std::lround(target.size.width);
+    const long height = std::lround(target.size.height);
+    const bool stretched = std::abs(target.size.width - std::round(source.size.width)) >= 1e-6
+        || std::abs(target.size.height - std::round(source.size.height)) >= 1e-6;
+    return software && outputUnscaled && stretched && degrees == 0.0 && !flipX && !flipY && width > 0 && height > 0
+        && width * height <= kMostScaledCopyPixels;
+}
+
+std::optional<SdlRenderer::ScaledBlit> SdlRenderer::scaledBlit(const Texture2D& texture, SDL_Texture* source,
+                                                               const SDL_Rect& from, const Rect& target, double degrees,
+                                                               bool flipX, bool flipY)
+{
+    if (!drawsFromScaledCopy(Rect{Point{0, 0}, Size{static_cast<double>(from.w), static_cast<double>(from.h)}}, target,
+                             degrees, flipX, flipY)) {
+        return std::nullopt;
+    }
+    const int width = static_cast<int>(std::lround(target.size.width));
+    const int height = static_cast<int>(std::lround(target.size.height));
+    // The copy's place: whole pixels, inside the call's box (its left and
+    // top rounded down, its size rounded, so it never passes the box's
+    // right and bottom, which are rounded up).
+    const SDL_Rect at{static_cast<int>(std::floor(target.getMinX())), static_cast<int>(std::floor(target.getMinY())),
+                      width, height};
+    const std::array<std::int64_t, 7> key{
+        static_cast<std::int64_t>(texture.getSerial()), from.x, from.y, from.w, from.h, width, height};
+    auto found = scaledCopies.find(key);
+    if (found == scaledCopies.end()) {
+        SDL_Texture* made =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (made == nullptr) {
+            return std::nullopt;
+        }
+        // Stretched once, as it comes, into the copy; the target and clip in
+        // force are put back after.
+        SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
+        SDL_Rect clip{0, 0, 0, 0};
+        const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+        SDL_RenderGetClipRect(renderer, &clip);
+        SDL_SetRenderTarget(renderer, made);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_RenderCopy(renderer, source, &from, nullptr);
+        SDL_SetRenderTarget(renderer, previousTarget);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        const long pixels = static_cast<long>(width) * height;
+        found = scaledCopies.emplace(key, ScaledCopy{made, frameNumber, pixels}).first;
+        scaledCopyPixels += pixels;
+    }
+    found->second.lastFrame = frameNumber;
+    return ScaledBlit{found->second.texture, at};
+}
+
+void SdlRenderer::dropStaleScaledCopies()
+{
+    for (auto it = scaledCopies.begin(); it != scaledCopies.end();) {
+        if (frameNumber - it->second.lastFrame > kScaledCopyFrames) {
+            scaledCopyPixels -= it->second.pixels;
+            SDL_DestroyTexture(it->second.texture);
+            it = scaledCopies.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (scaledCopyPixels > kMostScaledCopiesPixels && !scaledCopies.empty()) {
+        auto oldest = std::min_element(scaledCopies.begin(), scaledCopies.end(), [](const auto& a, const auto& b) {
+            return a.second.lastFrame < b.second.lastFrame;
+        });
+        scaledCopyPixels -= oldest->second.pixels;
+        SDL_DestroyTexture(oldest->second.texture);
+        scaledCopies.erase(oldest);
     }
 }
 

@@ -20,12 +20,18 @@
 // fires) are parts of their call: a changed call damages only its parts'
 // rectangles, and a rectangle grows to hold only the parts it touches, so
 // particles spread over the frame do not make the whole frame redrawn.
+// In software and where the output is not scaled, a stretched upright
+// picture is blitted from a copy made once at its drawn size (the board's
+// candies are drawn smaller than their pictures), so a rectangle cuts it
+// pixel for pixel as any unscaled blit.
 // Owns the renderer; the SDL textures it makes hang off the Texture2D
 // objects and die with whichever of the two goes first.
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,6 +69,8 @@ public:
     // Pixels the last frame drew again (the whole frame's when it was drawn
     // whole, none when it was the picture already there).
     long getRedrawnPixelCount() const { return redrawnPixels; }
+    // Copies of stretched pictures at their drawn size kept now.
+    std::size_t getScaledCopyCount() const { return scaledCopies.size(); }
 
     void clear(const Color& color);
     void drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
@@ -147,6 +155,20 @@ private:
     void applyClip(const std::optional<Rect>& pixels);
     static SDL_Rect clipPixels(const Rect& pixels);
 
+    // A copy of the source rectangle of the picture at the integer size it
+    // is drawn at, when the blit is stretched, upright and in software; made
+    // on first use and kept while it is drawn.
+    struct ScaledBlit {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect target{0, 0, 0, 0};
+    };
+    std::optional<ScaledBlit> scaledBlit(const Texture2D& texture, SDL_Texture* source, const SDL_Rect& from,
+                                         const Rect& target, double degrees, bool flipX, bool flipY);
+    bool drawsFromScaledCopy(const Rect& source, const Rect& target, double degrees, bool flipX, bool flipY) const;
+    // Drops the copies no frame drew for a while, and the oldest ones while
+    // they hold too many pixels.
+    void dropStaleScaledCopies();
+
     void drawTrianglesNow(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
                           const std::vector<int>& indices, BlendMode blend);
     void drawTextureRectNow(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
@@ -180,6 +202,17 @@ private:
     std::vector<std::uint64_t> cached;
     std::size_t drawnCalls = 0;
     long redrawnPixels = 0;
+
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastFrame = 0;
+        long pixels = 0;
+    };
+    // By the picture's serial number, the source rectangle and the drawn size.
+    std::map<std::array<std::int64_t, 7>, ScaledCopy> scaledCopies;
+    long scaledCopyPixels = 0;
+    std::uint64_t frameNumber = 0;
+    bool outputUnscaled = true;
 };
 
 } // namespace quorvane
