@@ -35,7 +35,7 @@ TEST(SlotTest, EmptyUntilInstalledAndEmptiedByAnEmptyValue)
 
     service.install(nullptr);
     EXPECT_FALSE(service);
-    service = std::make_shared<FortyTwo>();
+    service.install(std::make_shared<FortyTwo>());
     service.reset();
     EXPECT_FALSE(service);
 }
@@ -44,7 +44,7 @@ TEST(SlotTest, AFunctionSlotIsCalledThroughTheSlot)
 {
     ServiceSlot<std::function<int(int)>> twice;
     EXPECT_FALSE(twice);
-    twice = [](int value) { return 2 * value; };
+    twice.install([](int value) { return 2 * value; });
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice(21), 42);
     twice.install(nullptr);
