@@ -70,11 +70,11 @@ protected:
         if (auto loader = ShellServices::getTextureLoader()) {
             loader->waitForPendingWrites();
         }
-        SceneClassRegistry::getSharedInstance().removeAll();
-        LevelTable::install(nullptr);
-        SkillProgressRules::install(nullptr);
-        SkillSummaryBootstrapper::install(nullptr);
-        ServerSettingsFactory::registerCreator(nullptr);
+        SceneClassRegistry::removeAll();
+        LevelTable::slot.install(nullptr);
+        SkillProgressRules::slot.install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         resetSingletons();
         EngineTest::TearDown();
@@ -90,8 +90,8 @@ protected:
         AudioEngine::resetSharedInstanceForTesting();
         QuorvaneCocosUtil::resetSharedInstanceForTesting();
         QuorvaneLayerBase::resetIntroMusicForTesting();
-        QuorvaneLayerBase::setSceneRestarter(nullptr);
-        ScreenRegistry::getSharedInstance().removeAllScreens();
+        QuorvaneLayerBase::sceneRestarter.install(nullptr);
+        ScreenRegistry::registry.clear();
     }
 
     // A new world for the next opening: fresh folders, store, learner and engine.
@@ -104,7 +104,7 @@ protected:
     // Opens the screen and lets it settle; false when it cannot be made.
     bool open(const std::string& screen)
     {
-        auto scene = ScreenRegistry::getSharedInstance().createScreen(screen);
+        auto scene = ScreenRegistry::registry.create(screen);
         if (!scene) {
             return false;
         }

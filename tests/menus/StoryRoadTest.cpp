@@ -95,8 +95,8 @@ protected:
     void TearDown() override
     {
         context.reset();
-        SceneClassRegistry::getSharedInstance().removeAll();
-        LevelTable::install(nullptr);
+        SceneClassRegistry::removeAll();
+        LevelTable::slot.install(nullptr);
         resetSingletons();
         EngineTest::TearDown();
     }
@@ -111,8 +111,8 @@ protected:
         AudioEngine::resetSharedInstanceForTesting();
         QuorvaneCocosUtil::resetSharedInstanceForTesting();
         QuorvaneLayerBase::resetIntroMusicForTesting();
-        QuorvaneLayerBase::setSceneRestarter(nullptr);
-        ScreenRegistry::getSharedInstance().removeAllScreens();
+        QuorvaneLayerBase::sceneRestarter.install(nullptr);
+        ScreenRegistry::registry.clear();
     }
 
     // The name of the running screen's layer.
