@@ -79,5 +79,20 @@ TEST(RegistryTest, FindsByNameLaterEntriesReplaceAndUnknownNamesAreLogged)
     EXPECT_TRUE(screens.names().empty());
 }
 
+TEST(RegistryTest, CreatePassesItsArgumentsAndAKeyOtherThanANameIsLoggedAsItsNumber)
+{
+    // Play strategies by mode number, made for a number of players.
+    Registry<std::function<std::shared_ptr<int>(int players)>, int> strategies("play strategy");
+    strategies.add(2, [](int players) { return std::make_shared<int>(players * 10); });
+    const auto made = strategies.create(2, 3);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(*made, 30);
+    EXPECT_EQ(strategies.names(), std::vector<int>{2});
+
+    test::LogCapture log;
+    EXPECT_EQ(strategies.create(7, 3), nullptr);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"No play strategy is registered under the name '7'"});
+}
+
 } // namespace
 } // namespace quorvane
