@@ -98,7 +98,7 @@ private:
         FileLocations::setBundleRoot(bundle);
         CoreDataStore::defaultStore().bootstrapPersistantStoreIfRequired(false);
         context = CoreDataStore::mainQueueContext();
-        StudentSkillSummaries::install();
+        SkillSummaryBootstrapper::slot.install(StudentSkillSummaries::getSharedInstance());
         QuorvaneRandom::getSharedInstance().seed(2024);
 
         auto& learners = StudentFacade::getSharedInstance();

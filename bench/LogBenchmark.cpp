@@ -145,7 +145,7 @@ private:
         FileLocations::setBundleRoot(bundle);
         CoreDataStore::defaultStore().bootstrapPersistantStoreIfRequired(false);
         context = CoreDataStore::mainQueueContext();
-        LevelTable::install(std::make_shared<FixedLevelTable>());
+        LevelTable::slot.install(std::make_shared<FixedLevelTable>());
         auto skill = Skill::createManagedObjectInContext(context);
         skill->setEntityId(1);
         skill->setCode("S1");

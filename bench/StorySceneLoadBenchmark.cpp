@@ -128,11 +128,9 @@ struct Setting {
         StoryRegistration::registerAll();
         for (const auto& [className, skeleton] : kCast) {
             std::string file = skeleton;
-            if (!CharacterFactory::getSharedInstance().hasCharacter(className)) {
-                CharacterFactory::getSharedInstance().registerCharacter(className,
-                                                                        [file] { return makeSkeleton(file); });
-                StoryCharacterFactory::getSharedInstance().registerCharacter(
-                    className, [file](int) { return makeSkeleton(file); });
+            if (!CharacterFactory::registry.contains(className)) {
+                CharacterFactory::registry.add(className, [file] { return makeSkeleton(file); });
+                StoryCharacterFactory::registry.add(className, [file](int) { return makeSkeleton(file); });
             }
         }
         writeLongScene();

@@ -49,11 +49,6 @@ nlohmann::ordered_json shareRecord(const char* cancelEvent, nlohmann::ordered_js
 }
 } // namespace
 
-void GoogleServerSettings::install()
-{
-    ServerSettingsFactory::registerCreator([] { return std::make_unique<GoogleServerSettings>(); });
-}
-
 GoogleServerSettings::GoogleServerSettings()
 {
     initializeVariablesWithDefaults();

@@ -3,8 +3,8 @@
 // tag-manager container and holds a built-in default until the container
 // has answered. initialize() opens and refreshes the container; the first
 // screen waits in onSettingsRefreshed() until a refresh has succeeded or
-// failed with a non-zero code. Made by ServerSettingsFactory once install()
-// has registered it; lives for the whole process.
+// failed with a non-zero code. Made by ServerSettingsFactory once
+// AnalyticsRegistration has installed it; lives for the whole process.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -33,9 +33,6 @@ public:
     static constexpr const char* kSocialImageUrl = "https://images.quorvane.example/social/split_screen.jpg";
     static constexpr const char* kCompetitionUrl = "http://competition.quorvane.example/";
     static constexpr const char* kShareImageResource = "Assets/image/quorvane/social/split_screen.jpg";
-
-    // Makes the factory create this class.
-    static void install();
 
     GoogleServerSettings();
     ~GoogleServerSettings() override;

@@ -81,7 +81,7 @@ void BasePlayStrategy::addGoodCharacter(const SceneStrategy&)
 {
     const auto controller = getScene();
     const auto land = controller ? controller->getLand() : nullptr;
-    auto dovu = CharacterFactory::getSharedInstance().create(GoodCharacterClass);
+    auto dovu = CharacterFactory::create(GoodCharacterClass);
     if (!dovu || !land) {
         return;
     }
@@ -116,11 +116,11 @@ void BasePlayStrategy::addOtherPlayer(const std::string& characterClass, int x, 
     if (!land) {
         return;
     }
-    if (!CharacterFactory::getSharedInstance().hasCharacter(characterClass)) {
+    if (!CharacterFactory::registry.contains(characterClass)) {
         spdlog::warn("No ruveduz on this board: no character class named {}", characterClass);
         return;
     }
-    auto ruveduz = CharacterFactory::getSharedInstance().create(characterClass);
+    auto ruveduz = CharacterFactory::create(characterClass);
     if (!ruveduz) {
         return;
     }

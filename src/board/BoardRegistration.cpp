@@ -20,12 +20,12 @@ namespace quorvane {
 
 void BoardRegistration::registerAll()
 {
-    LevelTable::install(std::make_shared<SceneStrategyLevelTable>());
-    ScreenRegistry::getSharedInstance().registerScreen(CounterDemoLayer::ScreenName, &CounterDemoLayer::scene);
-    ScreenRegistry::getSharedInstance().registerScreen(VortleScene::ScreenName, &VortleScene::practiceScreen);
+    LevelTable::slot.install(std::make_shared<SceneStrategyLevelTable>());
+    ScreenRegistry::registry.add(CounterDemoLayer::ScreenName, &CounterDemoLayer::scene);
+    ScreenRegistry::registry.add(VortleScene::ScreenName, &VortleScene::practiceScreen);
     // The menus register the real solo result screen under the same name.
-    ResultLayer::registry().add(PlaceholderResultLayer::ClassName,
-                                [] { return std::make_shared<PlaceholderResultLayer>(); });
+    ResultLayer::registry.add(PlaceholderResultLayer::ClassName,
+                              [] { return std::make_shared<PlaceholderResultLayer>(); });
     registerTwoPlayer();
 }
 
@@ -38,10 +38,9 @@ void BoardRegistration::registerTwoPlayer()
     strategies.registerTwoPlayerStrategy(GameBoardDetail::ModeTwoDevices, [](std::shared_ptr<GameBoardDetail> detail) {
         return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail));
     });
-    ResultLayer::registry().add(MultiPlayerResultLayer::ClassName, &MultiPlayerResultLayer::create);
-    ScreenRegistry::getSharedInstance().registerScreen(SplitScreenDemo::ScreenName, &SplitScreenDemo::scene);
-    ScreenRegistry::getSharedInstance().registerScreen(MultiPlayerResultLayer::ScreenName,
-                                                       &MultiPlayerResultLayer::scene);
+    ResultLayer::registry.add(MultiPlayerResultLayer::ClassName, &MultiPlayerResultLayer::create);
+    ScreenRegistry::registry.add(SplitScreenDemo::ScreenName, &SplitScreenDemo::scene);
+    ScreenRegistry::registry.add(MultiPlayerResultLayer::ScreenName, &MultiPlayerResultLayer::scene);
 }
 
 } // namespace quorvane

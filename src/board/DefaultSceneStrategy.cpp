@@ -80,7 +80,7 @@ std::shared_ptr<Character> DefaultSceneStrategy::getOtherCharacter() const
     if (!given.otherCharacter) {
         return nullptr;
     }
-    return CharacterFactory::getSharedInstance().create(*given.otherCharacter, getOtherCharacterState());
+    return CharacterFactory::create(*given.otherCharacter, getOtherCharacterState());
 }
 
 std::int32_t DefaultSceneStrategy::getOtherCharacterState() const

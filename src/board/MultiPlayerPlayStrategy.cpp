@@ -120,7 +120,7 @@ void MultiPlayerPlayStrategy::addGoodCharacter(const SceneStrategy&)
 {
     const auto controller = getScene();
     const auto land = controller ? controller->getLand() : nullptr;
-    auto dovu = CharacterFactory::getSharedInstance().create(GoodCharacterClass);
+    auto dovu = CharacterFactory::create(GoodCharacterClass);
     if (!dovu || !land) {
         return;
     }
@@ -142,7 +142,7 @@ void MultiPlayerPlayStrategy::addBadCharacter(const SceneStrategy&)
 {
     const auto controller = getScene();
     const auto land = controller ? controller->getLand() : nullptr;
-    auto copy = CharacterFactory::getSharedInstance().create(GoodCharacterClass);
+    auto copy = CharacterFactory::create(GoodCharacterClass);
     if (!copy || !land) {
         return;
     }

@@ -26,7 +26,7 @@ public:
     virtual void setupWith(const std::string& sceneName, const std::shared_ptr<GameBoardDetail>& detail) = 0;
 
     // Result screens by class name. A made node must also be a ResultLayer.
-    static Registry<Factory>& registry();
+    static inline Registry<Factory> registry{"result screen"};
 };
 
 } // namespace quorvane

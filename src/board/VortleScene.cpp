@@ -502,7 +502,7 @@ void VortleScene::addDiamondFireIfRequired(const SceneStrategy& level)
     const std::array<Point, 3> places{Point{win.width * 3.0 / 5.0, 0.0}, Point{win.width / 6.0, win.height * 0.28},
                                       Point{win.width * 6.0 / 7.0, win.height * 4.0 / 5.0}};
     for (std::size_t index = 0; index < places.size(); ++index) {
-        auto fire = CharacterFactory::getSharedInstance().create(DiamondFireClass);
+        auto fire = CharacterFactory::create(DiamondFireClass);
         if (!fire) {
             return;
         }
@@ -1261,7 +1261,7 @@ void VortleScene::showResultWith(const std::string& resultLayerClass)
     if (!engineScene) {
         return;
     }
-    const auto* factory = ResultLayer::registry().find(resultLayerClass);
+    const auto* factory = ResultLayer::registry.find(resultLayerClass);
     std::shared_ptr<Node> node = factory ? (*factory)() : nullptr;
     auto* result = dynamic_cast<ResultLayer*>(node.get());
     if (!result) {

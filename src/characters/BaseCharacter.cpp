@@ -19,7 +19,7 @@ BaseCharacter::BaseCharacter() : viewSize(Director::getSharedInstance().getWinSi
 
 void BaseCharacter::addPower(const std::string& powerClass)
 {
-    powerList.addObject(PowerFactory::getSharedInstance().create(powerClass));
+    powerList.addObject(PowerFactory::registry.create(powerClass));
 }
 
 void BaseCharacter::performActionsOnEvent(const std::shared_ptr<Event>& event,

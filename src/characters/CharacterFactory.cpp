@@ -1,7 +1,5 @@
 #include "characters/CharacterFactory.h"
 
-#include <spdlog/spdlog.h>
-
 #include "characters/BaseCharacter.h"
 #include "characters/Character.h"
 
@@ -17,48 +15,23 @@ std::shared_ptr<Character> named(std::shared_ptr<Character> character, const std
 }
 } // namespace
 
-CharacterFactory& CharacterFactory::getSharedInstance()
+std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass)
 {
-    static CharacterFactory instance;
-    return instance;
+    const Maker* maker = registry.find(characterClass);
+    return maker != nullptr ? named(maker->factory(), characterClass) : nullptr;
 }
 
-void CharacterFactory::registerCharacter(const std::string& characterClass, Factory factory, StateFactory withState)
+std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass, int state)
 {
-    factories[characterClass] = Entry{std::move(factory), std::move(withState)};
-}
-
-bool CharacterFactory::hasCharacter(const std::string& characterClass) const
-{
-    return factories.count(characterClass) > 0;
-}
-
-std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass) const
-{
-    const auto found = factories.find(characterClass);
-    if (found == factories.end() || !found->second.factory) {
-        spdlog::error("No character class named {}", characterClass);
-        return nullptr;
-    }
-    return named(found->second.factory(), characterClass);
-}
-
-std::shared_ptr<Character> CharacterFactory::create(const std::string& characterClass, int state) const
-{
-    const auto found = factories.find(characterClass);
-    if (found != factories.end() && found->second.withState) {
-        return named(found->second.withState(state), characterClass);
+    // A class without states is made in its default state, and an unknown
+    // one is logged once, by the plain create().
+    if (registry.contains(characterClass)) {
+        const Maker* maker = registry.find(characterClass);
+        if (maker != nullptr && maker->withState) {
+            return named(maker->withState(state), characterClass);
+        }
     }
     return create(characterClass);
-}
-
-std::vector<std::string> CharacterFactory::getCharacterNames() const
-{
-    std::vector<std::string> names;
-    for (const auto& entry : factories) {
-        names.push_back(entry.first);
-    }
-    return names;
 }
 
 } // namespace quorvane

@@ -1,14 +1,16 @@
 #pragma once
 // Characters by class name, as the level table and the story name them:
-// each concrete character registers a factory that makes it ready to place
-// (initialised, skeleton loaded), by default
-// or in a state. Filled at start-up (registerCharacters);
-// one shared instance, main thread only.
+// each concrete character registers how it is made ready to place
+// (initialised, skeleton loaded), by default and, for the classes that have
+// states, in a state. Filled at start-up (CharactersRegistration::registerAll);
+// main thread only.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
+#include <type_traits>
+#include <utility>
+
+#include "platform/foundation/Registry.h"
 
 namespace quorvane {
 
@@ -20,28 +22,28 @@ public:
     // Makes the character in the given state.
     using StateFactory = std::function<std::shared_ptr<Character>(int state)>;
 
-    static CharacterFactory& getSharedInstance();
+    // How one class is made. `withState` may be empty: the class has no
+    // state, and a state asked for is ignored. Made from a bare factory
+    // too, so `registry.add(name, [] { ... })` reads as for any registry.
+    struct Maker {
+        Maker() = default;
+        template <typename Make, typename = std::enable_if_t<std::is_constructible_v<Factory, Make>>>
+        Maker(Make make, StateFactory withState = nullptr) // NOLINT(google-explicit-constructor)
+            : factory(std::move(make)), withState(std::move(withState))
+        {}
+        explicit operator bool() const { return static_cast<bool>(factory); }
 
-    // Replaces an earlier factory of the same name.
-    // `withState` may be empty: the class has no state, and a state asked
-    // for is ignored.
-    void registerCharacter(const std::string& characterClass, Factory factory, StateFactory withState = nullptr);
-    bool hasCharacter(const std::string& characterClass) const;
-    // A new character; nullptr (logged) for a name nobody registered.
-    std::shared_ptr<Character> create(const std::string& characterClass) const;
-    // The same, in a state, for the classes that have one.
-    std::shared_ptr<Character> create(const std::string& characterClass, int state) const;
-    // Sorted.
-    std::vector<std::string> getCharacterNames() const;
-    // Tests.
-    void removeAllCharacters() { factories.clear(); }
-
-private:
-    struct Entry {
         Factory factory;
         StateFactory withState;
     };
-    std::map<std::string, Entry> factories;
+
+    static inline Registry<Maker> registry{"character"};
+
+    // A new character named after its class; nullptr (logged) for a name
+    // nobody added.
+    static std::shared_ptr<Character> create(const std::string& characterClass);
+    // The same, in a state, for the classes that have one.
+    static std::shared_ptr<Character> create(const std::string& characterClass, int state);
 };
 
 } // namespace quorvane

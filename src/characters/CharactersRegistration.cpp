@@ -63,9 +63,9 @@ namespace quorvane {
 
 namespace {
 template <class Power>
-void registerPower()
+void addPower()
 {
-    PowerFactory::getSharedInstance().registerPower(Power::ClassName, [] { return std::make_shared<Power>(); });
+    PowerFactory::registry.add(Power::ClassName, [] { return std::make_shared<Power>(); });
 }
 
 template <class Figure>
@@ -77,94 +77,94 @@ std::shared_ptr<Character> makeCharacter()
 }
 
 template <class Figure>
-void registerCharacter()
+void addCharacter()
 {
-    CharacterFactory::getSharedInstance().registerCharacter(Figure::ClassName, &makeCharacter<Figure>);
+    CharacterFactory::registry.add(Figure::ClassName, &makeCharacter<Figure>);
 }
 
 template <class Figure, void (Figure::*Initialiser)(int)>
-void registerCharacterWithState()
+void addCharacterWithState()
 {
-    CharacterFactory::getSharedInstance().registerCharacter(Figure::ClassName, &makeCharacter<Figure>, [](int state) {
-        auto character = std::make_shared<Figure>();
-        (character.get()->*Initialiser)(state);
-        return std::shared_ptr<Character>(character);
-    });
+    CharacterFactory::registry.add(Figure::ClassName, {&makeCharacter<Figure>, [](int state) {
+                                                           auto character = std::make_shared<Figure>();
+                                                           (character.get()->*Initialiser)(state);
+                                                           return std::shared_ptr<Character>(character);
+                                                       }});
 }
 } // namespace
 
 void CharactersRegistration::registerPowers()
 {
-    registerPower<MoveTowardsTargetEventHandler>();
-    registerPower<MoveOneStepRandomlyEventHandler>();
-    registerPower<MoveOneStepTowardsOpponentEventHandler>();
-    registerPower<CollectCandyEventHandler>();
-    registerPower<ReincernationEventHandler>();
-    registerPower<ChangeEquationEventHandler>();
-    registerPower<ChooseCandyTargetEventHandler>();
-    registerPower<NotifySceneOnMoveEventHandler>();
-    registerPower<HealthChangeEventHandler>();
-    registerPower<ShockEventHandler>();
-    registerPower<StungByOpponentEventHandler>();
-    registerPower<BeatWithWeaponEventHandler>();
-    registerPower<ThrowWarHammerEventHandler>();
-    registerPower<ThrowSingleWarHammerEventHandler>();
-    registerPower<PushedByOpponentEventHandler>();
-    registerPower<StingEventHandler>();
-    registerPower<PushEventHandler>();
-    registerPower<FlyRandomlyEventHandler>();
-    registerPower<FlyPushEventHandler>();
-    registerPower<TongueAttackEventHandler>();
-    registerPower<SuperJumpEventHandler>();
-    registerPower<EarthquakeEventHandler>();
-    registerPower<EarthquakeByOpponentEventHandler>();
-    registerPower<ThrowBranchesEventHandler>();
-    registerPower<ThrowBranchesByOpponentEventHandler>();
-    registerPower<HypnotiseEventHandler>();
-    registerPower<HypnotisedByOpponentEventHandler>();
-    registerPower<CreatePortalEventHandler>();
-    registerPower<GoThroughPortalEventHandler>();
-    registerPower<AppearFromAnywhereEventHandler>();
-    registerPower<ChangeBadCharacterEventHandler>();
+    addPower<MoveTowardsTargetEventHandler>();
+    addPower<MoveOneStepRandomlyEventHandler>();
+    addPower<MoveOneStepTowardsOpponentEventHandler>();
+    addPower<CollectCandyEventHandler>();
+    addPower<ReincernationEventHandler>();
+    addPower<ChangeEquationEventHandler>();
+    addPower<ChooseCandyTargetEventHandler>();
+    addPower<NotifySceneOnMoveEventHandler>();
+    addPower<HealthChangeEventHandler>();
+    addPower<ShockEventHandler>();
+    addPower<StungByOpponentEventHandler>();
+    addPower<BeatWithWeaponEventHandler>();
+    addPower<ThrowWarHammerEventHandler>();
+    addPower<ThrowSingleWarHammerEventHandler>();
+    addPower<PushedByOpponentEventHandler>();
+    addPower<StingEventHandler>();
+    addPower<PushEventHandler>();
+    addPower<FlyRandomlyEventHandler>();
+    addPower<FlyPushEventHandler>();
+    addPower<TongueAttackEventHandler>();
+    addPower<SuperJumpEventHandler>();
+    addPower<EarthquakeEventHandler>();
+    addPower<EarthquakeByOpponentEventHandler>();
+    addPower<ThrowBranchesEventHandler>();
+    addPower<ThrowBranchesByOpponentEventHandler>();
+    addPower<HypnotiseEventHandler>();
+    addPower<HypnotisedByOpponentEventHandler>();
+    addPower<CreatePortalEventHandler>();
+    addPower<GoThroughPortalEventHandler>();
+    addPower<AppearFromAnywhereEventHandler>();
+    addPower<ChangeBadCharacterEventHandler>();
 }
 
 void CharactersRegistration::registerClasses()
 {
-    registerCharacterWithState<Dovu, static_cast<void (Dovu::*)(int)>(&Dovu::initCharacter)>();
-    registerCharacterWithState<Dextra, static_cast<void (Dextra::*)(int)>(&Dextra::initCharacter)>();
-    registerCharacterWithState<WhiteMagician, &WhiteMagician::initCharacterWithState>();
-    registerCharacter<TeleportLight>();
-    registerCharacter<DovuEatingCandies>();
-    registerCharacter<Tentacly>();
-    registerCharacter<TikTok>();
-    registerCharacter<Zazorare>();
-    registerCharacter<Vododuz>();
-    registerCharacter<Treevil>();
-    registerCharacter<Hypno>();
-    registerCharacterWithState<DarkFly, &DarkFly::initCharacterWithState>();
-    registerCharacter<Platos>();
-    registerCharacter<Darkagon>();
-    registerCharacterWithState<DarkMagician, &DarkMagician::initCharacterWithState>();
-    registerCharacter<Shield>();
-    registerCharacter<Lock>();
-    CharacterFactory::getSharedInstance().registerCharacter(Portal::ClassName, &makeCharacter<Portal>, [](int state) {
-        auto portal = std::make_shared<Portal>();
-        portal->initPortal(state != 0);
-        return std::shared_ptr<Character>(portal);
-    });
-    registerCharacter<DiamondFire>();
+    addCharacterWithState<Dovu, static_cast<void (Dovu::*)(int)>(&Dovu::initCharacter)>();
+    addCharacterWithState<Dextra, static_cast<void (Dextra::*)(int)>(&Dextra::initCharacter)>();
+    addCharacterWithState<WhiteMagician, &WhiteMagician::initCharacterWithState>();
+    addCharacter<TeleportLight>();
+    addCharacter<DovuEatingCandies>();
+    addCharacter<Tentacly>();
+    addCharacter<TikTok>();
+    addCharacter<Zazorare>();
+    addCharacter<Vododuz>();
+    addCharacter<Treevil>();
+    addCharacter<Hypno>();
+    addCharacterWithState<DarkFly, &DarkFly::initCharacterWithState>();
+    addCharacter<Platos>();
+    addCharacter<Darkagon>();
+    addCharacterWithState<DarkMagician, &DarkMagician::initCharacterWithState>();
+    addCharacter<Shield>();
+    addCharacter<Lock>();
+    CharacterFactory::registry.add(Portal::ClassName, {&makeCharacter<Portal>, [](int state) {
+                                                           auto portal = std::make_shared<Portal>();
+                                                           portal->initPortal(state != 0);
+                                                           return std::shared_ptr<Character>(portal);
+                                                       }});
+    addCharacter<DiamondFire>();
 }
 
 void CharactersRegistration::registerAll()
 {
     registerPowers();
     registerClasses();
-    ScreenRegistry& screens = ScreenRegistry::getSharedInstance();
-    screens.registerScreen(CharacterDemoLayer::ScreenName, &CharacterDemoLayer::scene);
-    screens.registerScreen(MovementDemoLayer::ScreenName, &MovementDemoLayer::scene);
-    screens.registerScreen(RosterDemoLayer::ScreenName, &RosterDemoLayer::scene);
-    screens.registerScreen(AttackDemoLayer::ScreenName, &AttackDemoLayer::scene);
-    screens.registerScreen(MagicPowersDemoLayer::ScreenName, &MagicPowersDemoLayer::scene);
+    auto& screens = ScreenRegistry::registry;
+    screens.add(CharacterDemoLayer::ScreenName, &CharacterDemoLayer::scene);
+    screens.add(MovementDemoLayer::ScreenName, &MovementDemoLayer::scene);
+    screens.add(RosterDemoLayer::ScreenName, &RosterDemoLayer::scene);
+    screens.add(AttackDemoLayer::ScreenName, &AttackDemoLayer::scene);
+    screens.add(MagicPowersDemoLayer::ScreenName, &MagicPowersDemoLayer::scene);
 }
 
 } // namespace quorvane

@@ -6,12 +6,6 @@
 
 namespace quorvane {
 
-void SkillProgress::install()
-{
-    StudentSkillSummaries::install();
-    SkillProgressRules::install(std::make_shared<SkillProgress>());
-}
-
 void SkillProgress::bootstrapForStudent(std::int32_t studentId, const std::vector<std::string>& skillCodes,
                                         const Context& context)
 {

@@ -2,8 +2,8 @@
 // This folder's skill-progress rules as learner data reaches them: the
 // summaries' bootstrap and switching by grade (StudentSkillSummaries), the
 // play measures (GamePlaySkillMeasures) and the summary judgement (Log).
-// install() hands them to learner creation and to the version migrations;
-// start-up calls it before the store is opened.
+// EquationsRegistration::registerAll() installs them for learner creation and
+// the version migrations, before the store is opened.
 #include <memory>
 
 #include "data/services/SkillProgressRules.h"
@@ -12,10 +12,6 @@ namespace quorvane {
 
 class SkillProgress : public SkillProgressRules {
 public:
-    // Installs the rules as SkillProgressRules and the summaries as the
-    // SkillSummaryBootstrapper.
-    static void install();
-
     void bootstrapForStudent(std::int32_t studentId, const std::vector<std::string>& skillCodes,
                              const Context& context) override;
     void bootstrapForStudentIfNotExists(std::int32_t studentId, const std::vector<std::string>& skillCodes,

@@ -72,11 +72,6 @@ std::shared_ptr<StudentSkillSummaries> StudentSkillSummaries::getSharedInstance(
     return instance;
 }
 
-void StudentSkillSummaries::install()
-{
-    SkillSummaryBootstrapper::install(getSharedInstance());
-}
-
 void StudentSkillSummaries::bootstrapForStudent(std::int32_t studentId, const std::vector<std::string>& skillCodes,
                                                 const std::shared_ptr<ManagedObjectContext>& context)
 {

@@ -24,8 +24,6 @@ class StudentSkillSummary;
 class StudentSkillSummaries : public SkillSummaryBootstrapper {
 public:
     static std::shared_ptr<StudentSkillSummaries> getSharedInstance();
-    // Installs the shared instance as learner data's bootstrapper.
-    static void install();
 
     // One "NOT_STARTED" summary per skill type of the skills with those codes
     // (every skill type when the list is empty), in ascending skill-type

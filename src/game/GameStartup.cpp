@@ -38,7 +38,7 @@ namespace quorvane {
 void GameStartup::registerAll()
 {
     // Data's own hooks into the start-up, which lives above it.
-    LaunchHooks::shared().runVersionMigrations = AppMigrationManager::migrateAtLaunch;
+    LaunchHooks::shared().runVersionMigrations.install(AppMigrationManager::migrateAtLaunch);
     // Fonts, texture loading, the shell's screens and the pause panel's stand-in.
     ShellRegistration::registerAll();
     // Skill-progress rules for learner creation and the version migrations.
@@ -64,7 +64,7 @@ int GameStartup::run(int argc, char** argv)
     case CommandLine::Action::ShowHelp:
         // The screens exist only once every folder has registered its own.
         registerAll();
-        std::cout << CommandLine::usage(kProgramName, ScreenRegistry::getSharedInstance().getScreenNames());
+        std::cout << CommandLine::usage(kProgramName, ScreenRegistry::registry.names());
         return commandLine.exitCode;
     case CommandLine::Action::Fail:
         std::cerr << kProgramName << ": " << commandLine.error << "\n\n" << CommandLine::usage(kProgramName);
@@ -102,9 +102,9 @@ int GameStartup::run(int argc, char** argv)
                  FileLocations::bundleRoot().string());
 
     registerAll();
-    if (options.screen && !ScreenRegistry::getSharedInstance().hasScreen(*options.screen)) {
+    if (options.screen && !ScreenRegistry::registry.contains(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
-        for (const std::string& name : ScreenRegistry::getSharedInstance().getScreenNames()) {
+        for (const std::string& name : ScreenRegistry::registry.names()) {
             std::cerr << " " << name;
         }
         std::cerr << "\n";

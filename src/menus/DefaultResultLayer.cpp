@@ -241,20 +241,10 @@ void DefaultResultLayer::moveToNextScreen()
     removeFromParent();
     Director& director = Director::getSharedInstance();
     director.popScene();
-    auto board = SceneClassRegistry::getSharedInstance().createBoardScene(rowSceneName, mode, true);
+    auto board = SceneClassRegistry::createBoardScene(rowSceneName, mode, true);
     if (board) {
         director.pushScene(board);
     }
-}
-
-void DefaultResultLayer::setRatingPrompt(RatingPrompt prompt)
-{
-    ratingPrompt.install(std::move(prompt));
-}
-
-void DefaultResultLayer::setReportSender(ReportSender sender)
-{
-    reportSender.install(std::move(sender));
 }
 
 void DefaultResultLayer::addCandyCounter()
@@ -351,7 +341,7 @@ void DefaultResultLayer::showStarsByTag(std::int64_t tag, bool explosion)
 
 void DefaultResultLayer::addMonster()
 {
-    character = CharacterFactory::getSharedInstance().create(DovuEatingCandies::ClassName);
+    character = CharacterFactory::create(DovuEatingCandies::ClassName);
     if (!character) {
         return;
     }

@@ -2,7 +2,7 @@
 // The screen every solo round (story and practice) ends on: it counts up the
 // candies eaten, shows the monster eating, reveals up to three gold stars,
 // may ask for a store rating, then moves the story on or replays the level.
-// Made by the board through ResultLayer::registry(); the board's engine
+// Made by the board through ResultLayer::registry; the board's engine
 // scene owns it. Main thread only.
 #include <cstdint>
 #include <functional>
@@ -106,8 +106,8 @@ public:
 
     // What the analytics and parents' folders lend the screen; without them
     // no rating is asked for and no report is sent.
-    static void setRatingPrompt(RatingPrompt prompt);
-    static void setReportSender(ReportSender sender);
+    static inline ServiceSlot<RatingPrompt> ratingPrompt;
+    static inline ServiceSlot<ReportSender> reportSender;
 
 private:
     void addCandyCounter();
@@ -126,9 +126,6 @@ private:
     std::int64_t currentStarTag = FirstGoldStarTag;
     int currentCandiesEaten = 0;
     std::shared_ptr<Character> character;
-
-    static inline ServiceSlot<RatingPrompt> ratingPrompt;
-    static inline ServiceSlot<ReportSender> reportSender;
 };
 
 } // namespace quorvane

@@ -378,7 +378,7 @@ void Home::onCreditsClicked()
 {
     QuorvaneCocosUtil::getSharedInstance().playBleep();
     removeButtonsPanel();
-    auto credits = ScreenRegistry::getSharedInstance().createScreen(CreditsScreen);
+    auto credits = ScreenRegistry::registry.create(CreditsScreen);
     if (!credits) {
         spdlog::info("Home: no credits screen is registered");
         return;
@@ -648,12 +648,12 @@ void Home::fadeNode(Node& node) const
 
 bool Home::pushRegisteredScreen(const std::string& name) const
 {
-    auto& screens = ScreenRegistry::getSharedInstance();
-    if (!screens.hasScreen(name)) {
+    auto& screens = ScreenRegistry::registry;
+    if (!screens.contains(name)) {
         spdlog::info("Home: no {} screen is registered", name);
         return false;
     }
-    auto scene = screens.createScreen(name);
+    auto scene = screens.create(name);
     if (!scene) {
         return false;
     }

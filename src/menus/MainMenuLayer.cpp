@@ -179,8 +179,7 @@ void MainMenuLayer::addPlanets(const SceneStrategy& level)
             iconHeight > 0.0f ? static_cast<float>(win.height) * IconHeightShare / iconHeight : 1.0f;
         widget->updateIconScale(iconScale, computeLabelScale(room, *widget));
         if (planet->isLocked()) {
-            if (auto lock = std::dynamic_pointer_cast<OverlayFigure>(
-                    CharacterFactory::getSharedInstance().create(Lock::ClassName))) {
+            if (auto lock = std::dynamic_pointer_cast<OverlayFigure>(CharacterFactory::create(Lock::ClassName))) {
                 widget->addOverlayCharacter(lock);
             }
         }

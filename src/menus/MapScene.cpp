@@ -214,7 +214,7 @@ void MapScene::addMap(const SceneStrategy& level)
 
 void MapScene::addHero(const TMXObjectGroup* group)
 {
-    hero = CharacterFactory::getSharedInstance().create(HeroClass);
+    hero = CharacterFactory::create(HeroClass);
     auto root = hero ? hero->getRootNode() : nullptr;
     if (!root) {
         // Without a hero nothing walks; the screen still moves on after the pause.
@@ -281,8 +281,7 @@ MapScene::PlacedRuveduz MapScene::addRuveduz(const std::string& name, TMXTiledMa
         return {};
     }
     const auto state = spot->numberProperty(StateProperty);
-    auto ruveduz = state ? CharacterFactory::getSharedInstance().create(name, static_cast<int>(*state))
-                         : CharacterFactory::getSharedInstance().create(name);
+    auto ruveduz = state ? CharacterFactory::create(name, static_cast<int>(*state)) : CharacterFactory::create(name);
     if (!ruveduz) {
         return {};
     }

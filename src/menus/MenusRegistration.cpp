@@ -20,20 +20,20 @@ namespace quorvane {
 void MenusRegistration::registerAll()
 {
     // The registry shows the home screen at launch, so it fades in.
-    ScreenRegistry::getSharedInstance().registerScreen(Home::ScreenName, [] { return Home::scene(true); });
-    PausePanelFactory::install([](const PausePanelCallbacks& callbacks) -> std::shared_ptr<Node> {
+    ScreenRegistry::registry.add(Home::ScreenName, [] { return Home::scene(true); });
+    PausePanelFactory::slot.install([](const PausePanelCallbacks& callbacks) -> std::shared_ptr<Node> {
         auto panel = std::make_shared<ButtonsPanelScene>();
         panel->setupCallbackForResume(callbacks.onResume, callbacks.onQuit, callbacks.onRestart, callbacks.onSound,
                                       callbacks.onMusic, callbacks.onHints, callbacks.mode);
         return panel;
     });
-    ScreenRegistry::getSharedInstance().registerScreen(CreditsLayer::ScreenName, [] { return CreditsLayer::scene(); });
+    ScreenRegistry::registry.add(CreditsLayer::ScreenName, [] { return CreditsLayer::scene(); });
     // The chooser with nobody to tell, to look at.
-    ScreenRegistry::getSharedInstance().registerScreen(SelectUserLayer::ScreenName, [] {
+    ScreenRegistry::registry.add(SelectUserLayer::ScreenName, [] {
         return SelectUserLayer::scene(SelectUserLayer::Use::ChangeLearner, std::weak_ptr<SelectUserDelegate>());
     });
     // The settings panel alone, to look at.
-    ScreenRegistry::getSharedInstance().registerScreen(SettingsPanelScreen, [] {
+    ScreenRegistry::registry.add(SettingsPanelScreen, [] {
         auto panel = std::make_shared<ButtonsPanelScene>();
         panel->setupCallbackForQuit(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                     ButtonsPanelScene::SettingsMode);
@@ -43,9 +43,9 @@ void MenusRegistration::registerAll()
         return scene;
     });
     SplitScreenMultiplayerHelper::chooser.install(&OpponentChooser::scene);
-    ResultLayer::registry().add(DefaultResultLayer::ClassName, [] { return std::make_shared<DefaultResultLayer>(); });
+    ResultLayer::registry.add(DefaultResultLayer::ClassName, [] { return std::make_shared<DefaultResultLayer>(); });
     // The result screen over a practice round of 9 of 10 candies, to look at.
-    ScreenRegistry::getSharedInstance().registerScreen(DefaultResultLayer::ScreenName, [] {
+    ScreenRegistry::registry.add(DefaultResultLayer::ScreenName, [] {
         auto scene = SceneNode::create();
         auto layer = std::make_shared<DefaultResultLayer>();
         scene->addChild(layer);
@@ -57,9 +57,9 @@ void MenusRegistration::registerAll()
         return scene;
     });
     // Story rows name the world menu and the map by class.
-    auto& classes = SceneClassRegistry::getSharedInstance();
-    classes.registerSceneClass(MainMenuLayer::ClassName, &MainMenuLayer::scene);
-    classes.registerSceneClass(MapScene::ClassName, &MapScene::scene);
+    auto& classes = SceneClassRegistry::registry;
+    classes.add(MainMenuLayer::ClassName, &MainMenuLayer::scene);
+    classes.add(MapScene::ClassName, &MapScene::scene);
 }
 
 } // namespace quorvane

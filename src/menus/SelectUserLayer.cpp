@@ -517,7 +517,7 @@ void SelectUserLayer::addNameField()
 void SelectUserLayer::addGradeSelector()
 {
     const Size view = getWinSize();
-    if (!GradeSelectorFactory::isInstalled() || !controlsView) {
+    if (!GradeSelectorFactory::slot.isInstalled() || !controlsView) {
         spdlog::warn("No grade selector is installed: new learners start in the first grade");
         return;
     }

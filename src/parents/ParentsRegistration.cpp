@@ -13,10 +13,10 @@ namespace quorvane {
 
 void ParentsRegistration::registerAll()
 {
-    ParentalGateFactory::install([]() -> std::shared_ptr<ParentalGate> {
+    ParentalGateFactory::slot.install([]() -> std::shared_ptr<ParentalGate> {
         return ParentalGateBuilder::sharedInstance().getDefaultParentalGate();
     });
-    GradeSelectorFactory::install([](std::shared_ptr<OverlayView> view, const Point& offset, int gradeEntityId) {
+    GradeSelectorFactory::slot.install([](std::shared_ptr<OverlayView> view, const Point& offset, int gradeEntityId) {
         auto selector = GradeView::create(std::move(view), offset, std::optional<int>(gradeEntityId));
         const std::weak_ptr<GradeView> weak = selector;
         return GradeSelectorFactory::GradeSelector{selector, [weak] {
@@ -25,9 +25,9 @@ void ParentsRegistration::registerAll()
                                                        return control ? control->getSelectedSegmentIndex() : -1;
                                                    }};
     });
-    ScreenRegistry& registry = ScreenRegistry::getSharedInstance();
-    registry.registerScreen(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
-    registry.registerScreen(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
+    auto& registry = ScreenRegistry::registry;
+    registry.add(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
+    registry.add(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
 }
 
 } // namespace quorvane

@@ -145,7 +145,7 @@ void PromptForReplayingStory::addMessageAndDextra()
     message->setPosition(Point{view.width * 0.5, view.height * kMessageYShare + view.height / kMessageRaiseDivisor});
     addChild(message, TextZ, MessageTag);
 
-    dextra = StoryCharacterFactory::getSharedInstance().create("Dextra", DextraState);
+    dextra = StoryCharacterFactory::create("Dextra", DextraState);
     if (!dextra) {
         return;
     }
@@ -182,9 +182,9 @@ void PromptForReplayingStory::onPlayPracticeModeClicked()
         row = FullAppStrategy().getCurrentSceneFor(*studentId);
     }
     const auto scene = row ? row->scene() : nullptr;
-    auto& registry = SceneClassRegistry::getSharedInstance();
-    auto next = scene ? registry.createScene(scene->type().value_or(""), scene->name().value_or(""))
-                      : registry.createScene(StoryController::BoardSceneClass, StoryController::BoardSceneName);
+    auto& registry = SceneClassRegistry::registry;
+    auto next = scene ? registry.create(scene->type().value_or(""), scene->name().value_or(""))
+                      : registry.create(StoryController::BoardSceneClass, StoryController::BoardSceneName);
     if (!next) {
         spdlog::error("The practice link has no scene to open; the prompt stays");
         return;

@@ -5,30 +5,14 @@
 
 namespace quorvane {
 
-StoryCharacterFactory& StoryCharacterFactory::getSharedInstance()
+std::shared_ptr<Character> StoryCharacterFactory::create(const std::string& characterClass, int state)
 {
-    static StoryCharacterFactory instance;
-    return instance;
-}
-
-void StoryCharacterFactory::registerCharacter(const std::string& characterClass, Factory factory)
-{
-    factories[characterClass] = std::move(factory);
-}
-
-void StoryCharacterFactory::removeCharacter(const std::string& characterClass)
-{
-    factories.erase(characterClass);
-}
-
-std::shared_ptr<Character> StoryCharacterFactory::create(const std::string& characterClass, int state) const
-{
-    if (const auto found = factories.find(characterClass); found != factories.end() && found->second) {
-        return found->second(state);
+    // Most classes are the roster's own: only asked here when added here, so
+    // an unknown class is logged once, by the roster.
+    if (registry.contains(characterClass)) {
+        return registry.create(characterClass, state);
     }
-    // The roster's own state-taking factory, or its default state for a
-    // class without one.
-    return CharacterFactory::getSharedInstance().create(characterClass, state);
+    return CharacterFactory::create(characterClass, state);
 }
 
 } // namespace quorvane

@@ -1,13 +1,14 @@
 #pragma once
 // Story characters made in a given state (a pose code) and portals of a
-// type, by class name. A factory registered here comes first; any other
-// class comes from CharacterFactory, in the state when the roster's class
-// takes one, else in its own default state. One shared instance, main
-// thread only.
+// type, by class name. A factory added here comes first (tests add stand-ins
+// this way); any other class comes from CharacterFactory, in the state when
+// the roster's class takes one, else in its own default state. Main thread
+// only.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+
+#include "platform/foundation/Registry.h"
 
 namespace quorvane {
 
@@ -17,18 +18,12 @@ class StoryCharacterFactory {
 public:
     using Factory = std::function<std::shared_ptr<Character>(int state)>;
 
-    static StoryCharacterFactory& getSharedInstance();
+    static inline Registry<Factory> registry{"story character"};
 
-    // Replaces an earlier factory of the class.
-    void registerCharacter(const std::string& characterClass, Factory factory);
-    void removeCharacter(const std::string& characterClass);
-    // The character of the class in the state; without a registered factory
+    // The character of the class in the state; without a factory here
     // CharacterFactory's (in the state where its class has one); nullptr
-    // (logged) when neither knows the class.
-    std::shared_ptr<Character> create(const std::string& characterClass, int state) const;
-
-private:
-    std::map<std::string, Factory> factories;
+    // (logged once, as an unknown character) when neither knows the class.
+    static std::shared_ptr<Character> create(const std::string& characterClass, int state);
 };
 
 } // namespace quorvane

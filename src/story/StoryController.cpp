@@ -76,7 +76,7 @@ std::shared_ptr<SceneNode> StoryController::nextScene()
         return PromptForReplayingStory::scene();
     }
     const std::string type = scene->type().value_or("");
-    if (!SceneClassRegistry::getSharedInstance().hasSceneClass(type)) {
+    if (!SceneClassRegistry::registry.contains(type)) {
         // A row that no screen can show: the story cannot go on from here.
         spdlog::error("Scene {} has the type {}, which names no scene class", name, type);
         return PromptForReplayingStory::scene();
@@ -85,7 +85,7 @@ std::shared_ptr<SceneNode> StoryController::nextScene()
     // if the game is closed in the middle of the scene.
     StudentScene::updateStatusFor(*studentId, name, RecordStatus::IN_PROGRESS);
     EventTracker::defaultTracker().logMoveToStage(StageStoryMode, name);
-    auto next = SceneClassRegistry::getSharedInstance().createScene(type, name);
+    auto next = SceneClassRegistry::registry.create(type, name);
     return next ? next : PromptForReplayingStory::scene();
 }
 
@@ -114,7 +114,7 @@ void StoryController::onRestartScene(const std::string& sceneName)
 
 void StoryController::onRestartScene(const std::string&, int mode, bool withInstructions)
 {
-    auto board = SceneClassRegistry::getSharedInstance().createBoardScene(BoardSceneName, mode, withInstructions);
+    auto board = SceneClassRegistry::createBoardScene(BoardSceneName, mode, withInstructions);
     if (board) {
         replaceRunningScene(std::move(board));
     }
@@ -142,7 +142,7 @@ std::shared_ptr<SceneNode> StoryController::nextSceneTest(const std::optional<st
         }
         next = index + 1;
     }
-    return SceneClassRegistry::getSharedInstance().createScene(TestWalk[next].sceneClass, TestWalk[next].sceneName);
+    return SceneClassRegistry::registry.create(TestWalk[next].sceneClass, TestWalk[next].sceneName);
 }
 
 void StoryController::onEndSceneTest(const std::string& sceneName)
@@ -152,17 +152,17 @@ void StoryController::onEndSceneTest(const std::string& sceneName)
 
 void StoryController::onRestartSceneTest(const std::string&)
 {
-    replaceRunningScene(SceneClassRegistry::getSharedInstance().createScene(StorySceneClass, TestRestartSceneName));
+    replaceRunningScene(SceneClassRegistry::registry.create(StorySceneClass, TestRestartSceneName));
 }
 
 std::shared_ptr<SceneNode> StoryController::nextSceneSoloPlayerWithoutStory()
 {
-    return SceneClassRegistry::getSharedInstance().createBoardScene(BoardSceneName, PracticeMode);
+    return SceneClassRegistry::createBoardScene(BoardSceneName, PracticeMode);
 }
 
 std::shared_ptr<SceneNode> StoryController::nextSceneMultiplayerSingleDevice()
 {
-    return SceneClassRegistry::getSharedInstance().createBoardScene(BoardSceneName, SplitScreenMode);
+    return SceneClassRegistry::createBoardScene(BoardSceneName, SplitScreenMode);
 }
 
 void StoryController::replaceRunningScene(std::shared_ptr<SceneNode> next)

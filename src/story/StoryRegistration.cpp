@@ -91,82 +91,82 @@ namespace {
 constexpr const char* kSceneListPath = "Assets/json/sceneList.json";
 
 template <class T>
-void registerExecutor(const char* name)
+void addExecutor(const char* name)
 {
-    SceneFrameExecutorBuilder::getSharedInstance().registerExecutor(name, [] { return std::make_shared<T>(); });
+    SceneFrameExecutorBuilder::registry.add(name, [] { return std::make_shared<T>(); });
 }
 
 template <typename T>
-void registerTip(const char* type)
+void addTip(const char* type)
 {
-    TipExecutorRegistry::getSharedInstance().registerExecutor(type, [] { return std::make_shared<T>(); });
+    TipExecutorRegistry::registry.add(type, [] { return std::make_shared<T>(); });
 }
 } // namespace
 
 void StoryRegistration::registerTipExecutors()
 {
     // The tips file names each by its type; the class is the type + "Executor".
-    registerTip<GameConversationExecutor>("GameConversation");
-    registerTip<CandyEquationsExecutor>("CandyEquations");
-    registerTip<EquationResultExecutor>("EquationResult");
-    registerTip<WhereToSeeCandyCountExecutor>("WhereToSeeCandyCount");
-    registerTip<WhereToSeeResultExecutor>("WhereToSeeResult");
-    registerTip<WhereToSeeSettingExecutor>("WhereToSeeSetting");
-    registerTip<RuveduzInformationExecutor>("RuveduzInformation");
-    registerTip<HighlightCandiesIfRequiredExecutor>("HighlightCandiesIfRequired");
-    registerTip<EquationResultAnimateExecutor>("EquationResultAnimate");
-    registerTip<WaitForMessageSyncExecutor>("WaitForMessageSync");
-    registerTip<PlayVoiceExecutor>("PlayVoice");
+    addTip<GameConversationExecutor>("GameConversation");
+    addTip<CandyEquationsExecutor>("CandyEquations");
+    addTip<EquationResultExecutor>("EquationResult");
+    addTip<WhereToSeeCandyCountExecutor>("WhereToSeeCandyCount");
+    addTip<WhereToSeeResultExecutor>("WhereToSeeResult");
+    addTip<WhereToSeeSettingExecutor>("WhereToSeeSetting");
+    addTip<RuveduzInformationExecutor>("RuveduzInformation");
+    addTip<HighlightCandiesIfRequiredExecutor>("HighlightCandiesIfRequired");
+    addTip<EquationResultAnimateExecutor>("EquationResultAnimate");
+    addTip<WaitForMessageSyncExecutor>("WaitForMessageSync");
+    addTip<PlayVoiceExecutor>("PlayVoice");
 }
 
 void StoryRegistration::registerStoryExecutors()
 {
-    registerExecutor<SetupExecutor>("SetupExecutor");
-    registerExecutor<TimeDelayExecutor>("TimeDelayExecutor");
-    registerExecutor<WaitForTouchExecutor>("WaitForTouchExecutor");
-    registerExecutor<ChangeBackgroundMusicExecutor>("ChangeBackgroundMusicExecutor");
-    registerExecutor<PlaySoundExecutor>("PlaySoundExecutor");
-    registerExecutor<ChangeCharacterExecutor>("ChangeCharacterExecutor");
-    registerExecutor<SendCommandExecutor>("SendCommandExecutor");
-    registerExecutor<AddLandExecutor>("AddLandExecutor");
-    registerExecutor<ConsumeCandiesExecutor>("ConsumeCandiesExecutor");
-    registerExecutor<UnlockAchievementExecutor>("UnlockAchievementExecutor");
-    registerExecutor<ConversationExecutor>("ConversationExecutor");
-    registerExecutor<AppearFromRightAnimationExecutor>("AppearFromRightAnimationExecutor");
-    registerExecutor<AppearFromLeftAnimationExecutor>("AppearFromLeftAnimationExecutor");
-    registerExecutor<DisappearToRightAnimationExecutor>("DisappearToRightAnimationExecutor");
-    registerExecutor<DisappearToLeftAnimationExecutor>("DisappearToLeftAnimationExecutor");
-    registerExecutor<FadeAnimationExecutor>("FadeAnimationExecutor");
-    registerExecutor<CaptureAnimationExecutor>("CaptureAnimationExecutor");
-    registerExecutor<RotateAnimationExecutor>("RotateAnimationExecutor");
-    registerExecutor<BlinkAnimationExecutor>("BlinkAnimationExecutor");
-    registerExecutor<PositionAnimationExecutor>("PositionAnimationExecutor");
-    registerExecutor<ResizeAnimationExecutor>("ResizeAnimationExecutor");
-    registerExecutor<FlipAnimationExecutor>("FlipAnimationExecutor");
-    registerExecutor<NavigatePortalAnimationExecutor>("NavigatePortalAnimationExecutor");
-    registerExecutor<GridMoveAnimationExecutor>("GridMoveAnimationExecutor");
-    registerExecutor<PlayAnimationExecutor>("PlayAnimationExecutor");
-    registerExecutor<BattleAnimationExecutor>("BattleAnimationExecutor");
-    registerExecutor<PushAnimationExecutor>("PushAnimationExecutor");
-    registerExecutor<ThrowBranchesAnimationExecutor>("ThrowBranchesAnimationExecutor");
-    registerExecutor<ThrowSingleHammerAnimationExecutor>("ThrowSingleHammerAnimationExecutor");
-    registerExecutor<HypnotiseAnimationExecutor>("HypnotiseAnimationExecutor");
-    registerExecutor<PortalAnimationExecutor>("PortalAnimationExecutor");
-    registerExecutor<PortalDefeatingAnimationExecutor>("PortalDefeatingAnimationExecutor");
-    registerExecutor<BattleOfHammerAndRootAnimationExecutor>("BattleOfHammerAndRootAnimationExecutor");
-    registerExecutor<BattleWithDarkFlyAnimationExecutor>("BattleWithDarkFlyAnimationExecutor");
-    registerExecutor<BattleWithPlatosAnimationExecutor>("BattleWithPlatosAnimationExecutor");
-    registerExecutor<BattleWithZazorareAnimationExecutor>("BattleWithZazorareAnimationExecutor");
-    registerExecutor<CollideAnimationExecutor>("CollideAnimationExecutor");
-    registerExecutor<FlyRandomlyAnimationExecutor>("FlyRandomlyAnimationExecutor");
-    registerExecutor<LandFallAnimationExecutor>("LandFallAnimationExecutor");
-    registerExecutor<MoveRandomlyAnimationExecutor>("MoveRandomlyAnimationExecutor");
-    registerExecutor<ShockAnimationExecutor>("ShockAnimationExecutor");
-    registerExecutor<ShowImpactAnimationExecutor>("ShowImpactAnimationExecutor");
-    registerExecutor<StingAnimationExecutor>("StingAnimationExecutor");
-    registerExecutor<SuperJumpAnimationExecutor>("SuperJumpAnimationExecutor");
-    registerExecutor<TongueAttackAnimationExecutor>("TongueAttackAnimationExecutor");
-    registerExecutor<VododuzLandExecutor>("VododuzLandExecutor");
+    addExecutor<SetupExecutor>("SetupExecutor");
+    addExecutor<TimeDelayExecutor>("TimeDelayExecutor");
+    addExecutor<WaitForTouchExecutor>("WaitForTouchExecutor");
+    addExecutor<ChangeBackgroundMusicExecutor>("ChangeBackgroundMusicExecutor");
+    addExecutor<PlaySoundExecutor>("PlaySoundExecutor");
+    addExecutor<ChangeCharacterExecutor>("ChangeCharacterExecutor");
+    addExecutor<SendCommandExecutor>("SendCommandExecutor");
+    addExecutor<AddLandExecutor>("AddLandExecutor");
+    addExecutor<ConsumeCandiesExecutor>("ConsumeCandiesExecutor");
+    addExecutor<UnlockAchievementExecutor>("UnlockAchievementExecutor");
+    addExecutor<ConversationExecutor>("ConversationExecutor");
+    addExecutor<AppearFromRightAnimationExecutor>("AppearFromRightAnimationExecutor");
+    addExecutor<AppearFromLeftAnimationExecutor>("AppearFromLeftAnimationExecutor");
+    addExecutor<DisappearToRightAnimationExecutor>("DisappearToRightAnimationExecutor");
+    addExecutor<DisappearToLeftAnimationExecutor>("DisappearToLeftAnimationExecutor");
+    addExecutor<FadeAnimationExecutor>("FadeAnimationExecutor");
+    addExecutor<CaptureAnimationExecutor>("CaptureAnimationExecutor");
+    addExecutor<RotateAnimationExecutor>("RotateAnimationExecutor");
+    addExecutor<BlinkAnimationExecutor>("BlinkAnimationExecutor");
+    addExecutor<PositionAnimationExecutor>("PositionAnimationExecutor");
+    addExecutor<ResizeAnimationExecutor>("ResizeAnimationExecutor");
+    addExecutor<FlipAnimationExecutor>("FlipAnimationExecutor");
+    addExecutor<NavigatePortalAnimationExecutor>("NavigatePortalAnimationExecutor");
+    addExecutor<GridMoveAnimationExecutor>("GridMoveAnimationExecutor");
+    addExecutor<PlayAnimationExecutor>("PlayAnimationExecutor");
+    addExecutor<BattleAnimationExecutor>("BattleAnimationExecutor");
+    addExecutor<PushAnimationExecutor>("PushAnimationExecutor");
+    addExecutor<ThrowBranchesAnimationExecutor>("ThrowBranchesAnimationExecutor");
+    addExecutor<ThrowSingleHammerAnimationExecutor>("ThrowSingleHammerAnimationExecutor");
+    addExecutor<HypnotiseAnimationExecutor>("HypnotiseAnimationExecutor");
+    addExecutor<PortalAnimationExecutor>("PortalAnimationExecutor");
+    addExecutor<PortalDefeatingAnimationExecutor>("PortalDefeatingAnimationExecutor");
+    addExecutor<BattleOfHammerAndRootAnimationExecutor>("BattleOfHammerAndRootAnimationExecutor");
+    addExecutor<BattleWithDarkFlyAnimationExecutor>("BattleWithDarkFlyAnimationExecutor");
+    addExecutor<BattleWithPlatosAnimationExecutor>("BattleWithPlatosAnimationExecutor");
+    addExecutor<BattleWithZazorareAnimationExecutor>("BattleWithZazorareAnimationExecutor");
+    addExecutor<CollideAnimationExecutor>("CollideAnimationExecutor");
+    addExecutor<FlyRandomlyAnimationExecutor>("FlyRandomlyAnimationExecutor");
+    addExecutor<LandFallAnimationExecutor>("LandFallAnimationExecutor");
+    addExecutor<MoveRandomlyAnimationExecutor>("MoveRandomlyAnimationExecutor");
+    addExecutor<ShockAnimationExecutor>("ShockAnimationExecutor");
+    addExecutor<ShowImpactAnimationExecutor>("ShowImpactAnimationExecutor");
+    addExecutor<StingAnimationExecutor>("StingAnimationExecutor");
+    addExecutor<SuperJumpAnimationExecutor>("SuperJumpAnimationExecutor");
+    addExecutor<TongueAttackAnimationExecutor>("TongueAttackAnimationExecutor");
+    addExecutor<VododuzLandExecutor>("VododuzLandExecutor");
 }
 
 std::vector<std::pair<std::string, std::string>> StoryRegistration::readSceneListRows()
@@ -184,9 +184,8 @@ void StoryRegistration::registerStoryRowScreens()
     for (const auto& [name, type] : readSceneListRows()) {
         // The scene class is looked up when the screen opens, so classes
         // registered later (the board, the menus) are found.
-        ScreenRegistry::getSharedInstance().registerScreen(name, [name = name, type = type] {
-            return SceneClassRegistry::getSharedInstance().createScene(type, name);
-        });
+        ScreenRegistry::registry.add(
+            name, [name = name, type = type] { return SceneClassRegistry::registry.create(type, name); });
     }
 }
 
@@ -194,10 +193,9 @@ void StoryRegistration::registerBoardHooks()
 {
     // The board lies below the story: the story names its scene class and
     // fills its hooks into the story controller and the speech bubble.
-    auto& classes = SceneClassRegistry::getSharedInstance();
-    classes.registerSceneClass(VortleScene::ScreenName,
-                               [](const std::string& name) { return VortleScene::scene(name); });
-    classes.registerBoardScene([](const std::string& name, int mode, bool withInstructions) {
+    SceneClassRegistry::registry.add(VortleScene::ScreenName,
+                                     [](const std::string& name) { return VortleScene::scene(name); });
+    SceneClassRegistry::boardScene.install([](const std::string& name, int mode, bool withInstructions) {
         return VortleScene::scene(name, mode, withInstructions);
     });
     VortleScene::Hooks& hooks = VortleScene::hooks();
@@ -216,17 +214,17 @@ void StoryRegistration::registerBoardHooks()
 
 void StoryRegistration::registerAll()
 {
-    auto& screens = ScreenRegistry::getSharedInstance();
-    screens.registerScreen(SpeechBubbleDemoLayer::ScreenName, &SpeechBubbleDemoLayer::scene);
-    screens.registerScreen(TipDemoLayer::ScreenName, &TipDemoLayer::scene);
-    screens.registerScreen(StoryActionsDemoLayer::ScreenName, &StoryActionsDemoLayer::scene);
-    screens.registerScreen(PromptForReplayingStory::ScreenName, [] { return PromptForReplayingStory::scene(); });
-    SceneClassRegistry::getSharedInstance().registerSceneClass(StoryController::StorySceneClass, &StoryScene::scene);
+    auto& screens = ScreenRegistry::registry;
+    screens.add(SpeechBubbleDemoLayer::ScreenName, &SpeechBubbleDemoLayer::scene);
+    screens.add(TipDemoLayer::ScreenName, &TipDemoLayer::scene);
+    screens.add(StoryActionsDemoLayer::ScreenName, &StoryActionsDemoLayer::scene);
+    screens.add(PromptForReplayingStory::ScreenName, [] { return PromptForReplayingStory::scene(); });
+    SceneClassRegistry::registry.add(StoryController::StorySceneClass, &StoryScene::scene);
     registerStoryExecutors();
     registerTipExecutors();
     registerStoryRowScreens();
     registerBoardHooks();
-    QuorvaneLayerBase::setSceneRestarter(
+    QuorvaneLayerBase::sceneRestarter.install(
         [](const std::string& layerName) { StoryController::getSharedInstance().onRestartScene(layerName); });
 }
 

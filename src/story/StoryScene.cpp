@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <spdlog/spdlog.h>
-
 #include "board/SceneStrategy.h"
 #include "board/SceneStrategyResolver.h"
 #include "characters/land/LandGrid.h"
@@ -92,11 +90,10 @@ void StoryScene::continueFrameExecution()
     const auto keepAlive = sharedAs<StoryScene>();
     while (!frames.empty() && !pauseAfterCurrentFrameFinishesExecution) {
         const FrameData frame = frames.front();
-        currentExecutor = SceneFrameExecutorBuilder::getSharedInstance().buildFor(this, frame);
+        currentExecutor = SceneFrameExecutorBuilder::buildFor(frame);
         if (!currentExecutor) {
-            // A story file error: skip the frame and keep the cast.
-            spdlog::error("Story scene {}: no executor for the frame type \"{}\"; frame skipped", getName(),
-                          frame.getType());
+            // A story file error, logged by the registry: skip the frame and
+            // keep the cast.
             endCurrentFrame();
             continue;
         }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analytics/AnalyticsRegistration.h"
 #include "analytics/GoogleServerSettings.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
@@ -55,7 +56,7 @@ protected:
     void TearDown() override
     {
         TagManager::getInstance().setContainerMaker({});
-        ServerSettingsFactory::registerCreator({});
+        ServerSettingsFactory::slot.install({});
         ServerSettings::resetSharedInstanceForTesting();
         TestEnvironment::TearDown();
     }
@@ -78,7 +79,7 @@ protected:
 
 TEST_F(GoogleServerSettingsTest, TheFactoryMakesItOnceInstalledAndItsDefaultsAreInForce)
 {
-    GoogleServerSettings::install();
+    AnalyticsRegistration::registerAll();
     ServerSettings::resetSharedInstanceForTesting();
     ServerSettings& shared = ServerSettings::sharedInstance();
     ASSERT_NE(dynamic_cast<GoogleServerSettings*>(&shared), nullptr);

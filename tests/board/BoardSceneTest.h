@@ -94,18 +94,18 @@ protected:
         ASSERT_TRUE(SeedStoreBuilder::build(QUORVANE_TEST_BUNDLE, seedPath(), &problems))
             << testing::PrintToString(problems);
         context = startStore();
-        StudentSkillSummaries::install();
+        SkillSummaryBootstrapper::slot.install(StudentSkillSummaries::getSharedInstance());
         // The seed is copied; art and patterns come from the build's bundle.
         FileLocations::setBundleRoot(QUORVANE_TEST_BUNDLE);
         QuorvaneRandom::getSharedInstance().seed(77);
         learner = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("Nia", 1);
         ASSERT_TRUE(learner);
         Session::getSharedInstance().beginSessionFor(*learner);
-        PowerFactory::getSharedInstance().removeAllPowers();
+        PowerFactory::registry.clear();
         CharactersRegistration::registerPowers();
         for (const auto& [className, skeleton] : StandIns) {
             const std::string name = skeleton;
-            CharacterFactory::getSharedInstance().registerCharacter(className, [name] {
+            CharacterFactory::registry.add(className, [name] {
                 auto character = std::make_shared<SkeletonCharacter>();
                 character->setName(name);
                 character->addAnimation("idle", false, AnimationTypeIdle, LifeStatusAny);
@@ -113,7 +113,7 @@ protected:
                 return character;
             });
         }
-        LevelTable::install(std::make_shared<SceneStrategyLevelTable>());
+        LevelTable::slot.install(std::make_shared<SceneStrategyLevelTable>());
         VortleScene::hooks() = {};
         stage = SceneNode::create();
         director().runWithScene(stage);
@@ -123,12 +123,12 @@ protected:
     {
         stage.reset();
         VortleScene::hooks() = {};
-        LevelTable::install(nullptr);
+        LevelTable::slot.install(nullptr);
         PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(2, nullptr);
         PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(3, nullptr);
-        CharacterFactory::getSharedInstance().removeAllCharacters();
-        PowerFactory::getSharedInstance().removeAllPowers();
-        SkillSummaryBootstrapper::install(nullptr);
+        CharacterFactory::registry.clear();
+        PowerFactory::registry.clear();
+        SkillSummaryBootstrapper::slot.install(nullptr);
         resetEngine();
         context.reset();
         StoreTestFixture::TearDown();

@@ -241,8 +241,7 @@ TEST_F(PlayStrategyTest, ABoardLeftWhileLoadingTakesItsMessageBoxAlong)
 TEST_F(PlayStrategyTest, ATapMovesDovuUnlessARuveduzHoldsIt)
 {
     MoveRecorder::moves.clear();
-    PowerFactory::getSharedInstance().registerPower(MoveRecorder::ClassName,
-                                                    [] { return std::make_shared<MoveRecorder>(); });
+    PowerFactory::registry.add(MoveRecorder::ClassName, [] { return std::make_shared<MoveRecorder>(); });
     auto board = show(VortleScene::scene(VortleScene::ScreenName, GameBoardDetail::ModePractice));
     ASSERT_TRUE(board);
     const auto dovu = board->playStrategy()->getGoodCharacter();
@@ -354,7 +353,7 @@ TEST_F(PlayStrategyTest, AMagicLevelHasThreeBurningDiamondsAFifteenthOfTheViewTa
     ASSERT_TRUE(board);
     const Size win = board->getWinSize();
     // A fresh diamond's height at scale 1, as the board measured it.
-    const auto probe = CharacterFactory::getSharedInstance().create("DiamondFire");
+    const auto probe = CharacterFactory::create("DiamondFire");
     const auto probeNode = std::static_pointer_cast<SkeletonNode>(probe->getRootNode());
     const double unscaledHeight = probeNode->boundingBox().size.height / probeNode->getScaleY();
     ASSERT_GT(unscaledHeight, 0.0);

@@ -269,16 +269,16 @@ TEST(SceneStrategyResolverTest, TheOtherCharacterIsMadeInTheLevelsState)
 {
     // Every class a level names stands in with a character that keeps its state.
     std::map<const Character*, int> states;
-    CharacterFactory& factory = CharacterFactory::getSharedInstance();
+    auto& factory = CharacterFactory::registry;
     for (const auto& level : SceneStrategyResolver::getSharedInstance().strategies()) {
         if (const auto name = level->getOtherCharacterName()) {
-            factory.registerCharacter(
-                *name, [] { return std::make_shared<TestCharacter>(); },
-                [&states](int state) {
-                    auto character = std::make_shared<TestCharacter>();
-                    states[character.get()] = state;
-                    return character;
-                });
+            factory.add(*name,
+                        {[] { return std::make_shared<TestCharacter>(); },
+                         [&states](int state) {
+                             auto character = std::make_shared<TestCharacter>();
+                             states[character.get()] = state;
+                             return character;
+                         }});
         }
     }
     int levelsWithOne = 0;
@@ -296,7 +296,7 @@ TEST(SceneStrategyResolverTest, TheOtherCharacterIsMadeInTheLevelsState)
         EXPECT_NE(level->getOtherCharacter(), other);
     }
     EXPECT_GT(levelsWithOne, 0);
-    factory.removeAllCharacters();
+    factory.clear();
     for (const auto& level : SceneStrategyResolver::getSharedInstance().strategies()) {
         EXPECT_EQ(level->getOtherCharacter(), nullptr) << "an unknown class gives no character";
     }
@@ -334,8 +334,8 @@ protected:
 
     void TearDown() override
     {
-        LevelTable::install(nullptr);
-        ScreenRegistry::getSharedInstance().removeAllScreens();
+        LevelTable::slot.install(nullptr);
+        ScreenRegistry::registry.clear();
         StoreTestFixture::TearDown();
     }
 
@@ -432,16 +432,16 @@ TEST_F(SceneStrategyStoreTest, LearnerDataReadsTheTableOnceTheBoardIsRegistered)
 {
     const auto hypno = rowOf(4, "Hypno", 10);
     const auto travel = rowOf(4, "AStrangeWorld", 20);
-    LevelTable::install(nullptr);
+    LevelTable::slot.install(nullptr);
     BoardRegistration::registerAll();
-    const auto table = LevelTable::installed();
+    const auto table = LevelTable::slot.get();
     ASSERT_TRUE(table);
     const LevelTable::Level level = table->findStrategyFor(*hypno);
     EXPECT_EQ(level.ruveduzCharacter, "Hypno");
     EXPECT_EQ(level.totalCandiesToCollect, 25);
     EXPECT_FALSE(table->findStrategyFor(*travel).ruveduzCharacter);
     EXPECT_EQ(StudentScene::getRuveduzNamesFrom({hypno, travel}), std::vector<std::string>{"Hypno"});
-    EXPECT_TRUE(ScreenRegistry::getSharedInstance().hasScreen("CounterDemo"));
+    EXPECT_TRUE(ScreenRegistry::registry.contains("CounterDemo"));
 }
 
 } // namespace

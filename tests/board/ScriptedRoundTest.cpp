@@ -34,10 +34,10 @@ protected:
     {
         BoardSceneTest::SetUp();
         // The real roster, so taps walk the monster and its powers eat.
-        CharacterFactory::getSharedInstance().removeAllCharacters();
+        CharacterFactory::registry.clear();
         CharactersRegistration::registerClasses();
-        ResultLayer::registry().add(PlaceholderResultLayer::ClassName,
-                                    [] { return std::make_shared<PlaceholderResultLayer>(); });
+        ResultLayer::registry.add(PlaceholderResultLayer::ClassName,
+                                  [] { return std::make_shared<PlaceholderResultLayer>(); });
         token = NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification, [this](const Notification& n) {
             if (n.object && n.object->count(kEventNameKey) && n.object->at(kEventNameKey) == kLevelPlayedEvent) {
                 ++levelsPlayed;
@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         NotificationCenter::defaultCenter().removeObserver(token);
-        ResultLayer::registry().clear();
+        ResultLayer::registry.clear();
         BoardSceneTest::TearDown();
     }
 

@@ -259,8 +259,7 @@ TEST_F(SplitScreenTest, EachHalfShowsItsLearnerUprightAndBothCountersOnlyTheLeft
 TEST_F(SplitScreenTest, ATapAndAnEatenCandyAreReplayedOnTheOtherHalf)
 {
     UserDefaults::standardUserDefaults().setString(Helper::OpponentKey, "bo");
-    PowerFactory::getSharedInstance().registerPower(HalfMoveRecorder::ClassName,
-                                                    [] { return std::make_shared<HalfMoveRecorder>(); });
+    PowerFactory::registry.add(HalfMoveRecorder::ClassName, [] { return std::make_shared<HalfMoveRecorder>(); });
     HalfMoveRecorder::moves.clear();
     const auto halves = pushSplit();
     step(Helper::ChosenOpponentDelay + BuildSeconds + Split::FadeInSeconds);

@@ -310,7 +310,7 @@ TEST_F(VortleSceneBuildingTest, AStoryLevelAlreadyWonGoesBackToTheStoryWithoutTi
 TEST_F(VortleSceneBuildingTest, AGenerationFailureIsLoggedReportedAndQuitsTheBoard)
 {
     auto analytics = std::make_shared<RecordingAnalytics>();
-    AnalyticsSink::install(analytics);
+    AnalyticsSink::slot.install(analytics);
     auto [engineScene, layer] = makeBoard<BoardThatCannotGenerate>("Level", GameBoardDetail::ModePractice);
     director().pushScene(engineScene);
     step(kFrame);
@@ -332,7 +332,7 @@ TEST_F(VortleSceneBuildingTest, AGenerationFailureIsLoggedReportedAndQuitsTheBoa
     step(kFrame);
     EXPECT_EQ(director().getRunningScene(), stage);
     EXPECT_TRUE(layer->getFloatingSprites().empty());
-    AnalyticsSink::install(nullptr);
+    AnalyticsSink::slot.install(nullptr);
 }
 
 class PhoneBoardTest : public VortleSceneBuildingTest {

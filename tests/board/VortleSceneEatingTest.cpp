@@ -157,7 +157,7 @@ TEST_F(VortleSceneEatingTest, ATapWhileTheWrongAnswerMessageShowsOnlyTakesItAway
 {
     Session::getSharedInstance().setHintsEnabled(false);
     // The real roster, so a tap walks the monster and its powers eat.
-    CharacterFactory::getSharedInstance().removeAllCharacters();
+    CharacterFactory::registry.clear();
     CharactersRegistration::registerClasses();
     auto board = practice();
     // The monster starts on (0, 0): taps go elsewhere.

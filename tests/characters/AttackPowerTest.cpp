@@ -73,8 +73,7 @@ protected:
     }
     std::shared_ptr<SkeletonCharacter> make(const std::string& className, int column, int row)
     {
-        auto character =
-            std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create(className));
+        auto character = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create(className));
         if (character) {
             made.push_back(character);
             character->adjustScaleFor(CharacterContextBoard);

@@ -141,12 +141,12 @@ TEST_F(BaseCharacterTest, CommandsAndCharactersAreFoundByName)
     EXPECT_EQ(playing(*tiktok, 2), "attack");
     EXPECT_FALSE(commands.perform(*tiktok, "dance"));
 
-    CharacterFactory& factory = CharacterFactory::getSharedInstance();
-    factory.registerCharacter("Monster", [] { return std::make_shared<Monster>(); });
-    auto made = factory.create("Monster");
+    auto& factory = CharacterFactory::registry;
+    factory.add("Monster", [] { return std::make_shared<Monster>(); });
+    auto made = CharacterFactory::create("Monster");
     EXPECT_NE(std::dynamic_pointer_cast<GoodCharacter>(made), nullptr);
-    EXPECT_EQ(factory.create("Nobody"), nullptr);
-    factory.removeAllCharacters();
+    EXPECT_EQ(CharacterFactory::create("Nobody"), nullptr);
+    factory.clear();
 }
 
 } // namespace

@@ -57,13 +57,13 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        PowerFactory::getSharedInstance().removeAllPowers();
+        PowerFactory::registry.clear();
         scene = runScene();
     }
 
     void TearDown() override
     {
-        PowerFactory::getSharedInstance().removeAllPowers();
+        PowerFactory::registry.clear();
         scene.reset();
         EngineTest::TearDown();
     }

@@ -25,19 +25,19 @@ protected:
     {
         CharacterTest::SetUp();
         QuorvaneRandom::getSharedInstance().seed(3);
-        ScreenRegistry::getSharedInstance().removeAllScreens();
+        ScreenRegistry::registry.clear();
         CharactersRegistration::registerAll();
     }
     void TearDown() override
     {
-        ScreenRegistry::getSharedInstance().removeAllScreens();
+        ScreenRegistry::registry.clear();
         CharacterTest::TearDown();
     }
 
     template <class Layer>
     std::shared_ptr<Layer> show(const std::string& name)
     {
-        auto screen = ScreenRegistry::getSharedInstance().createScreen(name);
+        auto screen = ScreenRegistry::registry.create(name);
         EXPECT_TRUE(screen);
         if (!screen) {
             return nullptr;
@@ -112,7 +112,7 @@ TEST_F(DemoScreensTest, TheAttackDemoLeftMidBattleFreesBothCharacters)
         {
             // Entered but never exited, as when the process ends mid-battle:
             // only dropping the scene and the engine's actions frees it.
-            auto screen = ScreenRegistry::getSharedInstance().createScreen(AttackDemoLayer::ScreenName);
+            auto screen = ScreenRegistry::registry.create(AttackDemoLayer::ScreenName);
             ASSERT_TRUE(screen);
             screen->onEnter();
             auto layer = std::dynamic_pointer_cast<AttackDemoLayer>(screen->getChildren().front());

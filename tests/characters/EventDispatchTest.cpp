@@ -183,7 +183,7 @@ TEST_F(EventDispatchTest, FollowUpsCarryTheParentsDataOrTheirOwnToTheirTarget)
 
 TEST_F(EventDispatchTest, APowerAddedTwiceRunsTwiceAndOneAddedDuringADispatchWaitsForTheNext)
 {
-    PowerFactory::getSharedInstance().registerPower(
+    PowerFactory::registry.add(
         "Echo", [this] { return std::make_shared<RecordingPower>("echo", std::vector<int>{EventTypeCountDown}, log); });
     monster->addPower("Echo");
     monster->addPower("Echo");

@@ -61,8 +61,7 @@ protected:
 
     std::shared_ptr<SkeletonCharacter> make(const std::string& className)
     {
-        auto character =
-            std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create(className));
+        auto character = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create(className));
         if (character) {
             character->addToParent(*scene, 2);
         }

@@ -58,7 +58,7 @@ protected:
     template <class Figure = SkeletonCharacter>
     std::shared_ptr<Figure> make(const std::string& className)
     {
-        return std::dynamic_pointer_cast<Figure>(CharacterFactory::getSharedInstance().create(className));
+        return std::dynamic_pointer_cast<Figure>(CharacterFactory::create(className));
     }
 
     // The class names of the character's powers, in order.
@@ -66,7 +66,7 @@ protected:
     {
         std::map<std::type_index, std::string> byType;
         for (const auto& name : known) {
-            if (auto power = PowerFactory::getSharedInstance().create(name)) {
+            if (auto power = PowerFactory::registry.create(name)) {
                 byType.emplace(std::type_index(typeid(*power)), name);
             }
         }
@@ -276,12 +276,12 @@ TEST_F(RosterTest, DovuByDefaultIsDeterminedInBlue)
 
 TEST_F(RosterTest, DovuStatesPickLoopsAndShield)
 {
-    auto doingMagic = std::dynamic_pointer_cast<Dovu>(CharacterFactory::getSharedInstance().create("Dovu", 2));
+    auto doingMagic = std::dynamic_pointer_cast<Dovu>(CharacterFactory::create("Dovu", 2));
     ASSERT_TRUE(doingMagic);
     EXPECT_EQ(idleTracks(*doingMagic), (std::vector<std::string>{"dovu blinking", "pulsating head"}));
     EXPECT_EQ(doingMagic->animations().getAllFor(AnimationTypeAction), nullptr);
 
-    auto protectedDovu = std::dynamic_pointer_cast<Dovu>(CharacterFactory::getSharedInstance().create("Dovu", 5));
+    auto protectedDovu = std::dynamic_pointer_cast<Dovu>(CharacterFactory::create("Dovu", 5));
     ASSERT_TRUE(protectedDovu);
     EXPECT_EQ(idleTracks(*protectedDovu), (std::vector<std::string>{"idle"}));
     EXPECT_EQ(attachment(*protectedDovu, "magic_shield"), "magic_shield");
@@ -331,8 +331,7 @@ TEST_F(RosterTest, DarkMagicianLooksRightInStateFour)
     ASSERT_TRUE(front);
     EXPECT_EQ(front->getSlotVsAttachmentsForCurrentState(),
               (std::map<std::string, std::string>{{"Eyes", "Eyes"}, {"Goggles", "Goggles"}}));
-    auto right =
-        std::dynamic_pointer_cast<DarkMagician>(CharacterFactory::getSharedInstance().create("DarkMagician", 4));
+    auto right = std::dynamic_pointer_cast<DarkMagician>(CharacterFactory::create("DarkMagician", 4));
     ASSERT_TRUE(right);
     EXPECT_EQ(attachment(*right, "head"), "rt_side_face");
     EXPECT_EQ(attachment(*right, "Goggles_glow"), "rt_goggles_glow");
@@ -343,26 +342,24 @@ TEST_F(RosterTest, DarkMagicianLooksRightInStateFour)
 
 TEST_F(RosterTest, PortalsAndStatesFromTheFactory)
 {
-    auto input = std::dynamic_pointer_cast<Portal>(CharacterFactory::getSharedInstance().create("Portal", 0));
-    auto output = std::dynamic_pointer_cast<Portal>(CharacterFactory::getSharedInstance().create("Portal", 1));
+    auto input = std::dynamic_pointer_cast<Portal>(CharacterFactory::create("Portal", 0));
+    auto output = std::dynamic_pointer_cast<Portal>(CharacterFactory::create("Portal", 1));
     ASSERT_TRUE(input && output);
     EXPECT_EQ(playing(*input, 0), "yellow_1");
     EXPECT_EQ(playing(*output, 0), "purple_1");
-    auto slow =
-        std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("DarkFly", 0));
+    auto slow = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create("DarkFly", 0));
     EXPECT_EQ(idleTracks(*slow), (std::vector<std::string>{"idle", "surprised", "slow_tounge_in_out"}));
-    auto tied = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("Dextra", 1));
+    auto tied = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create("Dextra", 1));
     EXPECT_EQ(idleTracks(*tied), (std::vector<std::string>{"tied", "blinking"}));
     // A class without a state ignores one.
-    EXPECT_TRUE(
-        std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("TikTok", 3)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create("TikTok", 3)));
 }
 
 TEST_F(RosterTest, AnUnknownClassNameGivesNoCharacterAndOneLogLine)
 {
     SkeletonLogCapture capture;
-    EXPECT_EQ(CharacterFactory::getSharedInstance().create("Nobody"), nullptr);
-    EXPECT_EQ(CharacterFactory::getSharedInstance().create("Nobody", 2), nullptr);
+    EXPECT_EQ(CharacterFactory::create("Nobody"), nullptr);
+    EXPECT_EQ(CharacterFactory::create("Nobody", 2), nullptr);
     const auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("Nobody"), std::string::npos);

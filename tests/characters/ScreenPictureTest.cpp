@@ -57,7 +57,7 @@ TEST_F(ScreenPictureTest, DemoScreensLookTheSameThroughBothPaths)
     for (const std::string name : {ShellDemoLayer::ScreenName, CharacterDemoLayer::ScreenName}) {
         SCOPED_TRACE(name);
         Renderer::setTrianglesOnly(false);
-        auto scene = ScreenRegistry::getSharedInstance().createScreen(name);
+        auto scene = ScreenRegistry::registry.create(name);
         ASSERT_NE(scene, nullptr);
         director().runWithScene(scene);
         step(1.0);

@@ -70,8 +70,8 @@ protected:
     void SetUp() override
     {
         StoreTestFixture::SetUp();
-        AnalyticsSink::install(sink);
-        SkillProgressRules::install(nullptr);
+        AnalyticsSink::slot.install(sink);
+        SkillProgressRules::slot.install(nullptr);
         spdlog::default_logger()->sinks().push_back(logged);
         previousLevel = spdlog::get_level();
         spdlog::set_level(spdlog::level::info);
@@ -82,7 +82,7 @@ protected:
         spdlog::set_level(previousLevel);
         auto& sinks = spdlog::default_logger()->sinks();
         sinks.erase(std::remove(sinks.begin(), sinks.end(), logged), sinks.end());
-        AnalyticsSink::install(nullptr);
+        AnalyticsSink::slot.install(nullptr);
         StoreTestFixture::TearDown();
     }
 
@@ -312,7 +312,7 @@ public:
 TEST_F(AppMigrationManagerTest, AnEmptiedTableIsMadeAgainAndEveryLearnerAndAnswerStays)
 {
     installShippedContent();
-    SkillSummaryBootstrapper::install(std::make_shared<OneSummaryPerSkillType>());
+    SkillSummaryBootstrapper::slot.install(std::make_shared<OneSummaryPerSkillType>());
     struct Case {
         const char* table;
         const char* label;
@@ -381,7 +381,7 @@ TEST_F(AppMigrationManagerTest, AnEmptiedTableIsMadeAgainAndEveryLearnerAndAnswe
         ASSERT_EQ(count.step(), SqliteStatement::StepResult::Row);
         EXPECT_GT(count.columnInteger(0), 0) << "made again and saved";
     }
-    SkillSummaryBootstrapper::install(nullptr);
+    SkillSummaryBootstrapper::slot.install(nullptr);
 }
 
 TEST_F(AppMigrationManagerTest, MapScenesGiveEveryLearnerRowsOfTheirOwn)

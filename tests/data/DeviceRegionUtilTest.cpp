@@ -22,7 +22,7 @@ protected:
     {
         DeviceInfo::resetSources();
         util::resetCachesForTesting();
-        AnalyticsSink::install(nullptr);
+        AnalyticsSink::slot.install(nullptr);
         TestEnvironment::TearDown();
     }
 
@@ -158,7 +158,7 @@ TEST_F(DeviceRegionUtilTest, ReachabilityIsTheAnalyticsFacadesAnswer)
     EXPECT_FALSE(util::isNetworkReachable());
     auto sink = std::make_shared<RecordingAnalyticsSink>();
     sink->reachable = true;
-    AnalyticsSink::install(sink);
+    AnalyticsSink::slot.install(sink);
     EXPECT_TRUE(util::isNetworkReachable());
 }
 

@@ -28,13 +28,13 @@ protected:
     void SetUp() override
     {
         TestEnvironment::SetUp();
-        AnalyticsSink::install(sink);
+        AnalyticsSink::slot.install(sink);
         ServerSettings::resetSharedInstanceForTesting();
     }
     void TearDown() override
     {
-        AnalyticsSink::install(nullptr);
-        ServerSettingsFactory::registerCreator(nullptr);
+        AnalyticsSink::slot.install(nullptr);
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         DeviceProfile::setCurrent(DeviceProfile::tablet());
         DeviceInfo::resetSources();
@@ -56,7 +56,7 @@ TEST_F(QuorvaneUtilTest, HintsFollowTheOfflineSettingAndReportIt)
 
 TEST_F(QuorvaneUtilTest, HintsFollowTheRemoteSettingWhenTheLearnerNeverChose)
 {
-    ServerSettingsFactory::registerCreator([] { return std::make_unique<HintsOnSettings>(); });
+    ServerSettingsFactory::slot.install([] { return std::make_unique<HintsOnSettings>(); });
     EXPECT_TRUE(util().isHintsEnabled());
     EXPECT_TRUE(util().isHintsEnabled());
     EXPECT_EQ(sink->events,
@@ -65,7 +65,7 @@ TEST_F(QuorvaneUtilTest, HintsFollowTheRemoteSettingWhenTheLearnerNeverChose)
 
 TEST_F(QuorvaneUtilTest, TheLearnersChoiceWinsWithoutReporting)
 {
-    ServerSettingsFactory::registerCreator([] { return std::make_unique<HintsOnSettings>(); });
+    ServerSettingsFactory::slot.install([] { return std::make_unique<HintsOnSettings>(); });
     Session::getSharedInstance().setHintsEnabled(false);
     EXPECT_FALSE(util().isHintsEnabled());
     EXPECT_TRUE(sink->events.empty());

@@ -40,12 +40,12 @@ protected:
     void SetUp() override
     {
         StoreTestFixture::SetUp();
-        AnalyticsSink::install(sink);
+        AnalyticsSink::slot.install(sink);
     }
 
     void TearDown() override
     {
-        AnalyticsSink::install(nullptr);
+        AnalyticsSink::slot.install(nullptr);
         StoreTestFixture::TearDown();
     }
 

@@ -12,7 +12,7 @@ protected:
     void SetUp() override { ServerSettings::resetSharedInstanceForTesting(); }
     void TearDown() override
     {
-        ServerSettingsFactory::registerCreator(nullptr);
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
     }
 };
@@ -48,7 +48,7 @@ TEST_F(ServerSettingsTest, RefreshCallsBackBeforeReturning)
 TEST_F(ServerSettingsTest, TheFactoryIsAskedOnceForTheRegisteredClass)
 {
     int made = 0;
-    ServerSettingsFactory::registerCreator([&made] {
+    ServerSettingsFactory::slot.install([&made] {
         ++made;
         return std::make_unique<ContainerSettings>();
     });
@@ -60,7 +60,7 @@ TEST_F(ServerSettingsTest, TheFactoryIsAskedOnceForTheRegisteredClass)
 
 TEST_F(ServerSettingsTest, ACreatorThatMakesNothingFallsBackToOffline)
 {
-    ServerSettingsFactory::registerCreator([] { return std::unique_ptr<ServerSettings>(); });
+    ServerSettingsFactory::slot.install([] { return std::unique_ptr<ServerSettings>(); });
     EXPECT_FALSE(ServerSettings::sharedInstance().isTapToContinueToBeIgnored());
 }
 

@@ -98,7 +98,7 @@ protected:
             }
         });
         context = startStore();
-        SkillSummaryBootstrapper::install(bootstrapper);
+        SkillSummaryBootstrapper::slot.install(bootstrapper);
         facade().setDelegate(delegate);
         events = NotificationCenter::defaultCenter().addObserver(
             kRaiseEventNotification, [this](const Notification& note) { posted.push_back(*note.object); });
@@ -106,7 +106,7 @@ protected:
 
     void TearDown() override
     {
-        SkillSummaryBootstrapper::install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
         facade().setDelegate(nullptr);
         StoreTestFixture::TearDown();
     }
@@ -226,7 +226,7 @@ TEST_F(StudentFacadeTest, WithoutTheSummaryBootstrapNoLearnerIsMadeOrShared)
 {
     // A learner without skill summaries would make the next start throw the
     // whole store away.
-    SkillSummaryBootstrapper::install(nullptr);
+    SkillSummaryBootstrapper::slot.install(nullptr);
     facade().fetchStudentInformation("Maya", 1);
     ASSERT_EQ(delegate->answers.size(), 1u);
     EXPECT_EQ(delegate->answers[0].first, nullptr);

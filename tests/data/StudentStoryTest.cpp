@@ -65,12 +65,12 @@ protected:
             }
         });
         context = startStore();
-        LevelTable::install(table);
+        LevelTable::slot.install(table);
     }
 
     void TearDown() override
     {
-        LevelTable::install(nullptr);
+        LevelTable::slot.install(nullptr);
         StoreTestFixture::TearDown();
     }
 
@@ -135,7 +135,7 @@ TEST_F(StudentStoryTest, VillainNamesComeOnlyFromBoardScenes)
 {
     learnerAt(1, "intro");
     EXPECT_EQ(StudentScene::getRuveduzNamesFrom(rowsOf(1)), (Names{"Zazorare", "Treevil", "Hypno", "TikTok"}));
-    LevelTable::install(nullptr);
+    LevelTable::slot.install(nullptr);
     EXPECT_TRUE(StudentScene::getRuveduzNamesFrom(rowsOf(1)).empty()) << "no table, no names";
 }
 
@@ -153,7 +153,7 @@ TEST_F(StudentStoryTest, ABoardIsCompleteOnceTheLearnersCandiesReachItsTarget)
         EXPECT_EQ(twenty[i]->isComplete(), at20[i]) << kStoryRows[i].name;
     }
     // Without the board's table a board never counts as complete.
-    LevelTable::install(nullptr);
+    LevelTable::slot.install(nullptr);
     EXPECT_FALSE(twenty[1]->isComplete());
     EXPECT_TRUE(twenty[0]->isComplete());
 }

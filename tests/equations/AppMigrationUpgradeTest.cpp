@@ -42,8 +42,9 @@
 #include "data/model/TopicResultSubType.h"
 #include "data/reference/ReferenceDataReader.h"
 #include "data/reference/SeedStoreBuilder.h"
+#include "data/services/SkillProgressRules.h"
 #include "data/services/SkillSummaryBootstrapper.h"
-#include "equations/SkillProgress.h"
+#include "equations/EquationsRegistration.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/MigrationRunner.h"
 #include "platform/foundation/UserDefaults.h"
@@ -163,7 +164,7 @@ protected:
     void SetUp() override
     {
         StoreTestFixture::SetUp();
-        SkillProgress::install();
+        EquationsRegistration::registerAll();
         spdlog::default_logger()->sinks().push_back(logged);
         previousLevel = spdlog::get_level();
         spdlog::set_level(spdlog::level::info);
@@ -179,8 +180,8 @@ protected:
         spdlog::set_level(previousLevel);
         auto& sinks = spdlog::default_logger()->sinks();
         sinks.erase(std::remove(sinks.begin(), sinks.end(), logged), sinks.end());
-        SkillProgressRules::install(nullptr);
-        SkillSummaryBootstrapper::install(nullptr);
+        SkillProgressRules::slot.install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
         StoreTestFixture::TearDown();
     }
 

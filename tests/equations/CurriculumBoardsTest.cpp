@@ -20,6 +20,7 @@
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/TopicResultSubType.h"
 #include "data/reference/SeedStoreBuilder.h"
+#include "data/services/SkillSummaryBootstrapper.h"
 #include "data/util/QuorvaneRandom.h"
 #include "equations/Equation.h"
 #include "equations/StudentSkillSummaries.h"
@@ -46,13 +47,13 @@ protected:
         ASSERT_TRUE(SeedStoreBuilder::build(QUORVANE_TEST_BUNDLE, seedPath(), &problems))
             << testing::PrintToString(problems);
         context = startStore();
-        StudentSkillSummaries::install();
+        SkillSummaryBootstrapper::slot.install(StudentSkillSummaries::getSharedInstance());
         QuorvaneRandom::getSharedInstance().seed(424242);
     }
 
     void TearDown() override
     {
-        SkillSummaryBootstrapper::install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
         StoreTestFixture::TearDown();
     }
 

@@ -54,8 +54,8 @@ protected:
     void SetUp() override
     {
         EquationStoreFixture::SetUp();
-        AnalyticsSink::install(analytics);
-        LevelTable::install(std::make_shared<FixedLevelTable>(&levelTarget));
+        AnalyticsSink::slot.install(analytics);
+        LevelTable::slot.install(std::make_shared<FixedLevelTable>(&levelTarget));
         NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification, [this](const Notification& n) {
             notifications.push_back(n.object.value_or(NotificationObject{}));
         });
@@ -98,8 +98,8 @@ protected:
 
     void TearDown() override
     {
-        LevelTable::install(nullptr);
-        AnalyticsSink::install(nullptr);
+        LevelTable::slot.install(nullptr);
+        AnalyticsSink::slot.install(nullptr);
         log().setNewestWindowFactor(Log::DefaultNewestWindowFactor);
         EquationStoreFixture::TearDown();
     }

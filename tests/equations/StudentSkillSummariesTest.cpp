@@ -28,6 +28,7 @@
 #include "data/model/StudentScene.h"
 #include "data/model/StudentSkillSummary.h"
 #include "data/reference/SeedStoreBuilder.h"
+#include "data/services/SkillSummaryBootstrapper.h"
 #include "equations/GradeFacade.h"
 #include "equations/StudentSkillSummaries.h"
 #include "platform/store/KeyPath.h"
@@ -41,7 +42,7 @@ class StudentSkillSummariesTest : public StoreTestFixture {
 protected:
     void TearDown() override
     {
-        SkillSummaryBootstrapper::install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
         StoreTestFixture::TearDown();
     }
 
@@ -187,7 +188,7 @@ TEST_F(StudentSkillSummariesTest, ALearnerOfTheShippedCurriculumGetsTheGradesSki
     std::vector<std::string> problems;
     ASSERT_TRUE(SeedStoreBuilder::build(QUORVANE_TEST_BUNDLE, seedPath(), &problems));
     context = startStore();
-    StudentSkillSummaries::install();
+    SkillSummaryBootstrapper::slot.install(StudentSkillSummaries::getSharedInstance());
 
     const auto maya = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("Maya", 1);
     ASSERT_TRUE(maya);
@@ -214,7 +215,7 @@ TEST_F(StudentSkillSummariesTest, ABatchOfLearnersGetsTheRowsOfLearnersMadeOneBy
     std::vector<std::string> problems;
     ASSERT_TRUE(SeedStoreBuilder::build(QUORVANE_TEST_BUNDLE, seedPath(), &problems));
     context = startStore();
-    StudentSkillSummaries::install();
+    SkillSummaryBootstrapper::slot.install(StudentSkillSummaries::getSharedInstance());
     const auto grades = Grade::findAll();
     ASSERT_GE(grades.size(), 2u);
 

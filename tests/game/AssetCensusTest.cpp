@@ -135,7 +135,7 @@ protected:
 
 TEST_F(AssetCensusTest, NoScreenAsksForAPictureOrSoundTheBundleLacks)
 {
-    const std::vector<std::string> screens = ScreenRegistry::getSharedInstance().getScreenNames();
+    const std::vector<std::string> screens = ScreenRegistry::registry.names();
     ASSERT_FALSE(screens.empty());
     for (const std::string& screen : screens) {
         survey(screen, screen, [] {});

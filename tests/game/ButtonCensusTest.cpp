@@ -120,7 +120,7 @@ protected:
 
 TEST_F(ButtonCensusTest, EveryButtonOfEveryScreenAnswersATapAtItsCentre)
 {
-    const std::vector<std::string> screens = ScreenRegistry::getSharedInstance().getScreenNames();
+    const std::vector<std::string> screens = ScreenRegistry::registry.names();
     ASSERT_FALSE(screens.empty());
     std::size_t visited = 0;
     std::size_t tapped = 0;

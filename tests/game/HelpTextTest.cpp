@@ -25,7 +25,7 @@ TEST_F(HelpTextTest, HelpNamesEveryScreenTheGameRegisters)
     const std::string listed = " " + run.log.substr(section) + " ";
 
     GameStartup::registerAll();
-    const std::vector<std::string> names = ScreenRegistry::getSharedInstance().getScreenNames();
+    const std::vector<std::string> names = ScreenRegistry::registry.names();
     // The board and the home screen at least; an empty registry would pass
     // any list.
     ASSERT_GT(names.size(), 2U);

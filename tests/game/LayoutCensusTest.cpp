@@ -375,7 +375,7 @@ protected:
 
 TEST_P(LayoutCensusTest, NothingShownIsCutOffOrCovered)
 {
-    const std::vector<std::string> screens = ScreenRegistry::getSharedInstance().getScreenNames();
+    const std::vector<std::string> screens = ScreenRegistry::registry.names();
     ASSERT_FALSE(screens.empty());
     std::vector<std::string> all;
     for (const std::string& screen : screens) {

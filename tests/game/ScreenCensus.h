@@ -67,11 +67,11 @@ protected:
         if (auto loader = ShellServices::getTextureLoader()) {
             loader->waitForPendingWrites();
         }
-        SceneClassRegistry::getSharedInstance().removeAll();
-        LevelTable::install(nullptr);
-        SkillProgressRules::install(nullptr);
-        SkillSummaryBootstrapper::install(nullptr);
-        ServerSettingsFactory::registerCreator(nullptr);
+        SceneClassRegistry::removeAll();
+        LevelTable::slot.install(nullptr);
+        SkillProgressRules::slot.install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         resetGameSingletons();
         EngineTest::TearDown();
@@ -87,7 +87,7 @@ protected:
     // Opens the screen and lets it settle; false when it cannot be made.
     bool open(const std::string& screen)
     {
-        auto scene = ScreenRegistry::getSharedInstance().createScreen(screen);
+        auto scene = ScreenRegistry::registry.create(screen);
         if (!scene) {
             return false;
         }

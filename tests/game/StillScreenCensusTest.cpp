@@ -86,7 +86,7 @@ protected:
 
 TEST_F(StillScreenCensusTest, SettledScreensDrawOnlyFramesThatChange)
 {
-    const std::vector<std::string> screens = ScreenRegistry::getSharedInstance().getScreenNames();
+    const std::vector<std::string> screens = ScreenRegistry::registry.names();
     ASSERT_FALSE(screens.empty());
     std::vector<std::string> findings;
     std::size_t still = 0;

@@ -50,12 +50,12 @@ protected:
         elapsed = 0.0;
         // The board finds the screen the way start-up registers it.
         MenusRegistration::registerAll();
-        LevelTable::install(std::make_shared<FixedTargetLevels>());
-        CharacterFactory::getSharedInstance().registerCharacter(DovuEatingCandies::ClassName, [this] {
+        LevelTable::slot.install(std::make_shared<FixedTargetLevels>());
+        CharacterFactory::registry.add(DovuEatingCandies::ClassName, [this] {
             monster = std::make_shared<RecordingMonster>();
             return monster;
         });
-        DefaultResultLayer::setRatingPrompt([this](int stars) {
+        DefaultResultLayer::ratingPrompt.install([this](int stars) {
             ratingRequests.push_back(stars);
             return reviewShown;
         });
@@ -63,8 +63,8 @@ protected:
 
     void TearDown() override
     {
-        DefaultResultLayer::setRatingPrompt(nullptr);
-        LevelTable::install(nullptr);
+        DefaultResultLayer::ratingPrompt.install(nullptr);
+        LevelTable::slot.install(nullptr);
         RunLoop::getSharedInstance().cancelAll();
         StoryPlayerTest::TearDown();
     }
@@ -90,7 +90,7 @@ protected:
         boardScene = standInScene("VortleScene", boardName);
         director().pushScene(boardScene);
         director().applyPendingSceneChange();
-        const auto* factory = ResultLayer::registry().find(DefaultResultLayer::ClassName);
+        const auto* factory = ResultLayer::registry.find(DefaultResultLayer::ClassName);
         EXPECT_NE(factory, nullptr);
         auto layer = std::dynamic_pointer_cast<DefaultResultLayer>(factory ? (*factory)() : nullptr);
         EXPECT_NE(layer, nullptr);

@@ -24,7 +24,7 @@
 #include "data/services/SkillSummaryBootstrapper.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "data/util/DeviceRegionUtil.h"
-#include "equations/SkillProgress.h"
+#include "equations/EquationsRegistration.h"
 #include "platform/app/OverlayWindow.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
@@ -76,21 +76,21 @@ protected:
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         registerStandInScene("StoryScene");
         registerStandInScene("VortleScene");
-        SkillProgress::install();
+        EquationsRegistration::registerAll();
     }
 
     void TearDown() override
     {
         for (const char* screen :
              {Home::ChooserScreen, Home::ParentScreen, Home::PrintablesScreen, Home::CreditsScreen}) {
-            ScreenRegistry::getSharedInstance().registerScreen(screen, nullptr);
+            ScreenRegistry::registry.add(screen, nullptr);
         }
-        ServerSettingsFactory::registerCreator(nullptr);
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         DeviceInfo::resetSources();
         util::resetCachesForTesting();
-        SkillProgressRules::install(nullptr);
-        SkillSummaryBootstrapper::install(nullptr);
+        SkillProgressRules::slot.install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
         OverlayWindow::resetSharedInstanceForTesting();
         StoryPlayerTest::TearDown();
     }
@@ -127,7 +127,7 @@ protected:
     // A stand-in screen under the name, whose layer bears the name.
     static void registerScreen(const std::string& name)
     {
-        ScreenRegistry::getSharedInstance().registerScreen(name, [name] { return standInScene(name, name); });
+        ScreenRegistry::registry.add(name, [name] { return standInScene(name, name); });
     }
 
     std::string runningLayerName()
@@ -277,7 +277,7 @@ TEST_F(HomeTest, TheHeroStandsLowerWhenTheRemoteSettingsShowTheCrossPromotionScr
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.what);
         if (entry.crossPromotion) {
-            ServerSettingsFactory::registerCreator([] { return std::make_unique<CrossPromotionSettings>(); });
+            ServerSettingsFactory::slot.install([] { return std::make_unique<CrossPromotionSettings>(); });
         }
         ServerSettings::resetSharedInstanceForTesting();
         auto home = runHome(false);
@@ -346,7 +346,7 @@ TEST_F(HomeTest, SettingsOpenThePanelSceneAndCreditsCloseItFirst)
 
 TEST_F(HomeTest, TheDefaultLearnerGoesThroughTheLoginReviewIntoTheStory)
 {
-    ServerSettingsFactory::registerCreator([] { return std::make_unique<LoginReviewSettings>(); });
+    ServerSettingsFactory::slot.install([] { return std::make_unique<LoginReviewSettings>(); });
     ServerSettings::resetSharedInstanceForTesting();
     removeAllLearners();
 
@@ -449,11 +449,10 @@ TEST_F(HomeTest, PracticeOpensTheBoardOnItsSkillFilterWhenTheSettingSaysSo)
 {
     addNamedLearner();
     std::shared_ptr<SceneNode> made;
-    SceneClassRegistry::getSharedInstance().registerBoardScene(
-        [&made](const std::string& name, int mode, bool instructions) {
-            made = VortleScene::scene(name, mode, instructions);
-            return made;
-        });
+    SceneClassRegistry::boardScene.install([&made](const std::string& name, int mode, bool instructions) {
+        made = VortleScene::scene(name, mode, instructions);
+        return made;
+    });
     struct Case {
         const char* what;
         bool remoteSetting;
@@ -463,7 +462,7 @@ TEST_F(HomeTest, PracticeOpensTheBoardOnItsSkillFilterWhenTheSettingSaysSo)
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.what);
         if (entry.remoteSetting) {
-            ServerSettingsFactory::registerCreator([] { return std::make_unique<PracticeFilterSettings>(); });
+            ServerSettingsFactory::slot.install([] { return std::make_unique<PracticeFilterSettings>(); });
         }
         ServerSettings::resetSharedInstanceForTesting();
         auto home = runHome(false);

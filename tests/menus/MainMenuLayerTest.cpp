@@ -64,18 +64,18 @@ protected:
     void SetUp() override
     {
         StoryPlayerTest::SetUp();
-        LevelTable::install(std::make_shared<SceneStrategyLevelTable>());
+        LevelTable::slot.install(std::make_shared<SceneStrategyLevelTable>());
         for (const char* icon : {"monster-planet", "magic-planet", "coming-soon-planet"}) {
             std::string path = MainMenuLayer::PlanetIconPath;
             path.replace(path.find("%@"), 2, icon);
             writeWebp(path, kIconSize, kIconSize);
         }
-        CharacterFactory::getSharedInstance().registerCharacter("Lock", [this] {
+        CharacterFactory::registry.add("Lock", [this] {
             auto lock = std::make_shared<StandInLock>();
             locks.push_back(lock);
             return lock;
         });
-        SceneClassRegistry::getSharedInstance().registerSceneClass("StoryScene", [this](const std::string& name) {
+        SceneClassRegistry::registry.add("StoryScene", [this](const std::string& name) {
             ++nextScenesBuilt;
             return standInScene("StoryScene", name);
         });
@@ -89,7 +89,7 @@ protected:
 
     void TearDown() override
     {
-        LevelTable::install(nullptr);
+        LevelTable::slot.install(nullptr);
         StoryPlayerTest::TearDown();
     }
 

@@ -39,29 +39,28 @@ protected:
     void SetUp() override
     {
         StoryPlayerTest::SetUp();
-        LevelTable::install(std::make_shared<SceneStrategyLevelTable>());
+        LevelTable::slot.install(std::make_shared<SceneStrategyLevelTable>());
         // The test story's board becomes Treevil's and its mystery row a map
         // leading to Hypno, both in the world of magic.
         setScene(kScenes[kBoard].name, "VortleScene", "Treevil");
         setScene(kScenes[kMystery].name, MapScene::ClassName, "Hypno");
         setScene(kScenes[kWorlds].name, "MainMenuLayer", "MovingToNextPlanet");
-        SceneClassRegistry::getSharedInstance().registerSceneClass("MainMenuLayer", [this](const std::string& name) {
+        SceneClassRegistry::registry.add("MainMenuLayer", [this](const std::string& name) {
             ++nextScenesBuilt;
             return standInScene("MainMenuLayer", name);
         });
         for (const char* name : {"Treevil", "Hypno"}) {
-            CharacterFactory::getSharedInstance().registerCharacter(
-                name,
-                [this, name] {
-                    auto character = std::make_shared<StandInCharacter>();
-                    made.emplace_back(name, character);
-                    return character;
-                },
-                [this, name](int state) {
-                    auto character = std::make_shared<StandInCharacter>(state);
-                    made.emplace_back(name, character);
-                    return character;
-                });
+            CharacterFactory::registry.add(name,
+                                           {[this, name] {
+                                                auto character = std::make_shared<StandInCharacter>();
+                                                made.emplace_back(name, character);
+                                                return character;
+                                            },
+                                            [this, name](int state) {
+                                                auto character = std::make_shared<StandInCharacter>(state);
+                                                made.emplace_back(name, character);
+                                                return character;
+                                            }});
         }
         writeWebp("Assets/image/quorvane/magic/map/tiles.webp", kTileWidth, kTileHeight);
         const auto C = RecordStatus::COMPLETED;
@@ -74,7 +73,7 @@ protected:
 
     void TearDown() override
     {
-        LevelTable::install(nullptr);
+        LevelTable::slot.install(nullptr);
         StoryPlayerTest::TearDown();
     }
 

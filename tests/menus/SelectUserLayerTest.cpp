@@ -15,7 +15,7 @@
 #include "data/services/SkillProgressRules.h"
 #include "data/services/SkillSummaryBootstrapper.h"
 #include "data/settings/Session.h"
-#include "equations/SkillProgress.h"
+#include "equations/EquationsRegistration.h"
 #include "menus/CustomUIButton.h"
 #include "menus/LoginNameFilter.h"
 #include "parents/GradeView.h"
@@ -127,9 +127,9 @@ protected:
         buildSeedWithGrades();
         CoreDataStore::defaultStore().bootstrapPersistantStoreIfRequired(false);
         context = CoreDataStore::mainQueueContext();
-        SkillProgress::install();
+        EquationsRegistration::registerAll();
         ParentsRegistration::registerAll();
-        ParentalGateFactory::install([this]() -> std::shared_ptr<ParentalGate> {
+        ParentalGateFactory::slot.install([this]() -> std::shared_ptr<ParentalGate> {
             auto gate = std::make_shared<FakeGate>();
             gates.push_back(gate);
             return gate;
@@ -140,10 +140,10 @@ protected:
 
     void TearDown() override
     {
-        ParentalGateFactory::install(nullptr);
-        GradeSelectorFactory::install(nullptr);
-        SkillProgressRules::install(nullptr);
-        SkillSummaryBootstrapper::install(nullptr);
+        ParentalGateFactory::slot.install(nullptr);
+        GradeSelectorFactory::slot.install(nullptr);
+        SkillProgressRules::slot.install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
         StudentFacade::getSharedInstance().setDelegate(nullptr);
         Session::getSharedInstance().terminateSession();
         OverlayAnimation::resetForTesting();
@@ -482,7 +482,7 @@ TEST_F(SelectUserLayerTest, ANewLearnerPopsTheChooserTellsTheCallerThenTheShared
 TEST_F(SelectUserLayerTest, ALearnerThatCannotBeCreatedGivesTheLongAlertAndTheFieldKeepsFiltering)
 {
     auto chooser = pushChooser();
-    SkillSummaryBootstrapper::install(nullptr);
+    SkillSummaryBootstrapper::slot.install(nullptr);
     ASSERT_TRUE(chooser->getLoginId()->setText("Cleo"));
 
     chooser->createStudent();

@@ -93,8 +93,8 @@ protected:
     void TearDown() override
     {
         context.reset();
-        SceneClassRegistry::getSharedInstance().removeAll();
-        LevelTable::install(nullptr);
+        SceneClassRegistry::removeAll();
+        LevelTable::slot.install(nullptr);
         resetGameSingletons();
         EngineTest::TearDown();
     }

@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         EquationStoreFixture::SetUp();
-        ServerSettingsFactory::registerCreator([] { return std::make_unique<TenMinuteSettings>(); });
+        ServerSettingsFactory::slot.install([] { return std::make_unique<TenMinuteSettings>(); });
         ServerSettings::resetSharedInstanceForTesting();
         now = CalendarClock::now();
         ann = student(1);
@@ -61,7 +61,7 @@ protected:
 
     void TearDown() override
     {
-        ServerSettingsFactory::registerCreator(nullptr);
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         EquationStoreFixture::TearDown();
     }

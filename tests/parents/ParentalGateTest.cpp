@@ -342,7 +342,7 @@ TEST_F(ParentalGateTest, LowerFoldersReachTheGateThroughTheFactory)
     auto fromSettings = ServerSettings::sharedInstance().buildDefaultParentalGate();
     EXPECT_NE(std::dynamic_pointer_cast<NumericParentalGateScene>(fromSettings), nullptr);
     EXPECT_NE(fromSettings, ServerSettings::sharedInstance().buildDefaultParentalGate());
-    ParentalGateFactory::install(nullptr);
+    ParentalGateFactory::slot.install(nullptr);
     EXPECT_EQ(ServerSettings::sharedInstance().buildDefaultParentalGate(), nullptr);
 }
 

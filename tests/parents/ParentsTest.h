@@ -33,8 +33,8 @@ protected:
 
     void TearDown() override
     {
-        ParentalGateFactory::install(nullptr);
-        GradeSelectorFactory::install(nullptr);
+        ParentalGateFactory::slot.install(nullptr);
+        GradeSelectorFactory::slot.install(nullptr);
         ShellTest::TearDown();
     }
 

@@ -27,7 +27,7 @@ protected:
     {
         EngineTest::SetUp();
         resetServices();
-        ServerSettingsFactory::registerCreator([this] {
+        ServerSettingsFactory::slot.install([this] {
             auto made = std::make_unique<RecordingServerSettings>();
             settings = made.get();
             return made;
@@ -50,7 +50,7 @@ protected:
     static void resetServices()
     {
         EventTracker::resetDefaultTrackerForTesting();
-        ServerSettingsFactory::registerCreator({});
+        ServerSettingsFactory::slot.install({});
         ServerSettings::resetSharedInstanceForTesting();
     }
 

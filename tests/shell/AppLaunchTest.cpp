@@ -42,8 +42,7 @@ protected:
         fs::create_directories(bundle / CoreDataStore::kSeedFolder);
         fs::copy_file(seed, bundle / CoreDataStore::kSeedFolder / CoreDataStore::kStoreFileName);
         writeWebp(HomePlaceholderLayer::BackgroundImage, 200, 150, Color::fromBytes(90, 190, 90));
-        ScreenRegistry::getSharedInstance().registerScreen(HomePlaceholderLayer::ScreenName,
-                                                           &HomePlaceholderLayer::scene);
+        ScreenRegistry::registry.add(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
         resetServices();
     }
 

@@ -24,13 +24,13 @@ protected:
     {
         ShellTest::SetUp();
         EventTracker::resetDefaultTrackerForTesting();
-        ServerSettingsFactory::registerCreator([this] {
+        ServerSettingsFactory::slot.install([this] {
             auto made = std::make_unique<RecordingServerSettings>();
             settings = made.get();
             return made;
         });
         ServerSettings::sharedInstance();
-        ScreenRegistry::getSharedInstance().registerScreen(ConvertWebpToPng::HomeScreenName, [this] {
+        ScreenRegistry::registry.add(ConvertWebpToPng::HomeScreenName, [this] {
             ++homesMade;
             auto home = SceneNode::create();
             home->setName("home");
@@ -40,7 +40,7 @@ protected:
 
     void TearDown() override
     {
-        ConvertWebpToPng::setFirstRunFlowFactory(nullptr);
+        ConvertWebpToPng::firstRunFlowFactory.install(nullptr);
         EventTracker::resetDefaultTrackerForTesting();
         ShellTest::TearDown();
     }
@@ -48,7 +48,7 @@ protected:
     // A first-run flow that ends when the test says.
     void installFlow()
     {
-        ConvertWebpToPng::setFirstRunFlowFactory([this](std::function<void()> onExit) {
+        ConvertWebpToPng::firstRunFlowFactory.install([this](std::function<void()> onExit) {
             endFlow = std::move(onExit);
             flow = Node::create();
             return flow;
@@ -117,7 +117,7 @@ TEST_F(ConvertWebpToPngTest, WithoutAFirstRunFlowHomeFollowsTheConversionPhase)
 TEST_F(ConvertWebpToPngTest, AFactoryGivingNoFlowCountsAsAnEndedFlow)
 {
     int asked = 0;
-    ConvertWebpToPng::setFirstRunFlowFactory([&asked](std::function<void()>) {
+    ConvertWebpToPng::firstRunFlowFactory.install([&asked](std::function<void()>) {
         ++asked;
         return std::shared_ptr<Node>();
     });

@@ -49,15 +49,15 @@ protected:
     {
         TestEnvironment::SetUp();
         resetAll();
-        ServerSettingsFactory::registerCreator([this] {
+        ServerSettingsFactory::slot.install([this] {
             auto made = std::make_unique<RecordingServerSettings>();
             settings = made.get();
             return made;
         });
         NetworkReachabilityManager::sharedManager().setProbe(std::make_unique<SetProbe>(&network));
-        LaunchHooks::shared().startAnalyticsCore = [this] { hookCalls.push_back("analytics"); };
-        LaunchHooks::shared().incrementRatingRunCount = [this] { hookCalls.push_back("rating"); };
-        LaunchHooks::shared().subscribePendingUsers = [this] { hookCalls.push_back("pending"); };
+        LaunchHooks::shared().startAnalyticsCore.install([this] { hookCalls.push_back("analytics"); });
+        LaunchHooks::shared().incrementRatingRunCount.install([this] { hookCalls.push_back("rating"); });
+        LaunchHooks::shared().subscribePendingUsers.install([this] { hookCalls.push_back("pending"); });
     }
 
     void TearDown() override
@@ -71,9 +71,9 @@ protected:
         EventTracker::resetDefaultTrackerForTesting();
         NetworkReachabilityManager::resetSharedManagerForTesting();
         LaunchHooks::resetForTesting();
-        ServerSettingsFactory::registerCreator({});
+        ServerSettingsFactory::slot.install({});
         ServerSettings::resetSharedInstanceForTesting();
-        AnalyticsSink::install(nullptr);
+        AnalyticsSink::slot.install(nullptr);
     }
 
     EventTracker& startedTracker()

@@ -47,13 +47,13 @@ protected:
             grade->setEntityId(1);
             grade->setCode("KG");
         });
-        SkillSummaryBootstrapper::install(std::make_shared<NoSummaries>());
+        SkillSummaryBootstrapper::slot.install(std::make_shared<NoSummaries>());
         FullDiskAlert::install();
     }
 
     void TearDown() override
     {
-        SkillSummaryBootstrapper::install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
         StoreTestFixture::TearDown();
     }
 

@@ -191,7 +191,7 @@ public:
 TEST_F(QuorvaneCocosUtilTest, TapToContinueIsIgnoredOnlyWhenTheSettingIsOnAndSoundCanBeHeard)
 {
     EXPECT_FALSE(util().isTapToContinueToBeIgnored()) << "remote setting off";
-    ServerSettingsFactory::registerCreator([] { return std::make_unique<RemoteTapToContinue>(); });
+    ServerSettingsFactory::slot.install([] { return std::make_unique<RemoteTapToContinue>(); });
     ServerSettings::resetSharedInstanceForTesting();
     EXPECT_TRUE(util().isTapToContinueToBeIgnored());
     util().setSoundSwitchStatus(false);
@@ -199,7 +199,7 @@ TEST_F(QuorvaneCocosUtilTest, TapToContinueIsIgnoredOnlyWhenTheSettingIsOnAndSou
     util().setSoundSwitchStatus(true);
     util().toggleSoundEnabled();
     EXPECT_FALSE(util().isTapToContinueToBeIgnored()) << "sound effects off";
-    ServerSettingsFactory::registerCreator(nullptr);
+    ServerSettingsFactory::slot.install(nullptr);
 }
 
 TEST_F(QuorvaneCocosUtilTest, InflateDeflateLastsItsDurationAndLeavesScaleAndRotationAsTheyWere)

@@ -204,7 +204,7 @@ TEST_F(QuorvaneLayerBaseTest, QuitPopsTheSceneAndRestartAsksTheRestarter)
     ASSERT_EQ(director().getRunningScene(), scene);
 
     std::vector<std::string> restarted;
-    QuorvaneLayerBase::setSceneRestarter([&restarted](const std::string& name) { restarted.push_back(name); });
+    QuorvaneLayerBase::sceneRestarter.install([&restarted](const std::string& name) { restarted.push_back(name); });
     auto pause = layer->setupPauseButton();
     pause->triggerAction();
     layer->onRestartClicked(nullptr);
@@ -222,7 +222,7 @@ TEST_F(QuorvaneLayerBaseTest, QuitPopsTheSceneAndRestartAsksTheRestarter)
 TEST_F(QuorvaneLayerBaseTest, AnInstalledPanelFactoryIsUsed)
 {
     PausePanelCallbacks received;
-    PausePanelFactory::install([&received](const PausePanelCallbacks& callbacks) {
+    PausePanelFactory::slot.install([&received](const PausePanelCallbacks& callbacks) {
         received = callbacks;
         return Node::create();
     });

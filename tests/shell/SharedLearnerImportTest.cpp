@@ -67,13 +67,13 @@ protected:
             scene->setSequence(1);
         });
         startStore();
-        SkillSummaryBootstrapper::install(std::make_shared<NoSummaries>());
+        SkillSummaryBootstrapper::slot.install(std::make_shared<NoSummaries>());
         setTimeZone("Europe/Paris");
     }
 
     void TearDown() override
     {
-        SkillSummaryBootstrapper::install(nullptr);
+        SkillSummaryBootstrapper::slot.install(nullptr);
         LaunchHooks::resetForTesting();
         DeviceInfo::resetSources();
         util::resetCachesForTesting();
@@ -431,12 +431,12 @@ TEST_F(SharedLearnerImportTest, AListOfMoreLearnersThanTheLimitIsRefusedWhole)
 TEST_F(SharedLearnerImportTest, ReportSubscriptionsFollowTheSharedAddressOnlyInIndia)
 {
     std::vector<std::string> calls;
-    LaunchHooks::shared().subscribeUser = [&](const std::string& email, bool offers) {
+    LaunchHooks::shared().subscribeUser.install([&](const std::string& email, bool offers) {
         calls.push_back("subscribe " + email + (offers ? " with offers" : ""));
-    };
-    LaunchHooks::shared().unSubscribeUser = [&](const EmailSubscriptions& subscriptions) {
+    });
+    LaunchHooks::shared().unSubscribeUser.install([&](const EmailSubscriptions& subscriptions) {
         calls.push_back("unsubscribe " + subscriptions.getFirst().value_or(EmailSubscription()).email);
-    };
+    });
     Session::getSharedInstance().subscribeUser("old@example.com", true);
     configuration::AppConfiguration::getInstance().setUserEmail("parent@example.com");
 

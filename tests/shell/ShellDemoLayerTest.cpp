@@ -20,10 +20,10 @@ TEST_F(ShellDemoLayerTest, TheDemoScreenIsFoundByNameAndShowsItsWidgets)
     ASSERT_TRUE(Image(128, 96, Color::fromBytes(230, 80, 90)).savePng(banner));
 
     ShellServices::registerScreens();
-    auto& registry = ScreenRegistry::getSharedInstance();
-    EXPECT_EQ(registry.createScreen("NoSuchScreen"), nullptr);
-    ASSERT_TRUE(registry.hasScreen(ShellDemoLayer::ScreenName));
-    auto scene = registry.createScreen(ShellDemoLayer::ScreenName);
+    auto& registry = ScreenRegistry::registry;
+    EXPECT_EQ(registry.create("NoSuchScreen"), nullptr);
+    ASSERT_TRUE(registry.contains(ShellDemoLayer::ScreenName));
+    auto scene = registry.create(ShellDemoLayer::ScreenName);
     ASSERT_NE(scene, nullptr);
     director().runWithScene(scene);
     step(0.3);

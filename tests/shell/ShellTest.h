@@ -115,10 +115,10 @@ private:
         AudioEngine::resetSharedInstanceForTesting();
         QuorvaneCocosUtil::resetSharedInstanceForTesting();
         QuorvaneLayerBase::resetIntroMusicForTesting();
-        QuorvaneLayerBase::setSceneRestarter(nullptr);
-        PausePanelFactory::install(nullptr);
-        ScreenRegistry::getSharedInstance().removeAllScreens();
-        ServerSettingsFactory::registerCreator(nullptr);
+        QuorvaneLayerBase::sceneRestarter.install(nullptr);
+        PausePanelFactory::slot.install(nullptr);
+        ScreenRegistry::registry.clear();
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
     }
 };

@@ -124,7 +124,7 @@ protected:
         StoryPlayerTest::SetUp();
         QuorvaneRandom::getSharedInstance().seed(5);
         for (const char* name : {"Dovu", "Dextra", "TikTok", "Shield", "DarkFly", "Zazorare", "Platos", "Treevil"}) {
-            CharacterFactory::getSharedInstance().registerCharacter(name, [this] {
+            CharacterFactory::registry.add(name, [this] {
                 auto character = std::make_shared<ActingCharacter>();
                 acting.push_back(character);
                 return character;
@@ -577,9 +577,9 @@ TEST_F(ActionExecutorsTest, TheActionsDemoPlaysItsFixtureThroughToTheZazorareBat
     ASSERT_TRUE(demo);
     const auto zazorare = actor(*demo, "Zazorare");
     ASSERT_TRUE(zazorare && actor(*demo, "Platos"));
-    const auto& builder = SceneFrameExecutorBuilder::getSharedInstance();
+    const auto& builder = SceneFrameExecutorBuilder::registry;
     for (const auto& frame : demo->getFrames()) {
-        EXPECT_TRUE(builder.hasExecutor(frame.getType() + "Executor")) << frame.getType();
+        EXPECT_TRUE(builder.contains(frame.getType() + "Executor")) << frame.getType();
     }
     // Nothing answers the stand-ins' push, so it ends by its watchdog.
     bool battled = false;

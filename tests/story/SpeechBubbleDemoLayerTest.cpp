@@ -16,7 +16,7 @@ TEST_F(SpeechBubbleDemoLayerTest, TheDemoScreenShowsASpeakerWithItsBubbleAndANar
 {
     writeWebp(SpeechBubbleDemoLayer::BackgroundImage, 200, 150);
     StoryRegistration::registerAll();
-    auto scene = ScreenRegistry::getSharedInstance().createScreen(SpeechBubbleDemoLayer::ScreenName);
+    auto scene = ScreenRegistry::registry.create(SpeechBubbleDemoLayer::ScreenName);
     ASSERT_NE(scene, nullptr);
     director().runWithScene(scene);
     step(1.0);

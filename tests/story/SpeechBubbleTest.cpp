@@ -61,7 +61,7 @@ protected:
 
     static void skipTaps(bool skip)
     {
-        ServerSettingsFactory::registerCreator(
+        ServerSettingsFactory::slot.install(
             skip ? ServerSettingsFactory::Creator([] { return std::make_unique<SkippedTaps>(); }) : nullptr);
         ServerSettings::resetSharedInstanceForTesting();
     }

@@ -115,7 +115,7 @@ TEST_F(StoryCastTest, TheRosterMakesStoryCharactersInTheAskedState)
     };
     for (const Case& entry : {Case{"Dextra", 1}, Case{"Dextra", 0}, Case{"Dovu", 3}, Case{"Dovu", 0}}) {
         SCOPED_TRACE(std::string(entry.characterClass) + " " + std::to_string(entry.state));
-        const auto character = StoryCharacterFactory::getSharedInstance().create(entry.characterClass, entry.state);
+        const auto character = StoryCharacterFactory::create(entry.characterClass, entry.state);
         ASSERT_TRUE(character);
         if (const auto dextra = std::dynamic_pointer_cast<Dextra>(character)) {
             EXPECT_EQ(dextra->state(), entry.state);
@@ -126,19 +126,19 @@ TEST_F(StoryCastTest, TheRosterMakesStoryCharactersInTheAskedState)
         }
     }
     // A class without states comes as it always does; an unknown one not at all.
-    EXPECT_TRUE(StoryCharacterFactory::getSharedInstance().create("TikTok", 4));
-    EXPECT_FALSE(StoryCharacterFactory::getSharedInstance().create("NoSuchCharacter", 0));
+    EXPECT_TRUE(StoryCharacterFactory::create("TikTok", 4));
+    EXPECT_FALSE(StoryCharacterFactory::create("NoSuchCharacter", 0));
 }
 
 TEST_F(StoryCastTest, AStoryFactoryComesBeforeTheRoster)
 {
     int asked = -1;
-    StoryCharacterFactory::getSharedInstance().registerCharacter("Dextra", [&asked](int state) {
+    StoryCharacterFactory::registry.add("Dextra", [&asked](int state) {
         asked = state;
-        return CharacterFactory::getSharedInstance().create("TikTok");
+        return CharacterFactory::create("TikTok");
     });
-    const auto character = StoryCharacterFactory::getSharedInstance().create("Dextra", 1);
-    StoryCharacterFactory::getSharedInstance().removeCharacter("Dextra");
+    const auto character = StoryCharacterFactory::create("Dextra", 1);
+    StoryCharacterFactory::registry.remove("Dextra");
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(std::dynamic_pointer_cast<Dextra>(character));
 }

@@ -50,8 +50,8 @@ protected:
 
     void TearDown() override
     {
-        SceneClassRegistry::getSharedInstance().removeAll();
-        CharacterFactory::getSharedInstance().removeAllCharacters();
+        SceneClassRegistry::removeAll();
+        CharacterFactory::registry.clear();
         StoryController::getSharedInstance().resetForTesting();
         CoreDataStore::resetDefaultStoreForTesting();
         AlertCenter::defaultCenter().resetForTesting();

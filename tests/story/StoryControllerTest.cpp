@@ -198,10 +198,9 @@ TEST_F(StoryControllerTest, PracticeAndTheSplitScreensLeftHalfShowInstructionsAn
         row->setAttempts(attempts.at(row->scene()->name().value_or("")));
     }
     ASSERT_TRUE(context->save());
-    SceneClassRegistry::getSharedInstance().registerBoardScene(
-        [](const std::string& name, int mode, bool instructions) {
-            return VortleScene::scene(name, mode, instructions);
-        });
+    SceneClassRegistry::boardScene.install([](const std::string& name, int mode, bool instructions) {
+        return VortleScene::scene(name, mode, instructions);
+    });
 
     // The board layer of an engine scene, turned by the angle (0: unturned).
     const auto layerOf = [](const std::shared_ptr<SceneNode>& scene, double angle) -> std::shared_ptr<VortleScene> {
@@ -251,9 +250,9 @@ TEST_F(StoryControllerTest, EveryRowOfTheSceneListIsAScreenOfItsName)
                {"id": 2, "name": "ShowWorldsToChooseScene", "type": "MainMenuLayer", "sequence": 20},
                {"id": 3, "type": "StoryScene"}, 7])";
     StoryRegistration::registerStoryRowScreens();
-    auto& screens = ScreenRegistry::getSharedInstance();
-    EXPECT_EQ(screens.getScreenNames(), (std::vector<std::string>{"DextraCaptureScene", "ShowWorldsToChooseScene"}));
-    const auto worlds = screens.createScreen("ShowWorldsToChooseScene");
+    auto& screens = ScreenRegistry::registry;
+    EXPECT_EQ(screens.names(), (std::vector<std::string>{"DextraCaptureScene", "ShowWorldsToChooseScene"}));
+    const auto worlds = screens.create("ShowWorldsToChooseScene");
     ASSERT_TRUE(worlds);
     EXPECT_EQ(worlds->getName(), "MainMenuLayer");
     EXPECT_EQ(layerName(worlds), "ShowWorldsToChooseScene");

@@ -30,7 +30,7 @@ class StoryExecutorsTest : public StoryPlayerTest {
 protected:
     void TearDown() override
     {
-        ServerSettingsFactory::registerCreator(nullptr);
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         StoryPlayerTest::TearDown();
     }
@@ -64,7 +64,7 @@ protected:
 
     static void skipTaps()
     {
-        ServerSettingsFactory::registerCreator([] { return std::make_unique<SkippedExecutorTaps>(); });
+        ServerSettingsFactory::slot.install([] { return std::make_unique<SkippedExecutorTaps>(); });
         ServerSettings::resetSharedInstanceForTesting();
     }
 };

@@ -330,8 +330,7 @@ protected:
             return found->second;
         }
         std::set<std::string> names;
-        const auto character =
-            std::dynamic_pointer_cast<BaseCharacter>(CharacterFactory::getSharedInstance().create(characterClass));
+        const auto character = std::dynamic_pointer_cast<BaseCharacter>(CharacterFactory::create(characterClass));
         if (character) {
             const std::string skeleton = character->getName();
             const auto text =
@@ -419,7 +418,7 @@ TEST_F(StoryFilesTest, EveryStoryRowHasAFileStartingWithItsCastAndNoOtherRowHasO
 
 TEST_F(StoryFilesTest, EveryFrameHasAnExecutorAndWaitsOnlyWhenItsExecutorReportsAnEnd)
 {
-    const auto& executors = SceneFrameExecutorBuilder::getSharedInstance();
+    const auto& executors = SceneFrameExecutorBuilder::registry;
     const auto faults = eachFrame([&](const std::string&, const std::vector<FrameData>& frames, std::size_t i) {
         std::vector<std::string> found;
         const FrameData& frame = frames[i];
@@ -427,7 +426,7 @@ TEST_F(StoryFilesTest, EveryFrameHasAnExecutorAndWaitsOnlyWhenItsExecutorReports
         if (known == kFrameTypes.end()) {
             return std::vector<std::string>{"not a frame type"};
         }
-        if (!executors.hasExecutor(frame.getType() + "Executor")) {
+        if (!executors.contains(frame.getType() + "Executor")) {
             found.push_back("no executor is registered");
         }
         const bool hides = frame.getType() == "Conversation" && frame.getCommand() == "Hide";
@@ -648,7 +647,7 @@ TEST_F(StoryFilesTest, EveryLineFitsTwoLinesOfItsBubble)
         if (const std::string name = text(frame, "character"); !name.empty()) {
             auto& speaker = speakers[name];
             if (!speaker) {
-                speaker = CharacterFactory::getSharedInstance().create(name);
+                speaker = CharacterFactory::create(name);
             }
             if (!speaker) {
                 return std::vector<std::string>{"no speaker " + name};

@@ -101,24 +101,23 @@ protected:
         for (const char* type : {"StoryScene", "VortleScene", "MainMenuLayer", "MapScene"}) {
             registerStandInScene(type);
         }
-        SceneClassRegistry::getSharedInstance().registerBoardScene(
-            [this](const std::string& name, int mode, bool instructions) {
-                boardRequests.push_back({name, mode, instructions});
-                return standInScene("VortleScene", name);
-            });
+        SceneClassRegistry::boardScene.install([this](const std::string& name, int mode, bool instructions) {
+            boardRequests.push_back({name, mode, instructions});
+            return standInScene("VortleScene", name);
+        });
         for (const std::string& name : kStandInClasses) {
-            CharacterFactory::getSharedInstance().registerCharacter(name, [this, name] {
+            CharacterFactory::registry.add(name, [this, name] {
                 auto character = std::make_shared<StandInCharacter>();
                 made.emplace_back(name, character);
                 return character;
             });
-            StoryCharacterFactory::getSharedInstance().registerCharacter(name, [this, name](int state) {
+            StoryCharacterFactory::registry.add(name, [this, name](int state) {
                 auto character = std::make_shared<StandInCharacter>(state);
                 made.emplace_back(name, character);
                 return character;
             });
         }
-        StoryCharacterFactory::getSharedInstance().registerCharacter("Portal", [this](int type) {
+        StoryCharacterFactory::registry.add("Portal", [this](int type) {
             auto portal = std::make_shared<StandInCharacter>(type);
             made.emplace_back("Portal", portal);
             return portal;
@@ -129,16 +128,16 @@ protected:
     void TearDown() override
     {
         for (const std::string& name : kStandInClasses) {
-            StoryCharacterFactory::getSharedInstance().removeCharacter(name);
+            StoryCharacterFactory::registry.remove(name);
         }
-        StoryCharacterFactory::getSharedInstance().removeCharacter("Portal");
-        CharacterFactory::getSharedInstance().removeAllCharacters();
-        SceneClassRegistry::getSharedInstance().removeAll();
+        StoryCharacterFactory::registry.remove("Portal");
+        CharacterFactory::registry.clear();
+        SceneClassRegistry::removeAll();
         for (const char* executor :
              {"SetupExecutor", "TimeDelayExecutor", "WaitForTouchExecutor", "ChangeBackgroundMusicExecutor",
               "PlaySoundExecutor", "ChangeCharacterExecutor", "SendCommandExecutor", "AddLandExecutor",
               "ConsumeCandiesExecutor", "UnlockAchievementExecutor", "ConversationExecutor"}) {
-            SceneFrameExecutorBuilder::getSharedInstance().removeExecutor(executor);
+            SceneFrameExecutorBuilder::registry.remove(executor);
         }
         StoryController::getSharedInstance().resetForTesting();
         Session::getSharedInstance().terminateSession();
@@ -161,8 +160,7 @@ protected:
 
     void registerStandInScene(const std::string& type)
     {
-        SceneClassRegistry::getSharedInstance().registerSceneClass(
-            type, [type](const std::string& name) { return standInScene(type, name); });
+        SceneClassRegistry::registry.add(type, [type](const std::string& name) { return standInScene(type, name); });
     }
 
     // Writes the frames of a story scene and shows it over a home screen;

@@ -54,9 +54,9 @@ protected:
     void SetUp() override
     {
         StoryPlayerTest::SetUp();
-        auto& builder = SceneFrameExecutorBuilder::getSharedInstance();
-        builder.registerExecutor("FakeExecutor", [this] { return remember(true); });
-        builder.registerExecutor("SilentExecutor", [this] { return remember(false); });
+        auto& builder = SceneFrameExecutorBuilder::registry;
+        builder.add("FakeExecutor", [this] { return remember(true); });
+        builder.add("SilentExecutor", [this] { return remember(false); });
         NotificationCenter::defaultCenter().addObserver(
             StoryScene::RaiseEventNotification, [this](const Notification& notification) {
                 raised.push_back(notification.object.value_or(NotificationObject{}));
@@ -65,8 +65,8 @@ protected:
 
     void TearDown() override
     {
-        SceneFrameExecutorBuilder::getSharedInstance().removeExecutor("FakeExecutor");
-        SceneFrameExecutorBuilder::getSharedInstance().removeExecutor("SilentExecutor");
+        SceneFrameExecutorBuilder::registry.remove("FakeExecutor");
+        SceneFrameExecutorBuilder::registry.remove("SilentExecutor");
         StoryPlayerTest::TearDown();
     }
 

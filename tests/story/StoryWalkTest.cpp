@@ -35,15 +35,15 @@ protected:
     void SetUp() override
     {
         StoryContentTest::SetUp();
-        ServerSettingsFactory::registerCreator([] { return std::make_unique<WalkSettings>(); });
+        ServerSettingsFactory::slot.install([] { return std::make_unique<WalkSettings>(); });
         ServerSettings::resetSharedInstanceForTesting();
-        auto& classes = SceneClassRegistry::getSharedInstance();
-        classes.registerSceneClass(kStorySceneType, [this](const std::string& name) {
+        auto& classes = SceneClassRegistry::registry;
+        classes.add(kStorySceneType, [this](const std::string& name) {
             opened.push_back(name);
             return StoryScene::scene(name);
         });
         // The world menu stands in as a layer named after its scene.
-        classes.registerSceneClass(kWorldMenuType, [this](const std::string& name) {
+        classes.add(kWorldMenuType, [this](const std::string& name) {
             opened.push_back(name);
             auto scene = SceneNode::create();
             auto layer = Layer::create();
@@ -55,7 +55,7 @@ protected:
 
     void TearDown() override
     {
-        ServerSettingsFactory::registerCreator(nullptr);
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         StoryContentTest::TearDown();
     }

@@ -23,7 +23,7 @@ TEST_F(TipDemoLayerTest, TheDemoScreenOpensWithTheFirstExplanationOverTheBoardWi
     std::filesystem::create_directories(copy.parent_path());
     std::filesystem::copy_file(tips, copy);
     StoryRegistration::registerAll();
-    auto scene = ScreenRegistry::getSharedInstance().createScreen(TipDemoLayer::ScreenName);
+    auto scene = ScreenRegistry::registry.create(TipDemoLayer::ScreenName);
     ASSERT_NE(scene, nullptr);
     director().runWithScene(scene);
     step(1.0);

@@ -36,8 +36,7 @@ protected:
     void SetUp() override
     {
         TipTest::SetUp();
-        TipExecutorRegistry::getSharedInstance().registerExecutor("Scripted",
-                                                                  [] { return std::make_shared<ScriptedTip>(); });
+        TipExecutorRegistry::registry.add("Scripted", [] { return std::make_shared<ScriptedTip>(); });
     }
 
     ScriptedTip& tip(const char* event, std::size_t index)

@@ -99,7 +99,7 @@ TEST(TipsFileTest, MomentsTypesAndBlockingAreKnownAndEveryVoiceIsBuilt)
             ++frames;
             const std::string type = object.contains("type") ? object.at("type").get_text() : "";
             SCOPED_TRACE(type);
-            EXPECT_TRUE(TipExecutorRegistry::getSharedInstance().isRegistered(type));
+            EXPECT_TRUE(TipExecutorRegistry::registry.contains(type));
             const bool blocking = object.contains("isBlocking") && FrameValue::toBool(object.at("isBlocking"));
             const int delay = object.contains("inSeconds") ? FrameValue::toInt(object.at("inSeconds")) : 0;
             if (blocking && delay > 0) {

@@ -26,8 +26,8 @@ inline void resetGameSingletons()
     AudioEngine::resetSharedInstanceForTesting();
     QuorvaneCocosUtil::resetSharedInstanceForTesting();
     QuorvaneLayerBase::resetIntroMusicForTesting();
-    QuorvaneLayerBase::setSceneRestarter(nullptr);
-    ScreenRegistry::getSharedInstance().removeAllScreens();
+    QuorvaneLayerBase::sceneRestarter.install(nullptr);
+    ScreenRegistry::registry.clear();
 }
 
 } // namespace quorvane

@@ -223,7 +223,7 @@ int main(int argc, char** argv)
     if (store.isMigrationNeeded()) {
         store.migrate();
     }
-    StudentSkillSummaries::install();
+    SkillSummaryBootstrapper::slot.install(StudentSkillSummaries::getSharedInstance());
     if (options->seed) {
         QuorvaneRandom::getSharedInstance().seed(*options->seed);
     }

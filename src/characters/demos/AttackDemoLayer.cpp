@@ -38,7 +38,7 @@ void AttackDemoLayer::onEnter()
     hammer->setOpacity(0.0);
     addChild(hammer, WarHammerZ, WarHammerTag);
 
-    dovu = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("Dovu"));
+    dovu = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create("Dovu"));
     if (dovu) {
         place(dovu, DovuHammerColumn);
     }
@@ -85,7 +85,7 @@ void AttackDemoLayer::bringVillain(const std::string& className, int column)
     if (villain) {
         villain->onBeforeExit();
     }
-    villain = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create(className));
+    villain = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create(className));
     if (villain) {
         place(villain, column);
     }

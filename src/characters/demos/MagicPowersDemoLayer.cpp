@@ -37,7 +37,7 @@ void MagicPowersDemoLayer::onEnter()
     land = addDemoLand(GridSize, World, ImpactImage);
     clockValue = 0;
 
-    dovu = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("Dovu"));
+    dovu = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create("Dovu"));
     if (dovu) {
         place(dovu, Point{1, Row}, CharacterZ + Row + 1);
     }
@@ -86,7 +86,7 @@ void MagicPowersDemoLayer::bringVillain(const std::string& className, const Poin
     if (villain) {
         villain->onBeforeExit();
     }
-    villain = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create(className));
+    villain = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create(className));
     if (villain) {
         place(villain, cell, CharacterZ + static_cast<int>(cell.y));
     }
@@ -146,8 +146,7 @@ void MagicPowersDemoLayer::startPortals()
 
 void MagicPowersDemoLayer::startSwap()
 {
-    magician =
-        std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create("DarkMagician"));
+    magician = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create("DarkMagician"));
     if (!magician) {
         return;
     }

@@ -64,8 +64,7 @@ void RosterDemoLayer::addCharacters()
     const double cellHeight = (view.height - topOverhead()) / Rows;
     int index = 0;
     for (const char* className : rosterClassNames()) {
-        auto character =
-            std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::getSharedInstance().create(className));
+        auto character = std::dynamic_pointer_cast<SkeletonCharacter>(CharacterFactory::create(className));
         if (!character) {
             continue;
         }

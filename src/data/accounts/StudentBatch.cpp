@@ -28,7 +28,7 @@ bool StudentBatch::prepare()
         return parent != nullptr;
     }
     prepared = true;
-    if (!context || !SkillSummaryBootstrapper::installed()) {
+    if (!context || !SkillSummaryBootstrapper::slot.get()) {
         spdlog::error("No skill-summary bootstrapper is installed: no learners are imported");
         return false;
     }
@@ -80,7 +80,7 @@ bool StudentBatch::save(std::string* error)
         return true;
     }
     context->performBlockAndWait([&] {
-        SkillSummaryBootstrapper::installed()->bootstrapForStudents(students, context);
+        SkillSummaryBootstrapper::slot.get()->bootstrapForStudents(students, context);
         StudentScene::bootstrapForStudents(students, context);
         StudentLevel::bootstrapForStudents(students, context);
         StudentDomain::bootstrapForStudents(students, context);

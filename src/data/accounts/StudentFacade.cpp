@@ -81,7 +81,7 @@ std::size_t StudentFacade::count()
 
 std::shared_ptr<Student> StudentFacade::createParentAndStudentIfRequired(const std::string& login, std::int32_t gradeId)
 {
-    if (!SkillSummaryBootstrapper::installed()) {
+    if (!SkillSummaryBootstrapper::slot.get()) {
         spdlog::error("No skill-summary bootstrapper is installed: learner {} not created", Utf8::escapedForLog(login));
         return nullptr;
     }
@@ -112,7 +112,7 @@ bool StudentFacade::createStudentRows(const std::string& login, std::int32_t gra
     student->setGrade(Grade::findByEntityId(gradeId, context));
     student->setTotalCandies(0);
 
-    SkillSummaryBootstrapper::installed()->bootstrapForStudent(studentId, {}, context);
+    SkillSummaryBootstrapper::slot.get()->bootstrapForStudent(studentId, {}, context);
     StudentScene::bootstrapForStudent(studentId);
     StudentLevel::bootstrapForStudent(studentId);
     StudentDomain::bootstrapForStudent(studentId);

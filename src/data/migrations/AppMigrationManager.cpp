@@ -99,7 +99,7 @@ void logEnd(const std::string& version)
 // a direct call without them does nothing.
 std::shared_ptr<SkillProgressRules> requireRules(const char* work)
 {
-    auto rules = SkillProgressRules::installed();
+    auto rules = SkillProgressRules::slot.get();
     if (!rules) {
         spdlog::error("No skill-progress rules are installed: {} skipped", work);
     }
@@ -176,7 +176,7 @@ void AppMigrationManager::migrate()
 
     const Context context = CoreDataStore::mainQueueContext();
     const auto schedule = [context](std::function<void()> job) { context->performBlock(std::move(job)); };
-    const bool haveRules = SkillProgressRules::installed() != nullptr;
+    const bool haveRules = SkillProgressRules::slot.get() != nullptr;
     for (const Step& step : steps()) {
         // Later steps build on this one: all of them wait for a launch that
         // has the rules, rather than run out of order.
@@ -247,7 +247,7 @@ bool AppMigrationManager::ensureReferenceDataIsPopulated()
 
 void AppMigrationManager::rebuildSkillSummaries(const Context& context)
 {
-    const auto bootstrapper = SkillSummaryBootstrapper::installed();
+    const auto bootstrapper = SkillSummaryBootstrapper::slot.get();
     if (!bootstrapper) {
         spdlog::error("The table {} is empty and no summary maker is installed: it is made again at the next "
                       "launch; every learner and answer kept",
@@ -258,7 +258,7 @@ void AppMigrationManager::rebuildSkillSummaries(const Context& context)
     bootstrapper->bootstrapForStudents(students, context);
     save(context);
     // The measures come from the learners' plays, which are all still there.
-    if (SkillProgressRules::installed()) {
+    if (SkillProgressRules::slot.get()) {
         updateAccuracyAndSpeed(context, getValidGamePlaySkills());
         save(context);
     }

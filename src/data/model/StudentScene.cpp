@@ -137,7 +137,7 @@ std::vector<std::string> StudentScene::getPreviousRuveduzsFromSameWorldFor(std::
 std::vector<std::string> StudentScene::getRuveduzNamesFrom(const std::vector<std::shared_ptr<StudentScene>>& rows)
 {
     std::vector<std::string> names;
-    const auto table = LevelTable::installed();
+    const auto table = LevelTable::slot.get();
     if (!table) {
         spdlog::error("No level table is installed: no villains to name");
         return names;
@@ -213,7 +213,7 @@ bool StudentScene::isComplete() const
     if (!story || story->type() != kBoardSceneType) {
         return true;
     }
-    const auto table = LevelTable::installed();
+    const auto table = LevelTable::slot.get();
     if (!table) {
         spdlog::error("No level table is installed: board scene {} cannot be completed", story->name().value_or(""));
         return false;

@@ -26,9 +26,4 @@ AnalyticsSink& AnalyticsSink::current()
     return slot ? *slot.get() : standIn;
 }
 
-void AnalyticsSink::install(std::shared_ptr<AnalyticsSink> sink)
-{
-    slot.install(std::move(sink));
-}
-
 } // namespace quorvane

@@ -21,12 +21,11 @@ public:
     // The network state last reported by the reachability monitor.
     virtual bool isReachable() const = 0;
 
-    // The installed sink (a logging one until the shell installs its facade).
+    // The installed sink, or a logging one while the slot is empty.
     static AnalyticsSink& current();
-    // nullptr restores the logging sink.
-    static void install(std::shared_ptr<AnalyticsSink> sink);
 
-private:
+    // The shell installs its analytics facade here; nullptr restores the
+    // logging sink.
     static inline ServiceSlot<std::shared_ptr<AnalyticsSink>> slot;
 };
 

@@ -28,12 +28,8 @@ public:
     // is valid for it, else the table's default level.
     virtual Level findStrategyFor(const StudentScene& row) const = 0;
 
-    // The installed table; null until the board folder installs one.
-    static std::shared_ptr<const LevelTable> installed();
-    // nullptr uninstalls (tests).
-    static void install(std::shared_ptr<const LevelTable> table);
-
-private:
+    // The board's table; empty until the board folder installs one, and
+    // emptied by installing nullptr (tests).
     static inline ServiceSlot<std::shared_ptr<const LevelTable>> slot;
 };
 

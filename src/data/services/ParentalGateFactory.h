@@ -1,11 +1,12 @@
 #pragma once
 // Makes new parental gates for the lower folders (the remote settings' default
 // gate, the base layer's rate-us dialog). The parents' folder installs its
-// builder here at start-up; until then no gate can be made.
+// builder in the slot at start-up; until then no gate can be made.
 #include <functional>
 #include <memory>
 
 #include "data/services/ParentalGate.h"
+#include "platform/foundation/ServiceSlot.h"
 
 namespace quorvane {
 
@@ -13,10 +14,11 @@ class ParentalGateFactory {
 public:
     using Creator = std::function<std::shared_ptr<ParentalGate>()>;
 
-    // An empty creator uninstalls the gate.
-    static void install(Creator creator);
-    static bool isInstalled();
-    // A new gate, not yet set up; nullptr when none is installed.
+    // Installing an empty creator uninstalls the gate (tests).
+    static inline ServiceSlot<Creator> slot;
+
+    // A new gate, not yet set up; nullptr, and an error line, while none is
+    // installed: the gated action cannot go on.
     static std::shared_ptr<ParentalGate> create();
 };
 

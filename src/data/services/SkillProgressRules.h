@@ -50,12 +50,8 @@ public:
     computeStudentSkillSummaryAccuracy(const Context& context, const std::shared_ptr<GamePlaySkill>& gamePlaySkill,
                                        const std::shared_ptr<StudentSkillSummary>& studentSkillSummary) = 0;
 
-    // The installed rules; null until some are installed.
-    static std::shared_ptr<SkillProgressRules> installed();
-    // nullptr uninstalls (tests).
-    static void install(std::shared_ptr<SkillProgressRules> rules);
-
-private:
+    // The skill-progress folder's rules; empty until installed, and emptied
+    // by installing nullptr (tests).
     static inline ServiceSlot<std::shared_ptr<SkillProgressRules>> slot;
 };
 

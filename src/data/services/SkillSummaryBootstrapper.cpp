@@ -1,7 +1,5 @@
 #include "data/services/SkillSummaryBootstrapper.h"
 
-#include <utility>
-
 #include "data/model/Student.h"
 
 namespace quorvane {
@@ -14,16 +12,6 @@ void SkillSummaryBootstrapper::bootstrapForStudents(const std::vector<std::share
             bootstrapForStudent(*id, {}, context);
         }
     }
-}
-
-std::shared_ptr<SkillSummaryBootstrapper> SkillSummaryBootstrapper::installed()
-{
-    return slot.get();
-}
-
-void SkillSummaryBootstrapper::install(std::shared_ptr<SkillSummaryBootstrapper> bootstrapper)
-{
-    slot.install(std::move(bootstrapper));
 }
 
 } // namespace quorvane

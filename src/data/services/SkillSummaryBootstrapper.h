@@ -30,12 +30,8 @@ public:
     virtual void bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students,
                                       const std::shared_ptr<ManagedObjectContext>& context);
 
-    // The installed bootstrapper; null until one is installed.
-    static std::shared_ptr<SkillSummaryBootstrapper> installed();
-    // nullptr uninstalls (tests).
-    static void install(std::shared_ptr<SkillSummaryBootstrapper> bootstrapper);
-
-private:
+    // The skill-progress folder's bootstrapper; empty until installed, and
+    // emptied by installing nullptr (tests).
     static inline ServiceSlot<std::shared_ptr<SkillSummaryBootstrapper>> slot;
 };
 

@@ -12,9 +12,4 @@ std::unique_ptr<ServerSettings> ServerSettingsFactory::createServerSettingsInsta
     return std::make_unique<ServerSettings>();
 }
 
-void ServerSettingsFactory::registerCreator(Creator creator)
-{
-    slot.install(std::move(creator));
-}
-
 } // namespace quorvane

@@ -14,12 +14,12 @@ class ServerSettingsFactory {
 public:
     using Creator = std::function<std::unique_ptr<ServerSettings>()>;
 
-    static std::unique_ptr<ServerSettings> createServerSettingsInstance();
-    // An empty creator restores the offline class.
-    static void registerCreator(Creator creator);
-
-private:
+    // The analytics folder's class; installing an empty creator restores the
+    // offline class.
     static inline ServiceSlot<Creator> slot;
+
+    // The installed class, else the offline ServerSettings.
+    static std::unique_ptr<ServerSettings> createServerSettingsInstance();
 };
 
 } // namespace quorvane

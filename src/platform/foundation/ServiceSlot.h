@@ -7,7 +7,7 @@
 // The owner of the slot is the class that declares it; main thread only.
 //
 //   class LevelTable { public: static inline ServiceSlot<std::shared_ptr<const LevelTable>> slot; };
-//   LevelTable::slot.install(std::make_shared<BoardLevelTable>());   // board's registerAll()
+//   LevelTable::slot.install(std::make_shared<SceneStrategyLevelTable>());   // board's registerAll()
 //   if (auto table = LevelTable::slot.get()) { ... }                  // data/
 #include <utility>
 
@@ -19,11 +19,6 @@ public:
     using Value = T;
 
     void install(T value) { installed = std::move(value); }
-    ServiceSlot& operator=(T value)
-    {
-        install(std::move(value));
-        return *this;
-    }
     void reset() { installed = T{}; }
 
     const T& get() const { return installed; }

@@ -29,11 +29,6 @@ std::shared_ptr<SceneNode> ConvertWebpToPng::scene()
     return scene;
 }
 
-void ConvertWebpToPng::setFirstRunFlowFactory(FirstRunFlowFactory factory)
-{
-    firstRunFlowFactory.install(std::move(factory));
-}
-
 void ConvertWebpToPng::onEnter()
 {
     QuorvaneActLayerBase::onEnter();
@@ -139,7 +134,7 @@ void ConvertWebpToPng::moveToHome()
     }
     movedHome = true;
     EventTracker::defaultTracker().logAnalyticsEventWithCategory(kSetupCategory, ConversionEndedAction, std::nullopt);
-    if (auto home = ScreenRegistry::getSharedInstance().createScreen(HomeScreenName)) {
+    if (auto home = ScreenRegistry::registry.create(HomeScreenName)) {
         Director::getSharedInstance().replaceScene(std::move(home));
     } else {
         spdlog::error("No home screen is registered");

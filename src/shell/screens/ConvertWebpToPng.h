@@ -44,7 +44,7 @@ public:
     static std::shared_ptr<SceneNode> scene();
     // The parents' area installs the first-run flow here; without one the
     // flow counts as ended at once.
-    static void setFirstRunFlowFactory(FirstRunFlowFactory factory);
+    static inline ServiceSlot<FirstRunFlowFactory> firstRunFlowFactory;
 
     void onEnter() override;
     void onExit() override;
@@ -71,8 +71,6 @@ private:
     std::uint64_t kTotalItensToConvert = 0;
     std::shared_ptr<Node> progressBarContainer;
     std::shared_ptr<ProgressBar> progressBar;
-
-    static inline ServiceSlot<FirstRunFlowFactory> firstRunFlowFactory;
 };
 
 } // namespace quorvane

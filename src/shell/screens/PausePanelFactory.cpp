@@ -4,11 +4,6 @@
 
 namespace quorvane {
 
-void PausePanelFactory::install(Factory factory)
-{
-    slot.install(std::move(factory));
-}
-
 std::shared_ptr<Node> PausePanelFactory::create(const PausePanelCallbacks& callbacks)
 {
     if (slot) {

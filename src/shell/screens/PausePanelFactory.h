@@ -16,13 +16,11 @@ class PausePanelFactory {
 public:
     using Factory = std::function<std::shared_ptr<Node>(const PausePanelCallbacks& callbacks)>;
 
-    // nullptr goes back to the stand-in.
-    static void install(Factory factory);
-    // A new panel wired to the callbacks.
-    static std::shared_ptr<Node> create(const PausePanelCallbacks& callbacks);
-
-private:
+    // The menus' panel; installing nullptr goes back to the stand-in.
     static inline ServiceSlot<Factory> slot;
+
+    // A new panel wired to the callbacks: the installed one, else the stand-in.
+    static std::shared_ptr<Node> create(const PausePanelCallbacks& callbacks);
 };
 
 } // namespace quorvane

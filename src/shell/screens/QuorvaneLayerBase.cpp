@@ -427,11 +427,6 @@ void QuorvaneLayerBase::onHintsClicked(Node*)
     QuorvaneUtil::getSharedInstance().toggleHintsEnabled();
 }
 
-void QuorvaneLayerBase::setSceneRestarter(SceneRestarter restarter)
-{
-    sceneRestarter.install(std::move(restarter));
-}
-
 // --- touches ---
 
 void QuorvaneLayerBase::disableTouches(Node& node)

@@ -140,7 +140,7 @@ public:
     void onHintsClicked(Node* sender);
     // Who restarts a scene by its layer's name (the story controller, once
     // it exists); without one the restart is only logged.
-    static void setSceneRestarter(SceneRestarter restarter);
+    static inline ServiceSlot<SceneRestarter> sceneRestarter;
 
     // --- touches ---
     // Switches touches off for the node and its subtree, remembering the
@@ -179,8 +179,6 @@ private:
     std::shared_ptr<Sprite> background;
     // The touch switch before the pause panel opened, restored on resume.
     std::optional<bool> touchesBeforePause;
-
-    static inline ServiceSlot<SceneRestarter> sceneRestarter;
 };
 
 } // namespace quorvane

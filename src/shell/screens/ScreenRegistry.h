@@ -1,12 +1,11 @@
 #pragma once
 // Screens by name, so the game can be started on one screen
 // (`quorvane --screen NAME`) and lower folders can show screens of upper
-// ones. Each folder registers its screens at start-up, in its registerAll()
-// (see src/game/GameStartup.cpp). One shared instance; main thread only.
+// ones. Each folder adds its screens at start-up, in its registerAll()
+// (see src/game/GameStartup.cpp); registry.create(name) makes a new scene
+// showing the screen, nullptr (logged) for an unknown name. Main thread only.
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/foundation/Registry.h"
 
@@ -18,20 +17,7 @@ class ScreenRegistry {
 public:
     using Factory = std::function<std::shared_ptr<SceneNode>()>;
 
-    static ScreenRegistry& getSharedInstance();
-
-    // Replaces an earlier screen of the same name.
-    void registerScreen(const std::string& name, Factory factory);
-    bool hasScreen(const std::string& name) const;
-    // A new scene showing the screen; nullptr for an unknown name.
-    std::shared_ptr<SceneNode> createScreen(const std::string& name) const;
-    // Sorted.
-    std::vector<std::string> getScreenNames() const;
-    // Tests.
-    void removeAllScreens() { factories.clear(); }
-
-private:
-    Registry<Factory> factories{"screen"};
+    static inline Registry<Factory> registry{"screen"};
 };
 
 } // namespace quorvane

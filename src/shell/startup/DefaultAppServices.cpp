@@ -92,7 +92,7 @@ void DefaultAppServices::onSettingsRefreshed(std::function<void()> block)
 
 void DefaultAppServices::showScreen(const std::string& name, bool replaceAll)
 {
-    auto scene = ScreenRegistry::getSharedInstance().createScreen(name);
+    auto scene = ScreenRegistry::registry.create(name);
     if (!scene) {
         spdlog::error("No screen named {} is registered", name);
         scene = EngineRunner::createPlaceholderScene();

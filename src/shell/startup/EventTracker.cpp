@@ -64,7 +64,7 @@ void EventTracker::resetDefaultTrackerForTesting()
     }
     tracker->waitForBackgroundStart();
     if (AnalyticsSink* installed = &AnalyticsSink::current(); installed == tracker.get()) {
-        AnalyticsSink::install(nullptr);
+        AnalyticsSink::slot.install(nullptr);
     }
     NetworkReachabilityManager::sharedManager().stopMonitoring();
     NetworkReachabilityManager::sharedManager().setReachabilityStatusChangeBlock({});
@@ -104,7 +104,7 @@ void EventTracker::configureSDKs()
     addCrashReportLog();
     startWebAnalytics();
     // The data folder reports through this facade from now on.
-    AnalyticsSink::install(shared_from_this());
+    AnalyticsSink::slot.install(shared_from_this());
     startAnalyticsCore();
     startCrashReporting();
     startInstallAttribution();

@@ -26,11 +26,11 @@ void ShellServices::install()
 
 void ShellServices::registerScreens()
 {
-    ScreenRegistry& registry = ScreenRegistry::getSharedInstance();
-    registry.registerScreen(ShellDemoLayer::ScreenName, &ShellDemoLayer::scene);
+    auto& registry = ScreenRegistry::registry;
+    registry.add(ShellDemoLayer::ScreenName, &ShellDemoLayer::scene);
     // The menus register the real home screen over the placeholder.
-    registry.registerScreen(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
-    registry.registerScreen(ConvertWebpToPng::ScreenName, &ConvertWebpToPng::scene);
+    registry.add(HomePlaceholderLayer::ScreenName, &HomePlaceholderLayer::scene);
+    registry.add(ConvertWebpToPng::ScreenName, &ConvertWebpToPng::scene);
 }
 
 std::shared_ptr<WebpTextureLoader> ShellServices::getTextureLoader()

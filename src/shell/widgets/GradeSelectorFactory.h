@@ -27,20 +27,13 @@ public:
     using Creator =
         std::function<GradeSelector(std::shared_ptr<OverlayView> view, const Point& offset, int gradeEntityId)>;
 
-    // An empty creator uninstalls it.
-    static void install(Creator creator) { slot().install(std::move(creator)); }
-    static bool isInstalled() { return slot().isInstalled(); }
+    // The parents' GradeView; installing an empty creator uninstalls it.
+    static inline ServiceSlot<Creator> slot;
+
     // A new selector; an empty one when none is installed.
     static GradeSelector create(std::shared_ptr<OverlayView> view, const Point& offset, int gradeEntityId)
     {
-        return slot().isInstalled() ? slot().get()(std::move(view), offset, gradeEntityId) : GradeSelector{};
-    }
-
-private:
-    static ServiceSlot<Creator>& slot()
-    {
-        static ServiceSlot<Creator> installed;
-        return installed;
+        return slot ? slot(std::move(view), offset, gradeEntityId) : GradeSelector{};
     }
 };
 

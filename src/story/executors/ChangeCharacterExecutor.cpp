@@ -52,8 +52,7 @@ void ChangeCharacterExecutor::changeCharacter(const std::string& name, int iconS
         spdlog::error("ChangeCharacter: the cast has no {}", name);
         return;
     }
-    auto replacement =
-        std::dynamic_pointer_cast<BaseCharacter>(StoryCharacterFactory::getSharedInstance().create(name, state));
+    auto replacement = std::dynamic_pointer_cast<BaseCharacter>(StoryCharacterFactory::create(name, state));
     if (!replacement) {
         spdlog::error("ChangeCharacter: no new {} could be made", name);
         return;

@@ -1,34 +1,29 @@
 #pragma once
 // Executors by frame type: a frame's type followed by "Executor" names the
-// executor class, registered here at start-up (registerStory). Each frame
-// gets a new executor. One shared instance, main thread only.
+// executor class, added here at start-up (StoryRegistration::registerAll).
+// Each frame gets a new executor. Main thread only.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+
+#include "platform/foundation/Registry.h"
 
 namespace quorvane {
 
 class FrameData;
 class SceneFrameExecutor;
-class StoryScene;
 
 class SceneFrameExecutorBuilder {
 public:
     using Factory = std::function<std::shared_ptr<SceneFrameExecutor>()>;
     static constexpr const char* ExecutorSuffix = "Executor";
 
-    static SceneFrameExecutorBuilder& getSharedInstance();
+    // By executor class name ("TimeDelayExecutor").
+    static inline Registry<Factory> registry{"frame executor"};
 
-    // Replaces an earlier factory of the class name ("TimeDelayExecutor").
-    void registerExecutor(const std::string& executorClass, Factory factory);
-    void removeExecutor(const std::string& executorClass);
-    bool hasExecutor(const std::string& executorClass) const;
-    // A new executor for the frame's type; nullptr for a type nobody registered.
-    std::shared_ptr<SceneFrameExecutor> buildFor(const StoryScene* scene, const FrameData& frameData) const;
-
-private:
-    std::map<std::string, Factory> factories;
+    // A new executor for the frame's type; nullptr (logged) for a type
+    // nobody added.
+    static std::shared_ptr<SceneFrameExecutor> buildFor(const FrameData& frameData);
 };
 
 } // namespace quorvane

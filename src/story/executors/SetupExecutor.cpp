@@ -140,7 +140,7 @@ void SetupExecutor::addEntry(const json::object& entry)
 std::shared_ptr<Character> SetupExecutor::addCharacter(const std::string& characterClass, const std::string& name)
 {
     auto scene = getScene();
-    auto character = CharacterFactory::getSharedInstance().create(characterClass);
+    auto character = CharacterFactory::create(characterClass);
     if (!character || !scene) {
         spdlog::error("Setup: {} could not be made; left out of the cast", characterClass);
         return nullptr;
@@ -255,7 +255,7 @@ void SetupExecutor::addProp(const char* image, std::int64_t tag, const char* nam
 std::shared_ptr<Character> SetupExecutor::addPortal(int portalType)
 {
     auto scene = getScene();
-    auto portal = StoryCharacterFactory::getSharedInstance().create(PortalClass, portalType);
+    auto portal = StoryCharacterFactory::create(PortalClass, portalType);
     if (!portal || !scene) {
         spdlog::error("Setup: no portal of type {}", portalType);
         return nullptr;

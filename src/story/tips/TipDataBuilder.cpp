@@ -15,8 +15,6 @@
 namespace quorvane {
 
 namespace {
-constexpr const char* kExecutorSuffix = "Executor";
-
 bool isPlainName(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
@@ -61,9 +59,9 @@ TipDataBuilder::TipList TipDataBuilder::executorsFor(std::vector<TipData> list) 
     TipList tips;
     for (TipData& tip : list) {
         const std::string& type = tip.frameData().getType();
-        auto executor = TipExecutorRegistry::getSharedInstance().create(type);
+        auto executor = TipExecutorRegistry::registry.create(type);
         if (!executor) {
-            spdlog::error("No tip executor {}{}; the tip is left out", type, kExecutorSuffix);
+            // Logged by the registry; the tip is left out.
             continue;
         }
         executor->setTipData(std::move(tip));

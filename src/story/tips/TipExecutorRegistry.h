@@ -1,12 +1,12 @@
 #pragma once
 // The tip executors by the type names of the tips file ("GameConversation"
 // makes a GameConversationExecutor). Filled once at start-up by the story's
-// registrations; the tips builder asks it for one new executor per frame.
+// registrations; the tips builder asks it for one new executor per frame
+// with registry.create(type), nullptr (logged) for an unknown type.
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
+
+#include "platform/foundation/Registry.h"
 
 namespace quorvane {
 
@@ -16,17 +16,7 @@ class TipExecutorRegistry {
 public:
     using Factory = std::function<std::shared_ptr<TipFrameExecutor>()>;
 
-    static TipExecutorRegistry& getSharedInstance();
-
-    // A type registered again gets the new factory.
-    void registerExecutor(const std::string& type, Factory factory);
-    // A new executor of the type; nullptr for a type nobody registered.
-    std::shared_ptr<TipFrameExecutor> create(const std::string& type) const;
-    bool isRegistered(const std::string& type) const { return factories.contains(type); }
-    std::vector<std::string> registeredTypes() const;
-
-private:
-    std::map<std::string, Factory> factories;
+    static inline Registry<Factory> registry{"tip executor"};
 };
 
 } // namespace quorvane

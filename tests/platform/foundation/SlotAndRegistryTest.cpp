@@ -35,7 +35,7 @@ TEST(SlotTest, EmptyUntilInstalledAndEmptiedByAnEmptyValue)
 
     service.install(nullptr);
     EXPECT_FALSE(service);
-    service = std::make_shared<FortyTwo>();
+    service.install(std::make_shared<FortyTwo>());
     service.reset();
     EXPECT_FALSE(service);
 }
@@ -44,7 +44,7 @@ TEST(SlotTest, AFunctionSlotIsCalledThroughTheSlot)
 {
     ServiceSlot<std::function<int(int)>> twice;
     EXPECT_FALSE(twice);
-    twice = [](int value) { return 2 * value; };
+    twice.install([](int value) { return 2 * value; });
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice(21), 42);
     twice.install(nullptr);
@@ -77,6 +77,21 @@ TEST(RegistryTest, FindsByNameLaterEntriesReplaceAndUnknownNamesAreLogged)
 
     screens.clear();
     EXPECT_TRUE(screens.names().empty());
+}
+
+TEST(RegistryTest, CreatePassesItsArgumentsAndAKeyOtherThanANameIsLoggedAsItsNumber)
+{
+    // Play strategies by mode number, made for a number of players.
+    Registry<std::function<std::shared_ptr<int>(int players)>, int> strategies("play strategy");
+    strategies.add(2, [](int players) { return std::make_shared<int>(players * 10); });
+    const auto made = strategies.create(2, 3);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(*made, 30);
+    EXPECT_EQ(strategies.names(), std::vector<int>{2});
+
+    test::LogCapture log;
+    EXPECT_EQ(strategies.create(7, 3), nullptr);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"No play strategy is registered under the name '7'"});
 }
 
 } // namespace
