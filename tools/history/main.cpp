@@ -24,7 +24,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "analytics/GoogleServerSettings.h"
+#include "analytics/AnalyticsRegistration.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/SkillType.h"
@@ -337,7 +337,7 @@ int main(int argc, char** argv)
     }
     EquationsRegistration::registerAll();
     // The remote settings' built-in values, as before the container answers.
-    analytics::GoogleServerSettings::install();
+    analytics::AnalyticsRegistration::registerAll();
     QuorvaneRandom::getSharedInstance().seed(options->seed);
 
     const auto learner = findOrCreateLearner(*options);
