@@ -55,6 +55,9 @@ public:
         };
         server.Get(".*", handler);
         server.Post(".*", handler);
+        // One request a connection: a kept-alive connection would hold the
+        // server's stop for its whole idle timeout.
+        server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         // stop() before the loop runs would be lost, and the join would hang.
