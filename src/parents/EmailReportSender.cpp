@@ -31,6 +31,10 @@ void EmailReportSender::sendReports(bool forced) const
         logParentEvent("EmailSubscriptionNotSubscribed");
         return;
     }
+    if (!forced && EmailSubscriptionManager::defaultManager().getReportsInFlight() > 0) {
+        spdlog::warn(kAlreadySending);
+        return;
+    }
     const auto record = UserEmailLog::findOrCreateQueuedRecord(subscription->email);
     if (!forced && !record->hasCrossedThresholdToSendEmail()) {
         spdlog::warn(kThresholdNotReached);

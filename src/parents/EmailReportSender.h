@@ -16,10 +16,14 @@ public:
         "The progress report could not be sent just now. We will try again later.";
     static constexpr const char* kButton = "OK";
     static constexpr const char* kThresholdNotReached = "Threshold not reached not sending reports!";
+    static constexpr const char* kAlreadySending =
+        "Reports of an earlier run are still on their way; not sending again";
 
     // Sends every learner's report when the week is over or `forced`. A
     // forced send tells the parent, once every report is answered, whether
-    // one got through.
+    // one got through. An automatic run while reports are still unanswered
+    // sends nothing: the two halves of the split-screen result trigger
+    // together, and the week's record changes only with the answers.
     void sendReports(bool forced) const;
     // Cancels the queued week; nothing in the game calls it.
     void stopSendingReports() const;

@@ -170,6 +170,7 @@ void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailRepor
     const std::string format = ServerSettings::sharedInstance().getProgressReportEmailSubjectFormat();
     const std::string url = deployment->queueUrl(kReportQueue);
     HttpClient& client = clientFor(*deployment);
+    reportsInFlight += reports.size();
     for (const EmailReportData& report : reports) {
         const std::string firstName = report.student ? report.student->firstname().value_or("") : "";
         const std::string body = QueueMessages::reportBody(deployment->senderLine(), first->email,
@@ -177,6 +178,7 @@ void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailRepor
         client.postForm(
             url, {{"Action", QueueMessages::kAction}, {"MessageBody", body}, {"Version", QueueMessages::kVersion}},
             [batch](const HttpClient::Result& result) {
+                --defaultManager().reportsInFlight;
                 reportAnswered(result.succeeded, result.succeeded ? result.body : result.error);
                 batch->count(result.succeeded);
             });

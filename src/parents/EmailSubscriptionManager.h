@@ -53,6 +53,8 @@ public:
     // One report message per element to the first stored address, all at
     // once.
     void sendStudentsProgress(const std::vector<EmailReportData>& reports, ReportsAnswered answered = {});
+    // Reports handed to the queue and not yet answered.
+    std::size_t getReportsInFlight() const { return reportsInFlight; }
 
 private:
     EmailSubscriptionManager() = default;
@@ -60,6 +62,8 @@ private:
     // Whether the address is still the stored subscription's.
     static bool isStillSubscribed(const std::string& email);
     static void reportAnswered(bool accepted, const std::string& error);
+
+    std::size_t reportsInFlight = 0;
 };
 
 } // namespace quorvane

@@ -378,6 +378,20 @@ TEST_F(EmailReportsTest, AnAcceptedReportRestartsTheWeekAndARefusedOneWaitsForTh
     EXPECT_EQ(posts().size(), 2u);
 }
 
+TEST_F(EmailReportsTest, TriggersWhileReportsAreOnTheirWaySendNothingMore)
+{
+    addLearner("Ann");
+    storeSubscription(kAddress);
+    EmailReportSender().sendReports(false);
+    clock().advance(kWeek);
+    // The two halves of the split-screen result trigger in one frame.
+    EmailReportSender().sendReports(false);
+    EmailReportSender().sendReports(false);
+    settle();
+    EXPECT_EQ(posts().size(), 1u);
+    EXPECT_EQ(EmailSubscriptionManager::defaultManager().getReportsInFlight(), 0u);
+}
+
 TEST_F(EmailReportsTest, TheQueuedWeekFollowsAChangedAddress)
 {
     addLearner("Ann");
