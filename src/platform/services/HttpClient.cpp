@@ -216,10 +216,42 @@ struct HttpClient::Worker {
     std::vector<std::unique_ptr<Request>> running; // worker thread only
 };
 
+namespace {
+
+std::mutex sharedClientMutex;
+bool sharedClientStopped = false;
+
+std::unique_ptr<HttpClient>& sharedClientSlot()
+{
+    static std::unique_ptr<HttpClient> client;
+    return client;
+}
+
+} // namespace
+
 HttpClient& HttpClient::sharedClient()
 {
-    static HttpClient client;
-    return client;
+    const std::lock_guard lock(sharedClientMutex);
+    auto& client = sharedClientSlot();
+    if (!client) {
+        client = std::make_unique<HttpClient>();
+        if (sharedClientStopped) {
+            client->worker.reset();
+        }
+    }
+    return *client;
+}
+
+void HttpClient::stopSharedClient()
+{
+    const std::lock_guard lock(sharedClientMutex);
+    // Not under the client's mutex: the worker takes it as it finishes a
+    // request, and the reset waits for the worker. Submitting and stopping
+    // both happen on the main thread.
+    sharedClientStopped = true;
+    if (auto& client = sharedClientSlot()) {
+        client->worker.reset();
+    }
 }
 
 HttpClient::HttpClient() : worker(std::make_unique<Worker>([this] { finished(); }))
@@ -306,6 +338,10 @@ void HttpClient::submit(std::unique_ptr<Request> request)
         const std::lock_guard lock(mutex);
         ++inFlight;
         request->timeoutMilliseconds = static_cast<long>(timeoutSeconds * 1000.0);
+    }
+    if (!worker) {
+        finished();
+        return; // stopped at exit: nothing may log or answer any more
     }
     spdlog::info("{}", describeForLog(request->method, request->url));
     worker->add(std::move(request));

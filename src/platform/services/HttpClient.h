@@ -36,6 +36,9 @@ public:
 
     // The game's client, created on first use.
     static HttpClient& sharedClient();
+    // Stops the game's client's worker, if it was ever made, before the log
+    // closes at exit; later requests are dropped unsent.
+    static void stopSharedClient();
 
     HttpClient();
     ~HttpClient();

@@ -155,6 +155,19 @@ TEST_F(HttpClientTest, DestroyingTheClientMidRequestNeitherHangsNorAnswers)
     EXPECT_FALSE(answered);
 }
 
+TEST_F(HttpClientTest, TheStoppedSharedClientDropsRequestsUnsent)
+{
+    LoopbackServer server;
+    HttpClient::stopSharedClient();
+    bool answered = false;
+    HttpClient::sharedClient().get(server.url() + "/42/queue",
+                                   [&answered](const HttpClient::Result&) { answered = true; });
+    EXPECT_TRUE(HttpClient::sharedClient().waitUntilIdle(kAnswerWait));
+    runDueJobs();
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(server.received().empty());
+}
+
 TEST_F(HttpClientTest, FormEncodingKeepsOnlyUnreservedCharacters)
 {
     EXPECT_EQ(HttpClient::encodeForm({{"a b", "x+y/z=1&\xC3\xA9"}, {"Version", "2012-11-05"}}),
