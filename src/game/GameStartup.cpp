@@ -24,6 +24,7 @@
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/ProcessLock.h"
 #include "platform/foundation/TapScript.h"
+#include "platform/services/HttpClient.h"
 #include "shell/ShellRegistration.h"
 #include "shell/media/WebpTextureLoader.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -141,6 +142,8 @@ int GameStartup::run(int argc, char** argv)
     if (auto loader = ShellServices::getTextureLoader()) {
         loader->waitForPendingWrites();
     }
+    // Requests still on their way would log after the log has closed.
+    HttpClient::stopSharedClient();
     spdlog::shutdown();
     return status;
 }

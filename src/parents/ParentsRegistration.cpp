@@ -1,12 +1,17 @@
 #include "parents/ParentsRegistration.h"
 
+#include "board/MultiPlayerResultLayer.h"
 #include "data/services/ParentalGateFactory.h"
+#include "menus/DefaultResultLayer.h"
 #include "parents/AccordionDemoLayer.h"
+#include "parents/EmailReportSender.h"
+#include "parents/EmailSubscriptionManager.h"
 #include "parents/GradeView.h"
 #include "parents/NumericParentalGateScene.h"
 #include "parents/ParentalGateBuilder.h"
 #include "parents/ParentalGateDemoLayer.h"
 #include "shell/screens/ScreenRegistry.h"
+#include "shell/startup/LaunchHooks.h"
 #include "shell/widgets/GradeSelectorFactory.h"
 
 namespace quorvane {
@@ -25,9 +30,27 @@ void ParentsRegistration::registerAll()
                                                        return control ? control->getSelectedSegmentIndex() : -1;
                                                    }};
     });
+    registerEmailReports();
     auto& registry = ScreenRegistry::registry;
     registry.add(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
     registry.add(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
+}
+
+void ParentsRegistration::registerEmailReports()
+{
+    // The weekly run at launch and on the two result screens, never forced.
+    const auto sendWeekly = [](bool forced) { EmailReportSender().sendReports(forced); };
+    DefaultResultLayer::reportSender.install(sendWeekly);
+    MultiPlayerResultLayer::reportSender.install(sendWeekly);
+    LaunchHooks& hooks = LaunchHooks::shared();
+    hooks.sendProgressReports = [] { EmailReportSender().sendReports(false); };
+    hooks.subscribePendingUsers = [] { EmailSubscriptionManager::defaultManager().subscribePendingUsers(); };
+    hooks.subscribeUser = [](const std::string& email, bool offers) {
+        EmailSubscriptionManager::defaultManager().subscribeUser(email, offers);
+    };
+    hooks.unSubscribeUser = [](const EmailSubscriptions& subscriptions) {
+        EmailSubscriptionManager::defaultManager().unSubscribeUser(subscriptions);
+    };
 }
 
 } // namespace quorvane

@@ -1,13 +1,17 @@
 #pragma once
 // Puts the parents' area's services in place at start-up: the gate builder
 // behind ParentalGateFactory, GradeView behind GradeSelectorFactory and the
-// area's demo screens in the screen registry. GameStartup::registerAll() calls it once, before the first screen.
+// area's demo screens in the screen registry, and the e-mail reports behind
+// the launch hooks and the result screens' report-sender slots.
+// GameStartup::registerAll() calls it once, before the first screen.
 
 namespace quorvane {
 
 class ParentsRegistration {
 public:
     static void registerAll();
+    // The e-mail subscription and weekly report hooks only.
+    static void registerEmailReports();
 };
 
 } // namespace quorvane

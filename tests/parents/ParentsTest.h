@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "board/MultiPlayerResultLayer.h"
 #include "data/services/ParentalGateFactory.h"
+#include "menus/DefaultResultLayer.h"
 #include "parents/NumericParentalGateScene.h"
 #include "parents/ParentsRegistration.h"
 #include "platform/engine/Image.h"
 #include "shell/ShellTest.h"
+#include "shell/startup/LaunchHooks.h"
 #include "shell/widgets/GradeSelectorFactory.h"
 
 namespace quorvane {
@@ -35,6 +38,10 @@ protected:
     {
         ParentalGateFactory::slot.install(nullptr);
         GradeSelectorFactory::slot.install(nullptr);
+        // The e-mail reports' hooks, which registerAll() also fills.
+        LaunchHooks::resetForTesting();
+        DefaultResultLayer::reportSender.reset();
+        MultiPlayerResultLayer::reportSender.reset();
         ShellTest::TearDown();
     }
 

@@ -2,6 +2,9 @@
 // One weekly progress-report e-mail: where it goes, its status and when it
 // was queued and sent.
 // A record of the object store, living in the store's main-queue context.
+// The newest "QUEUED" record is the current week: the reports go once seven
+// days have passed since it was queued, and an accepted report turns it
+// "SENT" and starts the next week. Main thread.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +34,28 @@ public:
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
+
+    // A week of the report rule.
+    static constexpr double kSecondsBetweenReports = 7.0 * 24.0 * 3600.0;
+
+    // The newest "QUEUED" record, now addressed to `email` (its queued time
+    // kept), or a new one queued now. Saved.
+    static std::shared_ptr<UserEmailLog> findOrCreateQueuedRecord(const std::string& email);
+    // A new "QUEUED" record queued now, in `context`, saved there.
+    static std::shared_ptr<UserEmailLog> createQueuedRequest(const std::string& email,
+                                                             const std::shared_ptr<ManagedObjectContext>& context);
+    static void updateStatusQueuedToSent();
+    static void updateStatusQueuedToCancelled();
+    // Every "QUEUED" record gets `status` and a sent time of now. Saved.
+    static void updateStatusQueuedTo(const std::string& status);
+    // One more failed report against every "QUEUED" record. Saved.
+    static void incrementFailedAttempts();
+    // The wall-clock date now, moving with the game's clock (tests step a
+    // ManualClock, so a week passes without waiting).
+    static StoreDate now();
+
+    // Whether a week has passed since this record was queued.
+    bool hasCrossedThresholdToSendEmail() const;
 
     std::optional<std::string> email() const { return valueOf(Attributes::email); }
     void setEmail(std::optional<std::string> value) { setValueOf(Attributes::email, std::move(value)); }

@@ -139,7 +139,8 @@ void Session::removeEmailSubscriptions()
 std::optional<EmailSubscriptions> Session::getOrInitializeSubscriptions()
 {
     if (auto text = defaults().stringForKey(EmailSubscriptionsKey)) {
-        spdlog::info("Email subscriptions string {}", *text);
+        // The text holds a parent's address: only its size reaches the log.
+        spdlog::info("Email subscriptions string of {} bytes", text->size());
         auto subscriptions = EmailSubscriptions::fromJSONString(*text);
         if (!subscriptions) {
             spdlog::warn("The stored e-mail subscriptions cannot be read; they are left as they are");
@@ -156,7 +157,8 @@ std::optional<EmailSubscriptions> Session::getOrInitializeSubscriptions()
 bool Session::setJSONEncodedValue(const nlohmann::json& model, const std::string& key)
 {
     const std::string text = model.dump();
-    spdlog::info("JSON value:{}", text);
+    // Values stored this way hold addresses: the log names only the key.
+    spdlog::info("JSON value stored under {} ({} bytes)", key, text.size());
     defaults().setString(key, text);
     return defaults().synchronize();
 }

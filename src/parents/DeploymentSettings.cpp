@@ -1,0 +1,135 @@
+#include "parents/DeploymentSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "platform/foundation/FileLocations.h"
+
+namespace quorvane {
+
+namespace {
+
+std::optional<DeploymentSettings>& cached()
+{
+    static std::optional<DeploymentSettings> settings;
+    return settings;
+}
+
+bool& loaded()
+{
+    static bool done = false;
+    return done;
+}
+
+bool isDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A required, non-empty string member; its name is in the error.
+std::string requiredText(const nlohmann::json& root, const char* key)
+{
+    const auto found = root.find(key);
+    if (found == root.end()) {
+        throw std::runtime_error(std::string("\"") + key + "\" is missing");
+    }
+    if (!found->is_string() || found->get<std::string>().empty()) {
+        throw std::runtime_error(std::string("\"") + key + "\" must be a non-empty string");
+    }
+    return found->get<std::string>();
+}
+
+} // namespace
+
+const std::optional<DeploymentSettings>& DeploymentSettings::current()
+{
+    if (!loaded()) {
+        loaded() = true;
+        std::filesystem::path file = FileLocations::documentsDirectory() / kDataFolderFile;
+        std::error_code error;
+        if (!std::filesystem::exists(file, error)) {
+            file = FileLocations::bundleRoot() / kBundlePath;
+        }
+        Loaded result = load(file);
+        if (result.settings) {
+            spdlog::info("Deployment of the e-mail reports from {}", file.string());
+        } else {
+            spdlog::error("Deployment file {} cannot be used: {}; no e-mail report or sign-up is sent", file.string(),
+                          result.error);
+        }
+        cached() = std::move(result.settings);
+    }
+    return cached();
+}
+
+void DeploymentSettings::resetForTesting()
+{
+    loaded() = false;
+    cached().reset();
+}
+
+DeploymentSettings::Loaded DeploymentSettings::load(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return {std::nullopt, "cannot be read"};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str());
+}
+
+DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
+{
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        return {std::nullopt, "not JSON"};
+    }
+    if (!root.is_object()) {
+        return {std::nullopt, "not a JSON object"};
+    }
+    try {
+        DeploymentSettings settings;
+        settings.queueEndpoint = requiredText(root, "queueEndpoint");
+        while (!settings.queueEndpoint.empty() && settings.queueEndpoint.back() == '/') {
+            settings.queueEndpoint.pop_back();
+        }
+        if (settings.queueEndpoint.rfind("https://", 0) != 0 && settings.queueEndpoint.rfind("http://", 0) != 0) {
+            throw std::runtime_error("\"queueEndpoint\" must start with https:// or http://");
+        }
+        settings.queueAccount = requiredText(root, "queueAccount");
+        if (!isDigits(settings.queueAccount)) {
+            throw std::runtime_error("\"queueAccount\" must be digits");
+        }
+        settings.groupingId = requiredText(root, "groupingId");
+        if (!isDigits(settings.groupingId)) {
+            throw std::runtime_error("\"groupingId\" must be digits");
+        }
+        settings.supportAddress = requiredText(root, "supportAddress");
+        settings.unsubscribeListId = requiredText(root, "unsubscribeListId");
+        if (const auto timeout = root.find("requestTimeoutSeconds"); timeout != root.end()) {
+            if (!timeout->is_number() || timeout->get<double>() <= 0.0) {
+                throw std::runtime_error("\"requestTimeoutSeconds\" must be a positive number");
+            }
+            settings.requestTimeoutSeconds = timeout->get<double>();
+        }
+        return {std::move(settings), {}};
+    } catch (const std::runtime_error& error) {
+        return {std::nullopt, error.what()};
+    }
+}
+
+std::string DeploymentSettings::queueUrl(const std::string& queueName) const
+{
+    return queueEndpoint + "/" + queueAccount + "/" + queueName;
+}
+
+std::string DeploymentSettings::senderLine() const
+{
+    return std::string(kSenderName) + " <" + supportAddress + ">";
+}
+
+} // namespace quorvane

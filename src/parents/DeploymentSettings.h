@@ -1,0 +1,49 @@
+#pragma once
+// The values of one deployment of the e-mail reports: where the message
+// queue lives, the mailing list's grouping id, the support address the
+// reports come from and the list id of the unsubscribe link. Read from
+// Assets/json/deployment.json of the bundle, or from a deployment.json in
+// the data folder, which wins (a staging queue, or a test's loopback fake).
+// Main thread; read once and kept until resetForTesting().
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quorvane {
+
+class DeploymentSettings {
+public:
+    static constexpr const char* kBundlePath = "Assets/json/deployment.json";
+    static constexpr const char* kDataFolderFile = "deployment.json";
+    static constexpr const char* kSenderName = "quorvane Team";
+
+    struct Loaded;
+
+    // The settings in force; nullopt (with an error line, once) when the
+    // file is missing or wrong, and then nothing is sent.
+    static const std::optional<DeploymentSettings>& current();
+    static void resetForTesting();
+
+    // The settings of one file, or the reason it cannot be used.
+    static Loaded load(const std::filesystem::path& file);
+    static Loaded parse(const std::string& text);
+
+    // "<endpoint>/<account>/<queue>".
+    std::string queueUrl(const std::string& queueName) const;
+    // "quorvane Team <support address>".
+    std::string senderLine() const;
+
+    std::string queueEndpoint; // scheme and host, no trailing slash
+    std::string queueAccount;
+    std::string groupingId;
+    std::string supportAddress;
+    std::string unsubscribeListId;
+    double requestTimeoutSeconds = 30.0;
+};
+
+struct DeploymentSettings::Loaded {
+    std::optional<DeploymentSettings> settings;
+    std::string error; // empty when settings are there
+};
+
+} // namespace quorvane

@@ -1,0 +1,32 @@
+#pragma once
+// When the progress reports go: once a week after the current queued log
+// record (UserEmailLog), or at once when a parent asks. Stateless; callers
+// make one per use. Main thread.
+#include <string>
+
+namespace quorvane {
+
+class EmailReportSender {
+public:
+    static constexpr const char* kSentTitle = "Reports Sent!";
+    static constexpr const char* kSentMessage =
+        "We have sent you the progress report, you should get it in a few minutes.";
+    static constexpr const char* kNotSentTitle = "Unable to send reports!";
+    static constexpr const char* kNotSentMessage =
+        "The progress report could not be sent just now. We will try again later.";
+    static constexpr const char* kButton = "OK";
+    static constexpr const char* kThresholdNotReached = "Threshold not reached not sending reports!";
+    static constexpr const char* kAlreadySending =
+        "Reports of an earlier run are still on their way; not sending again";
+
+    // Sends every learner's report when the week is over or `forced`. A
+    // forced send tells the parent, once every report is answered, whether
+    // one got through. An automatic run while reports are still unanswered
+    // sends nothing: the two halves of the split-screen result trigger
+    // together, and the week's record changes only with the answers.
+    void sendReports(bool forced) const;
+    // Cancels the queued week; nothing in the game calls it.
+    void stopSendingReports() const;
+};
+
+} // namespace quorvane

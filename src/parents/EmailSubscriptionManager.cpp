@@ -1,0 +1,216 @@
+#include "parents/EmailSubscriptionManager.h"
+
+#include <memory>
+
+#include <spdlog/spdlog.h>
+
+#include "data/model/UserEmailLog.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/Session.h"
+#include "parents/DeploymentSettings.h"
+#include "parents/EmailAddressCheck.h"
+#include "parents/EmailReportSender.h"
+#include "parents/QueueMessages.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/services/HttpClient.h"
+#include "shell/startup/EventTracker.h"
+
+namespace quorvane {
+
+namespace {
+
+void logParentEvent(const char* action)
+{
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(
+        EmailSubscriptionManager::kAnalyticsCategory, std::string(action),
+        std::string(EmailSubscriptionManager::kAnalyticsLabel));
+}
+
+HttpClient& clientFor(const DeploymentSettings& deployment)
+{
+    HttpClient& client = HttpClient::sharedClient();
+    client.setTimeout(deployment.requestTimeoutSeconds);
+    return client;
+}
+
+// The answers of one sendStudentsProgress call.
+struct ReportBatch {
+    std::size_t sent = 0;
+    std::size_t answered = 0;
+    std::size_t accepted = 0;
+    EmailSubscriptionManager::ReportsAnswered done;
+
+    void count(bool wasAccepted)
+    {
+        ++answered;
+        accepted += wasAccepted ? 1 : 0;
+        if (answered == sent && done) {
+            done(accepted, sent);
+        }
+    }
+};
+
+} // namespace
+
+EmailSubscriptionManager& EmailSubscriptionManager::defaultManager()
+{
+    static EmailSubscriptionManager manager;
+    return manager;
+}
+
+bool EmailSubscriptionManager::subscribeUser(const std::string& email, bool offers)
+{
+    spdlog::warn("IS EMAIL: {} and is Subscribed: {}", kAddressInLog, offers ? 1 : 0);
+    if (!EmailAddressCheck::isValid(email)) {
+        spdlog::warn("Not subscribing {}: not a valid address", kAddressInLog);
+        return false;
+    }
+    Session::getSharedInstance().subscribeUser(email, offers);
+    tryRemoteSubscription(EmailSubscription(email, offers));
+    return true;
+}
+
+void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& subscription)
+{
+    const auto& deployment = DeploymentSettings::current();
+    if (!deployment) {
+        spdlog::warn("Error {}", "no deployment of the message queue; the sign-up stays unsynced");
+        return;
+    }
+    const ServerSettings& settings = ServerSettings::sharedInstance();
+    const std::string listName =
+        subscription.offer ? settings.getSubscribedWithOffersListId() : settings.getSubscribedWithoutOffersListId();
+    const std::string body = QueueMessages::signUpBody(listName, subscription.email, deployment->groupingId);
+    const std::string url = deployment->queueUrl(kSignUpQueue) + "?" + QueueMessages::signUpQuery(body);
+    clientFor(*deployment).get(url, [subscription](const HttpClient::Result& result) {
+        if (!result.succeeded) {
+            spdlog::warn("Error {}", result.error);
+            return;
+        }
+        spdlog::warn("Response: {}", result.body);
+        // The parent may have unsubscribed, or chosen another address,
+        // while the sign-up was on its way: its answer must not bring the
+        // old address back.
+        if (!isStillSubscribed(subscription.email)) {
+            spdlog::warn("Sign-up answer for {} dropped: no longer subscribed", kAddressInLog);
+            return;
+        }
+        defaultManager().successfullySubscribe(subscription);
+    });
+}
+
+void EmailSubscriptionManager::successfullySubscribe(const EmailSubscription& subscription)
+{
+    Session::getSharedInstance().successfullySubscribed(subscription);
+    EmailReportSender().sendReports(false);
+}
+
+void EmailSubscriptionManager::subscribePendingUsers()
+{
+    const auto stored = Session::getSharedInstance().getEmailSubscriptions();
+    if (stored) {
+        for (const EmailSubscription& subscription : stored->subscriptions) {
+            if (subscription.isSynced != 1) {
+                tryRemoteSubscription(subscription);
+            }
+        }
+    }
+    updateSubscriptionStatus();
+}
+
+void EmailSubscriptionManager::updateSubscriptionStatus()
+{
+    const auto stored = Session::getSharedInstance().getEmailSubscriptions();
+    if (!stored || !stored->hasSubscriptions()) {
+        return;
+    }
+    for (const EmailSubscription& subscription : stored->subscriptions) {
+        Session::getSharedInstance().successfullyVerified(subscription);
+    }
+    EmailReportSender().sendReports(false);
+}
+
+bool EmailSubscriptionManager::unSubscribeUser(const EmailSubscriptions& subscriptions)
+{
+    const bool reachable = EventTracker::defaultTracker().isReachable();
+    if (reachable && subscriptions.hasSubscriptions()) {
+        Session::getSharedInstance().removeEmailSubscriptions();
+    }
+    return reachable;
+}
+
+void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailReportData>& reports,
+                                                    ReportsAnswered answered)
+{
+    auto batch = std::make_shared<ReportBatch>();
+    batch->sent = reports.size();
+    batch->done = std::move(answered);
+    if (reports.empty()) {
+        MainQueue::getSharedInstance().async([batch] {
+            if (batch->done) {
+                batch->done(0, 0);
+            }
+        });
+        return;
+    }
+    const auto stored = Session::getSharedInstance().getEmailSubscriptions();
+    const auto first = stored ? stored->getFirst() : std::nullopt;
+    const auto& deployment = DeploymentSettings::current();
+    if (!first || !deployment) {
+        // Nothing can go: each report fails as an unanswered request would.
+        const std::string why = !first ? "no subscribed address" : "no deployment of the message queue";
+        MainQueue::getSharedInstance().async([batch, why] {
+            for (std::size_t i = 0; i < batch->sent; ++i) {
+                reportAnswered(false, why);
+                batch->count(false);
+            }
+        });
+        return;
+    }
+    const std::string format = ServerSettings::sharedInstance().getProgressReportEmailSubjectFormat();
+    const std::string url = deployment->queueUrl(kReportQueue);
+    HttpClient& client = clientFor(*deployment);
+    reportsInFlight += reports.size();
+    for (const EmailReportData& report : reports) {
+        const std::string firstName = report.student ? report.student->firstname().value_or("") : "";
+        const std::string body = QueueMessages::reportBody(deployment->senderLine(), first->email,
+                                                           QueueMessages::subject(format, firstName), report.email);
+        client.postForm(
+            url, {{"Action", QueueMessages::kAction}, {"MessageBody", body}, {"Version", QueueMessages::kVersion}},
+            [batch](const HttpClient::Result& result) {
+                --defaultManager().reportsInFlight;
+                reportAnswered(result.succeeded, result.succeeded ? result.body : result.error);
+                batch->count(result.succeeded);
+            });
+    }
+}
+
+bool EmailSubscriptionManager::isStillSubscribed(const std::string& email)
+{
+    const auto stored = Session::getSharedInstance().getEmailSubscriptions();
+    if (!stored) {
+        return false;
+    }
+    return std::any_of(stored->subscriptions.begin(), stored->subscriptions.end(),
+                       [&email](const EmailSubscription& subscription) { return subscription.email == email; });
+}
+
+void EmailSubscriptionManager::reportAnswered(bool accepted, const std::string& answerOrError)
+{
+    if (accepted) {
+        logParentEvent(kReportAcceptedAction);
+        spdlog::warn("Response: {}", answerOrError);
+        UserEmailLog::updateStatusQueuedToSent();
+        // The week restarts at this acceptance.
+        const auto stored = Session::getSharedInstance().getEmailSubscriptions();
+        if (const auto first = stored ? stored->getFirst() : std::nullopt) {
+            UserEmailLog::findOrCreateQueuedRecord(first->email);
+        }
+        return;
+    }
+    logParentEvent(kReportFailedAction);
+    UserEmailLog::incrementFailedAttempts();
+    spdlog::warn("Error: {}", answerOrError);
+}
+
+} // namespace quorvane

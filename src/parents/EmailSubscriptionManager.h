@@ -1,0 +1,69 @@
+#pragma once
+// The parent's report subscription on the network side: records a
+// subscription and signs the address up to the mailing list through the
+// message queue, re-sends sign-ups that did not get through once the
+// network is back, forgets a subscription, and drops one report message
+// per learner into the report queue. One instance per process; main
+// thread (the queue's answers come back on the main queue).
+//
+// No failure loses a subscription: an unanswered sign-up stays unsynced and
+// goes again at the next network change; a failed report counts an attempt
+// against the week's queued log record, which stays for the next trigger.
+// Log lines never carry an address: they say "<email>".
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/subscriptions/EmailSubscriptions.h"
+#include "parents/EmailReportData.h"
+
+namespace quorvane {
+
+class EmailSubscriptionManager {
+public:
+    static constexpr const char* kSignUpQueue = "subscriber-user-to-list";
+    static constexpr const char* kReportQueue = "send-email-report";
+    static constexpr const char* kAddressInLog = "<email>";
+    static constexpr const char* kAnalyticsCategory = "Parent";
+    static constexpr const char* kAnalyticsLabel = "Unknown";
+    static constexpr const char* kReportAcceptedAction = "EmailSubscriptionSendReportsSuccess";
+    static constexpr const char* kReportFailedAction = "EmailSubscriptionSendReportsFailed";
+
+    // Told once every report of one call has been answered.
+    using ReportsAnswered = std::function<void(std::size_t accepted, std::size_t sent)>;
+
+    static EmailSubscriptionManager& defaultManager();
+
+    // Stores the address as the one subscription and signs it up; false,
+    // with nothing stored or sent, for an address that is not valid.
+    bool subscribeUser(const std::string& email, bool offers);
+    // Sends the list sign-up; an accepted one marks the record synced.
+    void tryRemoteSubscription(const EmailSubscription& subscription);
+    // The sign-up was accepted: synced, then the weekly report rule runs.
+    void successfullySubscribe(const EmailSubscription& subscription);
+    // The network is back: unsynced sign-ups go again, then
+    // updateSubscriptionStatus().
+    void subscribePendingUsers();
+    // Every stored subscription counts as verified; the weekly rule runs.
+    void updateSubscriptionStatus();
+    // Forgets the subscriptions when the network is reachable; answers
+    // whether it was.
+    bool unSubscribeUser(const EmailSubscriptions& subscriptions);
+    // One report message per element to the first stored address, all at
+    // once.
+    void sendStudentsProgress(const std::vector<EmailReportData>& reports, ReportsAnswered answered = {});
+    // Reports handed to the queue and not yet answered.
+    std::size_t getReportsInFlight() const { return reportsInFlight; }
+
+private:
+    EmailSubscriptionManager() = default;
+
+    // Whether the address is still the stored subscription's.
+    static bool isStillSubscribed(const std::string& email);
+    static void reportAnswered(bool accepted, const std::string& error);
+
+    std::size_t reportsInFlight = 0;
+};
+
+} // namespace quorvane

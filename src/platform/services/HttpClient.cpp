@@ -1,0 +1,359 @@
+#include "platform/services/HttpClient.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+#include <curl/curl.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/foundation/MainQueue.h"
+
+namespace quorvane {
+
+namespace {
+
+// How long the worker sleeps in curl when nothing wakes it; a new request
+// or the shutdown wakes it at once.
+constexpr int kIdlePollMilliseconds = 1000;
+constexpr long kFirstSuccessStatus = 200;
+constexpr long kLastSuccessStatus = 299;
+// The loopback never goes through a proxy set in the environment.
+constexpr const char* kNoProxyHosts = "localhost,127.0.0.1,::1";
+
+void initializeCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+bool isUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+        || c == '_' || c == '~';
+}
+
+std::string percentEncode(const std::string& text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size() * 3);
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (isUnreserved(c)) {
+            encoded += byte;
+        } else {
+            encoded += '%';
+            encoded += kHex[c >> 4];
+            encoded += kHex[c & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+} // namespace
+
+struct HttpClient::Request {
+    std::string method;
+    std::string url;
+    std::string body; // the form body of a POST
+    long timeoutMilliseconds = 0;
+    Completion completion;
+    // Filled by curl while the transfer runs.
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string answer;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Request()
+    {
+        if (easy) {
+            curl_easy_cleanup(easy);
+        }
+        curl_slist_free_all(headers);
+    }
+};
+
+// The thread and the multi handle. Requests arrive in `pending` from any
+// thread; only the worker thread touches the multi handle and the running
+// transfers.
+struct HttpClient::Worker {
+    explicit Worker(std::function<void()> onFinished) : onFinished(std::move(onFinished))
+    {
+        initializeCurlOnce();
+        multi = curl_multi_init();
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Worker()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+        thread.join();
+        for (auto& request : running) {
+            curl_multi_remove_handle(multi, request->easy);
+        }
+        running.clear();
+        curl_multi_cleanup(multi);
+    }
+
+    void add(std::unique_ptr<Request> request)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            pending.push_back(std::move(request));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::vector<std::unique_ptr<Request>> arrived;
+            {
+                const std::lock_guard lock(mutex);
+                if (stopping) {
+                    return;
+                }
+                arrived.swap(pending);
+            }
+            for (auto& request : arrived) {
+                start(std::move(request));
+            }
+            int stillRunning = 0;
+            curl_multi_perform(multi, &stillRunning);
+            collectFinished();
+            curl_multi_poll(multi, nullptr, 0, kIdlePollMilliseconds, nullptr);
+        }
+    }
+
+    void start(std::unique_ptr<Request> request)
+    {
+        CURL* easy = curl_easy_init();
+        request->easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, kNoProxyHosts);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeoutMilliseconds);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->answer);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+        if (request->method == "POST") {
+            request->headers =
+                curl_slist_append(request->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.c_str());
+        }
+        curl_multi_add_handle(multi, easy);
+        running.push_back(std::move(request));
+    }
+
+    void collectFinished()
+    {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            CURL* easy = message->easy_handle;
+            const CURLcode code = message->data.result;
+            curl_multi_remove_handle(multi, easy);
+            auto found = std::find_if(running.begin(), running.end(),
+                                      [easy](const auto& request) { return request->easy == easy; });
+            if (found == running.end()) {
+                continue;
+            }
+            std::unique_ptr<Request> request = std::move(*found);
+            running.erase(found);
+            answer(*request, code);
+        }
+    }
+
+    void answer(Request& request, CURLcode code)
+    {
+        Result result;
+        curl_easy_getinfo(request.easy, CURLINFO_RESPONSE_CODE, &result.status);
+        result.body = std::move(request.answer);
+        const std::string what = describeForLog(request.method, request.url);
+        if (code != CURLE_OK) {
+            result.error = request.errorText[0] != '\0' ? request.errorText : curl_easy_strerror(code);
+            result.status = 0;
+        } else if (result.status < kFirstSuccessStatus || result.status > kLastSuccessStatus) {
+            result.error = "HTTP status " + std::to_string(result.status);
+        } else {
+            result.succeeded = true;
+        }
+        if (result.succeeded) {
+            spdlog::info("{}: {}", what, result.status);
+        } else {
+            spdlog::warn("{} failed: {}", what, result.error);
+        }
+        MainQueue::getSharedInstance().async([completion = std::move(request.completion), result = std::move(result)] {
+            if (completion) {
+                completion(result);
+            }
+        });
+        onFinished();
+    }
+
+    std::function<void()> onFinished;
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::mutex mutex;
+    bool stopping = false;
+    std::vector<std::unique_ptr<Request>> pending;
+    std::vector<std::unique_ptr<Request>> running; // worker thread only
+};
+
+namespace {
+
+std::mutex sharedClientMutex;
+bool sharedClientStopped = false;
+
+std::unique_ptr<HttpClient>& sharedClientSlot()
+{
+    static std::unique_ptr<HttpClient> client;
+    return client;
+}
+
+} // namespace
+
+HttpClient& HttpClient::sharedClient()
+{
+    const std::lock_guard lock(sharedClientMutex);
+    auto& client = sharedClientSlot();
+    if (!client) {
+        client = std::make_unique<HttpClient>();
+        if (sharedClientStopped) {
+            client->worker.reset();
+        }
+    }
+    return *client;
+}
+
+void HttpClient::stopSharedClient()
+{
+    const std::lock_guard lock(sharedClientMutex);
+    // Not under the client's mutex: the worker takes it as it finishes a
+    // request, and the reset waits for the worker. Submitting and stopping
+    // both happen on the main thread.
+    sharedClientStopped = true;
+    if (auto& client = sharedClientSlot()) {
+        client->worker.reset();
+    }
+}
+
+HttpClient::HttpClient() : worker(std::make_unique<Worker>([this] { finished(); }))
+{}
+
+HttpClient::~HttpClient()
+{
+    worker.reset();
+}
+
+void HttpClient::get(const std::string& url, Completion completion)
+{
+    auto request = std::make_unique<Request>();
+    request->method = "GET";
+    request->url = url;
+    request->completion = std::move(completion);
+    submit(std::move(request));
+}
+
+void HttpClient::postForm(const std::string& url, const Fields& fields, Completion completion)
+{
+    auto request = std::make_unique<Request>();
+    request->method = "POST";
+    request->url = url;
+    request->body = encodeForm(fields);
+    request->completion = std::move(completion);
+    submit(std::move(request));
+}
+
+void HttpClient::setTimeout(double seconds)
+{
+    const std::lock_guard lock(mutex);
+    timeoutSeconds = seconds;
+}
+
+double HttpClient::getTimeout() const
+{
+    const std::lock_guard lock(mutex);
+    return timeoutSeconds;
+}
+
+bool HttpClient::waitUntilIdle(double maxSeconds)
+{
+    std::unique_lock lock(mutex);
+    return idle.wait_for(lock, std::chrono::duration<double>(maxSeconds), [this] { return inFlight == 0; });
+}
+
+std::string HttpClient::describeForLog(const std::string& method, const std::string& url)
+{
+    std::string host = "?";
+    std::string path = "/";
+    if (CURLU* parsed = curl_url()) {
+        if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+            char* part = nullptr;
+            if (curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+                host = part;
+                curl_free(part);
+            }
+            if (curl_url_get(parsed, CURLUPART_PATH, &part, 0) == CURLUE_OK) {
+                path = part;
+                curl_free(part);
+            }
+        }
+        curl_url_cleanup(parsed);
+    }
+    return method + " " + host + path;
+}
+
+std::string HttpClient::encodeForm(const Fields& fields)
+{
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) {
+            body += '&';
+        }
+        body += percentEncode(name) + '=' + percentEncode(value);
+    }
+    return body;
+}
+
+void HttpClient::submit(std::unique_ptr<Request> request)
+{
+    {
+        const std::lock_guard lock(mutex);
+        ++inFlight;
+        request->timeoutMilliseconds = static_cast<long>(timeoutSeconds * 1000.0);
+    }
+    if (!worker) {
+        finished();
+        return; // stopped at exit: nothing may log or answer any more
+    }
+    spdlog::info("{}", describeForLog(request->method, request->url));
+    worker->add(std::move(request));
+}
+
+void HttpClient::finished()
+{
+    {
+        const std::lock_guard lock(mutex);
+        --inFlight;
+    }
+    idle.notify_all();
+}
+
+} // namespace quorvane

@@ -1,0 +1,82 @@
+#pragma once
+// Outgoing HTTP requests (the message queue's GET and form POST) on libcurl.
+// One worker thread drives every transfer through a curl multi handle, so a
+// frame never waits on the network; each answer is handed to the main queue
+// and its completion runs on the main thread. Destroying the client stops
+// the worker at once: transfers still running are dropped unanswered.
+//
+// Only the method, host and path of a request reach the log: queries and
+// bodies carry a parent's address.
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace quorvane {
+
+class HttpClient {
+public:
+    // What a request came to. `succeeded` for a status 200 to 299; any
+    // other status, a refusal, a name that does not resolve or a timeout is
+    // a failure with its reason.
+    struct Result {
+        bool succeeded = false;
+        long status = 0; // 0 when no answer came at all
+        std::string body;
+        std::string error; // empty on success
+    };
+    using Completion = std::function<void(const Result&)>;
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+
+    static constexpr double kDefaultTimeoutSeconds = 30.0;
+
+    // The game's client, created on first use.
+    static HttpClient& sharedClient();
+    // Stops the game's client's worker, if it was ever made, before the log
+    // closes at exit; later requests are dropped unsent.
+    static void stopSharedClient();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Both may be called from any thread; `completion` runs on the main queue.
+    void get(const std::string& url, Completion completion);
+    // An application/x-www-form-urlencoded body, UTF-8, fields in this order.
+    void postForm(const std::string& url, const Fields& fields, Completion completion);
+
+    // Applies to requests started afterwards; a whole request, connection
+    // included, must finish within it.
+    void setTimeout(double seconds);
+    double getTimeout() const;
+
+    // Blocks until no request is in flight or `maxSeconds` have passed; true
+    // when idle. Tests wait on it instead of sleeping.
+    bool waitUntilIdle(double maxSeconds);
+
+    // "GET host/path": what the log may say of a request.
+    static std::string describeForLog(const std::string& method, const std::string& url);
+    // The form encoding of the fields: every byte but letters, digits and
+    // "-._~" as %XX.
+    static std::string encodeForm(const Fields& fields);
+
+private:
+    struct Request;
+    struct Worker;
+
+    void submit(std::unique_ptr<Request> request);
+    void finished(); // one request less in flight
+
+    std::unique_ptr<Worker> worker;
+    mutable std::mutex mutex;
+    std::condition_variable idle;
+    int inFlight = 0;
+    double timeoutSeconds = kDefaultTimeoutSeconds;
+};
+
+} // namespace quorvane

@@ -1,0 +1,182 @@
+// The weekly progress reports sent from the two result screens, reached by
+// touch from the home screen through the game binary. The game's queue is
+// a loopback fake (a deployment.json in the data folder points at it); the
+// parent subscribed earlier and the week's log record is almost a week old,
+// so the launch does not send yet and the result screen's trigger does.
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Base64.h"
+#include "support/GameRun.h"
+#include "support/LoopbackServer.h"
+#include "support/TestEnvironment.h"
+
+// A namespace of its own: the unity build joins this file with the other flows.
+namespace quorvane::emailflows {
+namespace {
+
+using flows::errorLines;
+using flows::flowFixture;
+using flows::GameRun;
+using flows::queryStore;
+using flows::runGame;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr const char* kSharedLearners = R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
+                                        R"({"name":"Bo","grade":"G1","active":false,"deleted":false}])";
+constexpr const char* kSharedListName = "com.quorvane.students";
+constexpr const char* kIndianZone = "Asia/Kolkata";
+constexpr const char* kAddress = "parent@example.com";
+constexpr const char* kAccount = "123456789012";
+constexpr double kWeek = 604800.0;
+// How much of the week is left when the session starts: more than the
+// launch takes, less than the game time before the result screen.
+constexpr double kLeftOfTheWeek = 60.0;
+
+class EmailReportFlowsTest : public TestEnvironment {
+protected:
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        // Outside India the launch forgets every subscription (the reports
+        // are offered there only); the game reads the zone from TZ.
+        const char* zone = std::getenv("TZ");
+        previousZone = zone ? std::optional<std::string>(zone) : std::nullopt;
+        setenv("TZ", kIndianZone, 1);
+        shareLearners(dataHome() / "quorvane-shared");
+        std::filesystem::create_directories(dataFolder());
+        std::ofstream(dataFolder() / "deployment.json")
+            << nlohmann::json{{"queueEndpoint", server.url()}, {"queueAccount", kAccount},
+                              {"groupingId", "1234"},          {"supportAddress", "help@example.org"},
+                              {"unsubscribeListId", "list-7"}, {"requestTimeoutSeconds", 5}}
+                   .dump();
+        subscribeAndAgeTheWeek();
+    }
+
+    void TearDown() override
+    {
+        if (previousZone) {
+            setenv("TZ", previousZone->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        TestEnvironment::TearDown();
+    }
+
+    std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }
+    std::filesystem::path dataHome() const { return temporaryDirectory() / "data-home"; }
+
+    GameRun play(const std::string& fixture, int seed, int seconds)
+    {
+        GameRun run = runGame(
+            dataFolder(),
+            {"--seed", std::to_string(seed), "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds)},
+            dataHome());
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
+        EXPECT_EQ(run.log.find(kAddress), std::string::npos) << "an address in the log";
+        return run;
+    }
+
+    std::vector<LoopbackServer::Received> posts() const
+    {
+        std::vector<LoopbackServer::Received> found;
+        for (const auto& request : server.received()) {
+            if (request.method == "POST") {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+
+    static std::vector<std::string> linesOf(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    Rows logRows() const
+    {
+        return queryStore(dataFolder(), "SELECT status, email, attempts FROM UserEmailLog ORDER BY entityId");
+    }
+
+    LoopbackServer server;
+
+private:
+    std::optional<std::string> previousZone;
+
+    // A first short session stores the subscription's week; then the
+    // parent's subscription is in the settings and the week nearly over.
+    void subscribeAndAgeTheWeek()
+    {
+        const nlohmann::json subscriptions = {
+            {"subscriptions", {{{"email", kAddress}, {"offer", true}, {"isSynced", 1}}}}};
+        std::ofstream(dataFolder() / "UserDefaults.json")
+            << nlohmann::json{{"EmailSubscriptions", subscriptions.dump()}}.dump();
+        const GameRun first = runGame(dataFolder(), {"--seconds", "1"}, dataHome());
+        ASSERT_EQ(first.exitCode, 0) << first.log;
+        ASSERT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}})) << first.log;
+        ASSERT_TRUE(posts().empty());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dataFolder() / "quorvane-model.sqlite").string().c_str(), &db), SQLITE_OK);
+        const std::string sql = "UPDATE UserEmailLog SET queuedTime = queuedTime - "
+            + std::to_string(kWeek - kLeftOfTheWeek) + " WHERE status = 'QUEUED'";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    static void shareLearners(const std::filesystem::path& folder)
+    {
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder / (std::string(kSharedListName) + ".pasteboard"));
+        out << R"({"name":")" << kSharedListName << R"(","persistent":true,"items":{")" << kSharedListName << R"(":")"
+            << Base64::encode(kSharedLearners) << R"("}})";
+    }
+};
+
+TEST_F(EmailReportFlowsTest, TheSoloResultScreenSendsTheWeeksReports)
+{
+    const GameRun run = play("practice-from-home.taps", 7, 139);
+    const auto sent = posts();
+    ASSERT_EQ(sent.size(), 2u) << "one report per learner: " << run.log;
+    for (const auto& post : sent) {
+        EXPECT_EQ(post.path, std::string("/") + kAccount + "/send-email-report");
+        const auto lines = linesOf(post.params.find("MessageBody")->second);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[1], kAddress);
+    }
+    // Sent from the result screen, not at launch.
+    const std::string log = run.log;
+    EXPECT_LT(log.find("ENTERING the scene: DefaultResultLayer"), log.find("POST 127.0.0.1/"));
+    // Each acceptance ends the week and starts the next: one queued row is left.
+    EXPECT_EQ(logRows(), (Rows{{"SENT", kAddress, "0"}, {"SENT", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
+}
+
+TEST_F(EmailReportFlowsTest, TheTwoPlayerResultScreenSendsTheWeeksReports)
+{
+    const GameRun run = play("split-screen-from-home.taps", 7, 108);
+    // Both halves of the result show their stars at once: one run of
+    // reports, not one per half.
+    ASSERT_EQ(posts().size(), 2u) << run.log;
+    const std::string log = run.log;
+    EXPECT_LT(log.find("ENTERING the scene: MultiPlayerResultLayer"), log.find("POST 127.0.0.1/"));
+    EXPECT_EQ(logRows(), (Rows{{"SENT", kAddress, "0"}, {"SENT", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
+}
+
+} // namespace
+} // namespace quorvane::emailflows

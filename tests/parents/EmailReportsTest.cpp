@@ -1,0 +1,520 @@
+// The e-mail reports against a loopback fake of the message queue: the
+// sign-up and report messages as the queue's consumer reads them, the
+// weekly rule on the manual clock, and what every failure leaves behind.
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "data/model/Student.h"
+#include "data/model/User.h"
+#include "data/model/UserEmailLog.h"
+#include "data/settings/ServerSettings.h"
+#include "data/settings/ServerSettingsFactory.h"
+#include "data/settings/Session.h"
+#include "parents/DeploymentSettings.h"
+#include "parents/EmailAddressCheck.h"
+#include "parents/EmailReportSender.h"
+#include "parents/EmailSubscriptionManager.h"
+#include "parents/QueueMessages.h"
+#include "platform/app/AlertCenter.h"
+#include "platform/foundation/Base64.h"
+#include "platform/services/HttpClient.h"
+#include "shell/startup/EventTracker.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
+#include "support/StoreTestFixture.h"
+
+namespace quorvane {
+namespace {
+
+constexpr const char* kAccount = "123456789012";
+constexpr const char* kAddress = "parent@example.com";
+constexpr double kWeek = 604800.0;
+constexpr double kAnswerWait = 10.0;
+constexpr double kShortTimeout = 0.2;
+constexpr std::chrono::milliseconds kHeldAnswer{600};
+
+// The remote settings' built-in texts that the messages use.
+class ReportSettings : public ServerSettings {
+public:
+    std::string getSubscribedWithOffersListId() const override { return "Reports & Updates"; }
+    std::string getSubscribedWithoutOffersListId() const override { return "Reports only"; }
+    std::string getProgressReportEmailSubjectFormat() const override { return "Numblewick Progress Report of %@"; }
+};
+
+// What the queue's consumer does with line 4: Base64, then percent-decoding.
+std::string decodeReportHtml(const std::string& line)
+{
+    const auto percent = Base64::decode(line);
+    if (!percent) {
+        return "<not base64>";
+    }
+    std::string html;
+    for (std::size_t i = 0; i < percent->size(); ++i) {
+        if ((*percent)[i] == '%' && i + 2 < percent->size()) {
+            html += static_cast<char>(std::stoi(percent->substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            html += (*percent)[i];
+        }
+    }
+    return html;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string field(const LoopbackServer::Received& request, const std::string& name)
+{
+    const auto found = request.params.find(name);
+    return found == request.params.end() ? std::string("<missing>") : found->second;
+}
+
+class EmailReportsTest : public StoreTestFixture {
+protected:
+    void SetUp() override
+    {
+        StoreTestFixture::SetUp();
+        buildSeed([](const auto& context) {
+            auto parent = User::createManagedObjectInContext(context);
+            parent->setEntityId(1);
+        });
+        context = startStore();
+        ServerSettingsFactory::registerCreator([] { return std::make_unique<ReportSettings>(); });
+        ServerSettings::resetSharedInstanceForTesting();
+        EventTracker::defaultTracker().setIsReachable(true);
+        writeDeployment(server.url(), 5.0);
+    }
+
+    void TearDown() override
+    {
+        HttpClient::sharedClient().waitUntilIdle(kAnswerWait);
+        HttpClient::sharedClient().setTimeout(HttpClient::kDefaultTimeoutSeconds);
+        DeploymentSettings::resetForTesting();
+        ServerSettingsFactory::registerCreator(nullptr);
+        ServerSettings::resetSharedInstanceForTesting();
+        EventTracker::defaultTracker().setIsReachable(false);
+        StoreTestFixture::TearDown();
+    }
+
+    void writeDeployment(const std::string& endpoint, double timeout)
+    {
+        std::ofstream(documentsDirectory() / DeploymentSettings::kDataFolderFile) << nlohmann::json{
+            {"queueEndpoint", endpoint},     {"queueAccount", kAccount},
+            {"groupingId", "1234"},          {"supportAddress", "help@example.org"},
+            {"unsubscribeListId", "list-7"}, {"requestTimeoutSeconds", timeout}}.dump();
+        DeploymentSettings::resetForTesting();
+    }
+
+    void addLearner(const std::string& firstName)
+    {
+        auto student = Student::createManagedObjectInContext(context);
+        student->setEntityId(Student::nextEntityIdAfterPendingInContext(context));
+        student->setLogin(firstName);
+        student->setFirstname(firstName);
+        ASSERT_TRUE(context->save());
+    }
+
+    // A subscription whose sign-up already went through.
+    void storeSubscription(const std::string& address)
+    {
+        EmailSubscriptions list;
+        list.addSubscription(EmailSubscription(address, true));
+        list.subscriptions.front().isSynced = 1;
+        Session::getSharedInstance().setJSONEncodedValue(list, Session::EmailSubscriptionsKey);
+    }
+
+    // Lets every request be answered and runs the answers as the main loop would.
+    void settle()
+    {
+        for (int round = 0; round < 4; ++round) {
+            ASSERT_TRUE(HttpClient::sharedClient().waitUntilIdle(kAnswerWait));
+            runDueJobs();
+        }
+    }
+
+    std::optional<EmailSubscription> stored()
+    {
+        const auto list = Session::getSharedInstance().getEmailSubscriptions();
+        return list ? list->getFirst() : std::nullopt;
+    }
+
+    std::vector<std::shared_ptr<UserEmailLog>> logRows()
+    {
+        return UserEmailLog::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+    }
+
+    std::vector<LoopbackServer::Received> posts() const
+    {
+        std::vector<LoopbackServer::Received> found;
+        for (const auto& request : server.received()) {
+            if (request.method == "POST") {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+
+    LoopbackServer server;
+    std::shared_ptr<ManagedObjectContext> context;
+};
+
+TEST_F(EmailReportsTest, SignUpCarriesTheExactBodyToTheListQueue)
+{
+    struct Case {
+        bool offers;
+        const char* base64;
+    };
+    const Case cases[] = {
+        {true,
+         "UmVwb3J0cyAmIFVwZGF0ZXMKcGFyZW50QGV4YW1wbGUuY29tCmdyb3VwczogTnVtYmxld2ljawppZDogMTIzNApuYW1lOiBTb3VyY2U"
+         "gQXBw"},
+        // Its padding must reach a form-decoding server as '='.
+        {false,
+         "UmVwb3J0cyBvbmx5CnBhcmVudEBleGFtcGxlLmNvbQpncm91cHM6IE51bWJsZXdpY2sKaWQ6IDEyMzQKbmFtZTogU291cmNlIEFwcA"
+         "=="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offers ? "with offers" : "without offers");
+        const std::size_t before = server.received().size();
+        ASSERT_TRUE(EmailSubscriptionManager::defaultManager().subscribeUser(kAddress, c.offers));
+        settle();
+        const auto received = server.received();
+        ASSERT_EQ(received.size(), before + 1);
+        const auto& signUp = received.back();
+        EXPECT_EQ(signUp.method, "GET");
+        EXPECT_EQ(signUp.path, std::string("/") + kAccount + "/subscriber-user-to-list");
+        EXPECT_EQ(field(signUp, "Action"), "SendMessage");
+        EXPECT_EQ(field(signUp, "Version"), "2012-11-05");
+        EXPECT_EQ(field(signUp, "MessageBody"), c.base64);
+        const std::string rawPadding = c.offers ? "gQXBw&Version" : "IEFwcA%3D%3D&Version";
+        EXPECT_NE(signUp.query.find(rawPadding), std::string::npos) << signUp.query;
+        ASSERT_TRUE(stored());
+        EXPECT_EQ(stored()->email, kAddress);
+        EXPECT_EQ(stored()->isSynced, 1) << "an accepted sign-up is synced";
+    }
+}
+
+TEST_F(EmailReportsTest, SignUpQueryEscapesEveryBase64Mark)
+{
+    // "~~~???" is "fn5+Pz8/" in Base64: a plus sign, a slash, and padding below.
+    EXPECT_EQ(QueueMessages::signUpQuery("~~~???"), "Action=SendMessage&MessageBody=fn5%2BPz8%2F&Version=2012-11-05");
+    EXPECT_EQ(QueueMessages::signUpQuery("ab"), "Action=SendMessage&MessageBody=YWI%3D&Version=2012-11-05");
+}
+
+TEST_F(EmailReportsTest, EachLearnerGetsOneReportMessageOfFourLines)
+{
+    addLearner("Ann");
+    addLearner("Bo");
+    storeSubscription(kAddress);
+    EmailReportSender().sendReports(true);
+    settle();
+    const auto sent = posts();
+    ASSERT_EQ(sent.size(), 2u);
+    std::vector<std::string> subjects;
+    for (const auto& post : sent) {
+        EXPECT_EQ(post.path, std::string("/") + kAccount + "/send-email-report");
+        EXPECT_EQ(field(post, "Action"), "SendMessage");
+        EXPECT_EQ(field(post, "Version"), "2012-11-05");
+        const auto lines = linesOf(field(post, "MessageBody"));
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0], "quorvane Team <help@example.org>");
+        EXPECT_EQ(lines[1], kAddress);
+        subjects.push_back(lines[2]);
+        const std::string name = lines[2].substr(lines[2].rfind(' ') + 1);
+        EXPECT_EQ(decodeReportHtml(lines[3]), "<p>Hi " + name + "</p>\n");
+    }
+    std::sort(subjects.begin(), subjects.end());
+    EXPECT_EQ(subjects,
+              (std::vector<std::string>{"Numblewick Progress Report of Ann", "Numblewick Progress Report of Bo"}));
+    const auto alerts = AlertCenter::defaultCenter().pendingAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Reports Sent!");
+}
+
+TEST_F(EmailReportsTest, ReportHtmlIsPercentEncodedBeforeBase64)
+{
+    EXPECT_EQ(QueueMessages::encodeReportHtml("<p>Hi \xC3\xA9</p>\n"), "JTNDcCUzRUhpJTIwJUMzJUE5JTNDJTJGcCUzRSUwQQ==");
+    EXPECT_EQ(decodeReportHtml(QueueMessages::encodeReportHtml("a+b=c&d!'()*,;:[]_~$-.")), "a+b=c&d!'()*,;:[]_~$-.");
+}
+
+TEST_F(EmailReportsTest, LineBreaksNeverReachASingleLineOfAMessage)
+{
+    const auto lines =
+        linesOf(QueueMessages::reportBody("quorvane Team <a@b.co>\r\n", "to@b.co\nBcc: x@y.z",
+                                          QueueMessages::subject("Report of %@", "Ann\r\nX-Evil: 1"), "<p>\n</p>"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "to@b.coBcc: x@y.z");
+    EXPECT_EQ(lines[2], "Report of AnnX-Evil: 1");
+    EXPECT_EQ(linesOf(QueueMessages::signUpBody("L", "a@b.co\nid: 9", "1234")).size(), 5u);
+}
+
+TEST_F(EmailReportsTest, NoFailureLosesTheSubscriptionOrTheWeeksRecord)
+{
+    enum class Fault { Refused, ServerError, Timeout };
+    struct Case {
+        const char* name;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"refused connection", Fault::Refused}, {"server error", Fault::ServerError}, {"timeout", Fault::Timeout}};
+    addLearner("Ann");
+    const std::string signUpBase64 = Base64::encode(QueueMessages::signUpBody("Reports & Updates", kAddress, "1234"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer failing;
+        if (c.fault == Fault::ServerError) {
+            failing.answerWith(500);
+        }
+        if (c.fault == Fault::Timeout) {
+            failing.holdAnswerFor(kHeldAnswer);
+        }
+        writeDeployment(failing.url(), kShortTimeout);
+        if (c.fault == Fault::Refused) {
+            failing.stop();
+        }
+        AlertCenter::defaultCenter().resetForTesting();
+        test::LogCapture log;
+
+        ASSERT_TRUE(EmailSubscriptionManager::defaultManager().subscribeUser(kAddress, true));
+        settle();
+        ASSERT_TRUE(stored());
+        EXPECT_EQ(stored()->email, kAddress);
+        EXPECT_EQ(stored()->isSynced, 0) << "the sign-up goes again at the next network change";
+
+        const auto before = UserEmailLog::findOrCreateQueuedRecord(kAddress);
+        const int attemptsBefore = before->attempts().value_or(0);
+        EmailReportSender().sendReports(true);
+        settle();
+        const auto queued = UserEmailLog::findOrCreateQueuedRecord(kAddress);
+        EXPECT_EQ(queued->entityId(), before->entityId()) << "the week's record stays queued";
+        EXPECT_EQ(queued->queuedTime(), before->queuedTime());
+        EXPECT_EQ(queued->attempts().value_or(0), attemptsBefore + 1);
+        const auto alerts = AlertCenter::defaultCenter().pendingAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, "Unable to send reports!");
+
+        bool loggedEmailPlaceholder = false;
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find(kAddress), std::string::npos) << line;
+            EXPECT_EQ(line.find(signUpBase64.substr(0, 24)), std::string::npos) << line;
+            loggedEmailPlaceholder = loggedEmailPlaceholder || line.find("IS EMAIL: <email>") != std::string::npos;
+        }
+        EXPECT_TRUE(loggedEmailPlaceholder);
+    }
+}
+
+TEST_F(EmailReportsTest, WeeklyRuleOnTheGameClock)
+{
+    struct Case {
+        const char* name;
+        double wait; // seconds after the first run that queued the week
+        bool forced;
+        std::size_t reports;
+    };
+    const Case cases[] = {
+        {"a second short of the week", kWeek - 1.0, false, 0},
+        {"the week to the second", kWeek, false, 1},
+        {"forced at once", 10.0, true, 1},
+    };
+    addLearner("Ann");
+    storeSubscription(kAddress);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserEmailLog::updateStatusQueuedToCancelled();
+        const std::size_t before = posts().size();
+        EmailReportSender().sendReports(false); // queues a new week, sends nothing
+        settle();
+        EXPECT_EQ(posts().size(), before);
+        clock().advance(c.wait);
+        EmailReportSender().sendReports(c.forced);
+        settle();
+        EXPECT_EQ(posts().size(), before + c.reports);
+    }
+}
+
+TEST_F(EmailReportsTest, AnAcceptedReportRestartsTheWeekAndARefusedOneWaitsForTheNextTrigger)
+{
+    addLearner("Ann");
+    storeSubscription(kAddress);
+    EmailReportSender().sendReports(false);
+    const auto first = UserEmailLog::findOrCreateQueuedRecord(kAddress);
+
+    server.answerWith(500);
+    clock().advance(kWeek);
+    EmailReportSender().sendReports(false);
+    settle();
+    ASSERT_EQ(posts().size(), 1u);
+    auto queued = UserEmailLog::findOrCreateQueuedRecord(kAddress);
+    EXPECT_EQ(queued->entityId(), first->entityId());
+    EXPECT_EQ(queued->attempts(), 1);
+
+    server.answerWith(200);
+    clock().advance(1.0);
+    EmailReportSender().sendReports(false);
+    settle();
+    ASSERT_EQ(posts().size(), 2u) << "the refused report goes again at the next trigger";
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->status(), "SENT");
+    EXPECT_TRUE(rows[0]->sentTime());
+    EXPECT_EQ(rows[1]->status(), "QUEUED");
+    EXPECT_EQ(rows[1]->queuedTime(), UserEmailLog::now()) << "the next week starts at the acceptance";
+
+    clock().advance(kWeek - 1.0);
+    EmailReportSender().sendReports(false);
+    settle();
+    EXPECT_EQ(posts().size(), 2u);
+}
+
+TEST_F(EmailReportsTest, TriggersWhileReportsAreOnTheirWaySendNothingMore)
+{
+    addLearner("Ann");
+    storeSubscription(kAddress);
+    EmailReportSender().sendReports(false);
+    clock().advance(kWeek);
+    // The two halves of the split-screen result trigger in one frame.
+    EmailReportSender().sendReports(false);
+    EmailReportSender().sendReports(false);
+    settle();
+    EXPECT_EQ(posts().size(), 1u);
+    EXPECT_EQ(EmailSubscriptionManager::defaultManager().getReportsInFlight(), 0u);
+}
+
+TEST_F(EmailReportsTest, TheQueuedWeekFollowsAChangedAddress)
+{
+    addLearner("Ann");
+    storeSubscription(kAddress);
+    EmailReportSender().sendReports(false);
+    storeSubscription("other@example.org");
+    clock().advance(kWeek);
+    EmailReportSender().sendReports(false);
+    settle();
+    const auto rows = logRows();
+    ASSERT_GE(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->email(), "other@example.org");
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(linesOf(field(posts()[0], "MessageBody"))[1], "other@example.org");
+}
+
+TEST_F(EmailReportsTest, ASignUpAnswerAfterAnUnsubscribeIsDropped)
+{
+    addLearner("Ann");
+    ASSERT_TRUE(EmailSubscriptionManager::defaultManager().subscribeUser(kAddress, false));
+    ASSERT_TRUE(HttpClient::sharedClient().waitUntilIdle(kAnswerWait));
+    // The answer waits on the main queue while the parent unsubscribes.
+    const auto list = Session::getSharedInstance().getEmailSubscriptions();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(EmailSubscriptionManager::defaultManager().unSubscribeUser(*list));
+    settle();
+    EXPECT_FALSE(stored());
+    EXPECT_EQ(UserEmailLog::countOfEntities(), 0u) << "no report week starts for a gone address";
+    EXPECT_TRUE(posts().empty());
+}
+
+TEST_F(EmailReportsTest, UnsubscribingOfflineKeepsTheSubscription)
+{
+    storeSubscription(kAddress);
+    EventTracker::defaultTracker().setIsReachable(false);
+    const auto list = Session::getSharedInstance().getEmailSubscriptions();
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(EmailSubscriptionManager::defaultManager().unSubscribeUser(*list));
+    EXPECT_TRUE(stored());
+}
+
+TEST_F(EmailReportsTest, OnlyValidAddressesAreSignedUpWhereverTheyComeFrom)
+{
+    struct Case {
+        const char* address;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"parent@example.com", true},
+        {"Parent.Name+kids@Mail.Example.co", true},
+        {"a_b%c-d@sub-domain.example.info", true},
+        {"parent@example.museum", false}, // a top-level domain of five letters
+        {"parent@example.c", false},
+        {"par ent@example.com", false},
+        {"parent@example.com\r\nBcc: x@example.com", false},
+        {"parent@example.com\n", false},
+        {"parentexample.com", false},
+        {"parent@@example.com", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(EmailAddressCheck::isValid(c.address), c.valid);
+        const std::size_t before = server.received().size();
+        Session::getSharedInstance().removeEmailSubscriptions();
+        // The address shared by a sibling app arrives through this hook.
+        EXPECT_EQ(EmailSubscriptionManager::defaultManager().subscribeUser(c.address, true), c.valid);
+        settle();
+        EXPECT_EQ(stored().has_value(), c.valid);
+        EXPECT_EQ(server.received().size(), before + (c.valid ? 1 : 0));
+    }
+}
+
+TEST_F(EmailReportsTest, ABadDeploymentFileIsNamedAndSendsNothing)
+{
+    struct Case {
+        const char* text;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"not json", "not JSON"},
+        {"[]", "not a JSON object"},
+        {R"({"queueAccount":"1","groupingId":"1","supportAddress":"s","unsubscribeListId":"l"})", "queueEndpoint"},
+        {R"({"queueEndpoint":"ftp://x","queueAccount":"1","groupingId":"1","supportAddress":"s","unsubscribeListId":"l"})",
+         "https://"},
+        {R"({"queueEndpoint":"https://x","queueAccount":"12a","groupingId":"1","supportAddress":"s","unsubscribeListId":"l"})",
+         "queueAccount"},
+        {R"({"queueEndpoint":"https://x","queueAccount":"1","groupingId":"","supportAddress":"s","unsubscribeListId":"l"})",
+         "groupingId"},
+        {R"({"queueEndpoint":"https://x","queueAccount":"1","groupingId":"1","supportAddress":"s"})",
+         "unsubscribeListId"},
+        {R"({"queueEndpoint":"https://x","queueAccount":"1","groupingId":"1","supportAddress":"s","unsubscribeListId":"l","requestTimeoutSeconds":0})",
+         "requestTimeoutSeconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto loaded = DeploymentSettings::parse(c.text);
+        EXPECT_FALSE(loaded.settings);
+        EXPECT_NE(loaded.error.find(c.errorPart), std::string::npos) << loaded.error;
+    }
+    const auto good = DeploymentSettings::parse(
+        R"({"queueEndpoint":"https://q.example.invalid/","queueAccount":"42","groupingId":"7","supportAddress":"s@example.invalid","unsubscribeListId":"l"})");
+    ASSERT_TRUE(good.settings);
+    EXPECT_EQ(good.settings->queueUrl("send-email-report"), "https://q.example.invalid/42/send-email-report");
+    EXPECT_EQ(good.settings->senderLine(), "quorvane Team <s@example.invalid>");
+
+    std::ofstream(documentsDirectory() / DeploymentSettings::kDataFolderFile) << "{";
+    DeploymentSettings::resetForTesting();
+    ASSERT_TRUE(EmailSubscriptionManager::defaultManager().subscribeUser(kAddress, true));
+    settle();
+    EXPECT_TRUE(server.received().empty());
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->isSynced, 0);
+}
+
+TEST_F(EmailReportsTest, TheShippedDeploymentReadsAndPointsAtNoRealHost)
+{
+    const auto loaded =
+        DeploymentSettings::load(std::filesystem::path(QUORVANE_TEST_BUNDLE) / DeploymentSettings::kBundlePath);
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    EXPECT_NE(loaded.settings->queueEndpoint.find("example.invalid"), std::string::npos);
+    EXPECT_NE(loaded.settings->supportAddress.find("example.invalid"), std::string::npos);
+}
+
+} // namespace
+} // namespace quorvane

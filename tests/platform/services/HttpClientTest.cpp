@@ -1,0 +1,178 @@
+#include "platform/services/HttpClient.h"
+
+#include <chrono>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/MainQueue.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
+#include "support/TestEnvironment.h"
+
+namespace quorvane {
+namespace {
+
+// Longer than any loopback answer needs; only a broken client waits it out.
+constexpr double kAnswerWait = 10.0;
+// Short enough to keep the timeout case well under a second.
+constexpr double kShortTimeout = 0.2;
+constexpr std::chrono::milliseconds kHeldAnswer{600};
+
+class HttpClientTest : public TestEnvironment {
+protected:
+    // Waits for the client's answer and runs it as the main loop would.
+    std::optional<HttpClient::Result> answerOf(HttpClient& client,
+                                               const std::function<void(HttpClient::Completion)>& send)
+    {
+        std::optional<HttpClient::Result> answer;
+        send([&answer](const HttpClient::Result& result) { answer = result; });
+        EXPECT_TRUE(client.waitUntilIdle(kAnswerWait));
+        EXPECT_FALSE(answer) << "an answer must wait for the main queue";
+        runDueJobs();
+        return answer;
+    }
+};
+
+TEST_F(HttpClientTest, GetReachesThePathWithItsQueryAndAnswersOnTheMainQueue)
+{
+    LoopbackServer server;
+    HttpClient client;
+    const auto answer = answerOf(client, [&](auto done) { client.get(server.url() + "/42/queue?A=1&B=x%2By", done); });
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->succeeded);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, "<SendMessageResponse/>");
+    EXPECT_TRUE(answer->error.empty());
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "GET");
+    EXPECT_EQ(received[0].path, "/42/queue");
+    EXPECT_EQ(received[0].query, "A=1&B=x%2By");
+}
+
+TEST_F(HttpClientTest, FormPostCarriesEveryByteOfItsFields)
+{
+    LoopbackServer server;
+    HttpClient client;
+    // Characters a naive form body would split or lose.
+    const std::string tricky = "a&b=c +/%\n\xC3\xA9";
+    const auto answer = answerOf(client, [&](auto done) {
+        client.postForm(server.url() + "/42/report", {{"Action", "SendMessage"}, {"Body", tricky}}, done);
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->succeeded);
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_NE(received[0].contentType.find("application/x-www-form-urlencoded"), std::string::npos);
+    EXPECT_NE(received[0].contentType.find("charset=utf-8"), std::string::npos);
+    ASSERT_EQ(received[0].params.count("Body"), 1u);
+    EXPECT_EQ(received[0].params.find("Body")->second, tricky);
+    EXPECT_EQ(received[0].params.find("Action")->second, "SendMessage");
+}
+
+TEST_F(HttpClientTest, EveryWayOfNotBeingAcceptedIsAFailureWithItsReason)
+{
+    struct Case {
+        const char* name;
+        int status;
+        bool refuse;
+        bool hold;
+        const char* reasonPart;
+        long expectedStatus;
+    };
+    const Case cases[] = {
+        {"server error", 500, false, false, "500", 500},
+        {"not found", 404, false, false, "404", 404},
+        {"redirect is not success", 302, false, false, "302", 302},
+        {"refused connection", 200, true, false, "", 0},
+        {"timeout", 200, false, true, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.answerWith(c.status);
+        if (c.hold) {
+            server.holdAnswerFor(kHeldAnswer);
+        }
+        const std::string url = server.url() + "/42/queue";
+        if (c.refuse) {
+            server.stop();
+        }
+        HttpClient client;
+        client.setTimeout(kShortTimeout);
+        const auto started = std::chrono::steady_clock::now();
+        const auto answer = answerOf(client, [&](auto done) { client.get(url, done); });
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(answer->succeeded);
+        EXPECT_EQ(answer->status, c.expectedStatus);
+        EXPECT_FALSE(answer->error.empty());
+        EXPECT_NE(answer->error.find(c.reasonPart), std::string::npos) << answer->error;
+        if (c.hold) {
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                      std::chrono::duration<double>(kHeldAnswer).count())
+                << "the client gave up before the answer came";
+        }
+    }
+}
+
+TEST_F(HttpClientTest, TheLogNamesMethodHostAndPathButNeverQueryOrBody)
+{
+    LoopbackServer server;
+    test::LogCapture log;
+    {
+        HttpClient client;
+        answerOf(client, [&](auto done) { client.get(server.url() + "/42/queue?MessageBody=c2VjcmV0", done); });
+        answerOf(client, [&](auto done) { client.postForm(server.url() + "/42/report", {{"To", "secret"}}, done); });
+    }
+    bool namedGet = false;
+    bool namedPost = false;
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("c2VjcmV0"), std::string::npos) << line;
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("MessageBody"), std::string::npos) << line;
+        namedGet = namedGet || line.find("GET 127.0.0.1/42/queue") != std::string::npos;
+        namedPost = namedPost || line.find("POST 127.0.0.1/42/report") != std::string::npos;
+    }
+    EXPECT_TRUE(namedGet);
+    EXPECT_TRUE(namedPost);
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientMidRequestNeitherHangsNorAnswers)
+{
+    LoopbackServer server;
+    server.holdAnswerFor(kHeldAnswer);
+    bool answered = false;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        HttpClient client;
+        client.get(server.url() + "/42/queue", [&answered](const HttpClient::Result&) { answered = true; });
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+              std::chrono::duration<double>(kHeldAnswer).count());
+    runDueJobs();
+    EXPECT_FALSE(answered);
+}
+
+TEST_F(HttpClientTest, TheStoppedSharedClientDropsRequestsUnsent)
+{
+    LoopbackServer server;
+    HttpClient::stopSharedClient();
+    bool answered = false;
+    HttpClient::sharedClient().get(server.url() + "/42/queue",
+                                   [&answered](const HttpClient::Result&) { answered = true; });
+    EXPECT_TRUE(HttpClient::sharedClient().waitUntilIdle(kAnswerWait));
+    runDueJobs();
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(HttpClientTest, FormEncodingKeepsOnlyUnreservedCharacters)
+{
+    EXPECT_EQ(HttpClient::encodeForm({{"a b", "x+y/z=1&\xC3\xA9"}, {"Version", "2012-11-05"}}),
+              "a%20b=x%2By%2Fz%3D1%26%C3%A9&Version=2012-11-05");
+}
+
+} // namespace
+} // namespace quorvane

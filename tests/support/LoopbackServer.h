@@ -1,0 +1,114 @@
+#pragma once
+// A fake of an outside HTTP service on the loopback, for the tests of the
+// HTTP client and of what speaks through it. It records every request and
+// answers with the status the test chose, optionally after holding the
+// answer (to let a client time out). Started on a free port of 127.0.0.1
+// in its own thread; stopped by its destructor.
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+
+namespace quorvane {
+
+class LoopbackServer {
+public:
+    struct Received {
+        std::string method;
+        std::string path;
+        std::string query; // the raw query text, undecoded
+        std::string contentType;
+        std::string body; // the raw body, undecoded
+        httplib::Params params; // query or form fields, decoded
+    };
+
+    LoopbackServer()
+    {
+        const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+            Received received{request.method,
+                              request.path,
+                              rawQuery(request.target),
+                              request.get_header_value("Content-Type"),
+                              request.body,
+                              {}};
+            if (request.method == "POST") {
+                httplib::detail::parse_query_text(request.body, received.params);
+            } else {
+                received.params = request.params;
+            }
+            int status = 0;
+            std::chrono::milliseconds hold{};
+            {
+                const std::lock_guard lock(mutex);
+                requests.push_back(std::move(received));
+                status = answerStatus;
+                hold = holdAnswer;
+            }
+            if (hold.count() > 0) {
+                std::this_thread::sleep_for(hold);
+            }
+            response.status = status;
+            response.set_content("<SendMessageResponse/>", "text/xml");
+        };
+        server.Get(".*", handler);
+        server.Post(".*", handler);
+        // One request a connection: a kept-alive connection would hold the
+        // server's stop for its whole idle timeout.
+        server.set_keep_alive_max_count(1);
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        // stop() before the loop runs would be lost, and the join would hang.
+        while (!server.is_running()) {
+            std::this_thread::yield();
+        }
+    }
+
+    ~LoopbackServer() { stop(); }
+
+    // Refuses further connections (the port is closed).
+    void stop()
+    {
+        server.stop();
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+
+    void answerWith(int status)
+    {
+        const std::lock_guard lock(mutex);
+        answerStatus = status;
+    }
+    void holdAnswerFor(std::chrono::milliseconds hold)
+    {
+        const std::lock_guard lock(mutex);
+        holdAnswer = hold;
+    }
+    std::vector<Received> received() const
+    {
+        const std::lock_guard lock(mutex);
+        return requests;
+    }
+
+private:
+    static std::string rawQuery(const std::string& target)
+    {
+        const auto mark = target.find('?');
+        return mark == std::string::npos ? std::string() : target.substr(mark + 1);
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::vector<Received> requests;
+    int answerStatus = 200;
+    std::chrono::milliseconds holdAnswer{0};
+};
+
+} // namespace quorvane
