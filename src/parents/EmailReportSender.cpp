@@ -6,7 +6,7 @@
 #include "data/settings/Session.h"
 #include "parents/EmailReportBuilder.h"
 #include "parents/EmailSubscriptionManager.h"
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/MainQueue.h"
 #include "shell/startup/EventTracker.h"
 

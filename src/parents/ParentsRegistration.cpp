@@ -43,14 +43,14 @@ void ParentsRegistration::registerEmailReports()
     DefaultResultLayer::reportSender.install(sendWeekly);
     MultiPlayerResultLayer::reportSender.install(sendWeekly);
     LaunchHooks& hooks = LaunchHooks::shared();
-    hooks.sendProgressReports = [] { EmailReportSender().sendReports(false); };
-    hooks.subscribePendingUsers = [] { EmailSubscriptionManager::defaultManager().subscribePendingUsers(); };
-    hooks.subscribeUser = [](const std::string& email, bool offers) {
+    hooks.sendProgressReports.install([] { EmailReportSender().sendReports(false); });
+    hooks.subscribePendingUsers.install([] { EmailSubscriptionManager::defaultManager().subscribePendingUsers(); });
+    hooks.subscribeUser.install([](const std::string& email, bool offers) {
         EmailSubscriptionManager::defaultManager().subscribeUser(email, offers);
-    };
-    hooks.unSubscribeUser = [](const EmailSubscriptions& subscriptions) {
+    });
+    hooks.unSubscribeUser.install([](const EmailSubscriptions& subscriptions) {
         EmailSubscriptionManager::defaultManager().unSubscribeUser(subscriptions);
-    };
+    });
 }
 
 } // namespace quorvane

@@ -19,7 +19,7 @@
 #include "parents/EmailReportSender.h"
 #include "parents/EmailSubscriptionManager.h"
 #include "parents/QueueMessages.h"
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/Base64.h"
 #include "platform/services/HttpClient.h"
 #include "shell/startup/EventTracker.h"
@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* kAccount = "123456789012";
 constexpr const char* kAddress = "parent@example.com";
-constexpr double kWeek = 604800.0;
+constexpr double kReportWeek = UserEmailLog::kSecondsBetweenReports;
 constexpr double kAnswerWait = 10.0;
 constexpr double kShortTimeout = 0.2;
 constexpr std::chrono::milliseconds kHeldAnswer{600};
@@ -91,7 +91,7 @@ protected:
             parent->setEntityId(1);
         });
         context = startStore();
-        ServerSettingsFactory::registerCreator([] { return std::make_unique<ReportSettings>(); });
+        ServerSettingsFactory::slot.install([] { return std::make_unique<ReportSettings>(); });
         ServerSettings::resetSharedInstanceForTesting();
         EventTracker::defaultTracker().setIsReachable(true);
         writeDeployment(server.url(), 5.0);
@@ -102,7 +102,7 @@ protected:
         HttpClient::sharedClient().waitUntilIdle(kAnswerWait);
         HttpClient::sharedClient().setTimeout(HttpClient::kDefaultTimeoutSeconds);
         DeploymentSettings::resetForTesting();
-        ServerSettingsFactory::registerCreator(nullptr);
+        ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         EventTracker::defaultTracker().setIsReachable(false);
         StoreTestFixture::TearDown();
@@ -324,8 +324,8 @@ TEST_F(EmailReportsTest, WeeklyRuleOnTheGameClock)
         std::size_t reports;
     };
     const Case cases[] = {
-        {"a second short of the week", kWeek - 1.0, false, 0},
-        {"the week to the second", kWeek, false, 1},
+        {"a second short of the week", kReportWeek - 1.0, false, 0},
+        {"the week to the second", kReportWeek, false, 1},
         {"forced at once", 10.0, true, 1},
     };
     addLearner("Ann");
@@ -352,7 +352,7 @@ TEST_F(EmailReportsTest, AnAcceptedReportRestartsTheWeekAndARefusedOneWaitsForTh
     const auto first = UserEmailLog::findOrCreateQueuedRecord(kAddress);
 
     server.answerWith(500);
-    clock().advance(kWeek);
+    clock().advance(kReportWeek);
     EmailReportSender().sendReports(false);
     settle();
     ASSERT_EQ(posts().size(), 1u);
@@ -372,7 +372,7 @@ TEST_F(EmailReportsTest, AnAcceptedReportRestartsTheWeekAndARefusedOneWaitsForTh
     EXPECT_EQ(rows[1]->status(), "QUEUED");
     EXPECT_EQ(rows[1]->queuedTime(), UserEmailLog::now()) << "the next week starts at the acceptance";
 
-    clock().advance(kWeek - 1.0);
+    clock().advance(kReportWeek - 1.0);
     EmailReportSender().sendReports(false);
     settle();
     EXPECT_EQ(posts().size(), 2u);
@@ -383,7 +383,7 @@ TEST_F(EmailReportsTest, TriggersWhileReportsAreOnTheirWaySendNothingMore)
     addLearner("Ann");
     storeSubscription(kAddress);
     EmailReportSender().sendReports(false);
-    clock().advance(kWeek);
+    clock().advance(kReportWeek);
     // The two halves of the split-screen result trigger in one frame.
     EmailReportSender().sendReports(false);
     EmailReportSender().sendReports(false);
@@ -398,7 +398,7 @@ TEST_F(EmailReportsTest, TheQueuedWeekFollowsAChangedAddress)
     storeSubscription(kAddress);
     EmailReportSender().sendReports(false);
     storeSubscription("other@example.org");
-    clock().advance(kWeek);
+    clock().advance(kReportWeek);
     EmailReportSender().sendReports(false);
     settle();
     const auto rows = logRows();
