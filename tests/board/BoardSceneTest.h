@@ -124,8 +124,7 @@ protected:
         stage.reset();
         VortleScene::hooks() = {};
         LevelTable::install(nullptr);
-        PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(2, nullptr);
-        PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(3, nullptr);
+        PlayStrategyFactory::twoPlayerStrategies.clear();
         CharacterFactory::getSharedInstance().removeAllCharacters();
         PowerFactory::getSharedInstance().removeAllPowers();
         SkillSummaryBootstrapper::install(nullptr);
