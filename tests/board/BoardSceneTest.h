@@ -114,7 +114,7 @@ protected:
             });
         }
         LevelTable::install(std::make_shared<SceneStrategyLevelTable>());
-        VortleScene::hooks() = {};
+        VortleScene::resetSlots();
         stage = SceneNode::create();
         director().runWithScene(stage);
     }
@@ -122,7 +122,7 @@ protected:
     void TearDown() override
     {
         stage.reset();
-        VortleScene::hooks() = {};
+        VortleScene::resetSlots();
         LevelTable::install(nullptr);
         PlayStrategyFactory::twoPlayerStrategies.clear();
         CharacterFactory::getSharedInstance().removeAllCharacters();
