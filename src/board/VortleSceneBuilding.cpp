@@ -183,8 +183,8 @@ std::optional<GameBeginMessage> VortleScene::initializeGame()
     finishBuilding(promptPrefixOfResponse(), answerText);
     hideHud();
 
-    // A story level the learner has already won (back from the map, say) is
-    // not played again: the story moves on, and no tip runs for it.
+    // A story level whose target the learner's candies already reach is not
+    // played again: the story moves on, and no tip runs for it.
     if (isStoryLevelAlreadyWon()) {
         spdlog::info("{}", AlreadyWonLog);
         if (storySceneEnder) {
@@ -314,8 +314,8 @@ std::string VortleScene::placeCandiesFromMessage()
             if (!isCandyPicture(cell.candyIndex)) {
                 continue;
             }
-            // The equation index counts the candies of the message in the
-            // order player 1 placed them, so both boards name a tile alike.
+            // Counted as the play history built its response from the same
+            // cells, row by row, so the index finds this tile's equation there.
             const auto equation = GridEquationMapper::mapToEquationFrom(cell, nullptr);
             if (equation) {
                 addEquationAt(x, y, cell.tag, equation->description(), cell, next);
