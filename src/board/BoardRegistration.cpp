@@ -31,13 +31,15 @@ void BoardRegistration::registerAll()
 
 void BoardRegistration::registerTwoPlayer()
 {
-    auto& strategies = PlayStrategyFactory::sharedInstance();
-    strategies.registerTwoPlayerStrategy(GameBoardDetail::ModeSplitScreen, [](std::shared_ptr<GameBoardDetail> detail) {
-        return std::make_shared<MultiPlayerSingleDevicePlayStrategy>(std::move(detail));
-    });
-    strategies.registerTwoPlayerStrategy(GameBoardDetail::ModeTwoDevices, [](std::shared_ptr<GameBoardDetail> detail) {
-        return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail));
-    });
+    auto& strategies = PlayStrategyFactory::twoPlayerStrategies;
+    strategies.add(PlayStrategyFactory::modeKey(GameBoardDetail::ModeSplitScreen),
+                   [](std::shared_ptr<GameBoardDetail> detail) {
+                       return std::make_shared<MultiPlayerSingleDevicePlayStrategy>(std::move(detail));
+                   });
+    strategies.add(PlayStrategyFactory::modeKey(GameBoardDetail::ModeTwoDevices),
+                   [](std::shared_ptr<GameBoardDetail> detail) {
+                       return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail));
+                   });
     ResultLayer::registry.add(MultiPlayerResultLayer::ClassName, &MultiPlayerResultLayer::create);
     ScreenRegistry::registry.add(SplitScreenDemo::ScreenName, &SplitScreenDemo::scene);
     ScreenRegistry::registry.add(MultiPlayerResultLayer::ScreenName, &MultiPlayerResultLayer::scene);

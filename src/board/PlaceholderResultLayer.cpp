@@ -51,8 +51,8 @@ void PlaceholderResultLayer::moveToNextScreen()
     const auto row = StudentScene::findFor(studentId, sceneName);
     const auto story = row ? row->scene() : nullptr;
     const std::string rowName = story ? story->name().value_or("") : "";
-    if (row && row->isComplete() && VortleScene::hooks().endScene) {
-        VortleScene::hooks().endScene(rowName);
+    if (row && row->isComplete() && VortleScene::storySceneEnder) {
+        VortleScene::storySceneEnder(rowName);
         return;
     }
     Director::getSharedInstance().replaceScene(

@@ -1,7 +1,5 @@
 #include "board/PlayStrategyFactory.h"
 
-#include <spdlog/spdlog.h>
-
 #include "board/GameBoardDetail.h"
 #include "board/SoloPlayerWithStoryPlayStrategy.h"
 #include "board/SoloPlayerWithoutStoryPlayStrategy.h"
@@ -14,18 +12,6 @@ PlayStrategyFactory& PlayStrategyFactory::sharedInstance()
     return factory;
 }
 
-void PlayStrategyFactory::registerTwoPlayerStrategy(int mode, Maker maker)
-{
-    if (mode != GameBoardDetail::ModeTwoDevices && mode != GameBoardDetail::ModeSplitScreen) {
-        return;
-    }
-    if (maker) {
-        twoPlayerMakers[mode] = std::move(maker);
-    } else {
-        twoPlayerMakers.erase(mode);
-    }
-}
-
 std::shared_ptr<PlayStrategy> PlayStrategyFactory::getPlayStrategyBy(std::shared_ptr<GameBoardDetail> detail) const
 {
     if (!detail) {
@@ -33,11 +19,11 @@ std::shared_ptr<PlayStrategy> PlayStrategyFactory::getPlayStrategyBy(std::shared
     }
     const int mode = detail->mode();
     if (mode == GameBoardDetail::ModeTwoDevices || mode == GameBoardDetail::ModeSplitScreen) {
-        const auto found = twoPlayerMakers.find(mode);
-        if (found != twoPlayerMakers.end()) {
-            return found->second(std::move(detail));
+        // An unregistered mode has had its error line: the child still gets a
+        // board to play, the story's.
+        if (const Maker* maker = twoPlayerStrategies.find(modeKey(mode))) {
+            return (*maker)(std::move(detail));
         }
-        spdlog::warn("No play strategy for mode {} yet; the board plays as a story level", mode);
     }
     if (mode == GameBoardDetail::ModePractice) {
         return std::make_shared<SoloPlayerWithoutStoryPlayStrategy>(std::move(detail));

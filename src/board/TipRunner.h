@@ -3,7 +3,7 @@
 // asks for the moment's tips, and while a tip holds the round the child's
 // taps go to the runner instead of the monster. The runner reports back
 // through the board's onTipForEventExecuted and onBlockingTipExecuting. The
-// story folder lends the real runner through VortleScene::hooks(); without
+// story folder lends the real runner through VortleScene::tipRunnerMaker; without
 // it the board uses NoTipsRunner. The board owns its runner.
 #include <cstdint>
 #include <map>

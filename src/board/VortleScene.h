@@ -8,8 +8,10 @@
 // the strategy holds the layer weakly. Its engine scene owns the layer.
 //
 // Work of higher folders (tips, the story controller, the speech bubble,
-// the skill filter) reaches the board through the hooks below, installed at
-// start-up by those folders.
+// the skill filter) reaches the board through the slots below, installed at
+// start-up by those folders. The definitions are split by concern: stage and
+// layout in VortleScene.cpp, then VortleSceneBuilding, -Touches, -Eating and
+// -Clock (clock and end of round); the candy tiles are a BoardTiles.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -19,9 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardTiles.h"
 #include "characters/GameController.h"
 #include "data/twoplayer/GridCellInfo.h"
 #include "platform/engine/Color.h"
+#include "platform/foundation/ServiceSlot.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 
 namespace quorvane {
@@ -32,6 +36,7 @@ class EquationGeneratorResponse;
 class GameBoardDetail;
 class Label;
 class PlayStrategy;
+class PatternDetail;
 class ProgressHUD;
 class SceneNode;
 class SceneStrategy;
@@ -42,25 +47,31 @@ public:
     using GameParameters = std::map<std::string, std::string>;
     using Grid = GridCellInfoGrid;
 
-    // What higher folders lend the board; each may be empty.
-    struct Hooks {
-        // The speech bubble (text, font, font size, position, tag, final
-        // width); without one the board shows a plain bubble picture.
+    // What higher folders lend the board, installed at start-up
+    // (StoryRegistration); each may be empty.
+    // The speech bubble (text, font, font size, position, tag, final width);
+    // without one the board shows a plain bubble picture.
+    using SpeechBubbleMaker =
         std::function<std::shared_ptr<IconWithText>(const std::string& text, const std::string& font, int fontSize,
-                                                    const Point& position, int tag, double finalWidth)>
-            makeSpeechBubble;
-        // The coach tips of the board; without them every moment ends at once.
-        std::function<std::unique_ptr<TipRunner>(VortleScene& board)> makeTipRunner;
-        // The story controller's end of a scene, by the scene's name.
-        std::function<void(const std::string& sceneName)> endScene;
-        // The story controller's restart (name, mode, instructions); without
-        // one the board replaces itself by a new board of the same name.
-        std::function<void(const std::string& sceneName, int mode, bool instructions)> restartScene;
-        // The skill summary view (learner id, login, position, size).
-        std::function<std::shared_ptr<Node>(std::int32_t studentId, const std::string& login, const Point& position,
-                                            const Size& size)>
-            makeSkillFilter;
-    };
+                                                    const Point& position, int tag, double finalWidth)>;
+    static inline ServiceSlot<SpeechBubbleMaker> speechBubbleMaker;
+    // The coach tips of the board; without them every moment ends at once.
+    using TipRunnerMaker = std::function<std::unique_ptr<TipRunner>(VortleScene& board)>;
+    static inline ServiceSlot<TipRunnerMaker> tipRunnerMaker;
+    // The story controller's end of a scene, by the scene's name.
+    using StorySceneEnder = std::function<void(const std::string& sceneName)>;
+    static inline ServiceSlot<StorySceneEnder> storySceneEnder;
+    // The story controller's restart (name, mode, instructions); without one
+    // the board replaces itself by a new board of the same name.
+    using StorySceneRestarter = std::function<void(const std::string& sceneName, int mode, bool instructions)>;
+    static inline ServiceSlot<StorySceneRestarter> storySceneRestarter;
+    // The skill summary view (learner id, login, position, size), which the
+    // parents' area will bring; until then the settings button only logs.
+    using SkillFilterMaker = std::function<std::shared_ptr<Node>(std::int32_t studentId, const std::string& login,
+                                                                 const Point& position, const Size& size)>;
+    static inline ServiceSlot<SkillFilterMaker> skillFilterMaker;
+    // Empties every slot above, as tests do between cases.
+    static void resetSlots();
 
     static constexpr const char* ScreenName = "VortleScene";
     // Who plays the registered screen when nobody is logged in.
@@ -184,7 +195,6 @@ public:
     // The registered screen: practice for the logged-in learner (a guest
     // when nobody is).
     static std::shared_ptr<SceneNode> practiceScreen();
-    static Hooks& hooks();
 
     VortleScene();
     ~VortleScene() override;
@@ -341,20 +351,29 @@ protected:
     void setGameOver(bool value) { gameOver = value; }
 
 private:
-    // A candy tile with the equation it shows and the cell it stands on.
-    struct BoardTile {
-        std::shared_ptr<IconWithText> tile;
-        std::size_t equationIndex = 0;
-        int column = 0;
-        int row = 0;
-    };
+    // A step of building answers why it failed (for the log and the
+    // "RefreshDB" report), or nothing when it went well.
+    using Failure = std::optional<std::string>;
 
+    // --- stage (VortleScene.cpp) ---
     void resetRoundState();
     void initializeVariables(const SceneStrategy& level);
     void addImpactIcon();
     void addSettingsButton(int attempt);
     int attemptCount() const;
-    void initializeGridAndCharacters();
+    std::shared_ptr<const SceneStrategy> currentLevel() const;
+
+    // --- building (VortleSceneBuilding.cpp) ---
+    Failure initializeGridAndCharacters();
+    // The land, the characters, the learner, the pattern and the equations
+    // of a new board; the pattern is handed back for placing the candies.
+    Failure prepareNewBoard(std::shared_ptr<PatternDetail>& pattern);
+    Failure startNewGamePlay(std::int32_t studentId, int count);
+    void placeCandies(const PatternDetail& pattern);
+    bool isStoryLevelAlreadyWon() const;
+    Failure prepareBoardFromMessage(const GameBeginMessage& message);
+    // Places the message's candies; answers the prompt's answer text.
+    std::string placeCandiesFromMessage();
     void createGrid(const SceneStrategy& level);
     void addDiamondFireIfRequired(const SceneStrategy& level);
     void addHeaderLabels();
@@ -363,20 +382,22 @@ private:
                      std::size_t equationIndex);
     void addEquationAt(int x, int y, std::int64_t tag, const std::string& text, const GridCellInfo& cell,
                        std::size_t equationIndex);
-    void setCorrectAnswer(IconWithText& tile, const Equation& equation);
-    void setWrongAnswer(IconWithText& tile, const Equation& equation);
     void showPrompt(const std::string& promptPrefix, const std::string& answerText);
     void finishBuilding(const std::string& promptPrefix, const std::string& answerText);
     void addSpeechBubble();
     // The counters without counting; scoring comes with the round.
     void updateScores();
     void showTime();
+    std::string promptPrefixOfResponse() const;
+
+    // --- eating (VortleSceneEating.cpp) ---
+    void setCorrectAnswer(IconWithText& tile, const Equation& equation);
+    void setWrongAnswer(IconWithText& tile, const Equation& equation);
+
+    // --- clock and end of round (VortleSceneClock.cpp) ---
     void startClockIfStopped();
     void afterGameOver();
     void runTips(const std::string& tipEvent);
-    std::string promptPrefixOfResponse() const;
-    std::shared_ptr<const SceneStrategy> currentLevel() const;
-    const BoardTile* tileRecordOf(const IconWithText& tile) const;
 
     bool instructions = true;
     // The message box, shared with the queued jobs that show and hide it.
@@ -403,7 +424,7 @@ private:
     std::shared_ptr<Label> prompt;
     std::shared_ptr<Label> timer;
     std::shared_ptr<PlayStrategy> strategy;
-    std::vector<BoardTile> tiles;
+    BoardTiles tiles;
     std::unique_ptr<TipRunner> tipRunner;
     bool tipRunnerExited = false;
 };

@@ -192,24 +192,24 @@ void StoryRegistration::registerStoryRowScreens()
 void StoryRegistration::registerBoardHooks()
 {
     // The board lies below the story: the story names its scene class and
-    // fills its hooks into the story controller and the speech bubble.
+    // fills its slots with the story controller, the tips and the speech bubble.
     SceneClassRegistry::registry.add(VortleScene::ScreenName,
                                      [](const std::string& name) { return VortleScene::scene(name); });
     SceneClassRegistry::boardScene.install([](const std::string& name, int mode, bool withInstructions) {
         return VortleScene::scene(name, mode, withInstructions);
     });
-    VortleScene::Hooks& hooks = VortleScene::hooks();
-    hooks.endScene = [](const std::string& sceneName) { StoryController::getSharedInstance().onEndScene(sceneName); };
-    hooks.restartScene = [](const std::string& sceneName, int mode, bool withInstructions) {
+    VortleScene::storySceneEnder.install(
+        [](const std::string& sceneName) { StoryController::getSharedInstance().onEndScene(sceneName); });
+    VortleScene::storySceneRestarter.install([](const std::string& sceneName, int mode, bool withInstructions) {
         StoryController::getSharedInstance().onRestartScene(sceneName, mode, withInstructions);
-    };
-    hooks.makeTipRunner = [](VortleScene& board) -> std::unique_ptr<TipRunner> {
-        return std::make_unique<BoardTipRunner>(board);
-    };
-    hooks.makeSpeechBubble = [](const std::string& text, const std::string& font, int fontSize, const Point& position,
-                                int tag, double finalWidth) -> std::shared_ptr<IconWithText> {
+    });
+    VortleScene::tipRunnerMaker.install(
+        [](VortleScene& board) -> std::unique_ptr<TipRunner> { return std::make_unique<BoardTipRunner>(board); });
+    VortleScene::speechBubbleMaker.install([](const std::string& text, const std::string& font, int fontSize,
+                                              const Point& position, int tag,
+                                              double finalWidth) -> std::shared_ptr<IconWithText> {
         return SpeechBubble::create(text, font, fontSize, position, "speech", tag, SpeechDirectionNarrate, finalWidth);
-    };
+    });
 }
 
 void StoryRegistration::registerAll()

@@ -114,7 +114,7 @@ protected:
             });
         }
         LevelTable::slot.install(std::make_shared<SceneStrategyLevelTable>());
-        VortleScene::hooks() = {};
+        VortleScene::resetSlots();
         stage = SceneNode::create();
         director().runWithScene(stage);
     }
@@ -122,10 +122,9 @@ protected:
     void TearDown() override
     {
         stage.reset();
-        VortleScene::hooks() = {};
+        VortleScene::resetSlots();
         LevelTable::slot.install(nullptr);
-        PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(2, nullptr);
-        PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(3, nullptr);
+        PlayStrategyFactory::twoPlayerStrategies.clear();
         CharacterFactory::registry.clear();
         PowerFactory::registry.clear();
         SkillSummaryBootstrapper::slot.install(nullptr);

@@ -251,9 +251,9 @@ TEST_F(MultiPlayerResultLayerTest, TwoDevicesShowExitAndReplayAndNoSeries)
 
 TEST_F(MultiPlayerResultLayerTest, ARematchKeepsTheLearnersAndTheSeriesAndStartsANewClock)
 {
-    PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(GameBoardDetail::ModeSplitScreen, [](auto detail) {
-        return std::make_shared<MultiPlayerSingleDevicePlayStrategy>(std::move(detail));
-    });
+    PlayStrategyFactory::twoPlayerStrategies.add(
+        PlayStrategyFactory::modeKey(GameBoardDetail::ModeSplitScreen),
+        [](auto detail) { return std::make_shared<MultiPlayerSingleDevicePlayStrategy>(std::move(detail)); });
     const auto opponent = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("Bo", 1);
     auto detail = record(GameBoardDetail::ModeSplitScreen, 6, 4);
     detail->setStudentId(studentId());

@@ -27,6 +27,7 @@
 #include "platform/skeleton/SkeletonNode.h"
 #include "platform/store/KeyPath.h"
 #include "shell/widgets/IconWithText.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
@@ -135,8 +136,8 @@ TEST_F(PlayStrategyTest, TheFactoryPicksTheStrategyOfTheMode)
 {
     std::vector<int> twoPlayerModes;
     for (int mode : {2, 3}) {
-        PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(
-            mode, [&twoPlayerModes, mode](std::shared_ptr<GameBoardDetail> detail) {
+        PlayStrategyFactory::twoPlayerStrategies.add(
+            PlayStrategyFactory::modeKey(mode), [&twoPlayerModes, mode](std::shared_ptr<GameBoardDetail> detail) {
                 twoPlayerModes.push_back(mode);
                 return std::make_shared<SoloPlayerWithStoryPlayStrategy>(std::move(detail));
             });
@@ -162,6 +163,31 @@ TEST_F(PlayStrategyTest, TheFactoryPicksTheStrategyOfTheMode)
         EXPECT_EQ(detail->rows(), 6);
         EXPECT_EQ(detail->cols(), 6);
         EXPECT_EQ(detail->studentId(), studentId());
+    }
+}
+
+TEST_F(PlayStrategyTest, AnUnregisteredTwoPlayerModeIsOneErrorLineAndPlaysAsTheStory)
+{
+    for (int mode : {GameBoardDetail::ModeTwoDevices, GameBoardDetail::ModeSplitScreen}) {
+        SCOPED_TRACE(mode);
+        auto detail = GameBoardDetail::create();
+        detail->setMode(mode);
+        std::shared_ptr<PlayStrategy> strategy;
+        std::vector<std::string> lines;
+        {
+            test::LogCapture capture("%l %v");
+            strategy = PlayStrategyFactory::sharedInstance().getPlayStrategyBy(detail);
+            lines = capture.lines();
+        }
+        EXPECT_TRUE(std::dynamic_pointer_cast<SoloPlayerWithStoryPlayStrategy>(strategy));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.starts_with("error "); }),
+                  1)
+            << testing::PrintToString(lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            fmt::format("error No two-player play strategy is registered under the name '{}'", mode)),
+                  lines.end())
+            << testing::PrintToString(lines);
     }
 }
 

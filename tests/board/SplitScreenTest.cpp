@@ -56,8 +56,9 @@ protected:
         UserDefaults::resetStandardForTesting();
         UserDefaults::standardUserDefaults().removeObjectForKey(Helper::OpponentKey);
         Helper::resetForTesting();
-        PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(
-            GameBoardDetail::ModeSplitScreen, [](auto detail) { return std::make_shared<Split>(std::move(detail)); });
+        PlayStrategyFactory::twoPlayerStrategies.add(
+            PlayStrategyFactory::modeKey(GameBoardDetail::ModeSplitScreen),
+            [](auto detail) { return std::make_shared<Split>(std::move(detail)); });
         opponent = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("Bo", 1);
         ASSERT_TRUE(opponent);
         Session::getSharedInstance().beginSessionFor(*learner);
@@ -319,9 +320,9 @@ TEST_F(SplitScreenTest, TheReceivedBoardsPromptListsEveryAnswerOfItsCorrectCandi
     ASSERT_GE(correct, 2);
     message.answer = 5;
 
-    PlayStrategyFactory::sharedInstance().registerTwoPlayerStrategy(GameBoardDetail::ModeTwoDevices, [](auto detail) {
-        return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail));
-    });
+    PlayStrategyFactory::twoPlayerStrategies.add(
+        PlayStrategyFactory::modeKey(GameBoardDetail::ModeTwoDevices),
+        [](auto detail) { return std::make_shared<MultiPlayerMultipleDevicesPlayStrategy>(std::move(detail)); });
     auto [engineScene, second] = makeBoard(VortleScene::ScreenName, GameBoardDetail::ModeTwoDevices);
     director().pushScene(engineScene);
     step(kFrame);

@@ -7,6 +7,7 @@
 // back to the story.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -20,6 +21,7 @@
 #include "data/services/AnalyticsSink.h"
 #include "equations/Equation.h"
 #include "equations/generators/EquationGeneratorResponse.h"
+#include "equations/generators/PatternDetail.h"
 #include "platform/engine/Label.h"
 #include "platform/skeleton/SkeletonLogCapture.h"
 #include "shell/media/FontUtil.h"
@@ -289,10 +291,9 @@ TEST_F(VortleSceneBuildingTest, AStoryLevelAlreadyWonGoesBackToTheStoryWithoutTi
 {
     std::vector<std::string> ended;
     std::vector<std::string> tips;
-    VortleScene::hooks().endScene = [&](const std::string& name) { ended.push_back(name); };
-    VortleScene::hooks().makeTipRunner = [&](VortleScene& board) {
-        return std::make_unique<RecordingTipRunner>(board, tips);
-    };
+    VortleScene::storySceneEnder.install([&](const std::string& name) { ended.push_back(name); });
+    VortleScene::tipRunnerMaker.install(
+        [&](VortleScene& board) { return std::make_unique<RecordingTipRunner>(board, tips); });
 
     auto practice = show(VortleScene::scene(VortleScene::ScreenName, GameBoardDetail::ModePractice));
     EXPECT_TRUE(ended.empty());
@@ -333,6 +334,87 @@ TEST_F(VortleSceneBuildingTest, AGenerationFailureIsLoggedReportedAndQuitsTheBoa
     EXPECT_EQ(director().getRunningScene(), stage);
     EXPECT_TRUE(layer->getFloatingSprites().empty());
     AnalyticsSink::slot.install(nullptr);
+}
+
+// A board whose generators answer nothing, without throwing.
+class BoardWithoutEquations : public VortleScene {
+protected:
+    std::shared_ptr<EquationGeneratorResponse> generateEquations(std::int32_t, int) override { return nullptr; }
+};
+
+// A practice strategy that finds no pattern for the learner.
+class PatternlessStrategy : public SoloPlayerWithoutStoryPlayStrategy {
+public:
+    using SoloPlayerWithoutStoryPlayStrategy::SoloPlayerWithoutStoryPlayStrategy;
+    std::shared_ptr<PatternDetail> generateBoardPatternFor(int) override { return nullptr; }
+};
+
+TEST_F(VortleSceneBuildingTest, EachStepThatCannotBuildTheBoardIsLoggedReportedAndQuitsIt)
+{
+    struct Case {
+        const char* failure;
+        std::function<std::shared_ptr<VortleScene>(SceneNode& engineScene)> makeLayer;
+    };
+    const auto addBoard = [](SceneNode& engineScene, std::shared_ptr<VortleScene> layer) {
+        layer->setName("Level");
+        engineScene.addChild(layer, GameController::BoardLayerZ, GameController::BoardLayerTag);
+        return layer;
+    };
+    const auto practiceDetail = [] {
+        auto detail = GameBoardDetail::create();
+        detail->setMode(GameBoardDetail::ModePractice);
+        return detail;
+    };
+    const std::vector<Case> cases{
+        {"no equations",
+         [&](SceneNode& engineScene) {
+             auto layer = std::make_shared<BoardWithoutEquations>();
+             layer->setPlayStrategy(std::make_shared<SoloPlayerWithoutStoryPlayStrategy>(practiceDetail()));
+             return addBoard(engineScene, layer);
+         }},
+        {"no learner for the board",
+         [&](SceneNode& engineScene) {
+             auto layer = std::make_shared<VortleScene>();
+             layer->setPlayStrategy(std::make_shared<SoloPlayerWithoutStoryPlayStrategy>(practiceDetail()));
+             layer->playStrategy()->gameBoardDetail()->setStudentId(std::nullopt);
+             return addBoard(engineScene, layer);
+         }},
+        {"no board pattern",
+         [&](SceneNode& engineScene) {
+             auto layer = std::make_shared<VortleScene>();
+             layer->setPlayStrategy(std::make_shared<PatternlessStrategy>(practiceDetail()));
+             return addBoard(engineScene, layer);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        auto analytics = std::make_shared<RecordingAnalytics>();
+        AnalyticsSink::install(analytics);
+        auto engineScene = SceneNode::create();
+        const auto layer = c.makeLayer(*engineScene);
+        director().pushScene(engineScene);
+        step(kFrame);
+        std::optional<GameBeginMessage> built;
+        {
+            SkeletonLogCapture capture;
+            built = layer->initializeGame();
+            const auto lines = capture.lines();
+            EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                                 std::string("error Ok, looks like we messed up and cannot move ahead.  Call the cops "
+                                             "now! Exception: ")
+                                     + c.failure),
+                      1)
+                << testing::PrintToString(lines);
+        }
+        EXPECT_FALSE(built);
+        EXPECT_EQ(std::count(analytics->events.begin(), analytics->events.end(),
+                             std::string("RefreshDB/GameLoadNoRefresh/") + c.failure),
+                  1);
+        step(kFrame);
+        EXPECT_EQ(director().getRunningScene(), stage);
+        EXPECT_TRUE(layer->getFloatingSprites().empty());
+        AnalyticsSink::slot.install(nullptr);
+    }
 }
 
 class PhoneBoardTest : public VortleSceneBuildingTest {

@@ -71,16 +71,15 @@ TEST_F(VortleSceneChangeTest, WithoutAnyGeneratorNoNewEquationIsMade)
 TEST_F(VortleSceneChangeTest, ARestartedBoardKeepsItsName)
 {
     std::vector<std::tuple<std::string, int, bool>> restarts;
-    VortleScene::hooks().restartScene = [&](const std::string& name, int mode, bool instructions) {
-        restarts.emplace_back(name, mode, instructions);
-    };
+    VortleScene::storySceneRestarter.install(
+        [&](const std::string& name, int mode, bool instructions) { restarts.emplace_back(name, mode, instructions); });
     auto board = show(VortleScene::scene("MeetTikTok", GameBoardDetail::ModeStory));
     ASSERT_TRUE(board);
     board->restartGameWithInstructions(false);
     EXPECT_EQ(restarts, (std::vector<std::tuple<std::string, int, bool>>{{"MeetTikTok", 0, false}}));
 
     // Without the story controller the board puts up a new board of its name.
-    VortleScene::hooks().restartScene = nullptr;
+    VortleScene::storySceneRestarter.reset();
     auto again = show(VortleScene::scene("MeetTikTok", GameBoardDetail::ModeStory));
     ASSERT_TRUE(again);
     again->restartGame();

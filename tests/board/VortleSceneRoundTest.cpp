@@ -176,12 +176,12 @@ TEST_F(VortleSceneRoundTest, WhileATipBlocksTheClockStopsAndTapsGoToTheTipRunner
 {
     std::vector<std::string> moments;
     RecordingTipRunner* runner = nullptr;
-    VortleScene::hooks().makeTipRunner = [&](VortleScene& layer) {
+    VortleScene::tipRunnerMaker.install([&](VortleScene& layer) {
         auto made = std::make_unique<RecordingTipRunner>(layer, moments);
         made->endMoments = true;
         runner = made.get();
         return made;
-    };
+    });
     auto board = practice();
     ASSERT_TRUE(runner);
     EXPECT_EQ(moments, (std::vector<std::string>{"BeforeStart", "AfterStart"}));
