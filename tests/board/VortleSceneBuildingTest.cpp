@@ -389,7 +389,7 @@ TEST_F(VortleSceneBuildingTest, EachStepThatCannotBuildTheBoardIsLoggedReportedA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failure);
         auto analytics = std::make_shared<RecordingAnalytics>();
-        AnalyticsSink::install(analytics);
+        AnalyticsSink::slot.install(analytics);
         auto engineScene = SceneNode::create();
         const auto layer = c.makeLayer(*engineScene);
         director().pushScene(engineScene);
