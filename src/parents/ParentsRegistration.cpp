@@ -6,6 +6,7 @@
 #include "parents/NumericParentalGateScene.h"
 #include "parents/ParentalGateBuilder.h"
 #include "parents/ParentalGateDemoLayer.h"
+#include "parents/ReportPreviewLayer.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/widgets/GradeSelectorFactory.h"
 
@@ -28,6 +29,7 @@ void ParentsRegistration::registerAll()
     ScreenRegistry& registry = ScreenRegistry::getSharedInstance();
     registry.registerScreen(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
     registry.registerScreen(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
+    registry.registerScreen(ReportPreviewLayer::ScreenName, &ReportPreviewLayer::scene);
 }
 
 } // namespace quorvane
