@@ -260,6 +260,13 @@ void BaseSkillView::addStudentNameButton(const std::string& title)
         button->updateIconScale(target / icon->getContentSize().height, ButtonLabelScale);
     }
     button->updateIconOpacity(ButtonIconOpacity, 1.0);
+    // The name beside the picture, not over it, so a child can read it.
+    if (const auto& text = button->getLabel()) {
+        const auto& icon = button->getIconSprite();
+        const double iconHalf = icon ? icon->getContentSize().width * icon->getScale() / 2.0 : 0.0;
+        button->setLabelOffset(
+            Point{iconHalf + ButtonLabelGap + text->getContentSize().width * ButtonLabelScale / 2.0, 0.0});
+    }
     const std::weak_ptr<BaseSkillView> weak = weakAs<BaseSkillView>();
     button->setTouchSelectorTarget(sharedAs<BaseSkillView>());
     button->setTouchToggleSelector([weak](const std::any&, int state) {

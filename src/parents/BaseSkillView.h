@@ -69,6 +69,7 @@ public:
     static constexpr double TabletButtonIconDivisor = 10.0;
     static constexpr double PhoneButtonIconDivisor = 8.5;
     static constexpr double ButtonLabelScale = 0.75;
+    static constexpr double ButtonLabelGap = 8.0;
     static constexpr double ButtonIconOpacity = 0.75;
     static constexpr double ButtonStrokeWeight = 1.0;
     static constexpr double TitleOutlineWidth = 1.0;
