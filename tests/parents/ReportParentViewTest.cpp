@@ -21,9 +21,11 @@
 #include "data/model/Domain.h"
 #include "data/model/QuorvaneModel.h"
 #include "data/model/RecordStatus.h"
+#include "data/model/ResultType.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
+#include "data/model/StudentResultType.h"
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/Topic.h"
 #include "parents/FenwoAccordionView.h"
@@ -32,6 +34,7 @@
 #include "platform/app/OverlayAnimation.h"
 #include "platform/app/OverlayImageView.h"
 #include "platform/app/OverlayWindow.h"
+#include "platform/app/SwitchControl.h"
 #include "platform/app/TextView.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
@@ -184,6 +187,19 @@ protected:
                 summary->setIsEnabled(true);
                 summary->setAccuracy(accuracy);
             }
+        }
+        // Emilie's result types: equations on, word problems off.
+        int switchId = 40;
+        for (const auto& [id, name, on] : {std::tuple{1, "Equations", true}, std::tuple{2, "Word problems", false}}) {
+            auto type = ResultType::createManagedObjectInContext(context);
+            type->setEntityId(id);
+            type->setCode("R" + std::to_string(id));
+            type->setName(std::string(name));
+            auto row = StudentResultType::createManagedObjectInContext(context);
+            row->setEntityId(++switchId);
+            row->setStudent(emilie);
+            row->setResultType(type);
+            row->setIsEnabled(on);
         }
         ASSERT_TRUE(context->save());
     }
@@ -498,6 +514,63 @@ TEST_F(ReportParentViewTest, PdfOfTheViewIsOnePageOfItsSizeAndNotBlank)
     EXPECT_NEAR(seen.r, expected.r, 0.08);
     EXPECT_NEAR(seen.g, expected.g, 0.08);
     EXPECT_NEAR(seen.b, expected.b, 0.08);
+}
+
+TEST_F(ReportParentViewTest, ResultTypeRowsDimWhileOffAndStoreTheirSwitch)
+{
+    show(1, "emilie");
+    auto panel = OverlayView::create(Rect{0.0, 0.0, win.width, win.height});
+    OverlayWindow::getSharedInstance().getRootView()->addSubview(panel);
+    double y = 20.0;
+    EXPECT_EQ(view->addStudentResultTypesToView(*panel, y, 1, 10.0), 2.5);
+    EXPECT_DOUBLE_EQ(y, 20.0 + 2.0 * r() * view->getTopicMultiplicationFactor());
+    runDueJobs();
+    ASSERT_EQ(panel->getSubviews().size(), 2U);
+    const auto partsOf = [&](std::size_t index) {
+        const auto& row = *panel->getSubviews()[index];
+        return std::pair{row.getSubviews()[0], std::dynamic_pointer_cast<OverlayControlHost>(row.getSubviews()[1])};
+    };
+    const struct {
+        const char* label;
+        std::int64_t tag;
+        bool on;
+        double alpha;
+    } cases[] = {{"Equations", 1041, true, 1.0}, {"Word problems", 1042, false, BaseSkillView::DimmedAlpha}};
+    for (std::size_t n = 0; n < 2; ++n) {
+        SCOPED_TRACE(cases[n].label);
+        const auto [label, control] = partsOf(n);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(textOf(*label), cases[n].label);
+        EXPECT_EQ(control->getTag(), cases[n].tag);
+        EXPECT_EQ(control->getControlAs<SwitchControl>()->isOn(), cases[n].on);
+        EXPECT_EQ(control->getBackgroundColor(), BaseSkillView::SwitchEnabledColor);
+        EXPECT_EQ(control->getCornerRadius(), BaseSkillView::SwitchCornerRadius);
+        EXPECT_EQ(label->getAlpha(), cases[n].alpha);
+        EXPECT_EQ(control->getAlpha(), 1.0) << "the switch itself is never dimmed";
+    }
+
+    // A finger switches word problems on: stored at once, the label bright again.
+    const auto [label, control] = partsOf(1);
+    const Rect row = panel->getSubviews()[1]->getFrame();
+    const Rect frame = control->getFrame();
+    tapAt(director().convertToGL(Point{row.origin.x + frame.getCenter().x, row.origin.y + frame.getCenter().y}));
+    runDueJobs();
+    EXPECT_TRUE(control->getControlAs<SwitchControl>()->isOn());
+    EXPECT_EQ(label->getAlpha(), 1.0);
+    EXPECT_EQ(StudentResultType::findByEntityId(42)->isEnabled(), std::optional<bool>(true));
+    panel->removeFromSuperview();
+}
+
+TEST_F(ReportParentViewTest, ADisabledSwitchIsGreyOffAndUntouchable)
+{
+    show(1, "emilie");
+    const auto label = view->getLabel("Word problems", 0.0, 20, false, 300.0);
+    const auto control = view->getSwitchWithTag(7, *label, 40.0, nullptr, true, false);
+    EXPECT_EQ(control->getBackgroundColor(), BaseSkillView::SwitchDisabledColor);
+    EXPECT_FALSE(control->getControlAs<SwitchControl>()->isOn());
+    EXPECT_FALSE(control->isUserInteractionEnabled());
+    EXPECT_EQ(control->getFrame().origin.x, 40.0);
+    EXPECT_EQ(control->getFrame().origin.y, BaseSkillView::TabletSwitchOffset);
 }
 
 TEST(BaseSkillViewNames, CutsCountCodePointsAndKeepTextValid)
