@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "parents/DetailReportBuilder.h"
 #include "parents/FenwoAccordionView.h"
 #include "platform/app/OverlayControlHost.h"
 #include "platform/app/TextView.h"
+#include "platform/foundation/Utf8.h"
 #include "shell/media/FontUtil.h"
 
 namespace quorvane {
@@ -40,6 +43,7 @@ std::shared_ptr<ReportParentView> ReportParentView::create(std::optional<std::in
 void ReportParentView::onEnter()
 {
     BaseSkillView::onEnter();
+    spdlog::info("Showing the report of the learner {}", Utf8::escapedForLog(getStudentLogin()));
     addStudentNameButton(ReportForTitle);
     resetReportBuilder();
     addSkillView();

@@ -44,7 +44,10 @@ void ReportPreviewLayer::studentSelected(const Student& student, bool)
         id = *student.entityId();
     }
     chosenLogin = student.login().value_or("");
-    showReportFor(id, *chosenLogin);
+    // Told while the chooser still shows: the report is built when this screen is back.
+    if (isRunning()) {
+        showReportFor(id, *chosenLogin);
+    }
 }
 
 void ReportPreviewLayer::showReportFor(std::optional<std::int64_t> studentId, const std::string& login)
