@@ -10,6 +10,7 @@
 #include "parents/NumericParentalGateScene.h"
 #include "parents/ParentalGateBuilder.h"
 #include "parents/ParentalGateDemoLayer.h"
+#include "parents/ReportPreviewLayer.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/LaunchHooks.h"
 #include "shell/widgets/GradeSelectorFactory.h"
@@ -34,6 +35,7 @@ void ParentsRegistration::registerAll()
     auto& registry = ScreenRegistry::registry;
     registry.add(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
     registry.add(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
+    registry.add(ReportPreviewLayer::ScreenName, &ReportPreviewLayer::scene);
 }
 
 void ParentsRegistration::registerEmailReports()

@@ -20,6 +20,14 @@ void OverlayImageView::setContentMode(ContentMode mode)
     placeImage();
 }
 
+void OverlayImageView::setContentScaleFactor(double factor)
+{
+    if (factor > 0.0) {
+        contentScaleFactor = factor;
+        placeImage();
+    }
+}
+
 void OverlayImageView::presentationSizeChanged()
 {
     placeImage();
@@ -31,14 +39,15 @@ void OverlayImageView::placeImage()
         return;
     }
     const Size view = getPresentation().frame.size;
-    const Size picture = image->getContentSize();
-    image->setScale(1.0);
+    const double shown = 1.0 / contentScaleFactor;
+    const Size picture{image->getContentSize().width * shown, image->getContentSize().height * shown};
+    image->setScale(shown);
     // Engine y runs up from the view's bottom edge.
     switch (contentMode) {
     case ContentMode::ScaleToFill:
-        if (picture.width > 0.0 && picture.height > 0.0) {
-            image->setScaleX(view.width / picture.width);
-            image->setScaleY(view.height / picture.height);
+        if (image->getContentSize().width > 0.0 && image->getContentSize().height > 0.0) {
+            image->setScaleX(view.width / image->getContentSize().width);
+            image->setScaleY(view.height / image->getContentSize().height);
         }
         image->setPosition(Point{0.0, 0.0});
         break;

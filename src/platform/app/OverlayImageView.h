@@ -19,6 +19,10 @@ public:
     ContentMode getContentMode() const { return contentMode; }
     void setContentMode(ContentMode mode);
     const std::shared_ptr<Sprite>& getImageSprite() const { return image; }
+    // Pixels of the picture per point on screen in the unscaled modes: art
+    // drawn at twice the size shows at half its pixel size with 2.
+    double getContentScaleFactor() const { return contentScaleFactor; }
+    void setContentScaleFactor(double factor);
 
 protected:
     void presentationSizeChanged() override;
@@ -28,6 +32,7 @@ private:
 
     std::shared_ptr<Sprite> image;
     ContentMode contentMode = ContentMode::ScaleToFill;
+    double contentScaleFactor = 1.0;
 };
 
 } // namespace quorvane

@@ -33,7 +33,7 @@ constexpr FreeFont DejaVuSerif{"DejaVu Serif", "Book"};
 
 // Rounded Quicksand for headings and numbers, the hand-written Comic Neue
 // for story, button and playful display text, DejaVu for the rest.
-constexpr std::array<std::pair<std::string_view, FreeFont>, 23> FontTable{{
+constexpr std::array<std::pair<std::string_view, FreeFont>, 26> FontTable{{
     {FontUtil::HeaderFont, QuicksandBold},
     {FontUtil::HeaderFontMedium, QuicksandMedium},
     {FontUtil::NumberFont, QuicksandBold},
@@ -58,6 +58,10 @@ constexpr std::array<std::pair<std::string_view, FreeFont>, 23> FontTable{{
     {"Creepster-Regular", DejaVuSansBoldOblique},
     {"EquinoxLetPlain", DejaVuSerif},
     {"Akron-Sans-NBP", QuicksandBold},
+    // The parents' report views: the learner button, row labels, italic notes.
+    {"Lato-Black", QuicksandBold},
+    {"Lato-Bold", DejaVuSansBold},
+    {"Lato-MediumItalic", DejaVuSansCondensedOblique},
 }};
 } // namespace
 

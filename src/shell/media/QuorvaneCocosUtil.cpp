@@ -1,5 +1,9 @@
 #include "shell/media/QuorvaneCocosUtil.h"
 
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
 #include <spdlog/spdlog.h>
 
 #include "data/settings/ServerSettings.h"
@@ -8,6 +12,7 @@
 #include "data/util/QuorvaneUtil.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/PdfWriter.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
@@ -20,6 +25,7 @@
 #include "platform/engine/actions/RotateBy.h"
 #include "platform/engine/actions/ScaleBy.h"
 #include "platform/engine/actions/Sequence.h"
+#include "platform/foundation/CalendarClock.h"
 #include "platform/foundation/FileLocations.h"
 #include "shell/effects/ImageEffects.h"
 #include "shell/media/BackgroundVolumeTarget.h"
@@ -360,6 +366,48 @@ std::string QuorvaneCocosUtil::convertAssetToDocumentsPath(const std::string& as
 std::string QuorvaneCocosUtil::convertWebpToPngPath(const std::string& assetPath) const
 {
     return convertAssetToDocumentsPath(assetPath, PngExtension);
+}
+
+std::optional<std::string> QuorvaneCocosUtil::makePDFfromView(const Node& view, const std::string& prefix) const
+{
+    Director& director = Director::getSharedInstance();
+    const auto screen = director.snapshot();
+    const Size win = director.getWinSize();
+    if (!screen || win.width <= 0.0 || win.height <= 0.0) {
+        return std::nullopt;
+    }
+    // The bounds in world points, y up.
+    Rect bounds{Point{}, win};
+    const Size size = view.getContentSize();
+    if (size.width > 0.0 && size.height > 0.0) {
+        const Point low = view.convertToWorldSpace(Point{});
+        const Point high = view.convertToWorldSpace(Point{size.width, size.height});
+        bounds =
+            Rect{std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x), std::abs(high.y - low.y)};
+    }
+    const double scale = screen->getWidth() / win.width;
+    const int left = std::clamp(static_cast<int>(std::lround(bounds.origin.x * scale)), 0, screen->getWidth());
+    const int top =
+        std::clamp(static_cast<int>(std::lround((win.height - bounds.origin.y - bounds.size.height) * scale)), 0,
+                   screen->getHeight());
+    const int width =
+        std::clamp(static_cast<int>(std::lround(bounds.size.width * scale)), 0, screen->getWidth() - left);
+    const int height =
+        std::clamp(static_cast<int>(std::lround(bounds.size.height * scale)), 0, screen->getHeight() - top);
+    if (width == 0 || height == 0) {
+        return std::nullopt;
+    }
+    const std::time_t now = std::chrono::system_clock::to_time_t(CalendarClock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%d_%m_%Y_%H_%M", &local);
+    const std::string path =
+        QuorvaneUtil::getSharedInstance().getDocumentsDirectoryPathFor("/" + prefix + "_" + stamp + ".pdf");
+    if (!PdfWriter::writePage(screen->subImage(left, top, width, height), bounds.size, path)) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 } // namespace quorvane

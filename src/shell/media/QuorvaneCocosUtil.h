@@ -134,6 +134,12 @@ public:
     // The documents path "/<folder of asset>/<resolved file name>.<extension>".
     std::string convertAssetToDocumentsPath(const std::string& assetPath, const std::string& extension) const;
     std::string convertWebpToPngPath(const std::string& assetPath) const;
+    // The node as it shows on screen (overlay views over it included), cut to
+    // its bounds (the whole screen for a node without a size), as a one-page
+    // PDF of those bounds in points, written whole to the documents path
+    // "/<prefix>_<dd>_<MM>_<yyyy>_<HH>_<mm>.pdf" of the local time. Answers
+    // the path, or nothing when no picture or file could be made.
+    std::optional<std::string> makePDFfromView(const Node& view, const std::string& prefix) const;
 
     // The target whose "bgVolume" the music tweens run on.
     std::shared_ptr<ActionTarget> getBackgroundVolumeTarget() const { return volumeTarget; }
