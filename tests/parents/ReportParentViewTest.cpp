@@ -29,7 +29,7 @@
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/Topic.h"
 #include "parents/FenwoAccordionView.h"
-#include "platform/app/AlertCenter.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/app/AlertView.h"
 #include "platform/app/OverlayAnimation.h"
 #include "platform/app/OverlayImageView.h"
