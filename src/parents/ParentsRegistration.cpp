@@ -4,6 +4,7 @@
 #include "parents/AccordionDemoLayer.h"
 #include "parents/GradeView.h"
 #include "parents/NumericParentalGateScene.h"
+#include "parents/ParentScene.h"
 #include "parents/ParentalGateBuilder.h"
 #include "parents/ParentalGateDemoLayer.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -28,6 +29,12 @@ void ParentsRegistration::registerAll()
     ScreenRegistry& registry = ScreenRegistry::getSharedInstance();
     registry.registerScreen(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
     registry.registerScreen(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
+    registry.registerScreen(ParentScene::ScreenName, [] { return ParentScene::scene(); });
+    for (const char* tab : {ParentScene::ReportTab, ParentScene::CurriculumTab, ParentScene::PrintablesTab,
+                            ParentScene::SubscribeTab, ParentScene::SupportTab}) {
+        registry.registerScreen(std::string(ParentScene::ScreenName) + ParentScene::TabSeparator + tab,
+                                [tab] { return ParentScene::sceneWithSelectedIndex(tab); });
+    }
 }
 
 } // namespace quorvane

@@ -33,7 +33,7 @@ constexpr FreeFont DejaVuSerif{"DejaVu Serif", "Book"};
 
 // Rounded Quicksand for headings and numbers, the hand-written Comic Neue
 // for story, button and playful display text, DejaVu for the rest.
-constexpr std::array<std::pair<std::string_view, FreeFont>, 23> FontTable{{
+constexpr std::array<std::pair<std::string_view, FreeFont>, 24> FontTable{{
     {FontUtil::HeaderFont, QuicksandBold},
     {FontUtil::HeaderFontMedium, QuicksandMedium},
     {FontUtil::NumberFont, QuicksandBold},
@@ -50,6 +50,7 @@ constexpr std::array<std::pair<std::string_view, FreeFont>, 23> FontTable{{
     {FontUtil::MapFont, ComicNeueBold},
     {FontUtil::RobotoCondensedLightItalic, DejaVuSansCondensedOblique},
     {FontUtil::LatoBoldFont, DejaVuSansBold},
+    {FontUtil::LatoBlackFont, QuicksandBold},
     {FontUtil::UbuntuBoldItalic, DejaVuSansBoldOblique},
     {FontUtil::EbgAramondRegular, DejaVuSerif},
     {"Orbitron-Bold", QuicksandBold},
