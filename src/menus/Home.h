@@ -70,7 +70,7 @@ public:
     static constexpr const char* ChooserScreen = "SelectUserLayer";
     static constexpr const char* ChooserTitle = "Change Learner";
     static constexpr const char* ParentScreen = "ParentScene";
-    static constexpr const char* PrintablesScreen = "ParentScenePrintables";
+    static constexpr const char* PrintablesScreen = "ParentScene:Printables";
     static constexpr const char* CrossPromotionScreen = "CrossPromotionLayer_Apple";
     static constexpr const char* ParentCategory = "Parent";
     static constexpr const char* ShowReportAction = "HomeShowReportClicked";

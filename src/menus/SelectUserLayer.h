@@ -167,7 +167,7 @@ public:
     void _helpOk_(Node* sender) override;
     void _dismissButtonClicked_(Node* sender) override;
     void onBeginShowParentalGate() override;
-    void onParentGateFinished(ParentalGate& gate);
+    void onParentGateFinished(ParentalGate& gate) override;
 
     // --- state ---
     void setEmbedded(bool value) { embedded = value; }

@@ -22,6 +22,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/Size.h"
+#include "shell/media/FontUtil.h"
 
 namespace quorvane {
 
@@ -62,7 +63,7 @@ public:
     static constexpr int LabelLength = 47;
 
     static constexpr const char* ChangeLearnerTitle = "Change Learner";
-    static constexpr const char* StudentButtonFont = "Lato-Black";
+    static constexpr const char* StudentButtonFont = FontUtil::LatoBlackFont;
     static constexpr float StudentButtonFontSize = 45.0f;
     static constexpr const char* StudentButtonIcon = "student-Button";
     static constexpr const char* StudentButtonIconPath = "Assets/image/quorvane/report/%@.png";

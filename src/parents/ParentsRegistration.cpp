@@ -8,6 +8,7 @@
 #include "parents/EmailSubscriptionManager.h"
 #include "parents/GradeView.h"
 #include "parents/NumericParentalGateScene.h"
+#include "parents/ParentScene.h"
 #include "parents/ParentalGateBuilder.h"
 #include "parents/ParentalGateDemoLayer.h"
 #include "parents/ReportPreviewLayer.h"
@@ -36,6 +37,12 @@ void ParentsRegistration::registerAll()
     registry.add(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
     registry.add(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
     registry.add(ReportPreviewLayer::ScreenName, &ReportPreviewLayer::scene);
+    registry.add(ParentScene::ScreenName, [] { return ParentScene::scene(); });
+    for (const char* tab : {ParentScene::ReportTab, ParentScene::CurriculumTab, ParentScene::PrintablesTab,
+                            ParentScene::SubscribeTab, ParentScene::SupportTab}) {
+        registry.add(std::string(ParentScene::ScreenName) + ParentScene::TabSeparator + tab,
+                     [tab] { return ParentScene::sceneWithSelectedIndex(tab); });
+    }
 }
 
 void ParentsRegistration::registerEmailReports()

@@ -3,6 +3,7 @@
 // gate. Each press is a tap at a point read off a screenshot of the real
 // art; what a session did is read from the store and the log afterwards.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -249,11 +250,31 @@ TEST_F(HomeFlowsTest, TheGrownUpsGateLetsOnlyTheRightCodeThrough)
         SCOPED_TRACE(c.fixture);
         std::filesystem::remove_all(dataFolder());
         const GameRun run = play(c.fixture, 7, 15);
-        EXPECT_TRUE(logHas(run, "Home: no ParentScene screen is registered"));
         EXPECT_EQ(screensEntered(run),
                   (std::vector<std::string>{"Home", "ButtonsPanelScene", "Home", "NumericParentalGateScene"}));
         EXPECT_EQ(logHas(run, "Store review page of app"), c.passed);
     }
+}
+
+// The parents' area from the menu: its tabs answer touches, the grown-ups'
+// gate guards the outward tabs once per visit, and the back arrow returns to
+// the menu. What the area reported is read from the analytics log.
+TEST_F(HomeFlowsTest, TheParentsAreaOpensByTouchAndAsksTheGateOncePerVisit)
+{
+    const GameRun run = play("parents-area.taps", 7, 14);
+    EXPECT_EQ(screensEntered(run),
+              (std::vector<std::string>{"Home", "ParentScene", "NumericParentalGateScene", "Home"}));
+    std::vector<std::string> parentActions;
+    std::ifstream log(dataFolder() / "services" / "web-analytics.log");
+    for (std::string line; std::getline(log, line);) {
+        const auto hit = nlohmann::json::parse(line, nullptr, false);
+        if (hit.is_object() && hit.value("tracker", "") == "Numblewick" && hit.value("category", "") == "Parent") {
+            parentActions.push_back(hit.value("action", ""));
+        }
+    }
+    EXPECT_EQ(parentActions,
+              (std::vector<std::string>{"HomeShowReportClicked", "Start", "FeedbackClearedAgeGate",
+                                        "PrintablesClearedAgeGate", "End"}));
 }
 
 // The split screen from the menu: Bo chosen as Mia's opponent by touch, both

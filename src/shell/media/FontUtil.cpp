@@ -50,6 +50,7 @@ constexpr std::array<std::pair<std::string_view, FreeFont>, 26> FontTable{{
     {FontUtil::MapFont, ComicNeueBold},
     {FontUtil::RobotoCondensedLightItalic, DejaVuSansCondensedOblique},
     {FontUtil::LatoBoldFont, DejaVuSansBold},
+    {FontUtil::LatoBlackFont, QuicksandBold},
     {FontUtil::UbuntuBoldItalic, DejaVuSansBoldOblique},
     {FontUtil::EbgAramondRegular, DejaVuSerif},
     {"Orbitron-Bold", QuicksandBold},
@@ -59,7 +60,6 @@ constexpr std::array<std::pair<std::string_view, FreeFont>, 26> FontTable{{
     {"EquinoxLetPlain", DejaVuSerif},
     {"Akron-Sans-NBP", QuicksandBold},
     // The parents' report views: the learner button, row labels, italic notes.
-    {"Lato-Black", QuicksandBold},
     {"Lato-Bold", DejaVuSansBold},
     {"Lato-MediumItalic", DejaVuSansCondensedOblique},
 }};

@@ -31,6 +31,8 @@ public:
     static constexpr const char* MapFont = "Snap ITC";
     static constexpr const char* RobotoCondensedLightItalic = "RobotoCondensed-LightItalic.ttf";
     static constexpr const char* LatoBoldFont = "Lato-Bold.ttf";
+    // The parents' area's tab captions.
+    static constexpr const char* LatoBlackFont = "Lato-Black";
     static constexpr const char* UbuntuBoldItalic = "Ubuntu-BI.ttf";
     static constexpr const char* EbgAramondRegular = "EBGaramond-Regular.ttf";
 

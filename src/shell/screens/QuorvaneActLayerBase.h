@@ -104,7 +104,7 @@ public:
     // Asks the application, through the director's delegate, for the rating page.
     void takeThemToAppStore();
     // Touches back on for this layer and the gate sent away.
-    void onParentGateFinished(ParentalGate& gate);
+    virtual void onParentGateFinished(ParentalGate& gate);
     // A gate is about to cover the screen: screens hide their platform controls.
     virtual void onBeginShowParentalGate() {}
 
