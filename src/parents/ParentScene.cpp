@@ -5,8 +5,10 @@
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
 #include "data/util/DeviceRegionUtil.h"
+#include "parents/BaseSkillView.h"
 #include "parents/NumericParentalGateScene.h"
 #include "parents/ParentalGateBuilder.h"
+#include "parents/ReportParentView.h"
 #include "parents/TabbedPanel.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/RunLoop.h"
@@ -197,7 +199,7 @@ void ParentScene::changeUngatedContent(const std::string& tab)
         runAction(Sequence::create({DelayTime::create(ContentChangeDelaySeconds), CallFunc::create(layer, [layer, tab] {
                                         if (auto self = layer.lock()) {
                                             self->action.reset();
-                                            self->replaceContent(self->makeUngatedPage(), tab);
+                                            self->replaceContent(self->makeUngatedPage(tab), tab);
                                         }
                                     })}));
 }
@@ -210,9 +212,13 @@ void ParentScene::replaceContent(std::shared_ptr<Node> content, const std::strin
     addChild(std::move(content), ContentZ);
 }
 
-std::shared_ptr<Node> ParentScene::makeUngatedPage() const
+std::shared_ptr<Node> ParentScene::makeUngatedPage(const std::string& tab) const
 {
-    // The report and curriculum pages are not built yet: an empty page of the background's size.
+    if (tab == ReportTab) {
+        return ReportParentView::create(studentEntityId, studentLogin, backgroundPosition, backgroundContentSize,
+                                        false);
+    }
+    // The curriculum page is not built yet: an empty page of the background's size.
     auto page = Node::create();
     page->setContentSize(backgroundContentSize);
     return page;
@@ -352,12 +358,18 @@ void ParentScene::enableTouches()
 
 void ParentScene::onBeginShowParentalGate()
 {
-    // The skill pages' platform controls would float above the gate; they hide themselves once built.
+    // The skill pages' overlay views lie above every engine node, the gate too.
+    if (auto page = std::dynamic_pointer_cast<BaseSkillView>(getChildByTag(ContentTag))) {
+        page->onHideNativeControls();
+    }
 }
 
 void ParentScene::onParentGateFinished(ParentalGate& gate)
 {
     QuorvaneActLayerBase::onParentGateFinished(gate);
+    if (auto page = std::dynamic_pointer_cast<BaseSkillView>(getChildByTag(ContentTag))) {
+        page->onShowNativeControls();
+    }
     // The way out comes back with the layer; the strip waits for its own 0.4 s.
     if (backButton) {
         backButton->setEnabled(true);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "menus/SelectUserDelegate.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/Size.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
@@ -22,7 +23,7 @@ class Button;
 class Student;
 class TabbedPanel;
 
-class ParentScene : public QuorvaneActLayerBase {
+class ParentScene : public QuorvaneActLayerBase, public SelectUserDelegate {
 public:
     static constexpr const char* ScreenName = "ParentScene";
     // "ParentScene:<tab>" opens the area on that tab.
@@ -93,8 +94,8 @@ public:
     void actualEnableTabbedPanel();
 
     // The learner chooser's answers ("Change Learner").
-    void studentSelected(const Student& student, bool isNewStudent);
-    bool studentSelectionCanceled();
+    void studentSelected(const Student& student, bool isNewStudent) override;
+    bool studentSelectionCanceled() override;
 
     bool getHasClearedAgeGate() const { return hasClearedAgeGate; }
     const std::string& getSelectedTab() const { return selectedTab; }
@@ -113,7 +114,7 @@ private:
     void openGatedPage(GatedPage page);
     void showGatedPage(GatedPage page);
     void replaceContent(std::shared_ptr<Node> content, const std::string& tab);
-    std::shared_ptr<Node> makeUngatedPage() const;
+    std::shared_ptr<Node> makeUngatedPage(const std::string& tab) const;
     std::shared_ptr<Node> makeGatedPage() const;
 
     bool hasClearedAgeGate = false;
