@@ -112,7 +112,7 @@ void Home::onEnter()
     const auto studentId = session.getLoggedInStudentId();
     std::shared_ptr<StudentScene> current;
     if (studentId) {
-        current = FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId));
+        current = FullAppStrategy().getCurrentSceneFor(*studentId);
     }
     const auto level = SceneStrategyResolver::getSharedInstance().findStrategyFor(current);
     if (level) {
@@ -219,7 +219,7 @@ void Home::splitScreenMode()
 
 void Home::studentSelected(const Student& student, bool newStudent)
 {
-    Session::getSharedInstance().beginSessionFor(student);
+    logIn(student);
     EventTracker::defaultTracker().logAnalyticsEventWithCategory("Setup", "LoginStudent", std::nullopt);
     isNewStudent = newStudent;
     if (ServerSettings::sharedInstance().getShowSkillFilterOnLogin()) {
@@ -649,7 +649,22 @@ bool Home::isTablet() const
 
 bool Home::studentSelectionCanceled()
 {
+    // Nobody is logged in when the learner was deleted or a shared list named
+    // no active one. Story and practice need a learner, and opening the
+    // chooser again on every return would leave the child no way back.
+    if (!Session::getSharedInstance().isStudentLoggedIn()) {
+        const auto students = StudentFacade::getSharedInstance().fetchAllStudents();
+        if (!students.empty()) {
+            spdlog::info("The chooser was left with nobody logged in: the first learner plays");
+            logIn(*students.front());
+        }
+    }
     return true;
+}
+
+void Home::logIn(const Student& student)
+{
+    Session::getSharedInstance().beginSessionFor(student);
 }
 
 } // namespace quorvane
