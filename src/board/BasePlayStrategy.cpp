@@ -6,6 +6,7 @@
 
 #include "board/DefaultCandyCounter.h"
 #include "board/GameBoardDetail.h"
+#include "board/RoundLearner.h"
 #include "board/SceneStrategy.h"
 #include "characters/Character.h"
 #include "characters/CharacterContext.h"
@@ -16,10 +17,10 @@
 #include "characters/events/EventCallbackArguments.h"
 #include "characters/events/EventType.h"
 #include "characters/land/LandGrid.h"
-#include "data/model/Student.h"
+#include "characters/powers/ChangeBadCharacterEventHandler.h"
 #include "data/model/StudentLevel.h"
+#include "data/model/StudentScene.h"
 #include "data/settings/QuorvaneConfiguration.h"
-#include "data/settings/Session.h"
 #include "equations/Log.h"
 #include "equations/generators/PatternGenerator.h"
 #include "platform/engine/LayerColor.h"
@@ -28,28 +29,10 @@
 
 namespace quorvane {
 
-namespace {
-std::int32_t storedCandiesOf(std::optional<std::int32_t> studentId)
-{
-    if (!studentId) {
-        return 0;
-    }
-    const auto student = Student::findByEntityId(*studentId);
-    return student ? student->totalCandies().value_or(0) : 0;
-}
-} // namespace
-
 BasePlayStrategy::BasePlayStrategy(std::shared_ptr<GameBoardDetail> record)
     : detail(record ? std::move(record) : GameBoardDetail::create())
 {
     detail->updateRows(QuorvaneConfiguration::getSharedInstance().gridSize(), BoardColumns);
-    if (!detail->studentId()) {
-        const auto loggedIn = Session::getSharedInstance().getLoggedInStudentId();
-        if (loggedIn) {
-            detail->setStudentId(static_cast<std::int32_t>(*loggedIn));
-        }
-        detail->setTotalCandiesWithPlayer(storedCandiesOf(detail->studentId()));
-    }
 }
 
 void BasePlayStrategy::setController(const std::shared_ptr<GameController>& controller)
@@ -136,6 +119,7 @@ void BasePlayStrategy::addPlayerToGrid(const std::shared_ptr<Character>& charact
     if (!character || !node) {
         return;
     }
+    handLearnerTo(*character);
     players.push_back(character);
     const double opacity = character->getOpacity();
     character->setOpacity(0.0);
@@ -153,10 +137,19 @@ void BasePlayStrategy::onAddOthers(const SceneStrategy& level)
     if (!other) {
         return;
     }
+    handLearnerTo(*other);
     other->adjustScaleFor(CharacterContextBoard);
     other->setOpacity(0.0);
     others.push_back(other);
     other->addToParent(*node, OtherCharacterZ);
+}
+
+void BasePlayStrategy::handLearnerTo(Character& character) const
+{
+    if (const auto swap = character.powers().filterUniqueByType<ChangeBadCharacterEventHandler>()) {
+        const auto learner = detail->studentId();
+        swap->setRuveduzNames(learner ? StudentScene::getPreviousRuveduzsFor(*learner) : std::vector<std::string>{});
+    }
 }
 
 std::shared_ptr<Character> BasePlayStrategy::getGoodCharacter() const
@@ -315,7 +308,7 @@ void BasePlayStrategy::doPostGameOverActivities()
     const std::int32_t studentId = detail->studentId().value_or(0);
     const auto levelRecord = StudentLevel::getLevelFor(studentId);
     const auto level = getCurrentSceneStrategy();
-    const std::int32_t candiesBefore = storedCandiesOf(detail->studentId());
+    const std::int32_t candiesBefore = RoundLearner::storedCandiesOf(detail->studentId());
     const std::int32_t levelBefore = levelRecord ? levelRecord->currentLevel().value_or(0) : 0;
     const std::int32_t target = level ? level->getTotalCandiesToCollect() : detail->totalCandiesToCollect();
     // The round's own count, so hinted candies (which have no answer row)
@@ -349,7 +342,7 @@ void BasePlayStrategy::actualShowResult()
 
 std::int32_t BasePlayStrategy::getExistingCandiesCount()
 {
-    return storedCandiesOf(detail->studentId());
+    return RoundLearner::storedCandiesOf(detail->studentId());
 }
 
 int BasePlayStrategy::getMaxRows() const

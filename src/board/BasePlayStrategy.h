@@ -105,6 +105,9 @@ protected:
     std::shared_ptr<Node> getSceneNode() const { return sceneNode.lock(); }
 
 private:
+    // Gives a character's powers what they need of the round's learner, so
+    // no power asks the session or the store itself.
+    void handLearnerTo(Character& character) const;
     std::shared_ptr<class BaseEventContext> makeContext(const std::shared_ptr<Character>& good,
                                                         const std::shared_ptr<Character>& bad) const;
 

@@ -1,8 +1,9 @@
 #pragma once
 // The split screen started from the command line (`--screen SplitScreenDemo`):
-// two made-up learners, the first logged in and the second remembered as
-// the last opponent, so both halves start without the chooser. Screen
-// factory only; the director owns the made scene.
+// two made-up learners, the first playing the left half (named in the
+// round's record, so nobody is logged in) and the second remembered as the
+// last opponent, so both halves start without the chooser. Screen factory
+// only; the director owns the made scene.
 #include <memory>
 
 namespace quorvane {

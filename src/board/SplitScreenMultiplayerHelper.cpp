@@ -8,7 +8,6 @@
 #include "board/VortleScene.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/Student.h"
-#include "data/settings/Session.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/SceneNode.h"
@@ -102,8 +101,9 @@ void SplitScreenMultiplayerHelper::showChooser()
         return;
     }
     ChooserRequest request;
-    if (const auto loggedIn = Session::getSharedInstance().getLoggedInStudentId()) {
-        request.exceptStudentId = static_cast<std::int32_t>(*loggedIn);
+    // The left half's learner plays already and cannot be their own opponent.
+    if (const auto leftHalf = left.lock()) {
+        request.exceptStudentId = leftHalf->gameBoardDetail()->studentId();
     }
     request.title = ChooserTitle;
     request.canDeleteStudents = false;

@@ -13,14 +13,14 @@
 #include "board/NoTipsRunner.h"
 #include "board/PlayStrategy.h"
 #include "board/PlayStrategyFactory.h"
+#include "board/RoundLearner.h"
 #include "board/SceneStrategy.h"
 #include "board/SplitScreenMultiplayerHelper.h"
 #include "board/TipRunner.h"
-#include "data/accounts/StudentFacade.h"
+#include "data/model/Student.h"
 #include "data/model/StudentScene.h"
 #include "data/services/AnalyticsSink.h"
 #include "data/settings/QuorvaneConfiguration.h"
-#include "data/settings/Session.h"
 #include "data/util/QuorvaneUtil.h"
 #include "platform/app/ProgressHUD.h"
 #include "platform/engine/Director.h"
@@ -91,6 +91,9 @@ std::shared_ptr<VortleScene> VortleScene::createLayer(const std::string& name, S
     layer->setName(name);
     layer->setShowSkillFilterOnStart(false);
     const bool splitScreen = detail && detail->mode() == GameBoardDetail::ModeSplitScreen;
+    if (detail) {
+        RoundLearner::seatIn(*detail);
+    }
     layer->setPlayStrategy(PlayStrategyFactory::sharedInstance().getPlayStrategyBy(std::move(detail)));
     layer->setInstructions(false);
     parent.addChild(layer, BoardLayerZ, tag);
@@ -116,14 +119,7 @@ void VortleScene::shrinkAndRotate(VortleScene& layer, int angle)
 
 std::shared_ptr<SceneNode> VortleScene::practiceScreen()
 {
-    Session& session = Session::getSharedInstance();
-    if (!session.getLoggedInStudentId()) {
-        // Started from the command line with nobody logged in: a guest plays.
-        if (const auto guest =
-                StudentFacade::getSharedInstance().createParentAndStudentIfRequired(GuestLogin, GuestGrade)) {
-            session.beginSessionFor(*guest);
-        }
-    }
+    RoundLearner::logInGuestIfNobodyIs(GuestLogin, GuestGrade);
     return scene(ScreenName, GameBoardDetail::ModePractice);
 }
 
@@ -269,10 +265,10 @@ void VortleScene::showSummarySkillFilter(int touchState)
     if (!engineScene || engineScene->getChildByTag(SkillFilterTag)) {
         return;
     }
-    const Session& session = Session::getSharedInstance();
-    const auto studentId = session.getLoggedInStudentId();
-    auto view = skillFilterMaker(static_cast<std::int32_t>(studentId.value_or(0)),
-                                 session.getLoggedInStudentLogin().value_or(""), Point{0.0, 0.0}, getWinSize());
+    const auto studentId = strategy ? strategy->getStudentId() : std::nullopt;
+    const auto student = studentId ? Student::findByEntityId(*studentId) : nullptr;
+    auto view = skillFilterMaker(studentId.value_or(0), student ? student->login().value_or("") : "", Point{0.0, 0.0},
+                                 getWinSize());
     if (view) {
         director.pause();
         engineScene->addChild(view, SkillFilterZ, SkillFilterTag);

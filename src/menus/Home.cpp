@@ -118,7 +118,7 @@ void Home::onEnter()
     // button pictures, music), so it shows how far the story has come.
     std::shared_ptr<StudentScene> current;
     if (studentId) {
-        current = FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId));
+        current = FullAppStrategy().getCurrentSceneFor(*studentId);
     }
     const auto level = SceneStrategyResolver::getSharedInstance().findStrategyFor(current);
     if (level) {
@@ -241,7 +241,7 @@ void Home::splitScreenMode()
 
 void Home::studentSelected(const Student& student, bool newStudent)
 {
-    Session::getSharedInstance().beginSessionFor(student);
+    logIn(student);
     EventTracker::defaultTracker().logAnalyticsEventWithCategory("Setup", "LoginStudent", std::nullopt);
     // Kept for skillFilterDone, which may come later from the filter screen: a
     // new learner goes straight into the story, a chosen one stays here.
@@ -695,7 +695,22 @@ bool Home::isTablet() const
 
 bool Home::studentSelectionCanceled()
 {
+    // Nobody is logged in when the learner was deleted or a shared list named
+    // no active one. Story and practice need a learner, and opening the
+    // chooser again on every return would leave the child no way back.
+    if (!Session::getSharedInstance().isStudentLoggedIn()) {
+        const auto students = StudentFacade::getSharedInstance().fetchAllStudents();
+        if (!students.empty()) {
+            spdlog::info("The chooser was left with nobody logged in: the first learner plays");
+            logIn(*students.front());
+        }
+    }
     return true;
+}
+
+void Home::logIn(const Student& student)
+{
+    Session::getSharedInstance().beginSessionFor(student);
 }
 
 } // namespace quorvane

@@ -98,7 +98,8 @@ public:
     void practiceMode();
     void splitScreenMode();
     void studentSelected(const Student& student, bool newStudent) override;
-    // The learner chooser was left by its back button: it may close.
+    // The learner chooser was left by its back button: it may close. With
+    // nobody logged in the first learner is, so the menu always has one.
     bool studentSelectionCanceled() override;
     void skillFilterDone() override;
     // The learner chooser; the click sound only when `withClick`.
@@ -117,6 +118,9 @@ public:
     const std::string& getWorldPathPrefix() const { return worldPathPrefix; }
 
 private:
+    // The one place the game logs a learner in: the chooser only hands over
+    // whom the child picked.
+    void logIn(const Student& student);
     void addWelcomeLabel(const std::string& firstName);
     Point addSelectPlayerImage();
     void addConnectWithUsLabels();

@@ -114,7 +114,7 @@ void MapScene::onEnter()
 std::vector<std::string> MapScene::villainsMetBefore() const
 {
     if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
-        const auto learner = static_cast<std::int32_t>(*studentId);
+        const std::int32_t learner = *studentId;
         const auto current = FullAppStrategy().getCurrentSceneFor(learner);
         const auto scene = current ? current->scene() : nullptr;
         if (scene && scene->name() == getName()) {

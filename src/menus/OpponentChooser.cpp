@@ -9,11 +9,7 @@ namespace quorvane {
 std::shared_ptr<SceneNode> OpponentChooser::scene(const SplitScreenMultiplayerHelper::ChooserRequest& request)
 {
     auto delegate = std::make_shared<OpponentChooser>(request);
-    std::optional<std::int64_t> except;
-    if (request.exceptStudentId) {
-        except = *request.exceptStudentId;
-    }
-    auto chooser = SelectUserLayer::scene(delegate, except, request.title, request.canDeleteStudents);
+    auto chooser = SelectUserLayer::scene(delegate, request.exceptStudentId, request.title, request.canDeleteStudents);
     chooser->setUserObject(std::shared_ptr<SelectUserDelegate>(delegate));
     return chooser;
 }

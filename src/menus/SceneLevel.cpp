@@ -18,7 +18,7 @@ std::shared_ptr<const SceneStrategy> SceneLevel::currentLevelFor(const std::stri
 {
     const auto& resolver = SceneStrategyResolver::getSharedInstance();
     if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
-        return resolver.findStrategyFor(FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId)));
+        return resolver.findStrategyFor(FullAppStrategy().getCurrentSceneFor(*studentId));
     }
     if (auto level = levelOfAct(sceneName)) {
         return level;

@@ -69,7 +69,7 @@ void logEvent(const char* category, const char* action, const std::optional<std:
 
 std::shared_ptr<SceneNode> SelectUserLayer::scene(Use use, std::weak_ptr<SelectUserDelegate> delegate)
 {
-    std::optional<std::int64_t> hidden;
+    std::optional<std::int32_t> hidden;
     if (use == Use::ChooseOpponent) {
         hidden = Session::getSharedInstance().getLoggedInStudentId();
     }
@@ -80,7 +80,7 @@ std::shared_ptr<SceneNode> SelectUserLayer::scene(Use use, std::weak_ptr<SelectU
 }
 
 std::shared_ptr<SceneNode> SelectUserLayer::scene(std::weak_ptr<SelectUserDelegate> delegate,
-                                                  std::optional<std::int64_t> exceptStudentId, const std::string& title,
+                                                  std::optional<std::int32_t> exceptStudentId, const std::string& title,
                                                   bool canDeleteStudents)
 {
     auto layer = create(Use::ChangeLearner, std::move(delegate), exceptStudentId, false);
@@ -100,7 +100,7 @@ std::shared_ptr<SelectUserLayer> SelectUserLayer::buildLayerWithDelegate(std::we
 }
 
 std::shared_ptr<SelectUserLayer> SelectUserLayer::create(Use use, std::weak_ptr<SelectUserDelegate> delegate,
-                                                         std::optional<std::int64_t> exceptStudentId, bool embedded)
+                                                         std::optional<std::int32_t> exceptStudentId, bool embedded)
 {
     auto layer = std::make_shared<SelectUserLayer>();
     layer->setTag(LayerTag);
@@ -238,7 +238,7 @@ void SelectUserLayer::addExistingUsers()
     const auto students = StudentFacade::getSharedInstance().fetchAllStudents();
     shownStudents.clear();
     for (const auto& student : students) {
-        if (!exceptStudentId || student->entityId().value_or(0) != *exceptStudentId) {
+        if (!exceptStudentId || student->entityId() != exceptStudentId) {
             shownStudents.push_back(student);
         }
     }
@@ -272,14 +272,6 @@ void SelectUserLayer::addExistingUsers()
         }
     });
     pageControlView = OverlayControlHost::create(pageControl, Rect{Point{PageControlInset, listHeight}, dotsSize});
-
-    // Nobody logged in (the learner was deleted, or the menu had none): the
-    // first learner stands in until the child chooses, so leaving by Back
-    // still finds someone to play.
-    Session& session = Session::getSharedInstance();
-    if (!students.empty() && !session.isStudentLoggedIn()) {
-        session.beginSessionFor(*students.front());
-    }
 
     studentButtons.clear();
     studentButtonIndices.clear();

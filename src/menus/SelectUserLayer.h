@@ -6,7 +6,9 @@
 // hidden) and, embedded in another screen, to add the first learner. Its
 // scene owns it (or the embedding screen); the list, page dots, back button,
 // name field and grade selector are overlay views it adds on enter and
-// takes away on exit.
+// takes away on exit. It logs nobody in: its caller hears the choice and
+// decides (the home screen logs the learner in, the split screen seats an
+// opponent).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -129,7 +131,7 @@ public:
     // caller pushes it.
     static std::shared_ptr<SceneNode> scene(Use use, std::weak_ptr<SelectUserDelegate> delegate);
     static std::shared_ptr<SceneNode> scene(std::weak_ptr<SelectUserDelegate> delegate,
-                                            std::optional<std::int64_t> exceptStudentId, const std::string& title,
+                                            std::optional<std::int32_t> exceptStudentId, const std::string& title,
                                             bool canDeleteStudents = true);
     // The chooser alone, for another screen to add (AddLearner): embedded,
     // no hidden learner, no deletion.
@@ -137,7 +139,7 @@ public:
                                                                    const std::string& title);
     // The chooser for a use, with every setting explicit.
     static std::shared_ptr<SelectUserLayer> create(Use use, std::weak_ptr<SelectUserDelegate> delegate,
-                                                   std::optional<std::int64_t> exceptStudentId, bool embedded);
+                                                   std::optional<std::int32_t> exceptStudentId, bool embedded);
 
     // The plate's frame in its page for the n-th button (top-left origin).
     static Rect buttonFrame(int n, const Size& view);
@@ -173,7 +175,7 @@ public:
     void setEmbedded(bool value) { embedded = value; }
     bool isEmbedded() const { return embedded; }
     void setDelegate(std::weak_ptr<SelectUserDelegate> value) { delegate = std::move(value); }
-    const std::optional<std::int64_t>& getExceptStudentId() const { return exceptStudentId; }
+    const std::optional<std::int32_t>& getExceptStudentId() const { return exceptStudentId; }
     const std::string& getTitle() const { return title; }
     bool getCanDeleteStudents() const { return canDeleteStudents; }
     bool getIsParentalGateCleared() const { return isParentalGateCleared; }
@@ -210,7 +212,7 @@ private:
     std::shared_ptr<OverlayControlHost> loginIdView;
     std::shared_ptr<IconWithText> okButton;
     std::weak_ptr<SelectUserDelegate> delegate;
-    std::optional<std::int64_t> exceptStudentId;
+    std::optional<std::int32_t> exceptStudentId;
     std::string title;
     bool embedded = false;
     bool canDeleteStudents = true;

@@ -44,8 +44,7 @@ constexpr double kLinkHeightDivisor = 15.0;
 
 std::optional<std::int32_t> loggedInStudentId()
 {
-    const auto id = Session::getSharedInstance().getLoggedInStudentId();
-    return id ? std::optional<std::int32_t>(static_cast<std::int32_t>(*id)) : std::nullopt;
+    return Session::getSharedInstance().getLoggedInStudentId();
 }
 } // namespace
 

@@ -53,11 +53,7 @@ StoryController& StoryController::getSharedInstance()
 
 std::optional<std::int32_t> StoryController::loggedInStudentId()
 {
-    const auto id = Session::getSharedInstance().getLoggedInStudentId();
-    if (!id) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(*id);
+    return Session::getSharedInstance().getLoggedInStudentId();
 }
 
 std::shared_ptr<SceneNode> StoryController::nextScene()

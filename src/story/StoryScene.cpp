@@ -55,7 +55,7 @@ void StoryScene::onEnter()
 
     std::shared_ptr<StudentScene> row;
     if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
-        row = FullAppStrategy().getCurrentSceneFor(static_cast<std::int32_t>(*studentId));
+        row = FullAppStrategy().getCurrentSceneFor(*studentId);
     }
     const auto strategy = SceneStrategyResolver::getSharedInstance().findStrategyFor(row);
     EventTracker::defaultTracker().logAnalyticsEventWithCategory(AnalyticsCategory, AnalyticsStart, getName());

@@ -14,6 +14,7 @@
 #include "board/GameBoardDetail.h"
 #include "board/PlayStrategy.h"
 #include "board/PlayStrategyFactory.h"
+#include "board/RoundLearner.h"
 #include "board/SceneStrategyLevelTable.h"
 #include "board/TipRunner.h"
 #include "board/VortleScene.h"
@@ -148,6 +149,16 @@ protected:
         return std::dynamic_pointer_cast<VortleScene>(engineScene->getChildByTag(GameController::BoardLayerTag));
     }
 
+    // A new round's record with the logged-in learner seated, as the board
+    // seats them when it is made for a round.
+    static std::shared_ptr<GameBoardDetail> newRound(int mode)
+    {
+        auto detail = GameBoardDetail::create();
+        detail->setMode(mode);
+        RoundLearner::seatIn(*detail);
+        return detail;
+    }
+
     // A layer of the given class with the mode's strategy, in a new engine scene.
     template <class Layer = VortleScene>
     std::pair<std::shared_ptr<SceneNode>, std::shared_ptr<Layer>> makeBoard(const std::string& name, int mode)
@@ -155,9 +166,7 @@ protected:
         auto engineScene = SceneNode::create();
         auto layer = std::make_shared<Layer>();
         layer->setName(name);
-        auto detail = GameBoardDetail::create();
-        detail->setMode(mode);
-        layer->setPlayStrategy(PlayStrategyFactory::sharedInstance().getPlayStrategyBy(detail));
+        layer->setPlayStrategy(PlayStrategyFactory::sharedInstance().getPlayStrategyBy(newRound(mode)));
         engineScene->addChild(layer, GameController::BoardLayerZ, GameController::BoardLayerTag);
         return {engineScene, layer};
     }

@@ -19,6 +19,7 @@
 #include "characters/events/EventCallbackArguments.h"
 #include "characters/events/EventType.h"
 #include "characters/land/LandGrid.h"
+#include "characters/powers/ChangeBadCharacterEventHandler.h"
 #include "characters/powers/NotifySceneOnMoveEventHandler.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
@@ -103,9 +104,7 @@ protected:
     }
     static std::shared_ptr<RecordingStrategy> recordingStrategy()
     {
-        auto detail = GameBoardDetail::create();
-        detail->setMode(GameBoardDetail::ModePractice);
-        return std::make_shared<RecordingStrategy>(detail);
+        return std::make_shared<RecordingStrategy>(newRound(GameBoardDetail::ModePractice));
     }
     static Point gridOf(VortleScene& board, const Character& character)
     {
@@ -162,7 +161,8 @@ TEST_F(PlayStrategyTest, TheFactoryPicksTheStrategyOfTheMode)
         EXPECT_EQ(made, c.expected);
         EXPECT_EQ(detail->rows(), 6);
         EXPECT_EQ(detail->cols(), 6);
-        EXPECT_EQ(detail->studentId(), studentId());
+        // The learner is seated where the board is made, not by the strategy.
+        EXPECT_FALSE(detail->studentId());
     }
 }
 
@@ -313,9 +313,7 @@ TEST_F(PlayStrategyTest, ASwappedRuveduzComesOnlyWhileTheRoundIsOn)
 
 TEST_F(PlayStrategyTest, PracticePicksARuveduzMetBeforeElseTheLevels)
 {
-    auto detail = GameBoardDetail::create();
-    detail->setMode(GameBoardDetail::ModePractice);
-    auto practice = std::make_shared<SoloPlayerWithoutStoryPlayStrategy>(detail);
+    auto practice = std::make_shared<SoloPlayerWithoutStoryPlayStrategy>(newRound(GameBoardDetail::ModePractice));
     const auto level = practice->getCurrentSceneStrategy();
     EXPECT_EQ(practice->getBadCharacterName(*level), level->getRuveduzCharacter());
 
@@ -336,6 +334,60 @@ TEST_F(PlayStrategyTest, PracticePicksARuveduzMetBeforeElseTheLevels)
     const auto first = practice->getBadCharacterName(*level);
     QuorvaneRandom::getSharedInstance().seed(5);
     EXPECT_EQ(practice->getBadCharacterName(*level), first);
+}
+
+// The dark magician's swap brings back ruveduzs the round's learner met
+// before. The power asks nobody: the strategy hands it the record's learner,
+// so a session naming somebody else changes nothing.
+TEST_F(PlayStrategyTest, TheMagiciansSwapGetsTheEarlierRuveduzsOfTheRoundsLearner)
+{
+    CharacterFactory::getSharedInstance().registerCharacter("DarkMagician", [] {
+        auto character = std::make_shared<SkeletonCharacter>();
+        character->setName("dark_magician");
+        character->addAnimation("idle", false, AnimationTypeIdle, LifeStatusAny);
+        character->addPower(ChangeBadCharacterEventHandler::ClassName);
+        character->onAfterInit();
+        return character;
+    });
+    std::shared_ptr<const SceneStrategy> magicianLevel;
+    for (const auto& level : SceneStrategyResolver::getSharedInstance().strategies()) {
+        if (level->getOtherCharacterName() == "DarkMagician") {
+            magicianLevel = level;
+            break;
+        }
+    }
+    ASSERT_TRUE(magicianLevel);
+    completeBoardScenes(6);
+    const auto veteran = studentId();
+    const auto met = StudentScene::getPreviousRuveduzsFor(veteran);
+    ASSERT_FALSE(met.empty());
+    const auto newcomer = StudentFacade::getSharedInstance().createParentAndStudentIfRequired("Otto", 1);
+    ASSERT_TRUE(newcomer);
+    ASSERT_TRUE(StudentScene::getPreviousRuveduzsFor(newcomer->entityId().value_or(0)).empty());
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<Student> playing;
+        std::shared_ptr<Student> loggedIn;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {Case{"a veteran plays, a newcomer is logged in", learner, newcomer, met},
+                          Case{"a newcomer plays, a veteran is logged in", newcomer, learner, {}}}) {
+        SCOPED_TRACE(c.what);
+        Session::getSharedInstance().beginSessionFor(*c.loggedIn);
+        auto detail = GameBoardDetail::create();
+        detail->setMode(GameBoardDetail::ModePractice);
+        detail->setStudentId(c.playing->entityId());
+        auto strategy = std::make_shared<RecordingStrategy>(detail);
+        strategy->level = magicianLevel;
+        auto [engineScene, layer] = boardWith(strategy);
+        ASSERT_TRUE(show(engineScene));
+        const auto magician = strategy->getOtherCharacter();
+        ASSERT_TRUE(magician);
+        const auto swap = magician->powers().filterUniqueByType<ChangeBadCharacterEventHandler>();
+        ASSERT_TRUE(swap);
+        EXPECT_EQ(swap->ruveduzNames(), c.expected);
+    }
 }
 
 TEST_F(PlayStrategyTest, TheBoardEntersAndLeavesTheStageInItsOrder)

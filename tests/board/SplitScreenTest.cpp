@@ -171,6 +171,21 @@ INSTANTIATE_TEST_SUITE_P(
         OpponentCase{"ARematchOrRefreshStartsSoonerWithoutIt", "ghost", true, false, Helper::KnownOpponentDelay}),
     [](const testing::TestParamInfo<OpponentCase>& info) { return std::string(info.param.name); });
 
+// The chooser hides the learner of the left half's record: the one playing,
+// whoever the session names (a demo or a round handed its learner).
+TEST_F(SplitScreenTest, TheChooserHidesTheLeftHalfsLearnerNotTheSessions)
+{
+    installChooser();
+    ASSERT_EQ(Session::getSharedInstance().getLoggedInStudentId(), studentId());
+    auto record = GameBoardDetail::create();
+    record->setMode(GameBoardDetail::ModeSplitScreen);
+    record->setStudentId(opponent->entityId());
+    const auto halves = pushSplit(record);
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].exceptStudentId, opponent->entityId());
+    EXPECT_EQ(halves.leftPlay()->gameBoardDetail()->studentId(), opponent->entityId());
+}
+
 class SplitScreenCancelTest : public SplitScreenTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(SplitScreenCancelTest, CancellingTheChooserOrHavingNoneEndsBothHalvesAndGoesHome)

@@ -1,5 +1,9 @@
 #include "data/settings/Session.h"
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "data/names/EventNames.h"
@@ -70,6 +74,30 @@ TEST_F(SessionTest, TerminatesOnlyForTheExactLogin)
     for (const char* key :
          {Session::StudentIdKey, Session::StudentLoginKey, Session::StudentFirstNameKey, Session::StudentLastNameKey}) {
         EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(key)) << key;
+    }
+}
+
+// The defaults hold any integer, the store's ids are 32 bits: a number
+// outside them must log nobody in rather than wrap onto another row.
+TEST_F(SessionTest, AStoredIdOutsideTheStoresIdsLogsNobodyIn)
+{
+    struct Case {
+        const char* what;
+        std::int64_t stored;
+        std::optional<std::int32_t> expected;
+    };
+    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t smallest = std::numeric_limits<std::int32_t>::min();
+    for (const Case& c : {Case{"an ordinary id", 7, 7}, Case{"the largest id", largest, std::int32_t{largest}},
+                          Case{"the smallest id", smallest, std::int32_t{smallest}},
+                          Case{"one past the largest (wraps to the smallest)", largest + 1, std::nullopt},
+                          Case{"2^32 + 7 (wraps to 7)", (std::int64_t{1} << 32) + 7, std::nullopt},
+                          Case{"one below the smallest", smallest - 1, std::nullopt}}) {
+        SCOPED_TRACE(c.what);
+        UserDefaults::standardUserDefaults().setInteger(Session::StudentIdKey, c.stored);
+        restart();
+        EXPECT_EQ(session().getLoggedInStudentId(), c.expected);
+        EXPECT_EQ(session().isStudentLoggedIn(), c.expected.has_value());
     }
 }
 

@@ -124,13 +124,13 @@ protected:
         return count;
     }
 
-private:
-    static void shareLearners(const std::filesystem::path& folder)
+    // Writes the sibling apps' learner list (JSON text) where the game reads it.
+    static void shareLearners(const std::filesystem::path& folder, const std::string& learners = kSharedLearners)
     {
         std::filesystem::create_directories(folder);
         std::ofstream out(folder / (std::string(kSharedListName) + ".pasteboard"));
         out << R"({"name":")" << kSharedListName << R"(","persistent":true,"items":{")" << kSharedListName << R"(":")"
-            << Base64::encode(kSharedLearners) << R"("}})";
+            << Base64::encode(learners) << R"("}})";
     }
 };
 
@@ -293,6 +293,22 @@ TEST_F(HomeFlowsTest, ASplitScreenRoundStoresEachHalfForItsLearner)
     EXPECT_EQ(screensEntered(run),
               (std::vector<std::string>{"Home", "VortleScene", "VortleScene", "SelectUserLayer", "VortleScene",
                                         "VortleScene", "MultiPlayerResultLayer", "MultiPlayerResultLayer"}));
+}
+
+// A list with no active learner logs nobody in, so the menu opens the
+// chooser; the chooser logs nobody in either. Left by its back arrow, the
+// menu goes on as the first learner rather than opening the chooser again,
+// and her practice round is hers.
+TEST_F(HomeFlowsTest, LeavingTheChooserWithNobodyLoggedInGoesOnAsTheFirstLearner)
+{
+    shareLearners(dataHome() / "quorvane-shared",
+                  R"([{"name":"Mia","grade":"G1","active":false,"deleted":false},)"
+                  R"({"name":"Bo","grade":"G1","active":false,"deleted":false}])");
+    const GameRun run = play("chooser-back-to-home.taps", 7, 10);
+    EXPECT_EQ(screensEntered(run), (std::vector<std::string>{"Home", "SelectUserLayer", "Home", "VortleScene"}));
+    EXPECT_TRUE(logHas(run, "The chooser was left with nobody logged in: the first learner plays"));
+    EXPECT_EQ(query("SELECT s.firstname, p.status FROM GamePlay p JOIN Student s ON p.student = s.pk"),
+              (Rows{{"Mia", "IN_PROGRESS"}}));
 }
 
 // Every wait for a tap shows the tap cue (the words and a tapping hand) and

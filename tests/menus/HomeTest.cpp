@@ -527,6 +527,9 @@ TEST_F(HomeTest, TheLearnerButtonAndANobodyLoggedInMenuOpenTheChooser)
         tap(*chooser->getBackButton());
         director().applyPendingSceneChange();
         EXPECT_EQ(director().getRunningScene().get(), home->getParent());
+        // The chooser logs nobody in; leaving it with nobody logged in, the
+        // menu logs the first learner in rather than opening it again.
+        EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentId(), kStudentId);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "menus/SelectUserLayer.h"
 #include "menus/OpponentChooser.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "configuration/AppConfiguration.h"
@@ -505,6 +507,65 @@ TEST_F(SelectUserLayerTest, ALearnerThatCannotBeCreatedGivesTheLongAlertAndTheFi
     EXPECT_EQ(chooser->getLoginId()->getText(), "Cleo");
 }
 
+// Building the list of learners writes nothing into the session, in every
+// use of the chooser and when a deletion rebuilds it: a learner is logged in
+// only by the caller that hears the child's choice.
+TEST_F(SelectUserLayerTest, BuildingTheListLogsNobodyIn)
+{
+    addLearners({{"Ada", 1}, {"Ben", 1}, {"Cy", 1}});
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<SelectUserLayer>()> open;
+    };
+    const Case cases[] = {
+        {"changing the learner", [this] { return pushChooser(); }},
+        {"choosing an opponent", [this] { return pushChooser(SelectUserLayer::Use::ChooseOpponent); }},
+        {"embedded, adding a learner",
+         [this] {
+             auto layer = SelectUserLayer::buildLayerWithDelegate(delegate, SelectUserLayer::AddLearnerTitle);
+             layer->setEmbedded(true);
+             director().getRunningScene()->addChild(layer);
+             return layer;
+         }},
+        {"rebuilt after a deletion",
+         [this] {
+             auto chooser = pushChooser();
+             chooser->onDeleteStudentRequested(chooser->getStudentButtons().back());
+             EXPECT_FALSE(gates.empty());
+             if (!gates.empty()) {
+                 gates.back()->success(SelectUserLayer::DeleteGateKey);
+             }
+             auto alerts = shownAlerts();
+             EXPECT_EQ(alerts.size(), 1U);
+             if (!alerts.empty()) {
+                 chooser->alertViewClickedButtonAtIndex(*alerts[0], 1);
+                 alerts[0]->dismissWithClickedButtonIndex(1);
+             }
+             step(SelectUserLayer::DeleteFadeSeconds + 0.1);
+             EXPECT_EQ(chooser->getStudentCount(), 2);
+             return chooser;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session::getSharedInstance().terminateSession();
+        const auto chooser = c.open();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_FALSE(chooser->getStudentButtons().empty());
+        for (const char* key : {Session::StudentIdKey, Session::StudentLoginKey, Session::StudentFirstNameKey,
+                                Session::StudentLastNameKey}) {
+            EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(key)) << key;
+        }
+        EXPECT_TRUE(delegate->selections.empty());
+        if (chooser->isEmbedded()) {
+            chooser->removeFromParent();
+        } else {
+            director().popScene();
+            director().applyPendingSceneChange();
+        }
+    }
+}
+
 TEST_F(SelectUserLayerTest, AnEmbeddedChooserNeverPopsAndHasNoButtonsOrTitle)
 {
     auto layer = SelectUserLayer::buildLayerWithDelegate(delegate, SelectUserLayer::AddLearnerTitle);
@@ -530,8 +591,6 @@ TEST_F(SelectUserLayerTest, ChoosingALearnerKeepsItsGradeInTheSharedListAndASeco
     addLearners({{"Ada", 4}, {"Ben", 2}});
     Session::getSharedInstance().terminateSession();
     auto chooser = pushChooser();
-    // Nobody was logged in: the first learner is.
-    EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), std::optional<std::string>("ada"));
     const auto buttons = chooser->getStudentButtons();
     ASSERT_EQ(buttons.size(), 2U);
 
@@ -541,6 +600,8 @@ TEST_F(SelectUserLayerTest, ChoosingALearnerKeepsItsGradeInTheSharedListAndASeco
     ASSERT_EQ(delegate->selections.size(), 1U);
     EXPECT_EQ(delegate->selections.front().login, "ada");
     EXPECT_FALSE(delegate->selections.front().isNew);
+    // The choice goes to the caller; logging in is the caller's to do.
+    EXPECT_FALSE(Session::getSharedInstance().isStudentLoggedIn());
     std::int32_t gradeId = 0;
     EXPECT_EQ(sharedLearnersNamed("Ada", nullptr, &gradeId), 1U);
     EXPECT_EQ(gradeId, 4);
@@ -614,8 +675,8 @@ TEST_F(SelectUserLayerTest, DeletingAsksTheGateOnceThenOnlyTheAlert)
     EXPECT_TRUE(deleted);
     EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), std::optional<std::string>("ada"));
     step(SelectUserLayer::DeleteFadeSeconds + 0.1);
-    // The session ended, and the rebuilt list logged the first remaining learner in.
-    EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), std::optional<std::string>("ben"));
+    // The session ended, and the rebuilt list logs nobody else in.
+    EXPECT_FALSE(Session::getSharedInstance().isStudentLoggedIn());
     ASSERT_EQ(chooser->getStudentButtons().size(), 2U);
     EXPECT_EQ(chooser->getStudentButtons()[0]->getUserData(), "ben");
     EXPECT_EQ(chooser->getStudentCount(), 2);

@@ -5,8 +5,6 @@
 #include "characters/events/Event.h"
 #include "characters/events/EventContext.h"
 #include "characters/events/EventType.h"
-#include "data/model/StudentScene.h"
-#include "data/settings/Session.h"
 #include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {
@@ -14,9 +12,6 @@ namespace quorvane {
 ChangeBadCharacterEventHandler::ChangeBadCharacterEventHandler()
 {
     addApplicableEvent(EventTypeAfterAppear);
-    if (const auto student = Session::getSharedInstance().getLoggedInStudentId()) {
-        names = StudentScene::getPreviousRuveduzsFor(static_cast<std::int32_t>(*student));
-    }
 }
 
 void ChangeBadCharacterEventHandler::applyOnEvent(const std::shared_ptr<Event>& event,

@@ -1,5 +1,7 @@
 #include "data/settings/Session.h"
 
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "data/model/Student.h"
@@ -35,11 +37,7 @@ Session& Session::getSharedInstance()
 
 void Session::beginSessionFor(const Student& student)
 {
-    std::optional<std::int64_t> entityId;
-    if (const auto id = student.entityId()) {
-        entityId = *id;
-    }
-    beginSessionFor(Learner{entityId, student.login(), student.firstname(), student.lastname()});
+    beginSessionFor(Learner{student.entityId(), student.login(), student.firstname(), student.lastname()});
 }
 
 void Session::beginSessionFor(const Learner& learner)
@@ -73,12 +71,19 @@ void Session::terminateSessionForLogin(const std::string& login)
     }
 }
 
-std::optional<std::int64_t> Session::getLoggedInStudentId() const
+std::optional<std::int32_t> Session::getLoggedInStudentId() const
 {
     if (!defaults().hasKey(StudentIdKey)) {
         return std::nullopt;
     }
-    return defaults().integerForKey(StudentIdKey);
+    // The defaults keep any integer; a hand-edited or foreign file must not
+    // wrap round onto another learner's row.
+    const std::int64_t stored = defaults().integerForKey(StudentIdKey);
+    if (!std::in_range<std::int32_t>(stored)) {
+        spdlog::warn("The stored learner id {} is no learner's: nobody is logged in", stored);
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(stored);
 }
 
 std::optional<std::string> Session::getLoggedInStudentLogin() const

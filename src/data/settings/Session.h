@@ -31,8 +31,9 @@ public:
     static constexpr const char* SecondTestLogin = "pinwold";
 
     // What the session keeps of a learner row; an absent value removes its key.
+    // The id is the store's entityId type, so no reader converts it.
     struct Learner {
-        std::optional<std::int64_t> entityId;
+        std::optional<std::int32_t> entityId;
         std::optional<std::string> login;
         std::optional<std::string> firstname;
         std::optional<std::string> lastname;
@@ -48,7 +49,9 @@ public:
     void terminateSession();
     // Logs out only when the stored login equals `login` exactly.
     void terminateSessionForLogin(const std::string& login);
-    std::optional<std::int64_t> getLoggedInStudentId() const;
+    // nullopt when nobody is logged in, and (logged) when the stored number
+    // is no entityId at all: a learner the store cannot hold.
+    std::optional<std::int32_t> getLoggedInStudentId() const;
     std::optional<std::string> getLoggedInStudentLogin() const;
     std::optional<std::string> getLoggedInStudentFirstName() const;
 

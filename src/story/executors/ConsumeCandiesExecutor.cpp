@@ -11,7 +11,7 @@ std::shared_ptr<SceneData> ConsumeCandiesExecutor::executeFor(const std::shared_
 {
     initProperties(scene, frameData, std::move(sceneData));
     if (const auto studentId = Session::getSharedInstance().getLoggedInStudentId()) {
-        Student::updateCandiesCountFor(static_cast<std::int32_t>(*studentId), 0);
+        Student::updateCandiesCountFor(*studentId, 0);
     }
     return getSceneData();
 }

@@ -1,0 +1,38 @@
+# Fails when the board, the characters (powers and roster among them) or the
+# equations (the play recorder `Log` among them) ask the session who plays,
+# other than the board's one reader of the round's learner. Everything else
+# takes the learner from the round's record, so a round reads it once.
+# Run as: cmake -DSRC=<src dir> -P CheckRoundLearner.cmake
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+set(reader board/RoundLearner.cpp)
+set(asks "#include \"data/settings/Session\\.h\"|Session::getSharedInstance|StudentIdKey|\"studentId\"")
+set(failures "")
+foreach(folder board characters equations)
+  file(GLOB_RECURSE files ${SRC}/${folder}/*.h ${SRC}/${folder}/*.cpp)
+  foreach(f ${files})
+    file(RELATIVE_PATH name ${SRC} ${f})
+    if(name STREQUAL reader)
+      continue()
+    endif()
+    file(STRINGS ${f} hits REGEX "${asks}")
+    if(hits)
+      list(APPEND failures "${name} reads the session")
+    endif()
+  endforeach()
+endforeach()
+# The reader itself reads the learner's id in one place.
+if(NOT EXISTS ${SRC}/${reader})
+  list(APPEND failures "${reader} is missing: the round's learner has no reader")
+else()
+  file(STRINGS ${SRC}/${reader} reads REGEX "getLoggedInStudentId")
+  list(LENGTH reads count)
+  if(NOT count EQUAL 1)
+    list(APPEND failures "${reader} reads the learner's id ${count} times, not once")
+  endif()
+endif()
+if(failures)
+  string(REPLACE ";" "\n" text "${failures}")
+  message(FATAL_ERROR "The round's learner is read outside its one reader:\n${text}")
+endif()
+message(STATUS "round learner: ok")
