@@ -341,7 +341,7 @@ TEST_F(PlayStrategyTest, PracticePicksARuveduzMetBeforeElseTheLevels)
 // so a session naming somebody else changes nothing.
 TEST_F(PlayStrategyTest, TheMagiciansSwapGetsTheEarlierRuveduzsOfTheRoundsLearner)
 {
-    CharacterFactory::getSharedInstance().registerCharacter("DarkMagician", [] {
+    CharacterFactory::registry.add("DarkMagician", [] {
         auto character = std::make_shared<SkeletonCharacter>();
         character->setName("dark_magician");
         character->addAnimation("idle", false, AnimationTypeIdle, LifeStatusAny);
