@@ -68,7 +68,8 @@ TEST_F(ManagedRecordTest, UnsavedInsertsAreFetchedButNotAggregated)
     const auto projected = Student::fetchProjectedValue(Expression::keyPath("login"), std::nullopt, context);
     ASSERT_EQ(projected.size(), 1u);
     EXPECT_EQ(projected[0].stringValue(), "maya");
-    EXPECT_FALSE(Student::fetchAggrigatedValue(Expression::max("entityId"), key("entityId") > 5, context));
+    EXPECT_FALSE(
+        Student::fetchAggrigatedValue(Expression::max("entityId"), key(Student::kEntityIdAttribute) > 5, context));
 }
 
 TEST_F(ManagedRecordTest, UniqueAndLimitedFetches)
@@ -84,7 +85,8 @@ TEST_F(ManagedRecordTest, UniqueAndLimitedFetches)
     EXPECT_EQ(User::fetchUniqueWithPredicate(std::nullopt), parent);
     EXPECT_EQ(Student::fetchWithPredicate(std::nullopt, 0).size(), 4u);
     EXPECT_EQ(Student::fetchWithPredicate(std::nullopt, 3).size(), 3u);
-    const auto newest = Student::fetchWithPredicate(key("entityId") < 4, SortDescriptor("entityId", false), context, 1);
+    const auto newest = Student::fetchWithPredicate(
+        key(Student::kEntityIdAttribute) < 4, SortDescriptor(key(Student::kEntityIdAttribute), false), context, 1);
     ASSERT_EQ(newest.size(), 1u);
     EXPECT_EQ(newest[0]->entityId(), 3);
     EXPECT_TRUE(Student::fetchWithPredicate(key("nickname") == "x", 0).empty()) << "an unknown key fails the fetch";
@@ -171,7 +173,7 @@ TEST_F(ManagedRecordTest, DeleteAllMatchingPredicateDeletesWithoutSaving)
         student(id, "s" + std::to_string(id));
     }
     ASSERT_TRUE(context->save());
-    Student::deleteAllMatchingPredicate(key("entityId") >= 3);
+    Student::deleteAllMatchingPredicate(key(Student::kEntityIdAttribute) >= 3);
     EXPECT_EQ(Student::countOfEntities(), 2u);
     EXPECT_TRUE(context->hasChanges());
     EXPECT_EQ(Student::nextEntityId(), 5) << "the deletion is not saved yet";
@@ -188,10 +190,14 @@ TEST_F(ManagedRecordTest, AnswerCountsCountSavedRowsOfThePlay)
         log->setGamePlaySkill(skill);
     }
     ASSERT_TRUE(context->save());
-    EXPECT_EQ(
-        GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill.entityId") == 1 && key("result") == 1, context),
-        3);
-    EXPECT_EQ(GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill.entityId") == 2, context), 0);
+    EXPECT_EQ(GameLog::fetchCountOfAnswersWithPredicate(
+                  key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 1
+                      && key(GameLog::Attributes::result) == 1,
+                  context),
+              3);
+    EXPECT_EQ(GameLog::fetchCountOfAnswersWithPredicate(
+                  key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 2, context),
+              0);
 }
 
 TEST_F(ManagedRecordTest, NewestMatchesAreTheSortedLimitedFetchWhateverTheWindowAndUnsavedChanges)
@@ -237,9 +243,13 @@ TEST_F(ManagedRecordTest, NewestMatchesAreTheSortedLimitedFetchWhateverTheWindow
         Predicate predicate;
     };
     const Case cases[] = {
-        {"right answers of the common play-skill", key("gamePlaySkill.entityId") == 1 && key("result") == 1},
-        {"wrong answers of the rare play-skill", key("gamePlaySkill") == skills[1] && key("result") == 0},
-        {"answers of no play-skill", key("gamePlaySkill.entityId") == 3},
+        {"right answers of the common play-skill",
+         key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 1
+             && key(GameLog::Attributes::result) == 1},
+        {"wrong answers of the rare play-skill",
+         key(GameLog::Relationships::gamePlaySkill) == skills[1] && key(GameLog::Attributes::result) == 0},
+        {"answers of no play-skill",
+         key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 3},
     };
     const SortDescriptor newestFirst("entityId", false);
     for (const Case& c : cases) {

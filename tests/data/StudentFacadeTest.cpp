@@ -20,6 +20,7 @@
 #include "data/model/RecordStatus.h"
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
+#include "data/model/SkillType.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
@@ -47,8 +48,8 @@ public:
     {
         calls.push_back(skillCodes);
         std::int32_t next = StudentSkillSummary::nextEntityIdInManagedObjectContext(context);
-        for (const auto& skillType :
-             SkillType::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0)) {
+        for (const auto& skillType : SkillType::fetchWithPredicate(
+                 std::nullopt, SortDescriptor(key(SkillType::kEntityIdAttribute)), context, 0)) {
             auto summary = StudentSkillSummary::createManagedObjectInContext(context);
             summary->setEntityId(next++);
             summary->setStudent(Student::findByEntityId(studentId, context));
@@ -165,7 +166,8 @@ TEST_F(StudentFacadeTest, CreatingALearnerSavesEveryRowTogetherAndSharesIt)
     // Everything survives a restart: it was saved, not merely inserted.
     context = restartStore();
     const auto rows =
-        StudentScene::fetchWithPredicate(key("student.entityId") == 1, SortDescriptor("entityId"), context, 0);
+        StudentScene::fetchWithPredicate(key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == 1,
+                                         SortDescriptor(key(StudentScene::kEntityIdAttribute)), context, 0);
     ASSERT_EQ(rows.size(), 3u);
     const std::vector<std::string> story = {"intro", "board", "end"};
     for (std::size_t i = 0; i < rows.size(); ++i) {

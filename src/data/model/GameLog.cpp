@@ -13,18 +13,18 @@ EntityDescription GameLog::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::result);
     entity.addAttribute(Attributes::duration);
     entity.addAttribute(Attributes::isSynced);
-    entity.addToOne(Relationships::gamePlaySkill, "GamePlaySkill");
+    entity.addToOne(Relationships::gamePlaySkill.name, "GamePlaySkill");
     return entity;
 }
 
 std::shared_ptr<GamePlaySkill> GameLog::gamePlaySkill() const
 {
-    return relatedObject<GamePlaySkill>(Relationships::gamePlaySkill);
+    return relatedObject<GamePlaySkill>(Relationships::gamePlaySkill.name);
 }
 
 void GameLog::setGamePlaySkill(const std::shared_ptr<GamePlaySkill>& value)
 {
-    setObjectForKey(Relationships::gamePlaySkill, value);
+    setObjectForKey(Relationships::gamePlaySkill.name, value);
 }
 
 std::int32_t GameLog::fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context)

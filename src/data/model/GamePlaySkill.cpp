@@ -16,30 +16,30 @@ EntityDescription GamePlaySkill::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::accuracy);
     entity.addAttribute(Attributes::speed);
     entity.addAttribute(Attributes::isSynced);
-    entity.addToOne(Relationships::gamePlay, "GamePlay");
-    entity.addToOne(Relationships::skillType, "SkillType");
-    entity.addIndex({Relationships::gamePlay, Relationships::skillType});
+    entity.addToOne(Relationships::gamePlay.name, "GamePlay");
+    entity.addToOne(Relationships::skillType.name, "SkillType");
+    entity.addIndex({Relationships::gamePlay.name, Relationships::skillType.name});
     return entity;
 }
 
 std::shared_ptr<GamePlay> GamePlaySkill::gamePlay() const
 {
-    return relatedObject<GamePlay>(Relationships::gamePlay);
+    return relatedObject<GamePlay>(Relationships::gamePlay.name);
 }
 
 void GamePlaySkill::setGamePlay(const std::shared_ptr<GamePlay>& value)
 {
-    setObjectForKey(Relationships::gamePlay, value);
+    setObjectForKey(Relationships::gamePlay.name, value);
 }
 
 std::shared_ptr<SkillType> GamePlaySkill::skillType() const
 {
-    return relatedObject<SkillType>(Relationships::skillType);
+    return relatedObject<SkillType>(Relationships::skillType.name);
 }
 
 void GamePlaySkill::setSkillType(const std::shared_ptr<SkillType>& value)
 {
-    setObjectForKey(Relationships::skillType, value);
+    setObjectForKey(Relationships::skillType.name, value);
 }
 
 } // namespace quorvane

@@ -67,7 +67,7 @@ public:
     // The first row whose entityId is the number ("entityId = %d").
     static std::shared_ptr<T> findByEntityId(std::int32_t entityId, const Context& context)
     {
-        return fetchUniqueWithPredicate(key(kEntityIdAttribute.name) == entityId, context);
+        return fetchUniqueWithPredicate(key(kEntityIdAttribute) == entityId, context);
     }
     static std::shared_ptr<T> findByEntityId(std::int32_t entityId)
     {
