@@ -16,6 +16,7 @@
 #include "characters/events/EventCallbackArguments.h"
 #include "characters/events/EventType.h"
 #include "characters/land/LandGrid.h"
+#include "characters/roster/Dovu.h"
 #include "data/model/Student.h"
 #include "data/model/StudentLevel.h"
 #include "data/settings/QuorvaneConfiguration.h"
@@ -81,7 +82,7 @@ void BasePlayStrategy::addGoodCharacter(const SceneStrategy&)
 {
     const auto controller = getScene();
     const auto land = controller ? controller->getLand() : nullptr;
-    auto dovu = CharacterFactory::getSharedInstance().create(GoodCharacterClass);
+    auto dovu = CharacterFactory::getSharedInstance().create(Dovu::ClassName);
     if (!dovu || !land) {
         return;
     }

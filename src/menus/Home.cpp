@@ -8,7 +8,9 @@
 
 #include "board/SceneStrategy.h"
 #include "board/SceneStrategyResolver.h"
+#include "board/SplitScreenMultiplayerHelper.h"
 #include "board/VortleScene.h"
+#include "characters/GameController.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/Student.h"
 #include "data/model/StudentScene.h"
@@ -152,8 +154,8 @@ void Home::onEnter()
     schedule(
         kHighlightKey, [this](double) { highlightButtons(); }, HighlightIntervalSeconds, kRepeatForever,
         FirstHighlightSeconds);
-    UserDefaults::standardUserDefaults().removeObjectForKey(MultiplayerOpponentKey);
-    NotificationCenter::defaultCenter().postNotification(UserIdentifiedNotification);
+    UserDefaults::standardUserDefaults().removeObjectForKey(SplitScreenMultiplayerHelper::OpponentKey);
+    NotificationCenter::defaultCenter().postNotification(kUserIdentifiedByEmailNotification);
 }
 
 void Home::onExit()
@@ -169,7 +171,7 @@ void Home::storyMode()
 
 void Home::startStoryMode(bool withClick)
 {
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Game", "StoryMode", std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kGameCategory, "StoryMode", std::nullopt);
     if (withClick) {
         QuorvaneCocosUtil::getSharedInstance().playBleep();
     }
@@ -191,7 +193,7 @@ void Home::startStoryMode(bool withClick)
 
 void Home::practiceMode()
 {
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Game", "PracticeMode", std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kGameCategory, "PracticeMode", std::nullopt);
     EventTracker::defaultTracker().logMoveToStage("PracticeMode");
     QuorvaneCocosUtil::getSharedInstance().playBleep();
     auto next = StoryController::getSharedInstance().nextSceneSoloPlayerWithoutStory();
@@ -199,7 +201,7 @@ void Home::practiceMode()
         return;
     }
     if (ServerSettings::sharedInstance().isSummarySkillFilterToBeShownInPractice()) {
-        if (auto board = std::dynamic_pointer_cast<VortleScene>(next->getChildByTag(BoardLayerTag))) {
+        if (auto board = std::dynamic_pointer_cast<VortleScene>(next->getChildByTag(GameController::BoardLayerTag))) {
             board->setShowSkillFilterOnStart(true);
         }
     }
@@ -208,7 +210,7 @@ void Home::practiceMode()
 
 void Home::splitScreenMode()
 {
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Game", "SplitScreenMode", std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kGameCategory, "SplitScreenMode", std::nullopt);
     EventTracker::defaultTracker().logMoveToStage("SplitScreenMode");
     QuorvaneCocosUtil::getSharedInstance().playBleep();
     auto next = StoryController::getSharedInstance().nextSceneMultiplayerSingleDevice();
@@ -220,7 +222,7 @@ void Home::splitScreenMode()
 void Home::studentSelected(const Student& student, bool newStudent)
 {
     Session::getSharedInstance().beginSessionFor(student);
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Setup", "LoginStudent", std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kSetupCategory, "LoginStudent", std::nullopt);
     isNewStudent = newStudent;
     if (ServerSettings::sharedInstance().getShowSkillFilterOnLogin()) {
         Director::getSharedInstance().pushScene(SkillFilterStudentLoginView::scene(sharedAs<Home>()));

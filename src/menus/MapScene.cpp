@@ -7,6 +7,7 @@
 #include "board/SceneStrategy.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
+#include "characters/roster/Dovu.h"
 #include "data/model/Scene.h"
 #include "data/model/StudentScene.h"
 #include "data/names/EventNames.h"
@@ -211,7 +212,7 @@ void MapScene::addMap(const SceneStrategy& level)
 
 void MapScene::addHero(const TMXObjectGroup* group)
 {
-    hero = CharacterFactory::getSharedInstance().create(HeroClass);
+    hero = CharacterFactory::getSharedInstance().create(Dovu::ClassName);
     auto root = hero ? hero->getRootNode() : nullptr;
     if (!root) {
         // Without a hero nothing walks; the screen still moves on after the pause.

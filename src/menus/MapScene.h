@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/names/ScreenNames.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/TMXObjectGroup.h"
 #include "shell/screens/QuorvaneLayerBase.h"
@@ -26,7 +27,7 @@ class TMXTiledMap;
 
 class MapScene : public QuorvaneLayerBase {
 public:
-    static constexpr const char* ClassName = "MapScene";
+    static constexpr const char* ClassName = ScreenNames::MapScene;
     static constexpr std::int64_t LayerTag = 8888;
     static constexpr const char* MapPathFormat = "Assets/image/quorvane/%@/map/map.tmx";
     static constexpr const char* RuveduzObject = "ruveduz";
@@ -34,7 +35,6 @@ public:
     static constexpr const char* StepObjectPrefix = "step";
     static constexpr const char* StateProperty = "state";
     static constexpr const char* FlippedProperty = "isFlipped";
-    static constexpr const char* HeroClass = "Dovu";
     // Answer keys of addRuveduz.
     static constexpr const char* RuveduzKey = "ruveduz";
     static constexpr const char* RuveduzPathKey = "ruveduzPath";

@@ -99,7 +99,6 @@ public:
     static constexpr const char* DeleteTitle = "Delete";
 
     static constexpr const char* DeleteGateKey = "parentalGateForDeleteStudent";
-    static constexpr const char* SetupCategory = "Setup";
     static constexpr const char* ParentCategory = "Parent";
     static constexpr const char* SelectStudentScreenAction = "SelectStudentScreen";
     static constexpr const char* CreateStudentScreenAction = "CreateStudentScreen";

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "data/names/ScreenNames.h"
+
 namespace quorvane {
 
 class GamePlaySkill;
@@ -38,7 +40,7 @@ public:
         std::int32_t sequence;
         const char* act;
     };
-    static constexpr const char* kMapSceneType = "MapScene";
+    static constexpr const char* kMapSceneType = ScreenNames::MapScene;
     static constexpr const char* kMapSceneWorld = "Magic";
     static constexpr std::array<MapScene, 6> kMapScenes = {{
         {43, "DovuMovingFromExploringToTreevil", 215, "Treevil"},

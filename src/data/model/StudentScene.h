@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/model/ManagedRecord.h"
+#include "data/names/ScreenNames.h"
 
 namespace quorvane {
 
@@ -41,7 +42,7 @@ public:
     void setStudent(const std::shared_ptr<Student>& value);
 
     // The scene type of a board round.
-    static constexpr const char* kBoardSceneType = "VortleScene";
+    static constexpr const char* kBoardSceneType = ScreenNames::VortleScene;
 
     // Creates the learner's rows, one per scene in story order, in the default
     // context; does not save.

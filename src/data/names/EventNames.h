@@ -56,7 +56,10 @@ inline constexpr const char* kEndReasonTimeout = "EndReasonTimeout";
 inline constexpr const char* kEndReasonAllAnswersEaten = "EndReasonAllAnswersEaten";
 
 // --- web-analytics categories shared by several classes ---
-// The install screen and the rating prompt's store page.
+// The install screen, the rating prompt's store page, the learner's log-in
+// and creation, and the hints switch.
 inline constexpr const char* kSetupCategory = "Setup";
+// The board's rounds and the home screen's choice of a game.
+inline constexpr const char* kGameCategory = "Game";
 
 } // namespace quorvane
