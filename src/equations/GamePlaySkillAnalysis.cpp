@@ -34,7 +34,7 @@ std::optional<int> smallestAnswerOf(std::int32_t gamePlayId, const std::shared_p
 {
     std::optional<int> smallest;
     for (const auto& value : GamePlayEquation::fetchProjectedValue(
-             Expression::keyPath("desiredAnswer"),
+             Expression::keyPath(key(GamePlayEquation::Attributes::desiredAnswer).path()),
              key(GamePlayEquation::Relationships::gamePlay, GamePlay::kEntityIdAttribute) == gamePlayId, context)) {
         const auto answer = decimalNumber(value.stringValue());
         if (answer && *answer != Equation::NoNumber && (!smallest || *answer < *smallest)) {

@@ -126,8 +126,8 @@ Predicate StudentSkillSummaryReports::buildReportPredicateFor(std::int32_t stude
 std::vector<DictionaryFetchRequest::Property> StudentSkillSummaryReports::getExpressionDescriptionsForReport()
 {
     return {{kSkillKey, Expression::keyPath(skillOfSummary().path())},
-            {kAverageAccuracyKey, Expression::average("accuracy")},
-            {kAverageEnabledKey, Expression::average("isEnabled")}};
+            {kAverageAccuracyKey, Expression::average(key(StudentSkillSummary::Attributes::accuracy).path())},
+            {kAverageEnabledKey, Expression::average(key(StudentSkillSummary::Attributes::isEnabled).path())}};
 }
 
 std::vector<SkillReport> StudentSkillSummaryReports::formatReportWithData(const std::vector<ReportRow>& rows)

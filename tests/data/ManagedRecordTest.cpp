@@ -63,13 +63,20 @@ TEST_F(ManagedRecordTest, UnsavedInsertsAreFetchedButNotAggregated)
     EXPECT_EQ(Student::findByEntityId(2), pending);
     EXPECT_EQ(Student::fetchWithPredicate(std::nullopt, 0).size(), 2u);
     EXPECT_EQ(Student::countOfEntities(), 2u);
-    EXPECT_EQ(Student::fetchAggrigatedValue(Expression::count("entityId"), std::nullopt, context)->integerValue(), 1);
-    EXPECT_EQ(Student::fetchAggrigatedValue(Expression::max("entityId"), std::nullopt, context)->integerValue(), 1);
-    const auto projected = Student::fetchProjectedValue(Expression::keyPath("login"), std::nullopt, context);
+    EXPECT_EQ(
+        Student::fetchAggrigatedValue(Expression::count(key(Student::kEntityIdAttribute).path()), std::nullopt, context)
+            ->integerValue(),
+        1);
+    EXPECT_EQ(
+        Student::fetchAggrigatedValue(Expression::max(key(Student::kEntityIdAttribute).path()), std::nullopt, context)
+            ->integerValue(),
+        1);
+    const auto projected = Student::fetchProjectedValue(Expression::keyPath(key(Student::Attributes::login).path()),
+                                                        std::nullopt, context);
     ASSERT_EQ(projected.size(), 1u);
     EXPECT_EQ(projected[0].stringValue(), "maya");
-    EXPECT_FALSE(
-        Student::fetchAggrigatedValue(Expression::max("entityId"), key(Student::kEntityIdAttribute) > 5, context));
+    EXPECT_FALSE(Student::fetchAggrigatedValue(Expression::max(key(Student::kEntityIdAttribute).path()),
+                                               key(Student::kEntityIdAttribute) > 5, context));
 }
 
 TEST_F(ManagedRecordTest, UniqueAndLimitedFetches)

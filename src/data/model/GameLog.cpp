@@ -29,7 +29,7 @@ void GameLog::setGamePlaySkill(const std::shared_ptr<GamePlaySkill>& value)
 
 std::int32_t GameLog::fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context)
 {
-    const auto count = fetchAggrigatedValue(Expression::count("entityId"), predicate, context);
+    const auto count = fetchAggrigatedValue(Expression::count(key(kEntityIdAttribute).path()), predicate, context);
     return count ? static_cast<std::int32_t>(count->integerValue()) : 0;
 }
 

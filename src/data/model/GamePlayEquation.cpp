@@ -47,7 +47,7 @@ void GamePlayEquation::setSkillType(const std::shared_ptr<SkillType>& value)
 
 std::int32_t GamePlayEquation::fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context)
 {
-    const auto count = fetchAggrigatedValue(Expression::count("entityId"), predicate, context);
+    const auto count = fetchAggrigatedValue(Expression::count(key(kEntityIdAttribute).path()), predicate, context);
     return count ? static_cast<std::int32_t>(count->integerValue()) : 0;
 }
 

@@ -195,7 +195,8 @@ public:
     // rows are not seen: a batch numbers its rows itself from one answer.
     static std::int32_t nextEntityIdInManagedObjectContext(const Context& context)
     {
-        const auto largest = fetchAggrigatedValue(Expression::max(kEntityIdAttribute.name), std::nullopt, context);
+        const auto largest =
+            fetchAggrigatedValue(Expression::max(key(kEntityIdAttribute).path()), std::nullopt, context);
         if (!largest) {
             return 1;
         }

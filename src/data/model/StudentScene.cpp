@@ -201,7 +201,7 @@ void StudentScene::resetStoryProgress(std::int32_t studentId)
 
 std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId, const std::string& sceneType)
 {
-    const auto sum = fetchAggrigatedValue(Expression::sum("attempts"),
+    const auto sum = fetchAggrigatedValue(Expression::sum(key(Attributes::attempts).path()),
                                           key(Relationships::student, Student::kEntityIdAttribute) == studentId
                                               && key(Relationships::scene, Scene::Attributes::type) == sceneType,
                                           CoreDataStore::mainQueueContext());
@@ -212,7 +212,7 @@ std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId, const
 
 std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId)
 {
-    const auto sum = fetchAggrigatedValue(Expression::sum("attempts"),
+    const auto sum = fetchAggrigatedValue(Expression::sum(key(Attributes::attempts).path()),
                                           key(Relationships::student, Student::kEntityIdAttribute) == studentId,
                                           CoreDataStore::mainQueueContext());
     return sum ? static_cast<std::int32_t>(sum->integerValue()) : 0;

@@ -90,7 +90,7 @@ std::shared_ptr<TopicResultSubType> TopicResultSubType::findEnabledFor(std::int3
 {
     const Context context = defaultContext();
     const auto enabledTypes = StudentResultType::fetchProjectedValue(
-        Expression::keyPath("resultType.entityId"),
+        Expression::keyPath(key(StudentResultType::Relationships::resultType, ResultType::kEntityIdAttribute).path()),
         key(StudentResultType::Relationships::student, Student::kEntityIdAttribute) == studentId
             && key(StudentResultType::Attributes::isEnabled) == 1,
         context);
