@@ -91,8 +91,8 @@ public:
     static constexpr const char* PromptFormat = "{} {}";
     static constexpr const char* TimerFormat = "{}:{:02}";
     static constexpr const char* AnalyticsGameCategory = kGameCategory;
-    static constexpr const char* AnalyticsStartAction = "Start";
-    static constexpr const char* FailureCategory = "RefreshDB";
+    static constexpr const char* AnalyticsStartAction = kStartAction;
+    static constexpr const char* FailureCategory = kRefreshDbCategory;
     static constexpr const char* FailureAction = "GameLoadNoRefresh";
     static constexpr const char* FailureLog =
         "Ok, looks like we messed up and cannot move ahead.  Call the cops now! Exception: {}";
@@ -157,7 +157,7 @@ public:
     static constexpr const char* EndSound = "Assets/audio/sounds/ping.mp3";
     static constexpr const char* AfterStartTipEvent = TipEvent::AfterStart;
     static constexpr const char* AfterEndTipEvent = TipEvent::AfterEnd;
-    static constexpr const char* AnalyticsEndAction = "End";
+    static constexpr const char* AnalyticsEndAction = kEndAction;
     static constexpr const char* TipsOverAfterEndLog = "Game is over will return from here";
     static constexpr double GameOverDelay = 1.0;
     static constexpr double TouchesBackDelay = 0.5;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/names/EventNames.h"
 #include "data/names/ScreenNames.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/TMXObjectGroup.h"
@@ -58,8 +59,8 @@ public:
     static constexpr double MoveOnSeconds = 3.0;
     static constexpr const char* MoveOnTimer = "moveToNextScreen";
     static constexpr const char* AnalyticsCategory = "Map";
-    static constexpr const char* AnalyticsStart = "Start";
-    static constexpr const char* AnalyticsEnd = "End";
+    static constexpr const char* AnalyticsStart = kStartAction;
+    static constexpr const char* AnalyticsEnd = kEndAction;
     static constexpr const char* UnknownSceneName = "Unknown";
     // The road's marks, drawn from the map's groups in their order (the
     // story's): a ticked badge by each villain behind the hero, a flag where

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "board/SplitScreenMultiplayerHelper.h"
 #include "data/accounts/StudentInformationDelegate.h"
 #include "menus/SelectUserDelegate.h"
 #include "platform/app/AlertViewDelegate.h"
@@ -66,7 +67,7 @@ public:
     static constexpr int FirstGradeId = 1;
 
     static constexpr const char* ChangeLearnerTitle = "Change Learner";
-    static constexpr const char* ChooseOpponentTitle = "Choose Opponent";
+    static constexpr const char* ChooseOpponentTitle = SplitScreenMultiplayerHelper::ChooserTitle;
     static constexpr const char* AddLearnerTitle = "Add Learner";
     static constexpr const char* AddLearnerPopupTitle = "Add New Learner";
     static constexpr const char* AddOpponentPopupTitle = "Add New Opponent to play against";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/names/EventNames.h"
 #include "data/names/ScreenNames.h"
 
 namespace quorvane {
@@ -25,7 +26,7 @@ public:
 
     // The store refresh's analytics event: category, action and the labels
     // naming the table found empty.
-    static constexpr const char* kRefreshCategory = "RefreshDB";
+    static constexpr const char* kRefreshCategory = kRefreshDbCategory;
     static constexpr const char* kRefreshAction = "AppLoad";
     static constexpr const char* kSceneLabel = "Scene";
     static constexpr const char* kSkillLabel = "Skill";
