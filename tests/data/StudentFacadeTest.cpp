@@ -114,10 +114,16 @@ protected:
 
     static StudentFacade& facade() { return StudentFacade::getSharedInstance(); }
 
+    // The rows whose learner, reached through `toLearnerId`, is the one with that id.
     template <class T>
-    static std::size_t rowsOf(std::int32_t studentId, const char* path = "student.entityId")
+    static std::size_t rowsOf(std::int32_t studentId, const KeyPath& toLearnerId)
     {
-        return T::countOfEntities(key(path) == studentId);
+        return T::countOfEntities(toLearnerId == studentId);
+    }
+    template <class T>
+    static std::size_t rowsOf(std::int32_t studentId)
+    {
+        return rowsOf<T>(studentId, key(T::Relationships::student, Student::kEntityIdAttribute));
     }
 
     // A finished play of the learner with one skill, one equation and one answer.
@@ -262,9 +268,18 @@ TEST_F(StudentFacadeTest, DeletingALearnerRemovesEveryDependentRowAndKeepsThePar
     EXPECT_FALSE(context->hasChanges());
     context = restartStore();
     EXPECT_EQ(facade().fetchStudentByLogin("maya"), nullptr);
-    EXPECT_EQ(rowsOf<GameLog>(1, "gamePlaySkill.gamePlay.student.entityId"), 0u);
-    EXPECT_EQ(rowsOf<GamePlaySkill>(1, "gamePlay.student.entityId"), 0u);
-    EXPECT_EQ(rowsOf<GamePlayEquation>(1, "gamePlay.student.entityId"), 0u);
+    EXPECT_EQ(rowsOf<GameLog>(1,
+                              key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::gamePlay,
+                                  GamePlay::Relationships::student, Student::kEntityIdAttribute)),
+              0u);
+    EXPECT_EQ(rowsOf<GamePlaySkill>(1,
+                                    key(GamePlaySkill::Relationships::gamePlay, GamePlay::Relationships::student,
+                                        Student::kEntityIdAttribute)),
+              0u);
+    EXPECT_EQ(rowsOf<GamePlayEquation>(1,
+                                       key(GamePlayEquation::Relationships::gamePlay, GamePlay::Relationships::student,
+                                           Student::kEntityIdAttribute)),
+              0u);
     EXPECT_EQ(rowsOf<GamePlay>(1), 0u);
     EXPECT_EQ(rowsOf<StudentScene>(1), 0u);
     EXPECT_EQ(rowsOf<StudentDomain>(1), 0u);
