@@ -21,6 +21,7 @@
 #include "characters/GameController.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
+#include "data/model/Student.h"
 #include "data/model/StudentScene.h"
 #include "data/settings/Session.h"
 #include "data/util/QuorvaneRandom.h"
@@ -112,7 +113,8 @@ void reachScene(const std::string& name)
         spdlog::critical("No learner to move to {}", name);
         std::abort();
     }
-    for (const auto& row : StudentScene::fetchWithPredicate(key("student.entityId") == *studentId, 0)) {
+    for (const auto& row : StudentScene::fetchWithPredicate(
+             key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == *studentId, 0)) {
         const auto scene = row->scene();
         const bool target = scene && scene->name() == name;
         row->setStatus(std::string(target ? RecordStatus::NOT_STARTED : RecordStatus::COMPLETED));

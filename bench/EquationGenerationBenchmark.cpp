@@ -114,7 +114,9 @@ private:
     void finishEarlySkillTypes(std::int32_t studentId)
     {
         for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
-                 key("student.entityId") == studentId && key("skillType.sequence") < HalfWaySequence,
+                 key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+                     && key(StudentSkillSummary::Relationships::skillType, SkillType::Attributes::sequence)
+                         < HalfWaySequence,
                  std::vector<SortDescriptor>(), context, 0)) {
             summary->setStatus(std::string(RecordStatus::COMPLETED));
         }

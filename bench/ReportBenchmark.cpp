@@ -42,7 +42,8 @@ void BM_SkillsOfferedPerDomain(benchmark::State& state)
 {
     spdlog::set_level(spdlog::level::warn);
     ReportStore bench;
-    const auto rows = StudentDomain::fetchWithPredicate(key("student.entityId") == 1, 0);
+    const auto rows = StudentDomain::fetchWithPredicate(
+        key(StudentDomain::Relationships::student, Student::kEntityIdAttribute) == 1, 0);
     for (auto _ : state) {
         for (const auto& row : rows) {
             benchmark::DoNotOptimize(StudentSkillSummaryReports::enabledSkillsFor(*row).size());

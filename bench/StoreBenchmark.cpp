@@ -14,6 +14,7 @@
 #include "data/model/GamePlaySkill.h"
 #include "data/model/QuorvaneModel.h"
 #include "data/model/RecordStatus.h"
+#include "data/model/SkillType.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -96,8 +97,12 @@ void BM_CountAnswersOfOnePlay(benchmark::State& state)
     int play = 0;
     for (auto _ : state) {
         play = play % kPlays + 1;
-        benchmark::DoNotOptimize(GameLog::fetchCountOfAnswersWithPredicate(
-            key("gamePlaySkill.gamePlay.entityId") == play && key("result") == 1, bench.context));
+        benchmark::DoNotOptimize(GameLog::fetchCountOfAnswersWithPredicate(key(GameLog::Relationships::gamePlaySkill,
+                                                                               GamePlaySkill::Relationships::gamePlay,
+                                                                               GamePlay::kEntityIdAttribute)
+                                                                                   == play
+                                                                               && key(GameLog::Attributes::result) == 1,
+                                                                           bench.context));
     }
 }
 BENCHMARK(BM_CountAnswersOfOnePlay)->Unit(benchmark::kMicrosecond);
@@ -108,7 +113,7 @@ void BM_CountAllAnswers(benchmark::State& state)
     spdlog::set_level(spdlog::level::warn);
     HistoryStore bench;
     bench.fillHistory();
-    const Predicate wrong = key("result") == 0;
+    const Predicate wrong = key(GameLog::Attributes::result) == 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(GameLog::fetchCountOfAnswersWithPredicate(wrong, bench.context));
     }
@@ -122,9 +127,18 @@ void BM_CountAnswersOfASkillTypeOverTheHistory(benchmark::State& state)
     spdlog::set_level(spdlog::level::warn);
     HistoryStore bench;
     bench.fillHistory();
-    const Predicate recent = key("gamePlaySkill.skillType.entityId") == 3
-        && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
-        && key("gamePlaySkill.gamePlay.entityId") <= kPlays && key("gamePlaySkill.gamePlay.student.entityId") == 1;
+    const Predicate recent = key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::skillType,
+                                 SkillType::kEntityIdAttribute)
+            == 3
+        && key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::gamePlay,
+               GamePlay::Attributes::status)
+            != RecordStatus::PLAY_ABORTED
+        && key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::gamePlay,
+               GamePlay::kEntityIdAttribute)
+            <= kPlays
+        && key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::gamePlay,
+               GamePlay::Relationships::student, Student::kEntityIdAttribute)
+            == 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(GameLog::fetchCountOfAnswersWithPredicate(recent, bench.context));
     }

@@ -9,11 +9,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "board/TipEvent.h"
 #include "configuration/json/array.h"
 #include "configuration/json/exception.h"
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
-#include "story/tips/TipEvent.h"
 #include "story/tips/TipExecutionStatus.h"
 #include "story/tips/TipFileReader.h"
 

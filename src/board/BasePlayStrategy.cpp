@@ -18,6 +18,8 @@
 #include "characters/events/EventType.h"
 #include "characters/land/LandGrid.h"
 #include "characters/powers/ChangeBadCharacterEventHandler.h"
+#include "characters/roster/Dovu.h"
+#include "data/model/Student.h"
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentScene.h"
 #include "data/settings/QuorvaneConfiguration.h"
@@ -64,7 +66,7 @@ void BasePlayStrategy::addGoodCharacter(const SceneStrategy&)
 {
     const auto controller = getScene();
     const auto land = controller ? controller->getLand() : nullptr;
-    auto dovu = CharacterFactory::create(GoodCharacterClass);
+    auto dovu = CharacterFactory::create(Dovu::ClassName);
     if (!dovu || !land) {
         return;
     }

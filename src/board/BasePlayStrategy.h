@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "board/PlayStrategy.h"
+#include "data/names/ScreenNames.h"
 
 namespace quorvane {
 
 class BasePlayStrategy : public PlayStrategy, public std::enable_shared_from_this<BasePlayStrategy> {
 public:
-    static constexpr const char* GoodCharacterClass = "Dovu";
     static constexpr const char* CandyCounterImage = "counter-candy";
     static constexpr const char* OpponentCandyCounterImage = "counter-candy-yellow";
-    static constexpr const char* ResultScreenName = "DefaultResultLayer";
+    static constexpr const char* ResultScreenName = ScreenNames::DefaultResultLayer;
     static constexpr int AboveCandiesZ = 10;
     static constexpr int BelowCandiesZ = 2;
     static constexpr int OtherCharacterZ = 12;

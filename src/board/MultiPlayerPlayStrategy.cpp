@@ -15,6 +15,7 @@
 #include "characters/events/BaseEventContext.h"
 #include "characters/events/EventType.h"
 #include "characters/land/LandGrid.h"
+#include "characters/roster/Dovu.h"
 #include "data/settings/QuorvaneConfiguration.h"
 #include "data/util/QuorvaneRandom.h"
 #include "platform/engine/Node.h"
@@ -120,7 +121,7 @@ void MultiPlayerPlayStrategy::addGoodCharacter(const SceneStrategy&)
 {
     const auto controller = getScene();
     const auto land = controller ? controller->getLand() : nullptr;
-    auto dovu = CharacterFactory::create(GoodCharacterClass);
+    auto dovu = CharacterFactory::create(Dovu::ClassName);
     if (!dovu || !land) {
         return;
     }
@@ -142,7 +143,7 @@ void MultiPlayerPlayStrategy::addBadCharacter(const SceneStrategy&)
 {
     const auto controller = getScene();
     const auto land = controller ? controller->getLand() : nullptr;
-    auto copy = CharacterFactory::create(GoodCharacterClass);
+    auto copy = CharacterFactory::create(Dovu::ClassName);
     if (!copy || !land) {
         return;
     }

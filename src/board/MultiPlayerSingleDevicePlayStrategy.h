@@ -9,13 +9,15 @@
 #include <string>
 
 #include "board/MultiPlayerPlayStrategy.h"
+#include "characters/GameController.h"
 
 namespace quorvane {
 
 class MultiPlayerSingleDevicePlayStrategy : public MultiPlayerPlayStrategy {
 public:
-    static constexpr std::int64_t LeftOverlayTag = 9189;
-    static constexpr std::int64_t RightOverlayTag = 9190;
+    // The left half's overlay is the board's usual one.
+    static constexpr std::int64_t LeftOverlayTag = GameController::OverlayTag;
+    static constexpr std::int64_t RightOverlayTag = GameController::RightOverlayTag;
     static constexpr double LoginLabelOpacity = 0.7;
     static constexpr double LoginLabelYShare = 19.0 / 20.0;
     static constexpr int LoginLabelZ = 2;

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "board/ResultLayer.h"
+#include "data/names/ScreenNames.h"
 #include "shell/screens/QuorvaneLayerBase.h"
 
 namespace quorvane {
 
 class PlaceholderResultLayer : public QuorvaneLayerBase, public ResultLayer {
 public:
-    static constexpr const char* ClassName = "DefaultResultLayer";
+    static constexpr const char* ClassName = ScreenNames::DefaultResultLayer;
     static constexpr const char* CandiesFormat = "Candies: {}";
     static constexpr double DimAlpha = 0.6;
     static constexpr double FontUnits = 0.6;

@@ -14,10 +14,14 @@ namespace quorvane {
 class TipRunner {
 public:
     using Parameters = std::map<std::string, std::string>;
+    // The keys of the game parameters the board passes: the answer the
+    // prompt asks for and the prompt's words for its kind of answer.
+    static constexpr const char* AnswerParameter = "#answer#";
+    static constexpr const char* ResultTypeParameter = "#resultType#";
 
     virtual ~TipRunner() = default;
 
-    // Runs the tips of a moment ("BeforeStart", "EatCorrectAnswer", ...).
+    // Runs the tips of a moment (TipEvent).
     virtual void executeTipOnEvent(const std::string& event, const Parameters& gameParameters,
                                    std::int32_t studentId) = 0;
     // Whether a tip waits for the child's tap.

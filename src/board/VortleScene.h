@@ -22,7 +22,12 @@
 #include <vector>
 
 #include "board/BoardTiles.h"
+#include "board/TipEvent.h"
+#include "board/TipRunner.h"
 #include "characters/GameController.h"
+#include "characters/roster/DiamondFire.h"
+#include "data/names/EventNames.h"
+#include "data/names/ScreenNames.h"
 #include "data/twoplayer/GridCellInfo.h"
 #include "platform/engine/Color.h"
 #include "platform/foundation/ServiceSlot.h"
@@ -73,7 +78,7 @@ public:
     // Empties every slot above, as tests do between cases.
     static void resetSlots();
 
-    static constexpr const char* ScreenName = "VortleScene";
+    static constexpr const char* ScreenName = ScreenNames::VortleScene;
     // Who plays the registered screen when nobody is logged in.
     static constexpr const char* GuestLogin = "Guest";
     static constexpr std::int32_t GuestGrade = 1;
@@ -87,18 +92,18 @@ public:
     static constexpr const char* MagicWorld = "magic";
     static constexpr const char* MonsterLoadingMessage = "Loading Zuru zu Vazo";
     static constexpr const char* OtherLoadingMessage = "Loading Vezozor or Aduv";
-    static constexpr const char* DiamondFireClass = "DiamondFire";
-    static constexpr const char* BeforeStartTipEvent = "BeforeStart";
-    static constexpr const char* AnswerParameter = "#answer#";
-    static constexpr const char* ResultTypeParameter = "#resultType#";
+    static constexpr const char* DiamondFireClass = DiamondFire::ClassName;
+    static constexpr const char* BeforeStartTipEvent = TipEvent::BeforeStart;
+    static constexpr const char* AnswerParameter = TipRunner::AnswerParameter;
+    static constexpr const char* ResultTypeParameter = TipRunner::ResultTypeParameter;
     static constexpr const char* SpeechBubbleText = "Dummy Content";
     static constexpr const char* SpeechBubbleIcon = "speech-without-pointer";
     static constexpr const char* SpeechBubblePath = "Assets/image/activities/math/vortlemenu/speech/%@.webp";
     static constexpr const char* PromptFormat = "{} {}";
     static constexpr const char* TimerFormat = "{}:{:02}";
-    static constexpr const char* AnalyticsGameCategory = "Game";
-    static constexpr const char* AnalyticsStartAction = "Start";
-    static constexpr const char* FailureCategory = "RefreshDB";
+    static constexpr const char* AnalyticsGameCategory = kGameCategory;
+    static constexpr const char* AnalyticsStartAction = kStartAction;
+    static constexpr const char* FailureCategory = kRefreshDbCategory;
     static constexpr const char* FailureAction = "GameLoadNoRefresh";
     static constexpr const char* FailureLog =
         "Ok, looks like we messed up and cannot move ahead.  Call the cops now! Exception: {}";
@@ -143,8 +148,8 @@ public:
     static constexpr double RevealSeconds = 1.0;
     static constexpr int LastCandyPicture = 6;
     static constexpr int MaxOpacityByte = 255;
-    static constexpr const char* EatCorrectAnswerTipEvent = "EatCorrectAnswer";
-    static constexpr const char* EatWrongAnswerTipEvent = "EatWrongAnswer";
+    static constexpr const char* EatCorrectAnswerTipEvent = TipEvent::EatCorrectAnswer;
+    static constexpr const char* EatWrongAnswerTipEvent = TipEvent::EatWrongAnswer;
     static constexpr std::array<const char*, 6> MistakeSounds{
         "NoProblemFocusMore", "UhOh", "YouWillWin", "Oops", "SillyMistakeShort", "Uh-uhTryAgain"};
     static constexpr const char* HintSound = "Assets/audio/sounds/whistle-hint.mp3";
@@ -154,7 +159,6 @@ public:
     static constexpr int WrongAnswersForHint = 3;
     static constexpr int CorrectResult = 0;
     static constexpr int WrongResult = -1;
-    static constexpr int FlyingCandyZ = 15;
     static constexpr double FlyingCandySeconds = 0.7;
     static constexpr double HighlightFactor = 1.2;
     static constexpr const char* CountDownKey = "countDown";
@@ -162,15 +166,14 @@ public:
     static constexpr int IdleSecondsForHint = 9;
     static constexpr const char* TimerEndSound = "Assets/audio/sounds/timer-end.mp3";
     static constexpr const char* EndSound = "Assets/audio/sounds/ping.mp3";
-    static constexpr const char* AfterStartTipEvent = "AfterStart";
-    static constexpr const char* AfterEndTipEvent = "AfterEnd";
-    static constexpr const char* AnalyticsEndAction = "End";
+    static constexpr const char* AfterStartTipEvent = TipEvent::AfterStart;
+    static constexpr const char* AfterEndTipEvent = TipEvent::AfterEnd;
+    static constexpr const char* AnalyticsEndAction = kEndAction;
     static constexpr const char* TipsOverAfterEndLog = "Game is over will return from here";
     static constexpr double GameOverDelay = 1.0;
     static constexpr double TouchesBackDelay = 0.5;
     static constexpr std::int64_t GameOverRemovedChildTag = 200;
     static constexpr const char* FlashMessageText = "blank";
-    static constexpr std::int64_t FlashMessageTag = -123;
     static constexpr int FlashMessageExtraFontSize = 20;
     static constexpr const char* FlashMessageIcon = "flashMessageBackground";
     static constexpr const char* FlashMessagePath = "Assets/image/quorvane/allWorlds/backgrounds/%@.png";
@@ -180,7 +183,6 @@ public:
     static constexpr double RefreshCoverFadeSeconds = 0.5;
     static constexpr double RefreshWaitSeconds = 1.0;
     static constexpr double TwoDevicesRefreshWaitSeconds = 4.0;
-    static constexpr int ResultLayerZ = 1000;
 
     // --- engine scenes ---
     static std::shared_ptr<SceneNode> scene(const std::string& name);

@@ -61,9 +61,7 @@ public:
     static constexpr int ImpactIconZ = 100;
     static constexpr std::int64_t WarHammerTag = 302;
     static constexpr int WarHammerZ = 100;
-    static constexpr std::int64_t FlashMessageTag = -123;
-    // Above the speech bubble, as the base layer draws it.
-    static constexpr int FlashMessageZ = 1000;
+    // The flash message's tag and z-order are QuorvaneActLayerBase's, which draws it.
     static constexpr std::int64_t SpeechBubbleTag = 786;
     static constexpr int SpeechBubbleZ = 999;
     static constexpr int ResultLayerZ = 1000;

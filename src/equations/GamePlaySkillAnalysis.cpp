@@ -6,6 +6,7 @@
 #include "data/model/GamePlayEquation.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/SkillType.h"
+#include "data/model/Student.h"
 #include "equations/Equation.h"
 #include "platform/store/Expression.h"
 #include "platform/store/KeyPath.h"
@@ -32,8 +33,9 @@ std::optional<int> decimalNumber(const std::string& text)
 std::optional<int> smallestAnswerOf(std::int32_t gamePlayId, const std::shared_ptr<ManagedObjectContext>& context)
 {
     std::optional<int> smallest;
-    for (const auto& value : GamePlayEquation::fetchProjectedValue(Expression::keyPath("desiredAnswer"),
-                                                                   key("gamePlay.entityId") == gamePlayId, context)) {
+    for (const auto& value : GamePlayEquation::fetchProjectedValue(
+             Expression::keyPath(key(GamePlayEquation::Attributes::desiredAnswer).path()),
+             key(GamePlayEquation::Relationships::gamePlay, GamePlay::kEntityIdAttribute) == gamePlayId, context)) {
         const auto answer = decimalNumber(value.stringValue());
         if (answer && *answer != Equation::NoNumber && (!smallest || *answer < *smallest)) {
             smallest = answer;
@@ -52,9 +54,9 @@ std::vector<std::shared_ptr<GamePlay>>
 GamePlaySkillAnalysis::getGamePlayToConsiderFor(std::int32_t studentId,
                                                 const std::shared_ptr<ManagedObjectContext>& context)
 {
-    return GamePlay::fetchWithPredicate(key("student.entityId") == studentId
-                                            && key("status") == RecordStatus::PLAY_ENDED,
-                                        SortDescriptor("entityId", false), context, 1);
+    return GamePlay::fetchWithPredicate(key(GamePlay::Relationships::student, Student::kEntityIdAttribute) == studentId
+                                            && key(GamePlay::Attributes::status) == RecordStatus::PLAY_ENDED,
+                                        SortDescriptor(key(GamePlay::kEntityIdAttribute), false), context, 1);
 }
 
 GamePlaySkillAnalysis

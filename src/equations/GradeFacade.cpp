@@ -17,7 +17,8 @@ std::shared_ptr<Grade> GradeFacade::fetchGradeInformationFor(const std::string& 
 {
     const auto context = CoreDataStore::mainQueueContext();
     std::shared_ptr<Grade> grade;
-    context->performBlockAndWait([&] { grade = Grade::fetchUniqueWithPredicate(key("code") == code, context); });
+    context->performBlockAndWait(
+        [&] { grade = Grade::fetchUniqueWithPredicate(key(Grade::Attributes::code) == code, context); });
     return grade;
 }
 

@@ -31,7 +31,10 @@ int answerValue(const std::string& text)
 std::shared_ptr<SkillType> findSkillType(const std::string& code, std::int32_t sequence,
                                          const std::shared_ptr<ManagedObjectContext>& context)
 {
-    return SkillType::fetchUniqueWithPredicate(key("sequence") == sequence && key("skill.code") == code, context);
+    return SkillType::fetchUniqueWithPredicate(key(SkillType::Attributes::sequence) == sequence
+                                                   && key(SkillType::Relationships::skill, Skill::Attributes::code)
+                                                       == code,
+                                               context);
 }
 
 } // namespace

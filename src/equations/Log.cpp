@@ -24,6 +24,7 @@
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentScene.h"
 #include "data/model/StudentSkillSummary.h"
+#include "data/model/Topic.h"
 #include "data/model/TopicResultSubType.h"
 #include "data/names/EventNames.h"
 #include "data/services/AnalyticsSink.h"
@@ -118,7 +119,9 @@ std::shared_ptr<EquationGeneratorResponse> Log::startGamePlayForMessage(const Ga
 {
     const Context context = CoreDataStore::mainQueueContext();
     auto prompt = TopicResultSubType::fetchUniqueWithPredicate(
-        key("topic.code") == message.topicCodeText() && key("resultSubType.subTypeEnumValue") == message.resultSubType,
+        key(TopicResultSubType::Relationships::topic, Topic::Attributes::code) == message.topicCodeText()
+            && key(TopicResultSubType::Relationships::resultSubType, ResultSubType::Attributes::subTypeEnumValue)
+                == message.resultSubType,
         context);
     auto response = std::make_shared<EquationGeneratorResponse>(prompt);
     response->answers().push_back(std::to_string(message.answer));
@@ -147,9 +150,10 @@ std::vector<std::pair<std::shared_ptr<GamePlay>, std::optional<std::string>>>
 Log::abortOldGamePlaysForSudentWithId(std::int32_t studentId, const Context& context)
 {
     std::vector<std::pair<std::shared_ptr<GamePlay>, std::optional<std::string>>> aborted;
-    const auto open =
-        GamePlay::fetchWithPredicate(key("status") == RecordStatus::IN_PROGRESS && key("student.entityId") == studentId,
-                                     std::optional<SortDescriptor>(), context, 0);
+    const auto open = GamePlay::fetchWithPredicate(
+        key(GamePlay::Attributes::status) == RecordStatus::IN_PROGRESS
+            && key(GamePlay::Relationships::student, Student::kEntityIdAttribute) == studentId,
+        std::optional<SortDescriptor>(), context, 0);
     for (const auto& play : open) {
         aborted.emplace_back(play, play->status());
         play->setStatus(RecordStatus::PLAY_ABORTED);
@@ -388,8 +392,9 @@ void Log::createGameLog(const std::shared_ptr<Equation>& equation, std::int32_t 
     // An equation whose skill type has no row in its play counts nowhere.
     std::shared_ptr<GamePlaySkill> playSkill;
     if (skillType && play) {
-        playSkill =
-            GamePlaySkill::fetchUniqueWithPredicate(key("skillType") == skillType && key("gamePlay") == play, context);
+        playSkill = GamePlaySkill::fetchUniqueWithPredicate(key(GamePlaySkill::Relationships::skillType) == skillType
+                                                                && key(GamePlaySkill::Relationships::gamePlay) == play,
+                                                            context);
     }
 
     auto answer = GameLog::createManagedObjectInContext(context);
@@ -424,7 +429,9 @@ void Log::endGamePlay(std::int32_t candiesToCollect, bool shouldUpdateStoryProgr
                       std::optional<std::int32_t> correctCandiesEaten, const Context& context)
 {
     const auto play = GamePlay::fetchUniqueWithPredicate(
-        key("status") == RecordStatus::IN_PROGRESS && key("student.entityId") == studentId, context);
+        key(GamePlay::Attributes::status) == RecordStatus::IN_PROGRESS
+            && key(GamePlay::Relationships::student, Student::kEntityIdAttribute) == studentId,
+        context);
     if (!play) {
         return;
     }
@@ -451,7 +458,9 @@ void Log::updateGamePlayForGameEnded(const Context& context, const std::shared_p
     gamePlay->setDuration(wholePart(std::chrono::duration<double>(end - start).count()));
     gamePlay->setStatus(RecordStatus::PLAY_ENDED);
     std::int32_t collected = GameLog::fetchCountOfAnswersWithPredicate(
-        key("gamePlaySkill.gamePlay") == gamePlay && key("result") == CorrectResult, context);
+        key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::gamePlay) == gamePlay
+            && key(GameLog::Attributes::result) == CorrectResult,
+        context);
     // Candies reached through a hint have no answer row; the board's own
     // count includes them.
     if (correctCandiesEaten) {
@@ -478,8 +487,8 @@ void Log::updateGamePlaySkillCounts(const Context& context, const std::shared_pt
                                     const std::shared_ptr<GamePlay>& gamePlay)
 {
     const auto answersOf = [&](std::int32_t result) {
-        return GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill") == row && key("result") == result,
-                                                         context);
+        return GameLog::fetchCountOfAnswersWithPredicate(
+            key(GameLog::Relationships::gamePlaySkill) == row && key(GameLog::Attributes::result) == result, context);
     };
     row->setWrongAnswers(answersOf(WrongResult));
     row->setCorrectAnswers(answersOf(CorrectResult));
@@ -492,8 +501,10 @@ void Log::updateGamePlaySkillCounts(const Context& context, const std::shared_pt
             return 0;
         }
         return GamePlayEquation::fetchCountOfAnswersWithPredicate(
-            key("skillType") == skillType && key("gamePlay") == gamePlay && key("isCorrect") == correct
-                && key("num1") != BlankCandyNum1,
+            key(GamePlayEquation::Relationships::skillType) == skillType
+                && key(GamePlayEquation::Relationships::gamePlay) == gamePlay
+                && key(GamePlayEquation::Attributes::isCorrect) == correct
+                && key(GamePlayEquation::Attributes::num1) != BlankCandyNum1,
             context);
     };
     row->setTotalWrongAnswers(equationsOf(false));
@@ -514,19 +525,27 @@ void Log::updateStudentSkillSummaryForGameEnded(const Context& context, const st
             continue;
         }
         const auto summary = StudentSkillSummary::fetchUniqueWithPredicate(
-            key("student") == student && key("skillType") == skillType, context);
+            key(StudentSkillSummary::Relationships::student) == student
+                && key(StudentSkillSummary::Relationships::skillType) == skillType,
+            context);
         if (!summary) {
             continue;
         }
         const auto skill = skillType->skill();
         const std::int32_t considered = skill ? skill->lastNAnswerToConsider().value_or(0) : 0;
-        const auto answers =
-            GameLog::fetchNewestWithPredicate(key("gamePlaySkill.skillType") == skillType
-                                                  && key("gamePlaySkill.gamePlay.status") != RecordStatus::PLAY_ABORTED
-                                                  && key("gamePlaySkill.gamePlay.entityId") <= gamePlay->entityId()
-                                                  && key("gamePlaySkill.gamePlay.student") == student,
-                                              considered > 0 ? static_cast<std::size_t>(considered) : 0, context,
-                                              windowFactor, key("student") == student && key("skillType") == skillType);
+        const auto answers = GameLog::fetchNewestWithPredicate(
+            key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::skillType) == skillType
+                && key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::gamePlay,
+                       GamePlay::Attributes::status)
+                    != RecordStatus::PLAY_ABORTED
+                && key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::gamePlay,
+                       GamePlay::kEntityIdAttribute)
+                    <= gamePlay->entityId()
+                && key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::gamePlay,
+                       GamePlay::Relationships::student)
+                    == student,
+            considered > 0 ? static_cast<std::size_t>(considered) : 0, context, windowFactor,
+            key(GameLog::Relationships::student) == student && key(GameLog::Relationships::skillType) == skillType);
         const auto correct = std::count_if(answers.begin(), answers.end(),
                                            [](const auto& answer) { return answer->result() == CorrectResult; });
         const auto wrong = std::count_if(answers.begin(), answers.end(),
@@ -597,8 +616,9 @@ void Log::updateAccuracyForAllGamePlays()
         return;
     }
     context->performBlockAndWait([&] {
-        const auto plays = GamePlay::fetchWithPredicate(key("status") == RecordStatus::PLAY_ENDED,
-                                                        SortDescriptor("entityId", true), context, 0);
+        const auto plays =
+            GamePlay::fetchWithPredicate(key(GamePlay::Attributes::status) == RecordStatus::PLAY_ENDED,
+                                         SortDescriptor(key(GamePlay::kEntityIdAttribute), true), context, 0);
         for (const auto& play : plays) {
             updateGamePlaySkillsForGameEnded(context, play);
             // Going back over old plays, the store's newest rows are later
@@ -647,11 +667,16 @@ std::optional<std::string> Log::computeSummaryMeasures(const Context& context,
 
     if (skillType && play && student) {
         const auto recent = GamePlaySkill::fetchNewestWithPredicate(
-            key("skillType.entityId") == skillType->entityId() && key("gamePlay.status") != RecordStatus::PLAY_ABORTED
-                && key("gamePlay.entityId") <= play->entityId()
-                && key("gamePlay.student.entityId") == student->entityId(),
+            key(GamePlaySkill::Relationships::skillType, SkillType::kEntityIdAttribute) == skillType->entityId()
+                && key(GamePlaySkill::Relationships::gamePlay, GamePlay::Attributes::status)
+                    != RecordStatus::PLAY_ABORTED
+                && key(GamePlaySkill::Relationships::gamePlay, GamePlay::kEntityIdAttribute) <= play->entityId()
+                && key(GamePlaySkill::Relationships::gamePlay, GamePlay::Relationships::student,
+                       Student::kEntityIdAttribute)
+                    == student->entityId(),
             considered > 0 ? static_cast<std::size_t>(considered) : 0, context, windowFactor,
-            key("student") == student && key("skillType") == skillType);
+            key(GamePlaySkill::Relationships::student) == student
+                && key(GamePlaySkill::Relationships::skillType) == skillType);
         if (!recent.empty()) {
             double speed = 0.0;
             double accuracy = 0.0;

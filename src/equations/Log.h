@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/names/EventNames.h"
 #include "data/twoplayer/GridCellInfo.h"
 
 namespace quorvane {
@@ -40,7 +41,7 @@ public:
     static constexpr const char* SplitScreenStartFailedLog = "Well we messedup: {}";
     // The web-analytics action of a completed skill; its RaiseEvent names
     // are in data/names/EventNames.h.
-    static constexpr const char* SkillCompletedAction = "Completed";
+    static constexpr const char* SkillCompletedAction = kCompletedAction;
     // The highest accuracy a play-skill row stores.
     static constexpr std::int32_t MaxAccuracy = 100;
     // The first operand of a blank candy, which only fills a cell.

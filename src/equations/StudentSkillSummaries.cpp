@@ -134,7 +134,9 @@ void StudentSkillSummaries::bootstrapForStudentIfNotExists(std::int32_t studentI
     const auto student = Student::findByEntityId(studentId, context);
     const auto skillTypes = skillTypesFor(skillCodes, context);
     if (StudentSkillSummary::fetchUniqueWithPredicate(
-            key("student.entityId") == studentId && key("skillType").in(skillTypes), context)) {
+            key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+                && key(StudentSkillSummary::Relationships::skillType).in(skillTypes),
+            context)) {
         return;
     }
     makeSummaries(student, skillTypes, context);
@@ -156,7 +158,9 @@ void StudentSkillSummaries::enableSkillsForStudentByGrade(std::int32_t studentId
     }
     context->performBlockAndWait([&] {
         for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
-                 key("student") == student && key("skillType.skill").in(taught->second),
+                 key(StudentSkillSummary::Relationships::student) == student
+                     && key(StudentSkillSummary::Relationships::skillType, SkillType::Relationships::skill)
+                            .in(taught->second),
                  std::optional<SortDescriptor>(), context, 0)) {
             summary->setIsEnabled(true);
         }
@@ -167,8 +171,8 @@ std::vector<std::shared_ptr<SkillType>>
 StudentSkillSummaries::skillTypesFor(const std::vector<std::string>& skillCodes,
                                      const std::shared_ptr<ManagedObjectContext>& context)
 {
-    return SkillType::fetchWithPredicate(buildBootstrapStudentPredicate(skillCodes), SortDescriptor("entityId", true),
-                                         context, 0);
+    return SkillType::fetchWithPredicate(buildBootstrapStudentPredicate(skillCodes),
+                                         SortDescriptor(key(SkillType::kEntityIdAttribute), true), context, 0);
 }
 
 void StudentSkillSummaries::makeSummaries(const std::shared_ptr<Student>& student,
@@ -214,11 +218,13 @@ void StudentSkillSummaries::updateIsEnabledFor(std::int32_t studentId, const std
         if (!context) {
             return;
         }
-        const auto skillTypes = SkillType::fetchWithPredicate(key("skill.entityId").in(skillIds),
-                                                              std::optional<SortDescriptor>(), context, 0);
+        const auto skillTypes =
+            SkillType::fetchWithPredicate(key(SkillType::Relationships::skill, Skill::kEntityIdAttribute).in(skillIds),
+                                          std::optional<SortDescriptor>(), context, 0);
         std::vector<std::int32_t> switchedOn;
         for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
-                 key("student.entityId") == studentId && key("skillType").in(skillTypes),
+                 key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+                     && key(StudentSkillSummary::Relationships::skillType).in(skillTypes),
                  std::optional<SortDescriptor>(), context, 0)) {
             summary->setIsEnabled(isEnabled);
             if (isEnabled && summary->entityId()) {
@@ -240,8 +246,9 @@ void StudentSkillSummaries::enableDomainsFor(std::int32_t studentId, const std::
         // Followed through the records rather than projected in SQL, so that
         // summaries not yet saved count too.
         std::set<std::int32_t> domainIds;
-        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
-                 key("entityId").in(summaryIds), std::optional<SortDescriptor>(), context, 0)) {
+        for (const auto& summary :
+             StudentSkillSummary::fetchWithPredicate(key(StudentSkillSummary::kEntityIdAttribute).in(summaryIds),
+                                                     std::optional<SortDescriptor>(), context, 0)) {
             if (const auto id = domainIdOf(*summary)) {
                 domainIds.insert(*id);
             }
@@ -249,9 +256,10 @@ void StudentSkillSummaries::enableDomainsFor(std::int32_t studentId, const std::
         if (domainIds.empty()) {
             return;
         }
-        for (const auto& row : StudentDomain::fetchWithPredicate(key("student.entityId") == studentId
-                                                                     && key("domain.entityId").in(domainIds),
-                                                                 std::optional<SortDescriptor>(), context, 0)) {
+        for (const auto& row : StudentDomain::fetchWithPredicate(
+                 key(StudentDomain::Relationships::student, Student::kEntityIdAttribute) == studentId
+                     && key(StudentDomain::Relationships::domain, Domain::kEntityIdAttribute).in(domainIds),
+                 std::optional<SortDescriptor>(), context, 0)) {
             row->setIsEnabled(true);
         }
     });
@@ -285,7 +293,7 @@ StudentSkillSummaries::buildBootstrapStudentPredicate(const std::vector<std::str
     if (skillCodes.empty()) {
         return std::nullopt;
     }
-    return key("skill.code").in(skillCodes);
+    return key(SkillType::Relationships::skill, Skill::Attributes::code).in(skillCodes);
 }
 
 } // namespace quorvane

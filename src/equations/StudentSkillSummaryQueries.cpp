@@ -9,6 +9,7 @@
 #include "data/model/RecordStatus.h"
 #include "data/model/Skill.h"
 #include "data/model/SkillType.h"
+#include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
 #include "data/model/StudentSkillSummary.h"
 #include "data/model/Topic.h"
@@ -48,7 +49,8 @@ SkillTypes skillTypesOf(const std::vector<std::shared_ptr<StudentSkillSummary>>&
 
 std::vector<SortDescriptor> bySequenceThenEntityId()
 {
-    return {SortDescriptor("skillType.sequence"), SortDescriptor("skillType.entityId")};
+    return {SortDescriptor(key(StudentSkillSummary::Relationships::skillType, SkillType::Attributes::sequence)),
+            SortDescriptor(key(StudentSkillSummary::Relationships::skillType, SkillType::kEntityIdAttribute))};
 }
 
 } // namespace
@@ -66,14 +68,17 @@ std::vector<std::string> StudentSkillSummaryQueries::finishedStatuses()
 std::shared_ptr<StudentSkillSummary> StudentSkillSummaryQueries::findBySkillType(std::int32_t skillTypeId,
                                                                                  std::int32_t studentId)
 {
-    return StudentSkillSummary::fetchUniqueWithPredicate(key("skillType.entityId") == skillTypeId
-                                                         && key("student.entityId") == studentId);
+    return StudentSkillSummary::fetchUniqueWithPredicate(
+        key(StudentSkillSummary::Relationships::skillType, SkillType::kEntityIdAttribute) == skillTypeId
+        && key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId);
 }
 
 SkillTypes StudentSkillSummaryQueries::findValidSkillTypeFor(std::int32_t studentId, bool isEnabled)
 {
     return skillTypesOf(StudentSkillSummary::fetchWithPredicate(
-        key("student.entityId") == studentId && key("isEnabled") == isEnabled, 0));
+        key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+            && key(StudentSkillSummary::Attributes::isEnabled) == isEnabled,
+        0));
 }
 
 SkillTypes StudentSkillSummaryQueries::findValidSkillTypeFor(std::int32_t studentId, const SkillTypes& skillTypes)
@@ -82,14 +87,19 @@ SkillTypes StudentSkillSummaryQueries::findValidSkillTypeFor(std::int32_t studen
         return {};
     }
     return skillTypesOf(StudentSkillSummary::fetchWithPredicate(
-        key("student.entityId") == studentId && key("isEnabled") == true && key("skillType").in(skillTypes), 0));
+        key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+            && key(StudentSkillSummary::Attributes::isEnabled) == true
+            && key(StudentSkillSummary::Relationships::skillType).in(skillTypes),
+        0));
 }
 
 Predicate StudentSkillSummaryQueries::addDomainRestrictionIfRequired(std::int32_t studentId, const Predicate& predicate)
 {
     std::vector<std::int32_t> domainIds;
-    for (const auto& row :
-         StudentDomain::fetchWithPredicate(key("isEnabled") == true && key("student.entityId") == studentId, 0)) {
+    for (const auto& row : StudentDomain::fetchWithPredicate(
+             key(StudentDomain::Attributes::isEnabled) == true
+                 && key(StudentDomain::Relationships::student, Student::kEntityIdAttribute) == studentId,
+             0)) {
         const auto domain = row->domain();
         if (domain && domain->entityId()) {
             domainIds.push_back(*domain->entityId());
@@ -98,13 +108,17 @@ Predicate StudentSkillSummaryQueries::addDomainRestrictionIfRequired(std::int32_
     if (domainIds.empty()) {
         return predicate;
     }
-    return predicate && key("skillType.skill.topic.domain.entityId").in(domainIds);
+    return predicate
+        && key(StudentSkillSummary::Relationships::skillType, SkillType::Relationships::skill,
+               Skill::Relationships::topic, Topic::Relationships::domain, Domain::kEntityIdAttribute)
+               .in(domainIds);
 }
 
 std::shared_ptr<SkillType> StudentSkillSummaryQueries::findMinSkillTypeYetToBeCompletedBy(std::int32_t studentId)
 {
-    const Predicate unfinished =
-        key("status").in(unfinishedStatuses()) && key("student.entityId") == studentId && key("isEnabled") == true;
+    const Predicate unfinished = key(StudentSkillSummary::Attributes::status).in(unfinishedStatuses())
+        && key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+        && key(StudentSkillSummary::Attributes::isEnabled) == true;
     const auto summaries =
         StudentSkillSummary::fetchWithPredicate(addDomainRestrictionIfRequired(studentId, unfinished),
                                                 bySequenceThenEntityId(), StudentSkillSummary::defaultContext(), 1);
@@ -172,13 +186,23 @@ SkillTypes StudentSkillSummaryQueries::findMatchingSkillTypesByStatusFor(std::in
     }
     const auto topic = topicOf(skillType);
     const auto domain = topic ? topic->domain() : nullptr;
-    Predicate predicate = key("status").in(statuses) && key("student.entityId") == studentId
-        && key("skillType.minAnswer") <= answer && key("skillType.maxAnswer") >= answer
-        && key("skillType.skill.topic.category") == (topic ? topic->category() : std::nullopt)
-        && key("skillType.entityId") != skillType->entityId() && key("isEnabled") == true
-        && key("skillType.skill.topic.domain.entityId") == (domain ? domain->entityId() : std::nullopt);
+    Predicate predicate = key(StudentSkillSummary::Attributes::status).in(statuses)
+        && key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+        && key(StudentSkillSummary::Relationships::skillType, SkillType::Attributes::minAnswer) <= answer
+        && key(StudentSkillSummary::Relationships::skillType, SkillType::Attributes::maxAnswer) >= answer
+        && key(StudentSkillSummary::Relationships::skillType, SkillType::Relationships::skill,
+               Skill::Relationships::topic, Topic::Attributes::category)
+            == (topic ? topic->category() : std::nullopt)
+        && key(StudentSkillSummary::Relationships::skillType, SkillType::kEntityIdAttribute) != skillType->entityId()
+        && key(StudentSkillSummary::Attributes::isEnabled) == true
+        && key(StudentSkillSummary::Relationships::skillType, SkillType::Relationships::skill,
+               Skill::Relationships::topic, Topic::Relationships::domain, Domain::kEntityIdAttribute)
+            == (domain ? domain->entityId() : std::nullopt);
     if (differentSubCategoryOnly) {
-        predicate = predicate && key("skillType.skill.topic.subCategory") != subCategoryOf(skillType);
+        predicate = predicate
+            && key(StudentSkillSummary::Relationships::skillType, SkillType::Relationships::skill,
+                   Skill::Relationships::topic, Topic::Attributes::subCategory)
+                != subCategoryOf(skillType);
     }
     SkillTypes kept;
     for (const auto& candidate : skillTypesOf(StudentSkillSummary::fetchWithPredicate(

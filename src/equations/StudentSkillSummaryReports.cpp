@@ -12,6 +12,7 @@
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
 #include "data/model/StudentSkillSummary.h"
+#include "data/model/Topic.h"
 #include "platform/store/Expression.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -23,8 +24,11 @@ namespace {
 
 using Skills = StudentSkillSummaryReports::Skills;
 
-constexpr const char* kGroupKeyPath = "skillType.skill";
-constexpr const char* kDomainIdKeyPath = "skillType.skill.topic.domain.entityId";
+// The report groups a learner's summaries by their skill.
+KeyPath skillOfSummary()
+{
+    return key(StudentSkillSummary::Relationships::skillType, SkillType::Relationships::skill);
+}
 
 std::int32_t entityIdOf(const std::shared_ptr<Skill>& skill)
 {
@@ -64,7 +68,10 @@ std::optional<Predicate> domainPredicateFor(const StudentDomain& studentDomain)
     if (!studentId || !domainId) {
         return std::nullopt;
     }
-    return key("student.entityId") == *studentId && key(kDomainIdKeyPath) == *domainId;
+    return key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == *studentId
+        && key(StudentSkillSummary::Relationships::skillType, SkillType::Relationships::skill,
+               Skill::Relationships::topic, Topic::Relationships::domain, Domain::kEntityIdAttribute)
+        == *domainId;
 }
 
 std::vector<std::shared_ptr<StudentSkillSummary>> summariesMatching(const Predicate& predicate)
@@ -108,18 +115,19 @@ Predicate StudentSkillSummaryReports::buildReportPredicateFor(std::int32_t stude
                                                               const std::vector<std::string>& statuses,
                                                               const Skills& excludedSkills)
 {
-    Predicate predicate = key("student.entityId") == studentId && key("status").in(statuses);
+    Predicate predicate = key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+        && key(StudentSkillSummary::Attributes::status).in(statuses);
     if (!excludedSkills.empty()) {
-        predicate = predicate && !key(kGroupKeyPath).in(excludedSkills);
+        predicate = predicate && !skillOfSummary().in(excludedSkills);
     }
     return predicate;
 }
 
 std::vector<DictionaryFetchRequest::Property> StudentSkillSummaryReports::getExpressionDescriptionsForReport()
 {
-    return {{kSkillKey, Expression::keyPath(kGroupKeyPath)},
-            {kAverageAccuracyKey, Expression::average("accuracy")},
-            {kAverageEnabledKey, Expression::average("isEnabled")}};
+    return {{kSkillKey, Expression::keyPath(skillOfSummary().path())},
+            {kAverageAccuracyKey, Expression::average(key(StudentSkillSummary::Attributes::accuracy).path())},
+            {kAverageEnabledKey, Expression::average(key(StudentSkillSummary::Attributes::isEnabled).path())}};
 }
 
 std::vector<SkillReport> StudentSkillSummaryReports::formatReportWithData(const std::vector<ReportRow>& rows)
@@ -167,7 +175,8 @@ Skills StudentSkillSummaryReports::testableSkillsFor(const StudentDomain& studen
     const std::vector<std::string> preferred[] = {{RecordStatus::IN_PROGRESS, RecordStatus::NOT_STARTED},
                                                   {RecordStatus::COMPLETED}};
     for (const auto& statuses : preferred) {
-        const auto summaries = summariesMatching(*inDomain && key("isEnabled") == true && key("status").in(statuses));
+        const auto summaries = summariesMatching(*inDomain && key(StudentSkillSummary::Attributes::isEnabled) == true
+                                                 && key(StudentSkillSummary::Attributes::status).in(statuses));
         if (!summaries.empty()) {
             return distinctSkillsOf(summaries);
         }
@@ -181,7 +190,7 @@ Skills StudentSkillSummaryReports::enabledSkillsFor(const StudentDomain& student
     if (!inDomain) {
         return {};
     }
-    return distinctSkillsOf(summariesMatching(*inDomain && key("isEnabled") == true));
+    return distinctSkillsOf(summariesMatching(*inDomain && key(StudentSkillSummary::Attributes::isEnabled) == true));
 }
 
 std::vector<StudentSkillSummaryReports::ReportRow>
@@ -196,8 +205,9 @@ StudentSkillSummaryReports::fetchGroupedRows(const Predicate& predicate,
     request.entityName = StudentSkillSummary::entityName();
     request.predicate = predicate;
     request.propertiesToFetch = properties;
-    request.propertiesToGroupBy = {kGroupKeyPath};
-    request.sortDescriptors = {SortDescriptor("skillType.sequence")};
+    request.propertiesToGroupBy = {skillOfSummary().path()};
+    request.sortDescriptors = {
+        SortDescriptor(key(StudentSkillSummary::Relationships::skillType, SkillType::Attributes::sequence))};
     std::optional<std::vector<ReportRow>> rows;
     std::string error;
     context->performBlockAndWait([&] { rows = context->executeDictionaryFetchRequest(request, &error); });

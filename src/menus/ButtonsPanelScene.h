@@ -18,7 +18,7 @@ class ButtonsPanelScene : public QuorvaneLayerBase {
 public:
     using Selector = PausePanelCallbacks::Callback;
 
-    static constexpr int PauseMode = 0;
+    static constexpr int PauseMode = PausePanelCallbacks::PauseMode;
     static constexpr int SettingsMode = 1;
     static constexpr int BackdropMode = 2;
     static constexpr std::int64_t PanelTag = 9000;

@@ -11,6 +11,7 @@
 #include "characters/CharacterFactory.h"
 #include "characters/roster/DovuEatingCandies.h"
 #include "data/model/Scene.h"
+#include "data/model/Student.h"
 #include "data/model/StudentScene.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
@@ -224,8 +225,9 @@ void DefaultResultLayer::moveToNextScreen()
 
     std::shared_ptr<StudentScene> row;
     if (const auto studentId = gameBoardDetail.studentId()) {
-        row = StudentScene::fetchUniqueWithPredicate(key("scene.name") == getName()
-                                                     && key("student.entityId") == *studentId);
+        row = StudentScene::fetchUniqueWithPredicate(
+            key(StudentScene::Relationships::scene, Scene::Attributes::name) == getName()
+            && key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == *studentId);
     }
     std::string rowSceneName;
     if (row && row->scene()) {

@@ -11,6 +11,7 @@
 
 #include "board/GameBoardDetail.h"
 #include "board/ResultLayer.h"
+#include "data/names/ScreenNames.h"
 #include "platform/engine/Point.h"
 #include "platform/foundation/ServiceSlot.h"
 #include "shell/screens/QuorvaneLayerBase.h"
@@ -27,8 +28,8 @@ public:
     // Sends the weekly progress reports; the flag forces a send.
     using ReportSender = std::function<void(bool force)>;
 
-    static constexpr const char* ClassName = "DefaultResultLayer";
-    static constexpr const char* ScreenName = "DefaultResultLayer";
+    static constexpr const char* ClassName = ScreenNames::DefaultResultLayer;
+    static constexpr const char* ScreenName = ScreenNames::DefaultResultLayer;
 
     static constexpr std::int64_t CounterLabelTag = 20;
     static constexpr std::int64_t BlankCenterStarTag = 800;

@@ -8,7 +8,9 @@
 
 #include "board/SceneStrategy.h"
 #include "board/SceneStrategyResolver.h"
+#include "board/SplitScreenMultiplayerHelper.h"
 #include "board/VortleScene.h"
+#include "characters/GameController.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/Student.h"
 #include "data/model/StudentScene.h"
@@ -168,10 +170,10 @@ void Home::onEnter()
         FirstHighlightSeconds);
     // A split-screen opponent is chosen for one visit: the next split screen
     // asks again.
-    UserDefaults::standardUserDefaults().removeObjectForKey(MultiplayerOpponentKey);
+    UserDefaults::standardUserDefaults().removeObjectForKey(SplitScreenMultiplayerHelper::OpponentKey);
     // The learner is known now, so analytics can be tagged with a digest of
     // the parent's subscribed address.
-    NotificationCenter::defaultCenter().postNotification(UserIdentifiedNotification);
+    NotificationCenter::defaultCenter().postNotification(kUserIdentifiedByEmailNotification);
 }
 
 void Home::onExit()
@@ -187,7 +189,7 @@ void Home::storyMode()
 
 void Home::startStoryMode(bool withClick)
 {
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Game", "StoryMode", std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kGameCategory, "StoryMode", std::nullopt);
     if (withClick) {
         QuorvaneCocosUtil::getSharedInstance().playBleep();
     }
@@ -211,7 +213,7 @@ void Home::startStoryMode(bool withClick)
 
 void Home::practiceMode()
 {
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Game", "PracticeMode", std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kGameCategory, "PracticeMode", std::nullopt);
     EventTracker::defaultTracker().logMoveToStage("PracticeMode");
     QuorvaneCocosUtil::getSharedInstance().playBleep();
     auto next = StoryController::getSharedInstance().nextSceneSoloPlayerWithoutStory();
@@ -221,7 +223,7 @@ void Home::practiceMode()
     // The filter is set before the push, while the board has not started: it
     // is read when the round begins.
     if (ServerSettings::sharedInstance().isSummarySkillFilterToBeShownInPractice()) {
-        if (auto board = std::dynamic_pointer_cast<VortleScene>(next->getChildByTag(BoardLayerTag))) {
+        if (auto board = std::dynamic_pointer_cast<VortleScene>(next->getChildByTag(GameController::BoardLayerTag))) {
             board->setShowSkillFilterOnStart(true);
         }
     }
@@ -230,7 +232,7 @@ void Home::practiceMode()
 
 void Home::splitScreenMode()
 {
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Game", "SplitScreenMode", std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kGameCategory, "SplitScreenMode", std::nullopt);
     EventTracker::defaultTracker().logMoveToStage("SplitScreenMode");
     QuorvaneCocosUtil::getSharedInstance().playBleep();
     auto next = StoryController::getSharedInstance().nextSceneMultiplayerSingleDevice();
@@ -242,7 +244,7 @@ void Home::splitScreenMode()
 void Home::studentSelected(const Student& student, bool newStudent)
 {
     logIn(student);
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory("Setup", "LoginStudent", std::nullopt);
+    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kSetupCategory, "LoginStudent", std::nullopt);
     // Kept for skillFilterDone, which may come later from the filter screen: a
     // new learner goes straight into the story, a chosen one stays here.
     isNewStudent = newStudent;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "data/names/ScreenNames.h"
 #include "menus/SelectUserDelegate.h"
 #include "menus/SkillFilterDoneDelegate.h"
 #include "platform/engine/Point.h"
@@ -22,7 +23,7 @@ class Student;
 
 class Home : public QuorvaneActLayerBase, public SkillFilterDoneDelegate, public SelectUserDelegate {
 public:
-    static constexpr const char* ScreenName = "Home";
+    static constexpr const char* ScreenName = ScreenNames::Home;
     static constexpr std::int64_t LearnerButtonTag = 91;
     static constexpr std::int64_t CornerButtonTag = 921;
     static constexpr std::int64_t StoryButtonTag = 5544;
@@ -30,8 +31,6 @@ public:
     static constexpr std::int64_t SplitScreenButtonTag = 5562;
     static constexpr std::int64_t SettingsButtonTag = 5580;
     static constexpr std::int64_t ReportsButtonTag = 5582;
-    // The board layer's tag inside a board scene.
-    static constexpr std::int64_t BoardLayerTag = 1000;
 
     static constexpr double FirstMenuFadeSeconds = 2.5;
     static constexpr double HighlightIntervalSeconds = 12.0;
@@ -61,8 +60,6 @@ public:
     static constexpr const char* CornerIconPath = "Assets/image/quorvane/allWorlds/button/%@.png";
     static constexpr const char* IndiaCornerIcon = "other_apps";
     static constexpr const char* CornerIcon = "apps-printables";
-    static constexpr const char* MultiplayerOpponentKey = "MultiplayerOpponent";
-    static constexpr const char* UserIdentifiedNotification = "UserIdentifiedByEmail";
     static constexpr const char* CreditsScreen = "CreditsLayer";
     static constexpr const char* RateUsAction = "RateUsSettingsClicked";
     // Screens of other folders, opened through the screen registry when

@@ -13,6 +13,7 @@
 
 #include "characters/QuietGameController.h"
 #include "data/names/EventNames.h"
+#include "data/names/ScreenNames.h"
 #include "menus/CCSlidingLayerCallback.h"
 
 namespace quorvane {
@@ -27,7 +28,7 @@ class SceneStrategy;
 
 class MainMenuLayer : public QuietGameController, public CCSlidingLayerCallback {
 public:
-    static constexpr const char* ClassName = "MainMenuLayer";
+    static constexpr const char* ClassName = ScreenNames::MainMenuLayer;
     static constexpr std::int64_t LayerTag = 8888;
     static constexpr int StripZ = 10;
     static constexpr int HandButtonZ = StripZ + 1;

@@ -7,6 +7,7 @@
 #include "board/SceneStrategy.h"
 #include "characters/Character.h"
 #include "characters/CharacterFactory.h"
+#include "characters/roster/Dovu.h"
 #include "data/model/Scene.h"
 #include "data/model/StudentScene.h"
 #include "data/names/EventNames.h"
@@ -214,7 +215,7 @@ void MapScene::addMap(const SceneStrategy& level)
 
 void MapScene::addHero(const TMXObjectGroup* group)
 {
-    hero = CharacterFactory::create(HeroClass);
+    hero = CharacterFactory::create(Dovu::ClassName);
     auto root = hero ? hero->getRootNode() : nullptr;
     if (!root) {
         // Without a hero nothing walks; the screen still moves on after the pause.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "data/names/EventNames.h"
+#include "data/names/ScreenNames.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/TMXObjectGroup.h"
 #include "shell/screens/QuorvaneLayerBase.h"
@@ -26,7 +28,7 @@ class TMXTiledMap;
 
 class MapScene : public QuorvaneLayerBase {
 public:
-    static constexpr const char* ClassName = "MapScene";
+    static constexpr const char* ClassName = ScreenNames::MapScene;
     static constexpr std::int64_t LayerTag = 8888;
     static constexpr const char* MapPathFormat = "Assets/image/quorvane/%@/map/map.tmx";
     static constexpr const char* RuveduzObject = "ruveduz";
@@ -34,7 +36,6 @@ public:
     static constexpr const char* StepObjectPrefix = "step";
     static constexpr const char* StateProperty = "state";
     static constexpr const char* FlippedProperty = "isFlipped";
-    static constexpr const char* HeroClass = "Dovu";
     // Answer keys of addRuveduz.
     static constexpr const char* RuveduzKey = "ruveduz";
     static constexpr const char* RuveduzPathKey = "ruveduzPath";
@@ -58,8 +59,8 @@ public:
     static constexpr double MoveOnSeconds = 3.0;
     static constexpr const char* MoveOnTimer = "moveToNextScreen";
     static constexpr const char* AnalyticsCategory = "Map";
-    static constexpr const char* AnalyticsStart = "Start";
-    static constexpr const char* AnalyticsEnd = "End";
+    static constexpr const char* AnalyticsStart = kStartAction;
+    static constexpr const char* AnalyticsEnd = kEndAction;
     static constexpr const char* UnknownSceneName = "Unknown";
     // The road's marks, drawn from the map's groups in their order (the
     // story's): a ticked badge by each villain behind the hero, a flag where

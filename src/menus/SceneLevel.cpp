@@ -38,15 +38,15 @@ std::vector<std::string> SceneLevel::villainsMetBefore(const std::string& sceneN
 {
     std::vector<std::string> villains;
     const auto context = CoreDataStore::mainQueueContext();
-    const auto scenes =
-        Scene::fetchWithPredicate(key("name") == sceneName, std::optional<SortDescriptor>(), context, 1);
+    const auto scenes = Scene::fetchWithPredicate(key(Scene::Attributes::name) == sceneName,
+                                                  std::optional<SortDescriptor>(), context, 1);
     if (scenes.empty() || !scenes.front()->sequence() || !scenes.front()->world()) {
         return villains;
     }
-    const auto boards = Scene::fetchWithPredicate(key("type") == StudentScene::kBoardSceneType
-                                                      && key("world") == *scenes.front()->world()
-                                                      && key("sequence") < *scenes.front()->sequence(),
-                                                  SortDescriptor("sequence", true), context, 0);
+    const auto boards = Scene::fetchWithPredicate(key(Scene::Attributes::type) == StudentScene::kBoardSceneType
+                                                      && key(Scene::Attributes::world) == *scenes.front()->world()
+                                                      && key(Scene::Attributes::sequence) < *scenes.front()->sequence(),
+                                                  SortDescriptor(key(Scene::Attributes::sequence), true), context, 0);
     const auto& levels = SceneStrategyResolver::getSharedInstance().strategies();
     for (const auto& board : boards) {
         for (const auto& level : levels) {
@@ -63,8 +63,9 @@ std::vector<std::string> SceneLevel::villainsMetBefore(const std::string& sceneN
 
 std::shared_ptr<const SceneStrategy> SceneLevel::levelOfAct(const std::string& sceneName)
 {
-    const auto scenes = Scene::fetchWithPredicate(key("name") == sceneName, std::optional<SortDescriptor>(),
-                                                  CoreDataStore::mainQueueContext(), 1);
+    const auto scenes =
+        Scene::fetchWithPredicate(key(Scene::Attributes::name) == sceneName, std::optional<SortDescriptor>(),
+                                  CoreDataStore::mainQueueContext(), 1);
     const auto act = scenes.empty() ? std::nullopt : scenes.front()->act();
     if (!act) {
         return nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "board/SplitScreenMultiplayerHelper.h"
 #include "data/accounts/StudentInformationDelegate.h"
 #include "menus/SelectUserDelegate.h"
 #include "platform/app/AlertViewDelegate.h"
@@ -68,7 +69,7 @@ public:
     static constexpr int FirstGradeId = 1;
 
     static constexpr const char* ChangeLearnerTitle = "Change Learner";
-    static constexpr const char* ChooseOpponentTitle = "Choose Opponent";
+    static constexpr const char* ChooseOpponentTitle = SplitScreenMultiplayerHelper::ChooserTitle;
     static constexpr const char* AddLearnerTitle = "Add Learner";
     static constexpr const char* AddLearnerPopupTitle = "Add New Learner";
     static constexpr const char* AddOpponentPopupTitle = "Add New Opponent to play against";
@@ -101,7 +102,6 @@ public:
     static constexpr const char* DeleteTitle = "Delete";
 
     static constexpr const char* DeleteGateKey = "parentalGateForDeleteStudent";
-    static constexpr const char* SetupCategory = "Setup";
     static constexpr const char* ParentCategory = "Parent";
     static constexpr const char* SelectStudentScreenAction = "SelectStudentScreen";
     static constexpr const char* CreateStudentScreenAction = "CreateStudentScreen";

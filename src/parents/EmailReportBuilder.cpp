@@ -144,9 +144,10 @@ double EmailReportBuilder::minutesPlayedInWeekBefore(const Student& student, Cal
     DictionaryFetchRequest request;
     request.entityName = GamePlay::entityName();
     // Only finished plays have an end date, so a running play is left out.
-    request.predicate = key("startDate") >= StoreValue(weekStart) && key("endDate") <= StoreValue(now)
-        && key("student.entityId") == student.entityId().value_or(0);
-    request.propertiesToFetch = {{kTotalSecondsKey, Expression::sum("duration")}};
+    request.predicate = key(GamePlay::Attributes::startDate) >= StoreValue(weekStart)
+        && key(GamePlay::Attributes::endDate) <= StoreValue(now)
+        && key(GamePlay::Relationships::student, Student::kEntityIdAttribute) == student.entityId().value_or(0);
+    request.propertiesToFetch = {{kTotalSecondsKey, Expression::sum(key(GamePlay::Attributes::duration).path())}};
     std::optional<std::vector<DictionaryFetchRequest::Row>> rows;
     std::string error;
     context->performBlockAndWait([&] { rows = context->executeDictionaryFetchRequest(request, &error); });

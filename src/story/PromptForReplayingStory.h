@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "characters/CharacterState.h"
 #include "platform/engine/Rect.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
-#include "story/frames/FrameCodes.h"
 
 namespace quorvane {
 
@@ -40,7 +40,7 @@ public:
     static constexpr int TextZ = 3;
     // Dextra is free at the end of the story: her happy pose, not tied up,
     // and a little hop for joy every few seconds.
-    static constexpr int DextraState = FrameCodes::StateHappy;
+    static constexpr int DextraState = CharacterState::Happy;
     static constexpr double DextraHopSeconds = 0.5;
     static constexpr double DextraHopPauseSeconds = 1.5;
     static constexpr double DextraHopHeightShare = 0.15;

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "data/names/PlayModes.h"
+#include "data/names/ScreenNames.h"
+
 namespace quorvane {
 
 class SceneNode;
@@ -22,9 +25,9 @@ public:
     };
 
     static constexpr const char* StorySceneClass = "StoryScene";
-    static constexpr const char* BoardSceneClass = "VortleScene";
-    static constexpr const char* BoardSceneName = "VortleScene";
-    static constexpr const char* WorldMenuClass = "MainMenuLayer";
+    static constexpr const char* BoardSceneClass = ScreenNames::VortleScene;
+    static constexpr const char* BoardSceneName = ScreenNames::VortleScene;
+    static constexpr const char* WorldMenuClass = ScreenNames::MainMenuLayer;
     // The row that stands for the end of the story.
     static constexpr const char* StoryEndSceneName = "DovuCollectingCandiesToDefeatSomeoneScene";
     static constexpr const char* StageStoryCompleted = "StoryCompleted";
@@ -32,8 +35,8 @@ public:
     static constexpr const char* LastStorySceneKey = "lastStoryScene";
     // A restart during the test walk always opens this scene.
     static constexpr const char* TestRestartSceneName = "DovuEncountersTikTokScene";
-    static constexpr int PracticeMode = 1;
-    static constexpr int SplitScreenMode = 3;
+    static constexpr int PracticeMode = PlayModes::PracticeMode;
+    static constexpr int SplitScreenMode = PlayModes::SplitScreenMode;
     static const std::array<WalkEntry, 26> TestWalk;
 
     static StoryController& getSharedInstance();

@@ -9,6 +9,7 @@
 #include "configuration/json/exception.h"
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
+#include "data/reference/SeedStoreBuilder.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/foundation/FileLocations.h"
 #include "shell/screens/QuorvaneLayerBase.h"
@@ -88,7 +89,8 @@
 namespace quorvane {
 
 namespace {
-constexpr const char* kSceneListPath = "Assets/json/sceneList.json";
+// The scene list the seed store is built from.
+constexpr const char* kSceneListPath = SeedStoreBuilder::kSceneListPath;
 
 template <class T>
 void addExecutor(const char* name)

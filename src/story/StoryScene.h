@@ -42,8 +42,8 @@ public:
     static constexpr int CharacterZ = 2;
     static constexpr const char* UnknownSceneName = "Unknown";
     static constexpr const char* AnalyticsCategory = "Story";
-    static constexpr const char* AnalyticsStart = "Start";
-    static constexpr const char* AnalyticsEnd = "End";
+    static constexpr const char* AnalyticsStart = kStartAction;
+    static constexpr const char* AnalyticsEnd = kEndAction;
     static constexpr const char* RaiseEventNotification = kRaiseEventNotification;
     static constexpr const char* EventNameKey = kEventNameKey;
     static constexpr const char* LevelPlayedEvent = kLevelPlayedEvent;

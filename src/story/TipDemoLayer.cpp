@@ -2,6 +2,9 @@
 
 #include "board/DefaultCandyCounter.h"
 #include "board/SceneStrategyResolver.h"
+#include "board/TipEvent.h"
+#include "board/TipRunner.h"
+#include "characters/GameController.h"
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
@@ -10,7 +13,6 @@
 #include "shell/widgets/IconWithText.h"
 #include "story/speech/SpeechBubble.h"
 #include "story/speech/SpeechDirection.h"
-#include "story/tips/TipEvent.h"
 #include "story/tips/TipExecutor.h"
 #include "story/tips/TipStudentSource.h"
 
@@ -105,7 +107,7 @@ void TipDemoLayer::onDynamicTipExecuted()
 
 std::shared_ptr<Node> TipDemoLayer::promptLabel() const
 {
-    return getChildByTag(PromptLabelTag);
+    return getChildByTag(GameController::PromptLabelTag);
 }
 
 void TipDemoLayer::setupHudWithMessage(const std::string& message)
@@ -130,7 +132,7 @@ void TipDemoLayer::addBoard()
     const int headerSize = QuorvaneUtil::getSharedInstance().unitToFontSize(0.4);
     auto prompt = Label::create(std::string(ResultType) + " " + Answer, FontUtil::HeaderFont, headerSize);
     prompt->setPosition(Point{view.width * 0.5, view.height * (1.0 - kHeaderShare / 2.0)});
-    addChild(prompt, PromptZ, PromptLabelTag);
+    addChild(prompt, PromptZ, GameController::PromptLabelTag);
 
     counter =
         DefaultCandyCounter::create(0, 10, view.width * 0.12, view.height * (1.0 - kHeaderShare / 2.0), CounterIcon);
@@ -162,7 +164,8 @@ void TipDemoLayer::addBoard()
 
 void TipDemoLayer::runTips(const std::string& event)
 {
-    status = runner->executeTipOnEvent(event, {{"#answer#", Answer}, {"#resultType#", ResultType}}, kDemoStudent);
+    status = runner->executeTipOnEvent(
+        event, {{TipRunner::AnswerParameter, Answer}, {TipRunner::ResultTypeParameter, ResultType}}, kDemoStudent);
 }
 
 } // namespace quorvane

@@ -28,6 +28,7 @@ TEST(AnalyticsConstantsTest, TheSharedNamesKeepTheirTexts)
         {kAccuracyProperty, "Accuracy"},
         {kUnknownValue, "Unknown"},
         {quorvane::kSetupCategory, "Setup"},
+        {quorvane::kGameCategory, "Game"},
     };
     for (const auto& [name, text] : names) {
         SCOPED_TRACE(text);

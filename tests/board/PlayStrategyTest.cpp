@@ -23,6 +23,7 @@
 #include "characters/powers/NotifySceneOnMoveEventHandler.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
+#include "data/model/Student.h"
 #include "data/model/StudentScene.h"
 #include "platform/app/ProgressHUD.h"
 #include "platform/skeleton/SkeletonNode.h"
@@ -114,7 +115,9 @@ protected:
     // Completes the learner's story rows up to and including the n-th board scene.
     void completeBoardScenes(int count)
     {
-        auto rows = StudentScene::fetchWithPredicate(key("student.entityId") == studentId(), std::nullopt, context, 0);
+        auto rows = StudentScene::fetchWithPredicate(
+            key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == studentId(), std::nullopt,
+            context, 0);
         std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
             return a->scene()->sequence().value_or(0) < b->scene()->sequence().value_or(0);
         });

@@ -110,13 +110,15 @@ TEST_F(ScriptedRoundTest, APracticeRoundPlayedByTapsIsStoredExactlyAsPlayed)
     ASSERT_TRUE(result);
     EXPECT_EQ(levelsPlayed, 1);
 
-    const auto plays = GamePlay::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0);
+    const auto plays =
+        GamePlay::fetchWithPredicate(std::nullopt, SortDescriptor(key(GamePlay::kEntityIdAttribute), true), context, 0);
     ASSERT_EQ(plays.size(), 1U);
     EXPECT_EQ(plays[0]->status(), RecordStatus::PLAY_ENDED);
     EXPECT_EQ(plays[0]->totalCandiesCollected(), 3);
     std::vector<std::string> equations;
     std::vector<std::int32_t> results;
-    for (const auto& row : GameLog::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0)) {
+    for (const auto& row : GameLog::fetchWithPredicate(
+             std::nullopt, SortDescriptor(key(GameLog::kEntityIdAttribute), true), context, 0)) {
         equations.push_back(row->equation().value_or(""));
         results.push_back(row->result().value_or(-1));
     }

@@ -51,8 +51,8 @@ protected:
     {
         step(kFrame);
         std::vector<std::int32_t> rows;
-        for (const auto& row :
-             GameLog::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0)) {
+        for (const auto& row : GameLog::fetchWithPredicate(
+                 std::nullopt, SortDescriptor(key(GameLog::kEntityIdAttribute), true), context, 0)) {
             rows.push_back(row->result().value_or(-1));
         }
         return rows;

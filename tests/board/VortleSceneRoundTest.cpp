@@ -163,7 +163,8 @@ TEST_F(VortleSceneRoundTest, TheLastCorrectCandyOrTheTargetEndsTheRoundOnceAndTh
         step(0.2);
         EXPECT_EQ(board->results, (std::vector<std::string>{"DefaultResultLayer"}));
         // The play is ended with the round's candies, hinted ones included.
-        const auto plays = GamePlay::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0);
+        const auto plays = GamePlay::fetchWithPredicate(
+            std::nullopt, SortDescriptor(key(GamePlay::kEntityIdAttribute), true), context, 0);
         ASSERT_FALSE(plays.empty());
         EXPECT_EQ(plays.back()->status(), RecordStatus::PLAY_ENDED);
         EXPECT_EQ(detail->totalCandiesWithPlayer(), detail->candiesEaten());

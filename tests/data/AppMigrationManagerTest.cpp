@@ -369,8 +369,8 @@ TEST_F(AppMigrationManagerTest, AnEmptiedTableIsMadeAgainAndEveryLearnerAndAnswe
         }));
         ASSERT_TRUE(Student::findByLogin("maya"));
         std::vector<std::string> kept;
-        for (const auto& answer : GameLog::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"),
-                                                              CoreDataStore::defaultContext(), 0)) {
+        for (const auto& answer : GameLog::fetchWithPredicate(
+                 std::nullopt, SortDescriptor(key(GameLog::kEntityIdAttribute)), CoreDataStore::defaultContext(), 0)) {
             kept.push_back(answer->equation().value_or(""));
         }
         EXPECT_EQ(kept, answers);
@@ -405,7 +405,8 @@ TEST_F(AppMigrationManagerTest, MapScenesGiveEveryLearnerRowsOfTheirOwn)
 
     manager().migrateTo2_32_3(context);
     context = restartStore();
-    const auto rows = StudentScene::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+    const auto rows = StudentScene::fetchWithPredicate(
+        std::nullopt, SortDescriptor(key(StudentScene::kEntityIdAttribute)), context, 0);
     ASSERT_EQ(rows.size(), 4u + 12u);
     std::set<std::int32_t> ids;
     for (const auto& row : rows) {
@@ -414,9 +415,10 @@ TEST_F(AppMigrationManagerTest, MapScenesGiveEveryLearnerRowsOfTheirOwn)
     EXPECT_EQ(ids.size(), rows.size()) << "no entityId twice";
     EXPECT_EQ(*ids.rbegin(), 16);
     for (int studentId : {1, 2}) {
-        const auto maps =
-            StudentScene::fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == "MapScene",
-                                             SortDescriptor("scene.sequence"), context, 0);
+        const auto maps = StudentScene::fetchWithPredicate(
+            key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == studentId
+                && key(StudentScene::Relationships::scene, Scene::Attributes::type) == "MapScene",
+            SortDescriptor(key(StudentScene::Relationships::scene, Scene::Attributes::sequence)), context, 0);
         ASSERT_EQ(maps.size(), 6u);
         EXPECT_EQ(maps.front()->scene()->name(), "DovuMovingFromExploringToTreevil");
         EXPECT_EQ(maps.back()->scene()->act(), "DarkMagicianMap");

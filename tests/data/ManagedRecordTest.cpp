@@ -64,12 +64,20 @@ TEST_F(ManagedRecordTest, UnsavedInsertsAreFetchedButNotAggregated)
     EXPECT_EQ(Student::findByEntityId(2), pending);
     EXPECT_EQ(Student::fetchWithPredicate(std::nullopt, 0).size(), 2u);
     EXPECT_EQ(Student::countOfEntities(), 2u);
-    EXPECT_EQ(Student::fetchAggrigatedValue(Expression::count("entityId"), std::nullopt, context)->integerValue(), 1);
-    EXPECT_EQ(Student::fetchAggrigatedValue(Expression::max("entityId"), std::nullopt, context)->integerValue(), 1);
-    const auto projected = Student::fetchProjectedValue(Expression::keyPath("login"), std::nullopt, context);
+    EXPECT_EQ(
+        Student::fetchAggrigatedValue(Expression::count(key(Student::kEntityIdAttribute).path()), std::nullopt, context)
+            ->integerValue(),
+        1);
+    EXPECT_EQ(
+        Student::fetchAggrigatedValue(Expression::max(key(Student::kEntityIdAttribute).path()), std::nullopt, context)
+            ->integerValue(),
+        1);
+    const auto projected = Student::fetchProjectedValue(Expression::keyPath(key(Student::Attributes::login).path()),
+                                                        std::nullopt, context);
     ASSERT_EQ(projected.size(), 1u);
     EXPECT_EQ(projected[0].stringValue(), "maya");
-    EXPECT_FALSE(Student::fetchAggrigatedValue(Expression::max("entityId"), key("entityId") > 5, context));
+    EXPECT_FALSE(Student::fetchAggrigatedValue(Expression::max(key(Student::kEntityIdAttribute).path()),
+                                               key(Student::kEntityIdAttribute) > 5, context));
 }
 
 TEST_F(ManagedRecordTest, UniqueAndLimitedFetches)
@@ -85,7 +93,8 @@ TEST_F(ManagedRecordTest, UniqueAndLimitedFetches)
     EXPECT_EQ(User::fetchUniqueWithPredicate(std::nullopt), parent);
     EXPECT_EQ(Student::fetchWithPredicate(std::nullopt, 0).size(), 4u);
     EXPECT_EQ(Student::fetchWithPredicate(std::nullopt, 3).size(), 3u);
-    const auto newest = Student::fetchWithPredicate(key("entityId") < 4, SortDescriptor("entityId", false), context, 1);
+    const auto newest = Student::fetchWithPredicate(
+        key(Student::kEntityIdAttribute) < 4, SortDescriptor(key(Student::kEntityIdAttribute), false), context, 1);
     ASSERT_EQ(newest.size(), 1u);
     EXPECT_EQ(newest[0]->entityId(), 3);
     EXPECT_TRUE(Student::fetchWithPredicate(key("nickname") == "x", 0).empty()) << "an unknown key fails the fetch";
@@ -172,7 +181,7 @@ TEST_F(ManagedRecordTest, DeleteAllMatchingPredicateDeletesWithoutSaving)
         student(id, "s" + std::to_string(id));
     }
     ASSERT_TRUE(context->save());
-    Student::deleteAllMatchingPredicate(key("entityId") >= 3);
+    Student::deleteAllMatchingPredicate(key(Student::kEntityIdAttribute) >= 3);
     EXPECT_EQ(Student::countOfEntities(), 2u);
     EXPECT_TRUE(context->hasChanges());
     EXPECT_EQ(Student::nextEntityId(), 5) << "the deletion is not saved yet";
@@ -189,10 +198,14 @@ TEST_F(ManagedRecordTest, AnswerCountsCountSavedRowsOfThePlay)
         log->setGamePlaySkill(skill);
     }
     ASSERT_TRUE(context->save());
-    EXPECT_EQ(
-        GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill.entityId") == 1 && key("result") == 1, context),
-        3);
-    EXPECT_EQ(GameLog::fetchCountOfAnswersWithPredicate(key("gamePlaySkill.entityId") == 2, context), 0);
+    EXPECT_EQ(GameLog::fetchCountOfAnswersWithPredicate(
+                  key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 1
+                      && key(GameLog::Attributes::result) == 1,
+                  context),
+              3);
+    EXPECT_EQ(GameLog::fetchCountOfAnswersWithPredicate(
+                  key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 2, context),
+              0);
 }
 
 TEST_F(ManagedRecordTest, NewestMatchesAreTheSortedLimitedFetchWhateverTheWindowAndUnsavedChanges)
@@ -240,16 +253,24 @@ TEST_F(ManagedRecordTest, NewestMatchesAreTheSortedLimitedFetchWhateverTheWindow
         std::optional<Predicate> within;
     };
     const Case cases[] = {
-        {"right answers of the common play-skill", key("gamePlaySkill.entityId") == 1 && key("result") == 1,
+        {"right answers of the common play-skill",
+         key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 1
+             && key(GameLog::Attributes::result) == 1,
          std::nullopt},
-        {"wrong answers of the rare play-skill", key("gamePlaySkill") == skills[1] && key("result") == 0, std::nullopt},
-        {"answers of no play-skill", key("gamePlaySkill.entityId") == 3, std::nullopt},
-        {"wrong answers among the rare play-skill's", key("gamePlaySkill") == skills[1] && key("result") == 0,
-         key("gamePlaySkill") == skills[1]},
-        {"right answers among the common play-skill's", key("gamePlaySkill.entityId") == 1 && key("result") == 1,
-         key("gamePlaySkill") == skills[0]},
+        {"wrong answers of the rare play-skill",
+         key(GameLog::Relationships::gamePlaySkill) == skills[1] && key(GameLog::Attributes::result) == 0,
+         std::nullopt},
+        {"answers of no play-skill", key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 3,
+         std::nullopt},
+        {"wrong answers among the rare play-skill's",
+         key(GameLog::Relationships::gamePlaySkill) == skills[1] && key(GameLog::Attributes::result) == 0,
+         key(GameLog::Relationships::gamePlaySkill) == skills[1]},
+        {"right answers among the common play-skill's",
+         key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 1
+             && key(GameLog::Attributes::result) == 1,
+         key(GameLog::Relationships::gamePlaySkill) == skills[0]},
     };
-    const SortDescriptor newestFirst("entityId", false);
+    const SortDescriptor newestFirst(key(GameLog::kEntityIdAttribute), false);
     for (const Case& c : cases) {
         for (std::size_t count : {1u, 2u, 5u, 100u}) {
             for (std::size_t window : {1u, 2u, 3u, 16u}) {

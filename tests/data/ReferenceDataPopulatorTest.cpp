@@ -69,7 +69,8 @@ protected:
     std::vector<std::int32_t> idsOf()
     {
         std::vector<std::int32_t> ids;
-        for (const auto& row : T::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0)) {
+        for (const auto& row :
+             T::fetchWithPredicate(std::nullopt, SortDescriptor(key(T::kEntityIdAttribute)), context, 0)) {
             ids.push_back(row->entityId().value_or(0));
         }
         return ids;

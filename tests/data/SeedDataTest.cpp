@@ -158,11 +158,11 @@ TEST_F(SeedDataTest, TheBuildShipsTheSeedStore)
 
 TEST_F(SeedDataTest, CodesTheProgramReliesOnExist)
 {
-    EXPECT_TRUE(Domain::fetchUniqueWithPredicate(key("code") == "ARITHMETIC"));
-    EXPECT_TRUE(ResultType::fetchUniqueWithPredicate(key("code") == "EQ"));
-    EXPECT_TRUE(ResultSubType::fetchUniqueWithPredicate(key("code") == "EQLT"));
+    EXPECT_TRUE(Domain::fetchUniqueWithPredicate(key(Domain::Attributes::code) == "ARITHMETIC"));
+    EXPECT_TRUE(ResultType::fetchUniqueWithPredicate(key(ResultType::Attributes::code) == "EQ"));
+    EXPECT_TRUE(ResultSubType::fetchUniqueWithPredicate(key(ResultSubType::Attributes::code) == "EQLT"));
     for (const char* code : {"ADD_100_10", "SUB_100_10", "MULTI_100", "FACT_100", "PRIM_100"}) {
-        EXPECT_TRUE(Skill::fetchUniqueWithPredicate(key("code") == code)) << code;
+        EXPECT_TRUE(Skill::fetchUniqueWithPredicate(key(Skill::Attributes::code) == code)) << code;
     }
     // The grade selector shows the grades 1 to 5 by id; a learner shared
     // without a grade gets "KG".
@@ -171,7 +171,7 @@ TEST_F(SeedDataTest, CodesTheProgramReliesOnExist)
         ASSERT_TRUE(grade) << id;
         EXPECT_EQ(grade->name(), "Grade " + std::to_string(id));
     }
-    EXPECT_TRUE(Grade::fetchUniqueWithPredicate(key("code") == "KG"));
+    EXPECT_TRUE(Grade::fetchUniqueWithPredicate(key(Grade::Attributes::code) == "KG"));
 
     std::set<int> forms;
     for (const auto& subType : ResultSubType::findAll()) {
@@ -189,7 +189,8 @@ TEST_F(SeedDataTest, EveryTopicWithSkillsHasPromptsItsGeneratorsServe)
         const std::string code = topic->code().value_or("?");
         EXPECT_TRUE(topic->domain()) << code;
         const auto skills = topic->skills();
-        const auto prompts = TopicResultSubType::fetchWithPredicate(key("topic.entityId") == topic->entityId(), 0);
+        const auto prompts = TopicResultSubType::fetchWithPredicate(
+            key(TopicResultSubType::Relationships::topic, Topic::kEntityIdAttribute) == topic->entityId(), 0);
         if (!skills.empty() && prompts.empty()) {
             faults.push_back(code + " has skills but no prompt");
         }
@@ -201,8 +202,8 @@ TEST_F(SeedDataTest, EveryTopicWithSkillsHasPromptsItsGeneratorsServe)
             }
             const int form = prompt->resultSubType() ? prompt->resultSubType()->subTypeEnumValue().value_or(0) : 0;
             for (const auto& skill : skills) {
-                for (const auto& skillType :
-                     SkillType::fetchWithPredicate(key("skill.entityId") == skill->entityId(), 0)) {
+                for (const auto& skillType : SkillType::fetchWithPredicate(
+                         key(SkillType::Relationships::skill, Skill::kEntityIdAttribute) == skill->entityId(), 0)) {
                     const auto& kind = skillType->entity().name();
                     if (kServedForms.at(kind).count(form) == 0) {
                         faults.push_back(code + ": \"" + prefix + "\" cannot be played by " + kind);
@@ -240,7 +241,7 @@ TEST_F(SeedDataTest, EverySkillIsTaughtAndPlayable)
         if (skill->minAccuracy().value_or(0) <= 0 || skill->minCorrectAnswers().value_or(0) < 1) {
             faults.push_back(code + ": no completion threshold");
         }
-        const auto skillTypes = SkillType::fetchWithPredicate(key("skill") == skill, 0);
+        const auto skillTypes = SkillType::fetchWithPredicate(key(SkillType::Relationships::skill) == skill, 0);
         if (skillTypes.empty()) {
             faults.push_back(code + " has no skill type");
         }
@@ -467,7 +468,7 @@ TEST_F(SeedSceneListTest, TheMapScenesAreThoseOlderInstallationsReceived)
         {47, "DovuMovingFromDarkagonToPlatos", 335, "Platos"},
         {48, "DovuMovingFromPlatosToDarkMagician", 365, "DarkMagicianMap"},
     };
-    EXPECT_EQ(Scene::countOfEntities(key("type") == "MapScene"), maps.size());
+    EXPECT_EQ(Scene::countOfEntities(key(Scene::Attributes::type) == "MapScene"), maps.size());
     for (const auto& map : maps) {
         const auto scene = Scene::findByEntityId(map.id);
         ASSERT_TRUE(scene) << map.name;

@@ -132,7 +132,7 @@ TEST_F(SeedStoreBuilderTest, BuildsEveryRowAndLinkOfTheContent)
     startStore();
 
     // Rows without an id in the file are numbered in file order.
-    const auto lessThan = ResultSubType::fetchUniqueWithPredicate(key("code") == "LT");
+    const auto lessThan = ResultSubType::fetchUniqueWithPredicate(key(ResultSubType::Attributes::code) == "LT");
     ASSERT_TRUE(lessThan);
     EXPECT_EQ(lessThan->entityId(), 2);
     EXPECT_EQ(lessThan->resultType()->code(), "CMP");

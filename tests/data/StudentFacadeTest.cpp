@@ -20,6 +20,7 @@
 #include "data/model/RecordStatus.h"
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
+#include "data/model/SkillType.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
@@ -47,8 +48,8 @@ public:
     {
         calls.push_back(skillCodes);
         std::int32_t next = StudentSkillSummary::nextEntityIdInManagedObjectContext(context);
-        for (const auto& skillType :
-             SkillType::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0)) {
+        for (const auto& skillType : SkillType::fetchWithPredicate(
+                 std::nullopt, SortDescriptor(key(SkillType::kEntityIdAttribute)), context, 0)) {
             auto summary = StudentSkillSummary::createManagedObjectInContext(context);
             summary->setEntityId(next++);
             summary->setStudent(Student::findByEntityId(studentId, context));
@@ -113,10 +114,16 @@ protected:
 
     static StudentFacade& facade() { return StudentFacade::getSharedInstance(); }
 
+    // The rows whose learner, reached through `toLearnerId`, is the one with that id.
     template <class T>
-    static std::size_t rowsOf(std::int32_t studentId, const char* path = "student.entityId")
+    static std::size_t rowsOf(std::int32_t studentId, const KeyPath& toLearnerId)
     {
-        return T::countOfEntities(key(path) == studentId);
+        return T::countOfEntities(toLearnerId == studentId);
+    }
+    template <class T>
+    static std::size_t rowsOf(std::int32_t studentId)
+    {
+        return rowsOf<T>(studentId, key(T::Relationships::student, Student::kEntityIdAttribute));
     }
 
     // A finished play of the learner with one skill, one equation and one answer.
@@ -165,7 +172,8 @@ TEST_F(StudentFacadeTest, CreatingALearnerSavesEveryRowTogetherAndSharesIt)
     // Everything survives a restart: it was saved, not merely inserted.
     context = restartStore();
     const auto rows =
-        StudentScene::fetchWithPredicate(key("student.entityId") == 1, SortDescriptor("entityId"), context, 0);
+        StudentScene::fetchWithPredicate(key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == 1,
+                                         SortDescriptor(key(StudentScene::kEntityIdAttribute)), context, 0);
     ASSERT_EQ(rows.size(), 3u);
     const std::vector<std::string> story = {"intro", "board", "end"};
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -260,9 +268,18 @@ TEST_F(StudentFacadeTest, DeletingALearnerRemovesEveryDependentRowAndKeepsThePar
     EXPECT_FALSE(context->hasChanges());
     context = restartStore();
     EXPECT_EQ(facade().fetchStudentByLogin("maya"), nullptr);
-    EXPECT_EQ(rowsOf<GameLog>(1, "gamePlaySkill.gamePlay.student.entityId"), 0u);
-    EXPECT_EQ(rowsOf<GamePlaySkill>(1, "gamePlay.student.entityId"), 0u);
-    EXPECT_EQ(rowsOf<GamePlayEquation>(1, "gamePlay.student.entityId"), 0u);
+    EXPECT_EQ(rowsOf<GameLog>(1,
+                              key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::Relationships::gamePlay,
+                                  GamePlay::Relationships::student, Student::kEntityIdAttribute)),
+              0u);
+    EXPECT_EQ(rowsOf<GamePlaySkill>(1,
+                                    key(GamePlaySkill::Relationships::gamePlay, GamePlay::Relationships::student,
+                                        Student::kEntityIdAttribute)),
+              0u);
+    EXPECT_EQ(rowsOf<GamePlayEquation>(1,
+                                       key(GamePlayEquation::Relationships::gamePlay, GamePlay::Relationships::student,
+                                           Student::kEntityIdAttribute)),
+              0u);
     EXPECT_EQ(rowsOf<GamePlay>(1), 0u);
     EXPECT_EQ(rowsOf<StudentScene>(1), 0u);
     EXPECT_EQ(rowsOf<StudentDomain>(1), 0u);

@@ -59,7 +59,8 @@ protected:
         student->setEntityId(studentId);
         student->setLogin("learner" + std::to_string(studentId));
         student->setTotalCandies(0);
-        const auto scenes = Scene::fetchWithPredicate(std::nullopt, SortDescriptor("sequence"), context, 0);
+        const auto scenes =
+            Scene::fetchWithPredicate(std::nullopt, SortDescriptor(key(Scene::Attributes::sequence)), context, 0);
         for (std::size_t i = 0; i < scenes.size(); ++i) {
             auto row = StudentScene::createManagedObjectInContext(context);
             row->setEntityId(studentId * 100 + static_cast<std::int32_t>(i));
@@ -241,7 +242,8 @@ TEST_F(StudentSceneTest, ANewLearnersRowsAreNumberedInCreationOrder)
     ASSERT_TRUE(context->save());
 
     const auto scenes =
-        StudentScene::fetchWithPredicate(key("student.entityId") == 2, SortDescriptor("entityId"), context, 0);
+        StudentScene::fetchWithPredicate(key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == 2,
+                                         SortDescriptor(key(StudentScene::kEntityIdAttribute)), context, 0);
     EXPECT_EQ(names(scenes), (std::vector<std::string>{"intro", "board1", "map1", "board2", "board3"}));
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         EXPECT_EQ(scenes[i]->entityId(), 105 + static_cast<int>(i)) << "after learner 1's largest id, 104";

@@ -95,8 +95,9 @@ protected:
 
     std::vector<std::shared_ptr<StudentScene>> rowsOf(std::int32_t id)
     {
-        return StudentScene::fetchWithPredicate(key("student.entityId") == id, SortDescriptor("scene.sequence"),
-                                                context, 0);
+        return StudentScene::fetchWithPredicate(
+            key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == id,
+            SortDescriptor(key(StudentScene::Relationships::scene, Scene::Attributes::sequence)), context, 0);
     }
 
     std::shared_ptr<ManagedObjectContext> context;

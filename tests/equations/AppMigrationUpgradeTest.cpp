@@ -222,8 +222,8 @@ protected:
             }
         }
         for (const auto& topic : readFile("2_53_1", "topic")) {
-            context->deleteObject(
-                Topic::fetchUniqueWithPredicate(key("code") == topic.at("code").get<std::string>(), context));
+            context->deleteObject(Topic::fetchUniqueWithPredicate(
+                key(Topic::Attributes::code) == topic.at("code").get<std::string>(), context));
         }
         for (const char* folder : {"2_53_1", "2_53_11_add"}) {
             for (const std::int32_t id : idsIn(readFile(folder, "skill"))) {
@@ -252,7 +252,8 @@ protected:
     static void ageWhatTheMigrationsUpdate(const Context& context)
     {
         for (const auto& element : readFile("2_53_11_update", "topic")) {
-            auto topic = Topic::fetchUniqueWithPredicate(key("code") == element.at("code").get<std::string>(), context);
+            auto topic = Topic::fetchUniqueWithPredicate(
+                key(Topic::Attributes::code) == element.at("code").get<std::string>(), context);
             ASSERT_TRUE(topic);
             topic->setName("Old " + topic->name().value_or(""));
             topic->setSequence(topic->sequence().value_or(0) + 100);
@@ -291,8 +292,10 @@ protected:
     // play-skill rows were written twice, as that release sometimes did.
     static void addLearnersAndPlays(const Context& context)
     {
-        const auto scenes = Scene::fetchWithPredicate(std::nullopt, SortDescriptor("sequence"), context, 0);
-        const auto skillTypes = SkillType::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+        const auto scenes =
+            Scene::fetchWithPredicate(std::nullopt, SortDescriptor(key(Scene::Attributes::sequence)), context, 0);
+        const auto skillTypes =
+            SkillType::fetchWithPredicate(std::nullopt, SortDescriptor(key(SkillType::kEntityIdAttribute)), context, 0);
         std::int32_t sceneRowId = 1;
         std::int32_t summaryId = 1;
         for (int id : {1, 2}) {
@@ -424,19 +427,26 @@ TEST_F(AppMigrationUpgradeTest, Release2_20EndsWithTheSeedsCurriculumAndEveryLea
     // Every learner has one row of each kind it needs.
     for (int studentId : {1, 2}) {
         std::set<std::int32_t> scenes;
-        for (const auto& row : StudentScene::fetchWithPredicate(key("student.entityId") == studentId, 0)) {
+        for (const auto& row : StudentScene::fetchWithPredicate(
+                 key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == studentId, 0)) {
             scenes.insert(row->scene()->entityId().value_or(0));
         }
         EXPECT_EQ(scenes.size(), Scene::countOfEntities());
-        EXPECT_EQ(StudentScene::countOfEntities(key("student.entityId") == studentId), Scene::countOfEntities());
+        EXPECT_EQ(StudentScene::countOfEntities(key(StudentScene::Relationships::student, Student::kEntityIdAttribute)
+                                                == studentId),
+                  Scene::countOfEntities());
         std::set<std::int32_t> skillTypes;
-        for (const auto& row : StudentSkillSummary::fetchWithPredicate(key("student.entityId") == studentId, 0)) {
+        for (const auto& row : StudentSkillSummary::fetchWithPredicate(
+                 key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId, 0)) {
             skillTypes.insert(row->skillType()->entityId().value_or(0));
         }
         EXPECT_EQ(skillTypes.size(), SkillType::countOfEntities());
-        EXPECT_EQ(StudentSkillSummary::countOfEntities(key("student.entityId") == studentId),
+        EXPECT_EQ(StudentSkillSummary::countOfEntities(
+                      key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId),
                   SkillType::countOfEntities());
-        EXPECT_EQ(StudentDomain::countOfEntities(key("student.entityId") == studentId), 2u);
+        EXPECT_EQ(StudentDomain::countOfEntities(key(StudentDomain::Relationships::student, Student::kEntityIdAttribute)
+                                                 == studentId),
+                  2u);
         const auto resultTypes = StudentResultType::findByStudentId(studentId);
         ASSERT_EQ(resultTypes.size(), 2u);
         EXPECT_EQ(resultTypes[0]->isEnabled(), true);
@@ -467,16 +477,19 @@ TEST_F(AppMigrationUpgradeTest, DuplicatePlaySkillRowsMergeKeepingTheirAnswers)
     context = restartStore();
 
     // Play 1: the two rows of 101 became the first, with both rows' answers.
-    const auto play1 =
-        GamePlaySkill::fetchWithPredicate(key("gamePlay.entityId") == 1, SortDescriptor("entityId"), context, 0);
+    const auto play1 = GamePlaySkill::fetchWithPredicate(
+        key(GamePlaySkill::Relationships::gamePlay, GamePlay::kEntityIdAttribute) == 1,
+        SortDescriptor(key(GamePlaySkill::kEntityIdAttribute)), context, 0);
     ASSERT_EQ(play1.size(), 2u);
     const auto& merged = play1[0];
     EXPECT_EQ(merged->entityId(), 1);
     EXPECT_EQ(merged->correctAnswers(), 5);
     EXPECT_EQ(merged->wrongAnswers(), 1);
     EXPECT_EQ(merged->totalCorrectAnswers(), 4) << "totals are not summed";
-    EXPECT_EQ(GameLog::countOfEntities(key("gamePlaySkill.entityId") == 1), 6u);
-    EXPECT_EQ(GameLog::countOfEntities(key("gamePlaySkill") == std::optional<std::int32_t>()), 0u)
+    EXPECT_EQ(
+        GameLog::countOfEntities(key(GameLog::Relationships::gamePlaySkill, GamePlaySkill::kEntityIdAttribute) == 1),
+        6u);
+    EXPECT_EQ(GameLog::countOfEntities(key(GameLog::Relationships::gamePlaySkill) == std::optional<std::int32_t>()), 0u)
         << "no answer lost its row";
     EXPECT_EQ(GameLog::countOfEntities(), 21u);
     // Individual 5/6, with missed 5/4 - 1/3: 87.5, stored as 87; 5 a minute.
@@ -484,20 +497,24 @@ TEST_F(AppMigrationUpgradeTest, DuplicatePlaySkillRowsMergeKeepingTheirAnswers)
     EXPECT_EQ(merged->speed(), 5.0);
 
     // Play 3: three rows of 2, 3 and 4 correct answers became one of 9.
-    const auto play3 = GamePlaySkill::fetchWithPredicate(key("gamePlay.entityId") == 3, 0);
+    const auto play3 = GamePlaySkill::fetchWithPredicate(
+        key(GamePlaySkill::Relationships::gamePlay, GamePlay::kEntityIdAttribute) == 3, 0);
     ASSERT_EQ(play3.size(), 1u);
     EXPECT_EQ(play3[0]->correctAnswers(), 9);
     EXPECT_EQ(play3[0]->wrongAnswers(), 2);
 
     // The aborted play's rows are neither merged nor measured again.
-    const auto aborted = GamePlaySkill::fetchWithPredicate(key("gamePlay.entityId") == 2, 0);
+    const auto aborted = GamePlaySkill::fetchWithPredicate(
+        key(GamePlaySkill::Relationships::gamePlay, GamePlay::kEntityIdAttribute) == 2, 0);
     ASSERT_EQ(aborted.size(), 2u);
     EXPECT_EQ(aborted[0]->accuracy(), 55.0);
 
     // The learner's summary follows the merged row and reaches its skill's
     // minimums (accuracy 80, 20 correct answers).
     const auto summary = StudentSkillSummary::fetchUniqueWithPredicate(
-        key("student.entityId") == 1 && key("skillType.entityId") == 101, context);
+        key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == 1
+            && key(StudentSkillSummary::Relationships::skillType, SkillType::kEntityIdAttribute) == 101,
+        context);
     EXPECT_EQ(summary->accuracy(), 87.0);
     EXPECT_EQ(summary->speed(), 5.0);
     EXPECT_EQ(summary->status(), RecordStatus::COMPLETED);

@@ -74,7 +74,10 @@ protected:
             }
             tested.insert(skillType->entityId().value_or(0));
             const auto summary = StudentSkillSummary::fetchUniqueWithPredicate(
-                key("student.entityId") == studentId && key("skillType.entityId") == skillType->entityId(), context);
+                key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+                    && key(StudentSkillSummary::Relationships::skillType, SkillType::kEntityIdAttribute)
+                        == skillType->entityId(),
+                context);
             summary->setStatus(std::string(RecordStatus::COMPLETED));
             EXPECT_TRUE(context->save());
         }
@@ -82,7 +85,7 @@ protected:
 
     void resetProgressAndSwitchResultTypes(std::int32_t studentId)
     {
-        const auto mine = key("student.entityId") == studentId;
+        const auto mine = key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId;
         const std::vector<SortDescriptor> unsorted;
         for (const auto& summary : StudentSkillSummary::fetchWithPredicate(mine, unsorted, context, 0)) {
             summary->setStatus(std::string(RecordStatus::NOT_STARTED));

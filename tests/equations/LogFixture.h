@@ -17,10 +17,13 @@
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/model/Scene.h"
+#include "data/model/SkillType.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeSubtraction.h"
+#include "data/model/Student.h"
 #include "data/model/StudentLevel.h"
 #include "data/model/StudentScene.h"
+#include "data/model/StudentSkillSummary.h"
 #include "data/names/EventNames.h"
 #include "data/services/LevelTable.h"
 #include "equations/Equation.h"
@@ -141,19 +144,25 @@ protected:
     std::shared_ptr<GamePlay> openPlayOf(int studentId)
     {
         return GamePlay::fetchUniqueWithPredicate(
-            key("status") == RecordStatus::IN_PROGRESS && key("student.entityId") == studentId, context);
+            key(GamePlay::Attributes::status) == RecordStatus::IN_PROGRESS
+                && key(GamePlay::Relationships::student, Student::kEntityIdAttribute) == studentId,
+            context);
     }
 
     std::shared_ptr<GamePlaySkill> playSkill(const std::shared_ptr<GamePlay>& play, int skillTypeId)
     {
         return GamePlaySkill::fetchUniqueWithPredicate(
-            key("gamePlay") == play && key("skillType.entityId") == skillTypeId, context);
+            key(GamePlaySkill::Relationships::gamePlay) == play
+                && key(GamePlaySkill::Relationships::skillType, SkillType::kEntityIdAttribute) == skillTypeId,
+            context);
     }
 
     std::shared_ptr<StudentSkillSummary> summaryOf(int studentId, int skillTypeId)
     {
         return StudentSkillSummary::fetchUniqueWithPredicate(
-            key("student.entityId") == studentId && key("skillType.entityId") == skillTypeId, context);
+            key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+                && key(StudentSkillSummary::Relationships::skillType, SkillType::kEntityIdAttribute) == skillTypeId,
+            context);
     }
 
     Log& log() { return Log::getSharedInstance(); }

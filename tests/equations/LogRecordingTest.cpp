@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/model/GameLog.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlayEquation.h"
 #include "data/twoplayer/GameBeginMessage.h"
 #include "equations/GridEquationMapper.h"
 #include "equations/GridEquationMappingError.h"
@@ -145,7 +148,8 @@ TEST_F(LogRecordingTest, AnswersAndReplacementsQueuedBehindTheStartRunInOrderAnd
     };
     const std::vector<Answer> expected{
         {1, 1, right->value(), Addition}, {2, 1, afterEaten->value(), Addition}, {3, 0, other->value(), Subtraction}};
-    const auto answers = GameLog::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0);
+    const auto answers =
+        GameLog::fetchWithPredicate(std::nullopt, SortDescriptor(key(GameLog::kEntityIdAttribute), true), context, 0);
     ASSERT_EQ(answers.size(), expected.size());
     for (std::size_t i = 0; i < answers.size(); ++i) {
         SCOPED_TRACE(i);
@@ -161,8 +165,9 @@ TEST_F(LogRecordingTest, AnswersAndReplacementsQueuedBehindTheStartRunInOrderAnd
     // row is replaced.
     EXPECT_EQ(rowIdsOf({right, wrong, other, afterEaten, afterUneaten}), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
     EXPECT_FALSE(GamePlayEquation::findByEntityId(2, context));
-    const auto firstRows =
-        GamePlayEquation::fetchWithPredicate(key("gamePlay") == first, SortDescriptor("entityId", true), context, 0);
+    const auto firstRows = GamePlayEquation::fetchWithPredicate(
+        key(GamePlayEquation::Relationships::gamePlay) == first,
+        SortDescriptor(key(GamePlayEquation::kEntityIdAttribute), true), context, 0);
     std::vector<std::int32_t> firstIds;
     for (const auto& row : firstRows) {
         firstIds.push_back(row->entityId().value_or(-1));
@@ -193,7 +198,8 @@ TEST_F(LogRecordingTest, AnswersWhoseSaveFailsStayPendingWithTheirOwnIdsUntilASa
     log().createGameLog(right, Log::CorrectResult);
     runDueJobs();
     context = restartStore();
-    const auto answers = GameLog::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0);
+    const auto answers =
+        GameLog::fetchWithPredicate(std::nullopt, SortDescriptor(key(GameLog::kEntityIdAttribute), true), context, 0);
     std::vector<std::int32_t> ids;
     for (const auto& answer : answers) {
         ids.push_back(answer->entityId().value_or(-1));
@@ -313,7 +319,8 @@ TEST_F(LogRecordingTest, AFailedSplitScreenStartLeavesNothingForALaterSave)
     runDueJobs();
     context = restartStore();
 
-    const auto plays = GamePlay::fetchWithPredicate(std::nullopt, SortDescriptor("entityId", true), context, 0);
+    const auto plays =
+        GamePlay::fetchWithPredicate(std::nullopt, SortDescriptor(key(GamePlay::kEntityIdAttribute), true), context, 0);
     ASSERT_EQ(plays.size(), 2u);
     EXPECT_EQ(plays[0]->status(), RecordStatus::IN_PROGRESS);
     EXPECT_EQ(plays[1]->student()->entityId(), OtherLearner);

@@ -18,6 +18,7 @@
 #include "data/model/ResultType.h"
 #include "data/model/Scene.h"
 #include "data/model/Skill.h"
+#include "data/model/SkillType.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/SkillTypeMultiplication.h"
 #include "data/model/SkillTypeSubtraction.h"
@@ -90,8 +91,9 @@ protected:
     std::vector<std::pair<int, bool>> summariesOf(int studentId)
     {
         std::vector<std::pair<int, bool>> result;
-        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(key("student.entityId") == studentId,
-                                                                           SortDescriptor("entityId"), context, 0)) {
+        for (const auto& summary : StudentSkillSummary::fetchWithPredicate(
+                 key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId,
+                 SortDescriptor(key(StudentSkillSummary::kEntityIdAttribute)), context, 0)) {
             EXPECT_EQ(summary->status(), RecordStatus::NOT_STARTED);
             EXPECT_EQ(summary->accuracy(), 0.0);
             EXPECT_EQ(summary->correctAnswers(), 0);
@@ -111,7 +113,8 @@ TEST_F(StudentSkillSummariesTest, SummariesAreSwitchedOnByTheLearnersGrade)
     const std::vector<std::pair<int, bool>> gradeOne = {{11, true}, {12, true}, {13, false}};
     EXPECT_EQ(summariesOf(1), gradeOne);
     // Consecutive ids from the next free one, in skill-type order.
-    const auto first = StudentSkillSummary::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+    const auto first = StudentSkillSummary::fetchWithPredicate(
+        std::nullopt, SortDescriptor(key(StudentSkillSummary::kEntityIdAttribute)), context, 0);
     ASSERT_EQ(first.size(), 3u);
     EXPECT_EQ(first[0]->entityId(), 1);
     EXPECT_EQ(first[2]->entityId(), 3);
@@ -196,7 +199,8 @@ TEST_F(StudentSkillSummariesTest, ALearnerOfTheShippedCurriculumGetsTheGradesSki
     for (const auto& skill : maya->grade()->skills()) {
         taught.insert(skill->entityId().value_or(0));
     }
-    const auto summaries = StudentSkillSummary::fetchWithPredicate(key("student.entityId") == maya->entityId(), 0);
+    const auto summaries = StudentSkillSummary::fetchWithPredicate(
+        key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == maya->entityId(), 0);
     EXPECT_EQ(summaries.size(), SkillType::countOfEntities());
     std::size_t enabled = 0;
     for (const auto& summary : summaries) {
@@ -234,7 +238,8 @@ TEST_F(StudentSkillSummariesTest, ABatchOfLearnersGetsTheRowsOfLearnersMadeOneBy
 
     // What a learner's rows say, without their own numbers.
     const auto rowsOf = [](const std::shared_ptr<Student>& student) {
-        const auto ofStudent = key("student.entityId") == student->entityId();
+        const auto ofStudent =
+            key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == student->entityId();
         std::multiset<std::string> rows;
         for (const auto& summary : StudentSkillSummary::fetchWithPredicate(ofStudent, 0)) {
             rows.insert("summary " + std::to_string(summary->skillType()->entityId().value_or(0)) + " "
@@ -285,8 +290,8 @@ protected:
         }
         for (int learner : {1, 2}) {
             const auto of = student(learner);
-            for (const auto& forSkillType :
-                 SkillType::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0)) {
+            for (const auto& forSkillType : SkillType::fetchWithPredicate(
+                     std::nullopt, SortDescriptor(key(SkillType::kEntityIdAttribute)), context, 0)) {
                 summary(of, forSkillType, RecordStatus::NOT_STARTED, false);
             }
             for (int id : {1, 2, 3}) {
@@ -301,7 +306,9 @@ protected:
     {
         std::set<int> ids;
         for (const auto& row : StudentSkillSummary::fetchWithPredicate(
-                 key("student.entityId") == studentId && key("isEnabled") == true, 0)) {
+                 key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId
+                     && key(StudentSkillSummary::Attributes::isEnabled) == true,
+                 0)) {
             ids.insert(row->skillType()->entityId().value_or(0));
         }
         return ids;
@@ -309,8 +316,10 @@ protected:
     std::set<int> enabledDomains(int studentId)
     {
         std::set<int> ids;
-        for (const auto& row :
-             StudentDomain::fetchWithPredicate(key("student.entityId") == studentId && key("isEnabled") == true, 0)) {
+        for (const auto& row : StudentDomain::fetchWithPredicate(
+                 key(StudentDomain::Relationships::student, Student::kEntityIdAttribute) == studentId
+                     && key(StudentDomain::Attributes::isEnabled) == true,
+                 0)) {
             ids.insert(row->domain()->entityId().value_or(0));
         }
         return ids;

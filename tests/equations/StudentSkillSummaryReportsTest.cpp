@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "EquationStoreFixture.h"
+#include "data/model/Domain.h"
 #include "data/model/SkillTypeAddition.h"
+#include "data/model/Student.h"
+#include "data/model/StudentDomain.h"
 #include "equations/StudentSkillSummaryReports.h"
 #include "platform/store/KeyPath.h"
 
@@ -116,8 +119,9 @@ protected:
 
     std::shared_ptr<StudentDomain> domainRow(int studentId, int domainId)
     {
-        return StudentDomain::fetchUniqueWithPredicate(key("student.entityId") == studentId
-                                                       && key("domain.entityId") == domainId);
+        return StudentDomain::fetchUniqueWithPredicate(
+            key(StudentDomain::Relationships::student, Student::kEntityIdAttribute) == studentId
+            && key(StudentDomain::Relationships::domain, Domain::kEntityIdAttribute) == domainId);
     }
 };
 

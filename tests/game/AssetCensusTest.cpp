@@ -21,6 +21,7 @@
 #include "ScreenCensus.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
+#include "data/model/Student.h"
 #include "data/model/StudentScene.h"
 #include "data/settings/Session.h"
 #include "data/util/QuorvaneRandom.h"
@@ -112,9 +113,10 @@ protected:
         const auto learner = Session::getSharedInstance().getLoggedInStudentId();
         ASSERT_TRUE(learner.has_value());
         const StudentScene::Context context = StudentScene::defaultContext();
-        const auto rows =
-            StudentScene::fetchWithPredicate(key("student.entityId") == static_cast<std::int32_t>(*learner),
-                                             SortDescriptor("scene.sequence", true), context, 0);
+        const auto rows = StudentScene::fetchWithPredicate(
+            key(StudentScene::Relationships::student, Student::kEntityIdAttribute)
+                == static_cast<std::int32_t>(*learner),
+            SortDescriptor(key(StudentScene::Relationships::scene, Scene::Attributes::sequence), true), context, 0);
         bool reached = false;
         for (const auto& row : rows) {
             const auto scene = row->scene();

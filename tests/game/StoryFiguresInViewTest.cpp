@@ -26,9 +26,9 @@ protected:
     static std::vector<std::string> storyScenes()
     {
         std::vector<std::string> names;
-        for (const auto& scene :
-             Scene::fetchWithPredicate(key("type") == std::string("StoryScene"), SortDescriptor("sequence", true),
-                                       StudentScene::defaultContext(), 0)) {
+        for (const auto& scene : Scene::fetchWithPredicate(key(Scene::Attributes::type) == std::string("StoryScene"),
+                                                           SortDescriptor(key(Scene::Attributes::sequence), true),
+                                                           StudentScene::defaultContext(), 0)) {
             names.push_back(scene->name().value_or(""));
         }
         return names;

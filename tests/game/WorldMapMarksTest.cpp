@@ -20,6 +20,7 @@
 #include "characters/Character.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
+#include "data/model/Student.h"
 #include "data/model/StudentScene.h"
 #include "data/settings/Session.h"
 #include "equations/FullAppStrategy.h"
@@ -37,9 +38,9 @@ protected:
     static std::vector<std::string> mapScenes()
     {
         std::vector<std::string> names;
-        for (const auto& scene :
-             Scene::fetchWithPredicate(key("type") == std::string(MapScene::ClassName),
-                                       SortDescriptor("sequence", true), StudentScene::defaultContext(), 0)) {
+        for (const auto& scene : Scene::fetchWithPredicate(
+                 key(Scene::Attributes::type) == std::string(MapScene::ClassName),
+                 SortDescriptor(key(Scene::Attributes::sequence), true), StudentScene::defaultContext(), 0)) {
             names.push_back(scene->name().value_or(""));
         }
         return names;
@@ -51,9 +52,11 @@ protected:
         const auto learner = Session::getSharedInstance().getLoggedInStudentId();
         ASSERT_TRUE(learner.has_value());
         const StudentScene::Context context = StudentScene::defaultContext();
-        for (const auto& row :
-             StudentScene::fetchWithPredicate(key("student.entityId") == static_cast<std::int32_t>(*learner),
-                                              SortDescriptor("scene.sequence", true), context, 0)) {
+        for (const auto& row : StudentScene::fetchWithPredicate(
+                 key(StudentScene::Relationships::student, Student::kEntityIdAttribute)
+                     == static_cast<std::int32_t>(*learner),
+                 SortDescriptor(key(StudentScene::Relationships::scene, Scene::Attributes::sequence), true), context,
+                 0)) {
             if (row->scene() && row->scene()->name() == sceneName) {
                 break;
             }

@@ -374,7 +374,7 @@ TEST_F(HomeTest, EachEnterWithALearnerPostsTheIdentifiedNotificationOnce)
 {
     addNamedLearner();
     int posts = 0;
-    auto token = NotificationCenter::defaultCenter().addObserver(Home::UserIdentifiedNotification,
+    auto token = NotificationCenter::defaultCenter().addObserver(kUserIdentifiedByEmailNotification,
                                                                  [&posts](const Notification&) { ++posts; });
     auto home = runHome(false);
     EXPECT_EQ(posts, 1);
@@ -468,7 +468,7 @@ TEST_F(HomeTest, PracticeOpensTheBoardOnItsSkillFilterWhenTheSettingSaysSo)
         auto home = runHome(false);
         ASSERT_TRUE(tapButton(*home, Home::PracticeButtonTag));
         ASSERT_NE(made, nullptr);
-        auto board = std::dynamic_pointer_cast<VortleScene>(made->getChildByTag(Home::BoardLayerTag));
+        auto board = std::dynamic_pointer_cast<VortleScene>(made->getChildByTag(GameController::BoardLayerTag));
         ASSERT_NE(board, nullptr);
         EXPECT_EQ(board->getShowSkillFilterOnStart(), entry.filterOnStart);
         // The board is not entered here: the menu comes back.
@@ -485,7 +485,7 @@ TEST_F(HomeTest, CreditsFromThePanelEnterOnlyTheCredits)
     ASSERT_TRUE(tapButton(*home, Home::SettingsButtonTag));
     director().applyPendingSceneChange();
     int menuEnters = 0;
-    auto token = NotificationCenter::defaultCenter().addObserver(Home::UserIdentifiedNotification,
+    auto token = NotificationCenter::defaultCenter().addObserver(kUserIdentifiedByEmailNotification,
                                                                  [&menuEnters](const Notification&) { ++menuEnters; });
 
     // The panel's pop and the credits' push land in the same tick.

@@ -10,6 +10,7 @@
 #include "characters/events/EventCallbackArguments.h"
 #include "characters/events/EventHandlerCollection.h"
 #include "characters/events/EventType.h"
+#include "data/model/Scene.h"
 #include "data/services/LevelTable.h"
 #include "menus/CCSlidingLayer.h"
 #include "menus/EntityWithBounds.h"
@@ -80,7 +81,8 @@ protected:
             return standInScene("StoryScene", name);
         });
         // The scene after the menu is a story scene.
-        auto end = Scene::fetchWithPredicate(key("name") == std::string(kScenes[kEnd].name), std::nullopt, context, 1);
+        auto end = Scene::fetchWithPredicate(key(Scene::Attributes::name) == std::string(kScenes[kEnd].name),
+                                             std::nullopt, context, 1);
         ASSERT_EQ(end.size(), 1U);
         end.front()->setName(std::string("DovuExploresWorldOfMagicScene"));
         end.front()->setType(std::string("StoryScene"));
@@ -97,8 +99,8 @@ protected:
     // that has just opened a new world.
     void addLearnerAtTheMenu(bool unlocking)
     {
-        auto scenes =
-            Scene::fetchWithPredicate(key("name") == std::string(kScenes[kWorlds].name), std::nullopt, context, 1);
+        auto scenes = Scene::fetchWithPredicate(key(Scene::Attributes::name) == std::string(kScenes[kWorlds].name),
+                                                std::nullopt, context, 1);
         ASSERT_EQ(scenes.size(), 1U);
         scenes.front()->setAct(unlocking ? std::string("MovingToNextPlanet") : std::string("AStrangeWorld"));
         ASSERT_TRUE(context->save());

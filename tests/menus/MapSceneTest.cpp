@@ -10,6 +10,7 @@
 #include "configuration/json/array.h"
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
+#include "data/model/Scene.h"
 #include "data/services/LevelTable.h"
 #include "platform/engine/TMXTiledMap.h"
 #include "platform/engine/TouchDispatcher.h"
@@ -79,7 +80,7 @@ protected:
 
     void setScene(const std::string& name, const std::string& type, const std::string& act)
     {
-        auto scenes = Scene::fetchWithPredicate(key("name") == name, std::nullopt, context, 1);
+        auto scenes = Scene::fetchWithPredicate(key(Scene::Attributes::name) == name, std::nullopt, context, 1);
         ASSERT_EQ(scenes.size(), 1U);
         scenes.front()->setType(type);
         scenes.front()->setAct(act);

@@ -669,7 +669,9 @@ TEST_F(SelectUserLayerTest, DeletingAsksTheGateOnceThenOnlyTheAlert)
 
     // Gone at once with its rows; the list is rebuilt after the fade.
     EXPECT_EQ(StudentFacade::getSharedInstance().fetchStudentByLogin("ada"), nullptr);
-    EXPECT_EQ(GamePlay::countOfEntities(key("student.entityId") == ada->entityId().value_or(0)), 0U);
+    EXPECT_EQ(GamePlay::countOfEntities(key(GamePlay::Relationships::student, Student::kEntityIdAttribute)
+                                        == ada->entityId().value_or(0)),
+              0U);
     bool deleted = false;
     EXPECT_EQ(sharedLearnersNamed("Ada", &deleted), 1U);
     EXPECT_TRUE(deleted);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/CandyCounter.h"
+#include "characters/GameController.h"
 #include "platform/engine/Node.h"
 #include "platform/foundation/Clock.h"
 #include "story/speech/SpeechBubble.h"
@@ -47,7 +48,7 @@ public:
     {
         parent.addChild(board);
         prompt->setOpacity(0.3);
-        board->addChild(prompt, kPromptZ, PromptLabelTag);
+        board->addChild(prompt, kPromptZ, GameController::PromptLabelTag);
         board->addChild(overlay, 50, kOverlayTag);
     }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "StoryPlayerTest.h"
+#include "characters/CharacterState.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Menu.h"
 #include "shell/widgets/IconWithText.h"
-#include "story/frames/FrameCodes.h"
 
 namespace quorvane {
 namespace {
@@ -53,7 +53,7 @@ TEST_F(PromptForReplayingStoryTest, ShowsTheMessageTheButtonDextraAndTheLink)
 
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].first, "Dextra");
-    EXPECT_EQ(made[0].second->state, FrameCodes::StateHappy) << "Dextra is free at the end, not tied up";
+    EXPECT_EQ(made[0].second->state, CharacterState::Happy) << "Dextra is free at the end, not tied up";
     EXPECT_GT(made[0].second->getPosition().x, message->getPosition().x) << "to the right of the message";
 
     // The link sits in its box: low on the right, in view coordinates.

@@ -184,7 +184,8 @@ protected:
         student->setEntityId(kStudentId);
         student->setLogin("learner");
         student->setTotalCandies(candies);
-        const auto scenes = Scene::fetchWithPredicate(std::nullopt, SortDescriptor("sequence"), context, 0);
+        const auto scenes =
+            Scene::fetchWithPredicate(std::nullopt, SortDescriptor(key(Scene::Attributes::sequence)), context, 0);
         std::int32_t id = 1;
         for (const auto& [index, status] : rows) {
             auto row = StudentScene::createManagedObjectInContext(context);

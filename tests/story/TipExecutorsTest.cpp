@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TipTest.h"
+#include "characters/GameController.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/foundation/Clock.h"
 #include "shell/media/QuorvaneCocosUtil.h"
@@ -60,7 +61,7 @@ TEST_F(TipExecutorsTest, TheCountdownRunsOverThePromptOnTheOverlayAndReportsItse
     step(1.0);
     EXPECT_EQ(board->prompt->getParent(), board->board.get());
     EXPECT_EQ(board->prompt->getZOrder(), FakeTipScene::kPromptZ);
-    EXPECT_EQ(board->board->getChildByTag(TipScene::PromptLabelTag), board->prompt);
+    EXPECT_EQ(board->board->getChildByTag(GameController::PromptLabelTag), board->prompt);
     EXPECT_NEAR(board->prompt->getScale(), 1.0, 1e-9);
     EXPECT_NEAR(board->prompt->getOpacity(), EquationResultAnimateExecutor::SettledPromptOpacity, 1e-9);
     EXPECT_NEAR(board->overlay->getOpacity(), 0.0, 1e-9);

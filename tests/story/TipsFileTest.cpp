@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "board/SceneStrategyResolver.h"
+#include "board/TipEvent.h"
 #include "configuration/json/array.h"
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
@@ -16,7 +17,6 @@
 #include "story/frames/FrameValue.h"
 #include "story/tips/BaseTipExecutor.h"
 #include "story/tips/TipDataBuilder.h"
-#include "story/tips/TipEvent.h"
 #include "story/tips/TipExecutorRegistry.h"
 
 namespace quorvane {

@@ -1,6 +1,7 @@
 #include "data/accounts/StudentBatch.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <spdlog/spdlog.h>
 
@@ -103,17 +104,21 @@ void StudentBatch::discard()
     // Left pending, half-made learners would be found by later lookups and
     // saved by the next unrelated save. The batch's learners are numbered
     // from firstStudentId up, after every other learner.
-    const auto ours = key("student.entityId") >= firstStudentId;
     const auto remove = [this](const auto& rows) {
         for (const auto& row : rows) {
             context->deleteObject(row);
         }
     };
-    remove(StudentSkillSummary::fetchWithPredicate(ours, std::nullopt, context, 0));
-    remove(StudentScene::fetchWithPredicate(ours, std::nullopt, context, 0));
-    remove(StudentLevel::fetchWithPredicate(ours, std::nullopt, context, 0));
-    remove(StudentDomain::fetchWithPredicate(ours, std::nullopt, context, 0));
-    remove(StudentResultType::fetchWithPredicate(ours, std::nullopt, context, 0));
+    const auto removeOurs = [this, &remove](auto rowClass) {
+        using Row = typename decltype(rowClass)::type;
+        remove(Row::fetchWithPredicate(key(Row::Relationships::student, Student::kEntityIdAttribute) >= firstStudentId,
+                                       std::nullopt, context, 0));
+    };
+    removeOurs(std::type_identity<StudentSkillSummary>{});
+    removeOurs(std::type_identity<StudentScene>{});
+    removeOurs(std::type_identity<StudentLevel>{});
+    removeOurs(std::type_identity<StudentDomain>{});
+    removeOurs(std::type_identity<StudentResultType>{});
     remove(students);
     if (newParent) {
         context->deleteObject(parent);

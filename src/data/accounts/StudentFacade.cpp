@@ -157,15 +157,28 @@ void StudentFacade::deleteStudentRows(const std::shared_ptr<Student>& student)
 
 void StudentFacade::deleteDependentRows(std::int32_t studentId)
 {
-    GameLog::deleteAllMatchingPredicate(key("gamePlaySkill.gamePlay.student.entityId") == studentId);
-    GamePlaySkill::deleteAllMatchingPredicate(key("gamePlay.student.entityId") == studentId);
-    GamePlayEquation::deleteAllMatchingPredicate(key("gamePlay.student.entityId") == studentId);
-    GamePlay::deleteAllMatchingPredicate(key("student.entityId") == studentId);
-    StudentScene::deleteAllMatchingPredicate(key("student.entityId") == studentId);
-    StudentDomain::deleteAllMatchingPredicate(key("student.entityId") == studentId);
-    StudentLevel::deleteAllMatchingPredicate(key("student.entityId") == studentId);
-    StudentResultType::deleteAllMatchingPredicate(key("student.entityId") == studentId);
-    StudentSkillSummary::deleteAllMatchingPredicate(key("student.entityId") == studentId);
+    GameLog::deleteAllMatchingPredicate(key(GameLog::Relationships::gamePlaySkill,
+                                            GamePlaySkill::Relationships::gamePlay, GamePlay::Relationships::student,
+                                            Student::kEntityIdAttribute)
+                                        == studentId);
+    GamePlaySkill::deleteAllMatchingPredicate(
+        key(GamePlaySkill::Relationships::gamePlay, GamePlay::Relationships::student, Student::kEntityIdAttribute)
+        == studentId);
+    GamePlayEquation::deleteAllMatchingPredicate(
+        key(GamePlayEquation::Relationships::gamePlay, GamePlay::Relationships::student, Student::kEntityIdAttribute)
+        == studentId);
+    GamePlay::deleteAllMatchingPredicate(key(GamePlay::Relationships::student, Student::kEntityIdAttribute)
+                                         == studentId);
+    StudentScene::deleteAllMatchingPredicate(key(StudentScene::Relationships::student, Student::kEntityIdAttribute)
+                                             == studentId);
+    StudentDomain::deleteAllMatchingPredicate(key(StudentDomain::Relationships::student, Student::kEntityIdAttribute)
+                                              == studentId);
+    StudentLevel::deleteAllMatchingPredicate(key(StudentLevel::Relationships::student, Student::kEntityIdAttribute)
+                                             == studentId);
+    StudentResultType::deleteAllMatchingPredicate(
+        key(StudentResultType::Relationships::student, Student::kEntityIdAttribute) == studentId);
+    StudentSkillSummary::deleteAllMatchingPredicate(
+        key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == studentId);
 }
 
 void StudentFacade::postStudentCreated(const std::shared_ptr<Student>& student)

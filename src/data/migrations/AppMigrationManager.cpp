@@ -72,7 +72,8 @@ std::optional<std::size_t> countOf(const Context& context, const std::string& en
 
 std::vector<std::shared_ptr<Student>> allStudents(const Context& context)
 {
-    return Student::fetchWithPredicate(key("entityId") > -1, std::optional<SortDescriptor>(), context, 0);
+    return Student::fetchWithPredicate(key(Student::kEntityIdAttribute) > -1, std::optional<SortDescriptor>(), context,
+                                       0);
 }
 
 std::string startLine(const std::string& version)
@@ -311,17 +312,19 @@ void AppMigrationManager::migrateTo2_33(const Context& context)
     for (const MapScene& map : kMapScenes) {
         names.emplace_back(map.name);
     }
-    const auto count = countOf(context, Scene::kEntityName, key("name").in(names));
+    const auto count = countOf(context, Scene::kEntityName, key(Scene::Attributes::name).in(names));
     if (!count || *count == kMapScenes.size()) {
         return;
     }
     for (const MapScene& map : kMapScenes) {
-        for (const auto& row :
-             StudentScene::fetchWithPredicate(key("scene.entityId") == map.entityId && key("scene.name") == map.name,
-                                              std::optional<SortDescriptor>(), context, 0)) {
+        for (const auto& row : StudentScene::fetchWithPredicate(
+                 key(StudentScene::Relationships::scene, Scene::kEntityIdAttribute) == map.entityId
+                     && key(StudentScene::Relationships::scene, Scene::Attributes::name) == map.name,
+                 std::optional<SortDescriptor>(), context, 0)) {
             context->deleteObject(row);
         }
-        for (const auto& scene : Scene::fetchWithPredicate(key("entityId") == map.entityId && key("name") == map.name,
+        for (const auto& scene : Scene::fetchWithPredicate(key(Scene::kEntityIdAttribute) == map.entityId
+                                                               && key(Scene::Attributes::name) == map.name,
                                                            std::optional<SortDescriptor>(), context, 0)) {
             context->deleteObject(scene);
         }
@@ -333,8 +336,9 @@ void AppMigrationManager::migrateTo2_33(const Context& context)
 void AppMigrationManager::migrateTo2_50_2_1(const Context& context)
 {
     const auto skillType = SkillTypeDivision::fetchUniqueWithPredicate(
-        key("sequence") == kMovedDivisionSequence && key("correctDivisor") == kMovedDivisionCorrectDivisor
-            && key("minNum1") == kMovedDivisionMinNum1,
+        key(SkillType::Attributes::sequence) == kMovedDivisionSequence
+            && key(SkillTypeDivision::Attributes::correctDivisor) == kMovedDivisionCorrectDivisor
+            && key(SkillType::Attributes::minNum1) == kMovedDivisionMinNum1,
         context);
     if (!skillType) {
         return;
@@ -444,8 +448,8 @@ void AppMigrationManager::migrateTo2_53_17(const Context& context)
         kept->setCorrectAnswers(kept->correctAnswers().value_or(0) + row->correctAnswers().value_or(0));
         kept->setWrongAnswers(kept->wrongAnswers().value_or(0) + row->wrongAnswers().value_or(0));
         // The answers stay part of the play's history, now under the kept row.
-        for (const auto& answer :
-             GameLog::fetchWithPredicate(key("gamePlaySkill") == row, std::optional<SortDescriptor>(), context, 0)) {
+        for (const auto& answer : GameLog::fetchWithPredicate(key(GameLog::Relationships::gamePlaySkill) == row,
+                                                              std::optional<SortDescriptor>(), context, 0)) {
             answer->setGamePlaySkill(kept);
         }
         duplicates.push_back(row);
@@ -506,9 +510,10 @@ void AppMigrationManager::addExistingUserAndStudentInGlobalDB([[maybe_unused]] c
 std::vector<std::shared_ptr<GamePlaySkill>> AppMigrationManager::getValidGamePlaySkills()
 {
     return GamePlaySkill::fetchWithPredicate(
-        key("gamePlay.status") != RecordStatus::PLAY_ABORTED,
-        {SortDescriptor("gamePlay.entityId"), SortDescriptor("skillType.entityId")}, CoreDataStore::defaultContext(),
-        0);
+        key(GamePlaySkill::Relationships::gamePlay, GamePlay::Attributes::status) != RecordStatus::PLAY_ABORTED,
+        {SortDescriptor(key(GamePlaySkill::Relationships::gamePlay, GamePlay::kEntityIdAttribute)),
+         SortDescriptor(key(GamePlaySkill::Relationships::skillType, SkillType::kEntityIdAttribute))},
+        CoreDataStore::defaultContext(), 0);
 }
 
 void AppMigrationManager::updateAccuracyAndSpeed(const Context& context,
@@ -534,7 +539,10 @@ void AppMigrationManager::updateAccuracyAndSpeed(const Context& context,
         std::shared_ptr<StudentSkillSummary> summary;
         if (studentId && skillTypeId) {
             summary = StudentSkillSummary::fetchUniqueWithPredicate(
-                key("student.entityId") == *studentId && key("skillType.entityId") == *skillTypeId, context);
+                key(StudentSkillSummary::Relationships::student, Student::kEntityIdAttribute) == *studentId
+                    && key(StudentSkillSummary::Relationships::skillType, SkillType::kEntityIdAttribute)
+                        == *skillTypeId,
+                context);
         }
         rules->computeStudentSkillSummaryAccuracy(context, row, summary);
     }

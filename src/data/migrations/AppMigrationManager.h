@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "data/names/EventNames.h"
+#include "data/names/ScreenNames.h"
+
 namespace quorvane {
 
 class GamePlaySkill;
@@ -23,7 +26,7 @@ public:
 
     // The store refresh's analytics event: category, action and the labels
     // naming the table found empty.
-    static constexpr const char* kRefreshCategory = "RefreshDB";
+    static constexpr const char* kRefreshCategory = kRefreshDbCategory;
     static constexpr const char* kRefreshAction = "AppLoad";
     static constexpr const char* kSceneLabel = "Scene";
     static constexpr const char* kSkillLabel = "Skill";
@@ -38,7 +41,7 @@ public:
         std::int32_t sequence;
         const char* act;
     };
-    static constexpr const char* kMapSceneType = "MapScene";
+    static constexpr const char* kMapSceneType = ScreenNames::MapScene;
     static constexpr const char* kMapSceneWorld = "Magic";
     static constexpr std::array<MapScene, 6> kMapScenes = {{
         {43, "DovuMovingFromExploringToTreevil", 215, "Treevil"},

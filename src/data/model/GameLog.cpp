@@ -17,43 +17,43 @@ EntityDescription GameLog::describe(int modelVersion)
     entity.addAttribute(Attributes::result);
     entity.addAttribute(Attributes::duration);
     entity.addAttribute(Attributes::isSynced);
-    entity.addToOne(Relationships::gamePlaySkill, "GamePlaySkill");
+    entity.addToOne(Relationships::gamePlaySkill.name, "GamePlaySkill");
     if (modelVersion >= LearnerAnswerOrderMigration::kModelVersion) {
-        entity.addToOne(Relationships::student, "Student");
-        entity.addToOne(Relationships::skillType, "SkillType");
-        entity.addIndex({Relationships::student, Relationships::skillType, kEntityIdAttribute.name});
+        entity.addToOne(Relationships::student.name, "Student");
+        entity.addToOne(Relationships::skillType.name, "SkillType");
+        entity.addIndex({Relationships::student.name, Relationships::skillType.name, kEntityIdAttribute.name});
     }
     return entity;
 }
 
 std::shared_ptr<GamePlaySkill> GameLog::gamePlaySkill() const
 {
-    return relatedObject<GamePlaySkill>(Relationships::gamePlaySkill);
+    return relatedObject<GamePlaySkill>(Relationships::gamePlaySkill.name);
 }
 
 void GameLog::setGamePlaySkill(const std::shared_ptr<GamePlaySkill>& value)
 {
-    setObjectForKey(Relationships::gamePlaySkill, value);
-    if (entity().toOneIndex(Relationships::student)) {
+    setObjectForKey(Relationships::gamePlaySkill.name, value);
+    if (entity().toOneIndex(Relationships::student.name)) {
         const auto play = value ? value->gamePlay() : nullptr;
-        setObjectForKey(Relationships::student, play ? play->student() : nullptr);
-        setObjectForKey(Relationships::skillType, value ? value->skillType() : nullptr);
+        setObjectForKey(Relationships::student.name, play ? play->student() : nullptr);
+        setObjectForKey(Relationships::skillType.name, value ? value->skillType() : nullptr);
     }
 }
 
 std::shared_ptr<Student> GameLog::student() const
 {
-    return relatedObject<Student>(Relationships::student);
+    return relatedObject<Student>(Relationships::student.name);
 }
 
 std::shared_ptr<SkillType> GameLog::skillType() const
 {
-    return relatedObject<SkillType>(Relationships::skillType);
+    return relatedObject<SkillType>(Relationships::skillType.name);
 }
 
 std::int32_t GameLog::fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context)
 {
-    const auto count = fetchAggrigatedValue(Expression::count("entityId"), predicate, context);
+    const auto count = fetchAggrigatedValue(Expression::count(key(kEntityIdAttribute).path()), predicate, context);
     return count ? static_cast<std::int32_t>(count->integerValue()) : 0;
 }
 

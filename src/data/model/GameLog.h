@@ -32,10 +32,10 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* gamePlaySkill = "gamePlaySkill";
+        static constexpr RelationshipKey gamePlaySkill{"gamePlaySkill"};
         // Copies of the play skill's learner and skill type (version 7 on).
-        static constexpr const char* student = "student";
-        static constexpr const char* skillType = "skillType";
+        static constexpr RelationshipKey student{"student"};
+        static constexpr RelationshipKey skillType{"skillType"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

@@ -16,36 +16,36 @@ EntityDescription GamePlay::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::status);
     entity.addAttribute(Attributes::totalCandiesCollected);
     entity.addAttribute(Attributes::isSynced);
-    entity.addToOne(Relationships::student, "Student");
-    entity.addToOne(Relationships::resultSubType, "ResultSubType");
-    entity.addToMany(Relationships::gamePlaySkills, "GamePlaySkill", "gamePlay");
-    entity.addIndex({Relationships::student, Attributes::status.name});
+    entity.addToOne(Relationships::student.name, "Student");
+    entity.addToOne(Relationships::resultSubType.name, "ResultSubType");
+    entity.addToMany(Relationships::gamePlaySkills.name, "GamePlaySkill", "gamePlay");
+    entity.addIndex({Relationships::student.name, Attributes::status.name});
     return entity;
 }
 
 std::shared_ptr<Student> GamePlay::student() const
 {
-    return relatedObject<Student>(Relationships::student);
+    return relatedObject<Student>(Relationships::student.name);
 }
 
 void GamePlay::setStudent(const std::shared_ptr<Student>& value)
 {
-    setObjectForKey(Relationships::student, value);
+    setObjectForKey(Relationships::student.name, value);
 }
 
 std::shared_ptr<ResultSubType> GamePlay::resultSubType() const
 {
-    return relatedObject<ResultSubType>(Relationships::resultSubType);
+    return relatedObject<ResultSubType>(Relationships::resultSubType.name);
 }
 
 void GamePlay::setResultSubType(const std::shared_ptr<ResultSubType>& value)
 {
-    setObjectForKey(Relationships::resultSubType, value);
+    setObjectForKey(Relationships::resultSubType.name, value);
 }
 
 std::vector<std::shared_ptr<GamePlaySkill>> GamePlay::gamePlaySkills() const
 {
-    return relatedObjects<GamePlaySkill>(Relationships::gamePlaySkills);
+    return relatedObjects<GamePlaySkill>(Relationships::gamePlaySkills.name);
 }
 
 } // namespace quorvane

@@ -30,9 +30,9 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* student = "student";
-        static constexpr const char* resultSubType = "resultSubType";
-        static constexpr const char* gamePlaySkills = "gamePlaySkills";
+        static constexpr RelationshipKey student{"student"};
+        static constexpr RelationshipKey resultSubType{"resultSubType"};
+        static constexpr RelationshipKey gamePlaySkills{"gamePlaySkills"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

@@ -19,35 +19,35 @@ EntityDescription GamePlayEquation::describe([[maybe_unused]] int modelVersion)
         entity.addAttribute(Attributes::isCorrect);
     }
     entity.addAttribute(Attributes::isSynced);
-    entity.addToOne(Relationships::gamePlay, "GamePlay");
-    entity.addToOne(Relationships::skillType, "SkillType");
-    entity.addIndex({Relationships::gamePlay, Relationships::skillType});
+    entity.addToOne(Relationships::gamePlay.name, "GamePlay");
+    entity.addToOne(Relationships::skillType.name, "SkillType");
+    entity.addIndex({Relationships::gamePlay.name, Relationships::skillType.name});
     return entity;
 }
 
 std::shared_ptr<GamePlay> GamePlayEquation::gamePlay() const
 {
-    return relatedObject<GamePlay>(Relationships::gamePlay);
+    return relatedObject<GamePlay>(Relationships::gamePlay.name);
 }
 
 void GamePlayEquation::setGamePlay(const std::shared_ptr<GamePlay>& value)
 {
-    setObjectForKey(Relationships::gamePlay, value);
+    setObjectForKey(Relationships::gamePlay.name, value);
 }
 
 std::shared_ptr<SkillType> GamePlayEquation::skillType() const
 {
-    return relatedObject<SkillType>(Relationships::skillType);
+    return relatedObject<SkillType>(Relationships::skillType.name);
 }
 
 void GamePlayEquation::setSkillType(const std::shared_ptr<SkillType>& value)
 {
-    setObjectForKey(Relationships::skillType, value);
+    setObjectForKey(Relationships::skillType.name, value);
 }
 
 std::int32_t GamePlayEquation::fetchCountOfAnswersWithPredicate(const Predicate& predicate, const Context& context)
 {
-    const auto count = fetchAggrigatedValue(Expression::count("entityId"), predicate, context);
+    const auto count = fetchAggrigatedValue(Expression::count(key(kEntityIdAttribute).path()), predicate, context);
     return count ? static_cast<std::int32_t>(count->integerValue()) : 0;
 }
 

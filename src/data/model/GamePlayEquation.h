@@ -30,8 +30,8 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* gamePlay = "gamePlay";
-        static constexpr const char* skillType = "skillType";
+        static constexpr RelationshipKey gamePlay{"gamePlay"};
+        static constexpr RelationshipKey skillType{"skillType"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

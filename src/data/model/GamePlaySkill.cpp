@@ -18,42 +18,42 @@ EntityDescription GamePlaySkill::describe(int modelVersion)
     entity.addAttribute(Attributes::accuracy);
     entity.addAttribute(Attributes::speed);
     entity.addAttribute(Attributes::isSynced);
-    entity.addToOne(Relationships::gamePlay, "GamePlay");
-    entity.addToOne(Relationships::skillType, "SkillType");
-    entity.addIndex({Relationships::gamePlay, Relationships::skillType});
+    entity.addToOne(Relationships::gamePlay.name, "GamePlay");
+    entity.addToOne(Relationships::skillType.name, "SkillType");
+    entity.addIndex({Relationships::gamePlay.name, Relationships::skillType.name});
     if (modelVersion >= LearnerAnswerOrderMigration::kModelVersion) {
-        entity.addToOne(Relationships::student, "Student");
-        entity.addIndex({Relationships::student, Relationships::skillType, kEntityIdAttribute.name});
+        entity.addToOne(Relationships::student.name, "Student");
+        entity.addIndex({Relationships::student.name, Relationships::skillType.name, kEntityIdAttribute.name});
     }
     return entity;
 }
 
 std::shared_ptr<GamePlay> GamePlaySkill::gamePlay() const
 {
-    return relatedObject<GamePlay>(Relationships::gamePlay);
+    return relatedObject<GamePlay>(Relationships::gamePlay.name);
 }
 
 void GamePlaySkill::setGamePlay(const std::shared_ptr<GamePlay>& value)
 {
-    setObjectForKey(Relationships::gamePlay, value);
-    if (entity().toOneIndex(Relationships::student)) {
-        setObjectForKey(Relationships::student, value ? value->student() : nullptr);
+    setObjectForKey(Relationships::gamePlay.name, value);
+    if (entity().toOneIndex(Relationships::student.name)) {
+        setObjectForKey(Relationships::student.name, value ? value->student() : nullptr);
     }
 }
 
 std::shared_ptr<Student> GamePlaySkill::student() const
 {
-    return relatedObject<Student>(Relationships::student);
+    return relatedObject<Student>(Relationships::student.name);
 }
 
 std::shared_ptr<SkillType> GamePlaySkill::skillType() const
 {
-    return relatedObject<SkillType>(Relationships::skillType);
+    return relatedObject<SkillType>(Relationships::skillType.name);
 }
 
 void GamePlaySkill::setSkillType(const std::shared_ptr<SkillType>& value)
 {
-    setObjectForKey(Relationships::skillType, value);
+    setObjectForKey(Relationships::skillType.name, value);
 }
 
 } // namespace quorvane

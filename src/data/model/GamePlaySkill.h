@@ -33,10 +33,10 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* gamePlay = "gamePlay";
-        static constexpr const char* skillType = "skillType";
+        static constexpr RelationshipKey gamePlay{"gamePlay"};
+        static constexpr RelationshipKey skillType{"skillType"};
         // A copy of the play's learner (version 7 on).
-        static constexpr const char* student = "student";
+        static constexpr RelationshipKey student{"student"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

@@ -10,24 +10,24 @@ EntityDescription Grade::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(kEntityIdAttribute);
     entity.addAttribute(Attributes::code);
     entity.addAttribute(Attributes::name);
-    entity.addManyToMany(Relationships::skills, "Skill", "grades", "GradeSkill", "grade", "skill");
+    entity.addManyToMany(Relationships::skills.name, "Skill", "grades", "GradeSkill", "grade", "skill");
     entity.addIndex({Attributes::code.name});
     return entity;
 }
 
 std::vector<std::shared_ptr<Skill>> Grade::skills() const
 {
-    return relatedObjects<Skill>(Relationships::skills);
+    return relatedObjects<Skill>(Relationships::skills.name);
 }
 
 void Grade::addSkillsObject(const std::shared_ptr<Skill>& value)
 {
-    addObjectForKey(Relationships::skills, value);
+    addObjectForKey(Relationships::skills.name, value);
 }
 
 void Grade::removeSkillsObject(const std::shared_ptr<Skill>& value)
 {
-    removeObjectForKey(Relationships::skills, value);
+    removeObjectForKey(Relationships::skills.name, value);
 }
 
 } // namespace quorvane

@@ -67,7 +67,7 @@ public:
     // The first row whose entityId is the number ("entityId = %d").
     static std::shared_ptr<T> findByEntityId(std::int32_t entityId, const Context& context)
     {
-        return fetchUniqueWithPredicate(key(kEntityIdAttribute.name) == entityId, context);
+        return fetchUniqueWithPredicate(key(kEntityIdAttribute) == entityId, context);
     }
     static std::shared_ptr<T> findByEntityId(std::int32_t entityId)
     {
@@ -200,7 +200,8 @@ public:
     // rows are not seen: a batch numbers its rows itself from one answer.
     static std::int32_t nextEntityIdInManagedObjectContext(const Context& context)
     {
-        const auto largest = fetchAggrigatedValue(Expression::max(kEntityIdAttribute.name), std::nullopt, context);
+        const auto largest =
+            fetchAggrigatedValue(Expression::max(key(kEntityIdAttribute).path()), std::nullopt, context);
         if (!largest) {
             return 1;
         }

@@ -11,18 +11,18 @@ EntityDescription ResultSubType::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::code);
     entity.addAttribute(Attributes::name);
     entity.addAttribute(Attributes::subTypeEnumValue);
-    entity.addToOne(Relationships::resultType, "ResultType");
+    entity.addToOne(Relationships::resultType.name, "ResultType");
     return entity;
 }
 
 std::shared_ptr<ResultType> ResultSubType::resultType() const
 {
-    return relatedObject<ResultType>(Relationships::resultType);
+    return relatedObject<ResultType>(Relationships::resultType.name);
 }
 
 void ResultSubType::setResultType(const std::shared_ptr<ResultType>& value)
 {
-    setObjectForKey(Relationships::resultType, value);
+    setObjectForKey(Relationships::resultType.name, value);
 }
 
 bool ResultSubType::isOneOf(const std::set<std::int32_t>& values) const

@@ -26,7 +26,7 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* resultType = "resultType";
+        static constexpr RelationshipKey resultType{"resultType"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

@@ -16,35 +16,35 @@ EntityDescription Skill::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::minCorrectAnswers);
     entity.addAttribute(Attributes::lastNAnswerToConsider);
     entity.addAttribute(Attributes::percentageCorrectAnswerPerPlay);
-    entity.addToOne(Relationships::topic, "Topic");
-    entity.addManyToMany(Relationships::grades, "Grade", "skills", "GradeSkill", "skill", "grade");
+    entity.addToOne(Relationships::topic.name, "Topic");
+    entity.addManyToMany(Relationships::grades.name, "Grade", "skills", "GradeSkill", "skill", "grade");
     entity.addIndex({Attributes::code.name});
     return entity;
 }
 
 std::shared_ptr<Topic> Skill::topic() const
 {
-    return relatedObject<Topic>(Relationships::topic);
+    return relatedObject<Topic>(Relationships::topic.name);
 }
 
 void Skill::setTopic(const std::shared_ptr<Topic>& value)
 {
-    setObjectForKey(Relationships::topic, value);
+    setObjectForKey(Relationships::topic.name, value);
 }
 
 std::vector<std::shared_ptr<Grade>> Skill::grades() const
 {
-    return relatedObjects<Grade>(Relationships::grades);
+    return relatedObjects<Grade>(Relationships::grades.name);
 }
 
 void Skill::addGradesObject(const std::shared_ptr<Grade>& value)
 {
-    addObjectForKey(Relationships::grades, value);
+    addObjectForKey(Relationships::grades.name, value);
 }
 
 void Skill::removeGradesObject(const std::shared_ptr<Grade>& value)
 {
-    removeObjectForKey(Relationships::grades, value);
+    removeObjectForKey(Relationships::grades.name, value);
 }
 
 } // namespace quorvane

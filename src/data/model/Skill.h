@@ -30,8 +30,8 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* topic = "topic";
-        static constexpr const char* grades = "grades";
+        static constexpr RelationshipKey topic{"topic"};
+        static constexpr RelationshipKey grades{"grades"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

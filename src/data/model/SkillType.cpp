@@ -17,52 +17,52 @@ EntityDescription SkillType::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::maxWrongAnswer);
     entity.addAttribute(Attributes::minAnswersPerPlay);
     entity.addAttribute(Attributes::maxParallelSkillTypes);
-    entity.addToOne(Relationships::skill, "Skill");
-    entity.addManyToMany(Relationships::myParallelSkillTypes, "SkillType", "otherParallelSkillTypes",
+    entity.addToOne(Relationships::skill.name, "Skill");
+    entity.addManyToMany(Relationships::myParallelSkillTypes.name, "SkillType", "otherParallelSkillTypes",
                          "SkillTypeParallel", "skillType", "parallelSkillType");
-    entity.addManyToMany(Relationships::otherParallelSkillTypes, "SkillType", "myParallelSkillTypes",
+    entity.addManyToMany(Relationships::otherParallelSkillTypes.name, "SkillType", "myParallelSkillTypes",
                          "SkillTypeParallel", "parallelSkillType", "skillType");
     return entity;
 }
 
 std::shared_ptr<Skill> SkillType::skill() const
 {
-    return relatedObject<Skill>(Relationships::skill);
+    return relatedObject<Skill>(Relationships::skill.name);
 }
 
 void SkillType::setSkill(const std::shared_ptr<Skill>& value)
 {
-    setObjectForKey(Relationships::skill, value);
+    setObjectForKey(Relationships::skill.name, value);
 }
 
 std::vector<std::shared_ptr<SkillType>> SkillType::myParallelSkillTypes() const
 {
-    return relatedObjects<SkillType>(Relationships::myParallelSkillTypes);
+    return relatedObjects<SkillType>(Relationships::myParallelSkillTypes.name);
 }
 
 void SkillType::addMyParallelSkillTypesObject(const std::shared_ptr<SkillType>& value)
 {
-    addObjectForKey(Relationships::myParallelSkillTypes, value);
+    addObjectForKey(Relationships::myParallelSkillTypes.name, value);
 }
 
 void SkillType::removeMyParallelSkillTypesObject(const std::shared_ptr<SkillType>& value)
 {
-    removeObjectForKey(Relationships::myParallelSkillTypes, value);
+    removeObjectForKey(Relationships::myParallelSkillTypes.name, value);
 }
 
 std::vector<std::shared_ptr<SkillType>> SkillType::otherParallelSkillTypes() const
 {
-    return relatedObjects<SkillType>(Relationships::otherParallelSkillTypes);
+    return relatedObjects<SkillType>(Relationships::otherParallelSkillTypes.name);
 }
 
 void SkillType::addOtherParallelSkillTypesObject(const std::shared_ptr<SkillType>& value)
 {
-    addObjectForKey(Relationships::otherParallelSkillTypes, value);
+    addObjectForKey(Relationships::otherParallelSkillTypes.name, value);
 }
 
 void SkillType::removeOtherParallelSkillTypesObject(const std::shared_ptr<SkillType>& value)
 {
-    removeObjectForKey(Relationships::otherParallelSkillTypes, value);
+    removeObjectForKey(Relationships::otherParallelSkillTypes.name, value);
 }
 
 } // namespace quorvane

@@ -33,9 +33,9 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* skill = "skill";
-        static constexpr const char* myParallelSkillTypes = "myParallelSkillTypes";
-        static constexpr const char* otherParallelSkillTypes = "otherParallelSkillTypes";
+        static constexpr RelationshipKey skill{"skill"};
+        static constexpr RelationshipKey myParallelSkillTypes{"myParallelSkillTypes"};
+        static constexpr RelationshipKey otherParallelSkillTypes{"otherParallelSkillTypes"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

@@ -21,30 +21,30 @@ EntityDescription Student::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::totalCandies);
     entity.addAttribute(Attributes::remoteId);
     entity.addAttribute(Attributes::isSynced);
-    entity.addToOne(Relationships::grade, "Grade");
-    entity.addToOne(Relationships::primaryCoach, "User");
+    entity.addToOne(Relationships::grade.name, "Grade");
+    entity.addToOne(Relationships::primaryCoach.name, "User");
     entity.addIndex({Attributes::login.name});
     return entity;
 }
 
 std::shared_ptr<Grade> Student::grade() const
 {
-    return relatedObject<Grade>(Relationships::grade);
+    return relatedObject<Grade>(Relationships::grade.name);
 }
 
 void Student::setGrade(const std::shared_ptr<Grade>& value)
 {
-    setObjectForKey(Relationships::grade, value);
+    setObjectForKey(Relationships::grade.name, value);
 }
 
 std::shared_ptr<User> Student::primaryCoach() const
 {
-    return relatedObject<User>(Relationships::primaryCoach);
+    return relatedObject<User>(Relationships::primaryCoach.name);
 }
 
 void Student::setPrimaryCoach(const std::shared_ptr<User>& value)
 {
-    setObjectForKey(Relationships::primaryCoach, value);
+    setObjectForKey(Relationships::primaryCoach.name, value);
 }
 
 namespace {
@@ -135,7 +135,7 @@ std::string Student::lowercaseLogin(std::string_view login)
 
 std::shared_ptr<Student> Student::findByLogin(std::string_view login, const Context& context)
 {
-    return fetchUniqueWithPredicate(key("login") == lowercaseLogin(login), context);
+    return fetchUniqueWithPredicate(key(Attributes::login) == lowercaseLogin(login), context);
 }
 
 std::shared_ptr<Student> Student::findByLogin(std::string_view login)

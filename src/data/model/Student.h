@@ -31,8 +31,8 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* grade = "grade";
-        static constexpr const char* primaryCoach = "primaryCoach";
+        static constexpr RelationshipKey grade{"grade"};
+        static constexpr RelationshipKey primaryCoach{"primaryCoach"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

@@ -9,19 +9,19 @@ EntityDescription StudentDomain::describe([[maybe_unused]] int modelVersion)
     EntityDescription entity(kEntityName, [] { return std::make_shared<StudentDomain>(); });
     entity.addAttribute(kEntityIdAttribute);
     entity.addAttribute(Attributes::isEnabled);
-    entity.addToOne(Relationships::domain, "Domain");
-    entity.addToOne(Relationships::student, "Student");
+    entity.addToOne(Relationships::domain.name, "Domain");
+    entity.addToOne(Relationships::student.name, "Student");
     return entity;
 }
 
 std::shared_ptr<Domain> StudentDomain::domain() const
 {
-    return relatedObject<Domain>(Relationships::domain);
+    return relatedObject<Domain>(Relationships::domain.name);
 }
 
 void StudentDomain::setDomain(const std::shared_ptr<Domain>& value)
 {
-    setObjectForKey(Relationships::domain, value);
+    setObjectForKey(Relationships::domain.name, value);
 }
 
 void StudentDomain::bootstrapForStudent(std::int32_t studentId)

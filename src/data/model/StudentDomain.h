@@ -18,13 +18,13 @@ public:
     static constexpr const char* kEntityName = "StudentDomain";
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships : StudentSwitchRecord<StudentDomain, Domain>::Relationships {
-        static constexpr const char* domain = "domain";
+        static constexpr RelationshipKey domain{"domain"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
     // The link to the Domain row, named in the store's model.
-    static constexpr const char* kTargetKey = Relationships::domain;
+    static constexpr RelationshipKey kTargetKey = Relationships::domain;
     std::shared_ptr<Domain> domain() const;
     void setDomain(const std::shared_ptr<Domain>& value);
 

@@ -11,18 +11,18 @@ EntityDescription StudentLevel::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::currentLevel);
     entity.addAttribute(Attributes::pointsInCurrentLevel);
     entity.addAttribute(Attributes::totalPoints);
-    entity.addToOne(Relationships::student, "Student");
+    entity.addToOne(Relationships::student.name, "Student");
     return entity;
 }
 
 std::shared_ptr<Student> StudentLevel::student() const
 {
-    return relatedObject<Student>(Relationships::student);
+    return relatedObject<Student>(Relationships::student.name);
 }
 
 void StudentLevel::setStudent(const std::shared_ptr<Student>& value)
 {
-    setObjectForKey(Relationships::student, value);
+    setObjectForKey(Relationships::student.name, value);
 }
 
 void StudentLevel::bootstrapForStudent(std::int32_t studentId)
@@ -59,7 +59,7 @@ void StudentLevel::bootstrapForStudents(const std::vector<std::shared_ptr<Studen
 
 std::shared_ptr<StudentLevel> StudentLevel::getLevelFor(std::int32_t studentId, const Context& context)
 {
-    return fetchUniqueWithPredicate(key("student.entityId") == studentId, context);
+    return fetchUniqueWithPredicate(key(Relationships::student, Student::kEntityIdAttribute) == studentId, context);
 }
 
 std::shared_ptr<StudentLevel> StudentLevel::getLevelFor(std::int32_t studentId)

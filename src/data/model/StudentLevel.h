@@ -24,7 +24,7 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* student = "student";
+        static constexpr RelationshipKey student{"student"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

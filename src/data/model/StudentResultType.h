@@ -18,13 +18,13 @@ public:
     static constexpr const char* kEntityName = "StudentResultType";
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships : StudentSwitchRecord<StudentResultType, ResultType>::Relationships {
-        static constexpr const char* resultType = "resultType";
+        static constexpr RelationshipKey resultType{"resultType"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
     // The link to the ResultType row, named in the store's model.
-    static constexpr const char* kTargetKey = Relationships::resultType;
+    static constexpr RelationshipKey kTargetKey = Relationships::resultType;
     std::shared_ptr<ResultType> resultType() const;
     void setResultType(const std::shared_ptr<ResultType>& value);
 

@@ -13,36 +13,37 @@ EntityDescription StudentScene::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(kEntityIdAttribute);
     entity.addAttribute(Attributes::status);
     entity.addAttribute(Attributes::attempts);
-    entity.addToOne(Relationships::scene, "Scene");
-    entity.addToOne(Relationships::student, "Student");
+    entity.addToOne(Relationships::scene.name, "Scene");
+    entity.addToOne(Relationships::student.name, "Student");
     return entity;
 }
 
 std::shared_ptr<Scene> StudentScene::scene() const
 {
-    return relatedObject<Scene>(Relationships::scene);
+    return relatedObject<Scene>(Relationships::scene.name);
 }
 
 void StudentScene::setScene(const std::shared_ptr<Scene>& value)
 {
-    setObjectForKey(Relationships::scene, value);
+    setObjectForKey(Relationships::scene.name, value);
 }
 
 std::shared_ptr<Student> StudentScene::student() const
 {
-    return relatedObject<Student>(Relationships::student);
+    return relatedObject<Student>(Relationships::student.name);
 }
 
 void StudentScene::setStudent(const std::shared_ptr<Student>& value)
 {
-    setObjectForKey(Relationships::student, value);
+    setObjectForKey(Relationships::student.name, value);
 }
 
 void StudentScene::bootstrapForStudent(std::int32_t studentId)
 {
     const Context context = defaultContext();
     const auto student = Student::findByEntityId(studentId, context);
-    const auto scenes = Scene::fetchWithPredicate(std::nullopt, SortDescriptor("sequence"), context, 0);
+    const auto scenes =
+        Scene::fetchWithPredicate(std::nullopt, SortDescriptor(key(Scene::Attributes::sequence)), context, 0);
     bootstrapScenesFor(student, scenes, context);
 }
 
@@ -67,7 +68,8 @@ void StudentScene::bootstrapScenesFor(const std::shared_ptr<Student>& student,
 
 void StudentScene::bootstrapForStudents(const std::vector<std::shared_ptr<Student>>& students, const Context& context)
 {
-    const auto scenes = Scene::fetchWithPredicate(std::nullopt, SortDescriptor("sequence"), context, 0);
+    const auto scenes =
+        Scene::fetchWithPredicate(std::nullopt, SortDescriptor(key(Scene::Attributes::sequence)), context, 0);
     std::int32_t next = nextEntityIdAfterPendingInContext(context);
     for (const auto& student : students) {
         for (const auto& scene : scenes) {
@@ -87,14 +89,15 @@ void StudentScene::bootstrapForStudents(const std::vector<std::shared_ptr<Studen
 std::shared_ptr<StudentScene> StudentScene::getCurrentSceneFor(std::int32_t studentId, const Context& context)
 {
     const auto unfinished =
-        fetchWithPredicate(key("student.entityId") == studentId
-                               && key("status").in({RecordStatus::NOT_STARTED, RecordStatus::IN_PROGRESS}),
-                           SortDescriptor("scene.sequence", true), context, 1);
+        fetchWithPredicate(key(Relationships::student, Student::kEntityIdAttribute) == studentId
+                               && key(Attributes::status).in({RecordStatus::NOT_STARTED, RecordStatus::IN_PROGRESS}),
+                           SortDescriptor(key(Relationships::scene, Scene::Attributes::sequence), true), context, 1);
     if (!unfinished.empty()) {
         return unfinished.front();
     }
     const auto last =
-        fetchWithPredicate(key("student.entityId") == studentId, SortDescriptor("scene.sequence", false), context, 1);
+        fetchWithPredicate(key(Relationships::student, Student::kEntityIdAttribute) == studentId,
+                           SortDescriptor(key(Relationships::scene, Scene::Attributes::sequence), false), context, 1);
     return last.empty() ? nullptr : last.front();
 }
 
@@ -106,9 +109,10 @@ std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFor(st
     if (!scene) {
         return {};
     }
-    return fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == kBoardSceneType
-                                  && key("scene.sequence") < scene->sequence(),
-                              SortDescriptor("scene.sequence", true), context, 0);
+    return fetchWithPredicate(key(Relationships::student, Student::kEntityIdAttribute) == studentId
+                                  && key(Relationships::scene, Scene::Attributes::type) == kBoardSceneType
+                                  && key(Relationships::scene, Scene::Attributes::sequence) < scene->sequence(),
+                              SortDescriptor(key(Relationships::scene, Scene::Attributes::sequence), true), context, 0);
 }
 
 std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFromSameWorldFor(std::int32_t studentId)
@@ -119,9 +123,11 @@ std::vector<std::shared_ptr<StudentScene>> StudentScene::getPreviousScenesFromSa
     if (!scene) {
         return {};
     }
-    return fetchWithPredicate(key("student.entityId") == studentId && key("scene.type") == kBoardSceneType
-                                  && key("scene.sequence") < scene->sequence() && key("scene.world") == scene->world(),
-                              SortDescriptor("scene.sequence", true), context, 0);
+    return fetchWithPredicate(key(Relationships::student, Student::kEntityIdAttribute) == studentId
+                                  && key(Relationships::scene, Scene::Attributes::type) == kBoardSceneType
+                                  && key(Relationships::scene, Scene::Attributes::sequence) < scene->sequence()
+                                  && key(Relationships::scene, Scene::Attributes::world) == scene->world(),
+                              SortDescriptor(key(Relationships::scene, Scene::Attributes::sequence), true), context, 0);
 }
 
 std::vector<std::string> StudentScene::getPreviousRuveduzsFor(std::int32_t studentId)
@@ -159,7 +165,9 @@ std::shared_ptr<StudentScene> StudentScene::findFor(std::int32_t studentId, cons
     const Context context = CoreDataStore::mainQueueContext();
     std::shared_ptr<StudentScene> row;
     context->performBlockAndWait([&] {
-        row = fetchUniqueWithPredicate(key("student.entityId") == studentId && key("scene.name") == sceneName, context);
+        row = fetchUniqueWithPredicate(key(Relationships::student, Student::kEntityIdAttribute) == studentId
+                                           && key(Relationships::scene, Scene::Attributes::name) == sceneName,
+                                       context);
     });
     return row;
 }
@@ -168,7 +176,8 @@ void StudentScene::updateStatusFor(std::int32_t studentId, const std::string& sc
 {
     const Context context = CoreDataStore::mainQueueContext();
     context->performBlockAndWait([&] {
-        if (auto row = fetchUniqueWithPredicate(key("student.entityId") == studentId && key("scene.name") == sceneName,
+        if (auto row = fetchUniqueWithPredicate(key(Relationships::student, Student::kEntityIdAttribute) == studentId
+                                                    && key(Relationships::scene, Scene::Attributes::name) == sceneName,
                                                 context)) {
             row->setStatus(status);
         }
@@ -180,8 +189,8 @@ void StudentScene::resetStoryProgress(std::int32_t studentId)
 {
     const Context context = defaultContext();
     context->performBlockAndWait([&] {
-        const auto rows =
-            fetchWithPredicate(key("student.entityId") == studentId, std::optional<SortDescriptor>(), context, 0);
+        const auto rows = fetchWithPredicate(key(Relationships::student, Student::kEntityIdAttribute) == studentId,
+                                             std::optional<SortDescriptor>(), context, 0);
         for (const auto& row : rows) {
             row->setStatus(RecordStatus::NOT_STARTED);
         }
@@ -192,8 +201,9 @@ void StudentScene::resetStoryProgress(std::int32_t studentId)
 
 std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId, const std::string& sceneType)
 {
-    const auto sum = fetchAggrigatedValue(Expression::sum("attempts"),
-                                          key("student.entityId") == studentId && key("scene.type") == sceneType,
+    const auto sum = fetchAggrigatedValue(Expression::sum(key(Attributes::attempts).path()),
+                                          key(Relationships::student, Student::kEntityIdAttribute) == studentId
+                                              && key(Relationships::scene, Scene::Attributes::type) == sceneType,
                                           CoreDataStore::mainQueueContext());
     const auto attempts = sum ? static_cast<std::int32_t>(sum->integerValue()) : 0;
     spdlog::info("###########Attempts: {}", attempts);
@@ -202,7 +212,8 @@ std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId, const
 
 std::int32_t StudentScene::fetchCountOfAttemptsFor(std::int32_t studentId)
 {
-    const auto sum = fetchAggrigatedValue(Expression::sum("attempts"), key("student.entityId") == studentId,
+    const auto sum = fetchAggrigatedValue(Expression::sum(key(Attributes::attempts).path()),
+                                          key(Relationships::student, Student::kEntityIdAttribute) == studentId,
                                           CoreDataStore::mainQueueContext());
     return sum ? static_cast<std::int32_t>(sum->integerValue()) : 0;
 }

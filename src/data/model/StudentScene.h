@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/model/ManagedRecord.h"
+#include "data/names/ScreenNames.h"
 
 namespace quorvane {
 
@@ -25,8 +26,8 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* scene = "scene";
-        static constexpr const char* student = "student";
+        static constexpr RelationshipKey scene{"scene"};
+        static constexpr RelationshipKey student{"student"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
@@ -41,7 +42,7 @@ public:
     void setStudent(const std::shared_ptr<Student>& value);
 
     // The scene type of a board round.
-    static constexpr const char* kBoardSceneType = "VortleScene";
+    static constexpr const char* kBoardSceneType = ScreenNames::VortleScene;
 
     // Creates the learner's rows, one per scene in story order, in the default
     // context; does not save.

@@ -29,8 +29,8 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* skillType = "skillType";
-        static constexpr const char* student = "student";
+        static constexpr RelationshipKey skillType{"skillType"};
+        static constexpr RelationshipKey student{"student"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

@@ -25,20 +25,27 @@ public:
         static constexpr AttributeKey<bool> isEnabled{"isEnabled"};
     };
     struct Relationships {
-        static constexpr const char* student = "student";
+        static constexpr RelationshipKey student{"student"};
     };
 
     std::optional<bool> isEnabled() const { return this->valueOf(Attributes::isEnabled); }
     void setIsEnabled(std::optional<bool> value) { this->setValueOf(Attributes::isEnabled, value); }
-    std::shared_ptr<Student> student() const { return this->template relatedObject<Student>(Relationships::student); }
-    void setStudent(const std::shared_ptr<Student>& value) { this->setObjectForKey(Relationships::student, value); }
+    std::shared_ptr<Student> student() const
+    {
+        return this->template relatedObject<Student>(Relationships::student.name);
+    }
+    void setStudent(const std::shared_ptr<Student>& value)
+    {
+        this->setObjectForKey(Relationships::student.name, value);
+    }
 
     // The learner's rows ("student.entityId = %@") sorted by the target's
     // entityId ascending, in the default context.
     static std::vector<std::shared_ptr<T>> findByStudentId(std::int32_t studentId)
     {
-        return T::fetchWithPredicate(key("student.entityId") == studentId,
-                                     SortDescriptor(std::string(T::kTargetKey) + ".entityId"), T::defaultContext(), 0);
+        return T::fetchWithPredicate(key(Relationships::student, Student::kEntityIdAttribute) == studentId,
+                                     SortDescriptor(key(T::kTargetKey, Target::kEntityIdAttribute)),
+                                     T::defaultContext(), 0);
     }
     // Switches the row with that entityId on or off and saves, at once on the
     // main-queue context; an unknown id changes nothing (the save still runs).
@@ -60,7 +67,8 @@ protected:
     static void bootstrapRowsForStudents(const std::vector<std::shared_ptr<Student>>& students,
                                          EnabledAtCreation enabledAtCreation, const Context& context)
     {
-        const auto targets = Target::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+        const auto targets =
+            Target::fetchWithPredicate(std::nullopt, SortDescriptor(key(Target::kEntityIdAttribute)), context, 0);
         std::int32_t next = T::nextEntityIdAfterPendingInContext(context);
         for (const auto& student : students) {
             for (const auto& target : targets) {
@@ -69,7 +77,7 @@ protected:
                     return;
                 }
                 row->setStudent(student);
-                row->setObjectForKey(T::kTargetKey, target);
+                row->setObjectForKey(T::kTargetKey.name, target);
                 row->setEntityId(next++);
                 row->setIsEnabled(enabledAtCreation(*target));
             }
@@ -84,7 +92,8 @@ protected:
     {
         const Context context = T::defaultContext();
         const auto student = Student::findByEntityId(studentId, context);
-        const auto targets = Target::fetchWithPredicate(std::nullopt, SortDescriptor("entityId"), context, 0);
+        const auto targets =
+            Target::fetchWithPredicate(std::nullopt, SortDescriptor(key(Target::kEntityIdAttribute)), context, 0);
         context->performBlockAndWait([&] {
             const std::int32_t first = T::nextEntityIdInManagedObjectContext(context);
             for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -94,7 +103,7 @@ protected:
                     return;
                 }
                 row->setStudent(student);
-                row->setObjectForKey(T::kTargetKey, target);
+                row->setObjectForKey(T::kTargetKey.name, target);
                 row->setEntityId(first + static_cast<std::int32_t>(i));
                 row->setIsEnabled(enabledAtCreation(*target));
             }

@@ -14,25 +14,25 @@ EntityDescription Topic::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::category);
     entity.addAttribute(Attributes::subCategory);
     entity.addAttribute(Attributes::sequence);
-    entity.addToOne(Relationships::domain, "Domain");
-    entity.addToMany(Relationships::skills, "Skill", "topic");
+    entity.addToOne(Relationships::domain.name, "Domain");
+    entity.addToMany(Relationships::skills.name, "Skill", "topic");
     entity.addIndex({Attributes::code.name});
     return entity;
 }
 
 std::shared_ptr<Domain> Topic::domain() const
 {
-    return relatedObject<Domain>(Relationships::domain);
+    return relatedObject<Domain>(Relationships::domain.name);
 }
 
 void Topic::setDomain(const std::shared_ptr<Domain>& value)
 {
-    setObjectForKey(Relationships::domain, value);
+    setObjectForKey(Relationships::domain.name, value);
 }
 
 std::vector<std::shared_ptr<Skill>> Topic::skills() const
 {
-    return relatedObjects<Skill>(Relationships::skills);
+    return relatedObjects<Skill>(Relationships::skills.name);
 }
 
 } // namespace quorvane

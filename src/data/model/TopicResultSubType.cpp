@@ -1,12 +1,14 @@
 #include "data/model/TopicResultSubType.h"
+#include "data/model/ResultSubType.h"
+#include "data/model/ResultType.h"
+#include "data/model/Student.h"
+#include "data/model/StudentResultType.h"
+#include "data/model/Topic.h"
 
 #include <charconv>
 #include <limits>
 #include <string_view>
 
-#include "data/model/ResultSubType.h"
-#include "data/model/StudentResultType.h"
-#include "data/model/Topic.h"
 #include "data/util/QuorvaneRandom.h"
 
 namespace quorvane {
@@ -16,29 +18,29 @@ EntityDescription TopicResultSubType::describe([[maybe_unused]] int modelVersion
     EntityDescription entity(kEntityName, [] { return std::make_shared<TopicResultSubType>(); });
     entity.addAttribute(kEntityIdAttribute);
     entity.addAttribute(Attributes::promptPrefix);
-    entity.addToOne(Relationships::topic, "Topic");
-    entity.addToOne(Relationships::resultSubType, "ResultSubType");
+    entity.addToOne(Relationships::topic.name, "Topic");
+    entity.addToOne(Relationships::resultSubType.name, "ResultSubType");
     return entity;
 }
 
 std::shared_ptr<Topic> TopicResultSubType::topic() const
 {
-    return relatedObject<Topic>(Relationships::topic);
+    return relatedObject<Topic>(Relationships::topic.name);
 }
 
 void TopicResultSubType::setTopic(const std::shared_ptr<Topic>& value)
 {
-    setObjectForKey(Relationships::topic, value);
+    setObjectForKey(Relationships::topic.name, value);
 }
 
 std::shared_ptr<ResultSubType> TopicResultSubType::resultSubType() const
 {
-    return relatedObject<ResultSubType>(Relationships::resultSubType);
+    return relatedObject<ResultSubType>(Relationships::resultSubType.name);
 }
 
 void TopicResultSubType::setResultSubType(const std::shared_ptr<ResultSubType>& value)
 {
-    setObjectForKey(Relationships::resultSubType, value);
+    setObjectForKey(Relationships::resultSubType.name, value);
 }
 
 namespace {
@@ -87,14 +89,19 @@ std::string format(std::string_view pattern, const std::string& equation, std::i
 std::shared_ptr<TopicResultSubType> TopicResultSubType::findEnabledFor(std::int32_t studentId, std::int32_t topicId)
 {
     const Context context = defaultContext();
-    const auto enabledTypes =
-        StudentResultType::fetchProjectedValue(Expression::keyPath("resultType.entityId"),
-                                               key("student.entityId") == studentId && key("isEnabled") == 1, context);
+    const auto enabledTypes = StudentResultType::fetchProjectedValue(
+        Expression::keyPath(key(StudentResultType::Relationships::resultType, ResultType::kEntityIdAttribute).path()),
+        key(StudentResultType::Relationships::student, Student::kEntityIdAttribute) == studentId
+            && key(StudentResultType::Attributes::isEnabled) == 1,
+        context);
     spdlog::info("Trying to fetch TopicResultSubType for StudentId: {} and TopicID: {}", studentId, topicId);
     if (!enabledTypes.empty()) {
-        const auto rows = fetchWithPredicate(key("topic.entityId") == topicId
-                                                 && key("resultSubType.resultType.entityId").in(enabledTypes),
-                                             std::optional<SortDescriptor>(), context, 0);
+        const auto rows =
+            fetchWithPredicate(key(Relationships::topic, Topic::kEntityIdAttribute) == topicId
+                                   && key(Relationships::resultSubType, ResultSubType::Relationships::resultType,
+                                          ResultType::kEntityIdAttribute)
+                                          .in(enabledTypes),
+                               std::optional<SortDescriptor>(), context, 0);
         if (!rows.empty()) {
             return pickOne(rows);
         }
@@ -112,8 +119,8 @@ std::shared_ptr<TopicResultSubType> TopicResultSubType::getRandomTopicResultSubT
 {
     for (; retries > 0; --retries) {
         spdlog::info("Trying to fetch random subtypes of TopicID: {}", topicId);
-        const auto rows =
-            fetchWithPredicate(key("topic.entityId") == topicId, std::optional<SortDescriptor>(), defaultContext(), 0);
+        const auto rows = fetchWithPredicate(key(Relationships::topic, Topic::kEntityIdAttribute) == topicId,
+                                             std::optional<SortDescriptor>(), defaultContext(), 0);
         if (!rows.empty()) {
             return pickOne(rows);
         }

@@ -18,7 +18,7 @@ EntityDescription UserEmailLog::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::attempts);
     entity.addAttribute(Attributes::queuedTime);
     entity.addAttribute(Attributes::sentTime);
-    entity.addToOne(Relationships::user, "User");
+    entity.addToOne(Relationships::user.name, "User");
     return entity;
 }
 
@@ -122,12 +122,12 @@ bool UserEmailLog::hasCrossedThresholdToSendEmail() const
 
 std::shared_ptr<User> UserEmailLog::user() const
 {
-    return relatedObject<User>(Relationships::user);
+    return relatedObject<User>(Relationships::user.name);
 }
 
 void UserEmailLog::setUser(const std::shared_ptr<User>& value)
 {
-    setObjectForKey(Relationships::user, value);
+    setObjectForKey(Relationships::user.name, value);
 }
 
 } // namespace quorvane

@@ -30,7 +30,7 @@ public:
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
-        static constexpr const char* user = "user";
+        static constexpr RelationshipKey user{"user"};
     };
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);

@@ -56,7 +56,19 @@ inline constexpr const char* kEndReasonTimeout = "EndReasonTimeout";
 inline constexpr const char* kEndReasonAllAnswersEaten = "EndReasonAllAnswersEaten";
 
 // --- web-analytics categories shared by several classes ---
-// The install screen and the rating prompt's store page.
+// The install screen, the rating prompt's store page, the learner's log-in
+// and creation, and the hints switch.
 inline constexpr const char* kSetupCategory = "Setup";
+// The board's rounds and the home screen's choice of a game.
+inline constexpr const char* kGameCategory = "Game";
+// A store found empty and refilled, at start-up or when a board cannot be set up.
+inline constexpr const char* kRefreshDbCategory = "RefreshDB";
+
+// --- web-analytics actions shared by several classes ---
+// A board, a map or a story scene shown and left.
+inline constexpr const char* kStartAction = "Start";
+inline constexpr const char* kEndAction = "End";
+// A skill the learner has mastered (its code is the category).
+inline constexpr const char* kCompletedAction = "Completed";
 
 } // namespace quorvane

@@ -78,7 +78,8 @@ void addNumbered(const Context& context, const std::string& version, const std::
 std::shared_ptr<SkillType> findSkillTypeOfKind(const ReferenceDataReader::SkillTypeKind& kind, std::int32_t entityId,
                                                const Context& context)
 {
-    const auto rows = context->executeFetchRequest(FetchRequest{kind.entityName, key("entityId") == entityId, {}, 1});
+    const auto rows = context->executeFetchRequest(
+        FetchRequest{kind.entityName, key(SkillType::kEntityIdAttribute) == entityId, {}, 1});
     if (!rows || rows->empty()) {
         return nullptr;
     }
@@ -153,7 +154,8 @@ void ReferenceDataPopulator::addOrUpdateTopicData(const Context& context, const 
     const Elements elements = fetchJson(ReferenceDataReader::kTopicFile, version);
     for (std::size_t index = 0; index < elements.size(); ++index) {
         const auto code = ReferenceDataReader::stringValue(elements[index], "code");
-        const auto record = code ? Topic::fetchUniqueWithPredicate(key("code") == *code, context) : nullptr;
+        const auto record =
+            code ? Topic::fetchUniqueWithPredicate(key(Topic::Attributes::code) == *code, context) : nullptr;
         if (!record) {
             spdlog::warn("Reference data {}/{} element {}: no topic to update", version,
                          ReferenceDataReader::kTopicFile, index);
@@ -306,7 +308,10 @@ void ReferenceDataPopulator::addIfNotExistsTopicResultSubTypeData(const Context&
             continue;
         }
         if (TopicResultSubType::fetchUniqueWithPredicate(
-                key("resultSubType.code") == *resultSubTypeCode && key("topic.code") == *topicCode, context)) {
+                key(TopicResultSubType::Relationships::resultSubType, ResultSubType::Attributes::code)
+                        == *resultSubTypeCode
+                    && key(TopicResultSubType::Relationships::topic, Topic::Attributes::code) == *topicCode,
+                context)) {
             spdlog::info("Found existing TopicResultSubType for ResultSubTypeCode: {} and TopicCode: {}",
                          *resultSubTypeCode, *topicCode);
             continue;
@@ -392,7 +397,8 @@ void ReferenceDataPopulator::addSkillTypeParallelData(const Context& context, co
 
 void ReferenceDataPopulator::updateTopicData(const Context& context)
 {
-    const auto domain = Domain::fetchUniqueWithPredicate(key("code") == kArithmeticDomainCode, context);
+    const auto domain =
+        Domain::fetchUniqueWithPredicate(key(Domain::Attributes::code) == kArithmeticDomainCode, context);
     if (!domain) {
         spdlog::error("No domain {}: the topics keep their domains", kArithmeticDomainCode);
         return;
@@ -405,7 +411,8 @@ void ReferenceDataPopulator::updateTopicData(const Context& context)
 
 void ReferenceDataPopulator::updateGamePlay(const Context& context)
 {
-    const auto subType = ResultSubType::fetchUniqueWithPredicate(key("code") == kEqualToResultSubTypeCode, context);
+    const auto subType = ResultSubType::fetchUniqueWithPredicate(
+        key(ResultSubType::Attributes::code) == kEqualToResultSubTypeCode, context);
     if (!subType) {
         spdlog::error("No result subtype {}: the plays keep theirs", kEqualToResultSubTypeCode);
         return;

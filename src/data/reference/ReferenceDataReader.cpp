@@ -63,7 +63,7 @@ std::shared_ptr<T> findByCode(const nlohmann::json& element, const char* name,
         problems.push_back(std::string("key \"") + name + "\": missing or not a string");
         return nullptr;
     }
-    auto record = T::fetchUniqueWithPredicate(key("code") == *code, context);
+    auto record = T::fetchUniqueWithPredicate(key(T::Attributes::code) == *code, context);
     if (!record) {
         problems.push_back(std::string("key \"") + name + "\": no " + T::kEntityName + " with code \"" + *code + "\"");
     }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/names/EventNames.h"
 #include "data/twoplayer/GridCellInfo.h"
 #include "data/util/ActionDescription.h"
 
@@ -25,7 +26,7 @@ public:
     static constexpr double TripleDensityContentScale = 3.0;
     static constexpr int FormattedFractionDigits = 2;
     static constexpr const char* Ellipsis = "...";
-    static constexpr const char* HintsCategory = "Setup";
+    static constexpr const char* HintsCategory = kSetupCategory;
     static constexpr const char* HintsEnabledAction = "HintsEnabled";
     static constexpr const char* HintsDisabledAction = "HintsDisabled";
     static constexpr const char* HintsToggledAction = "HintsToggled";

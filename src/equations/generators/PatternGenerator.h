@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/names/PlayModes.h"
 #include "equations/generators/PatternDetailsForStudentLevel.h"
 #include "equations/generators/PatternFileReader.h"
 
@@ -25,10 +26,10 @@ public:
     static constexpr int SixRows = 6;
     static constexpr int BoardColumns = PatternFileReader::kBoardColumns;
     // Play modes of the board.
-    static constexpr int StoryMode = 0;
-    static constexpr int PracticeMode = 1;
-    static constexpr int TwoDevicesMode = 2;
-    static constexpr int SplitScreenMode = 3;
+    static constexpr int StoryMode = PlayModes::StoryMode;
+    static constexpr int PracticeMode = PlayModes::PracticeMode;
+    static constexpr int TwoDevicesMode = PlayModes::TwoDevicesMode;
+    static constexpr int SplitScreenMode = PlayModes::SplitScreenMode;
     // Story boards use patterns up to this level, the others from the next.
     static constexpr int HighestStoryLevel = 3;
     static constexpr int LowestPlayLevel = 4;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/names/ScreenNames.h"
 #include "platform/foundation/ServiceSlot.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 
@@ -25,7 +26,7 @@ public:
     using FirstRunFlowFactory = std::function<std::shared_ptr<Node>(std::function<void()> onExit)>;
 
     static constexpr const char* ScreenName = "ConvertWebpToPng";
-    static constexpr const char* HomeScreenName = "Home";
+    static constexpr const char* HomeScreenName = ScreenNames::Home;
     static constexpr const char* BackgroundImage = "Assets/image/quorvane/login/backgrounds/background.webp";
     static constexpr const char* BarBackgroundImage = "Assets/image/quorvane/progress/long_background.webp";
     static constexpr const char* BarImage = "Assets/image/quorvane/progress/long.webp";

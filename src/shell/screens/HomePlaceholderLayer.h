@@ -4,6 +4,7 @@
 // shell; the menus register their own home screen over it.
 #include <memory>
 
+#include "data/names/ScreenNames.h"
 #include "shell/screens/QuorvaneLayerBase.h"
 
 namespace quorvane {
@@ -12,7 +13,7 @@ class SceneNode;
 
 class HomePlaceholderLayer : public QuorvaneLayerBase {
 public:
-    static constexpr const char* ScreenName = "Home";
+    static constexpr const char* ScreenName = ScreenNames::Home;
     static constexpr const char* BackgroundImage = "Assets/image/quorvane/backgrounds/meadow.webp";
     static constexpr const char* TitleText = "Numblewick";
     static constexpr const char* SubtitleText = "Maths adventures are on their way!";

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "data/names/EventNames.h"
+#include "data/names/PlayModes.h"
 #include "platform/engine/RunLoop.h"
 #include "shell/screens/QuorvaneLayerBase.h"
 
@@ -34,7 +36,7 @@ public:
     // The tag of the board's flash messages.
     static constexpr std::int64_t FlashMessageTag = -123;
     // The split-screen play mode, whose halves are turned.
-    static constexpr int SplitScreenMode = 3;
+    static constexpr int SplitScreenMode = PlayModes::SplitScreenMode;
     static constexpr double FlashSeconds = 5.0;
 
     static constexpr const char* LayerMaskImage = "Assets/image/quorvane/layermask.webp";
@@ -44,7 +46,7 @@ public:
     static constexpr const char* TapToContinueText = "Tap to Continue";
     // The rate-us dialog's gate and analytics names.
     static constexpr const char* RateUsGateKey = "parentalGateForRateUs";
-    static constexpr const char* SetupCategory = "Setup";
+    static constexpr const char* SetupCategory = kSetupCategory;
     static constexpr const char* RateUsClearedAgeGateAction = "RateUsClearedAgeGate";
     static constexpr const char* RateUsFailedAgeGateAction = "RateUsFailedAgeGate";
 

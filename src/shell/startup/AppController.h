@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "data/names/ScreenNames.h"
 #include "platform/engine/ApplicationLifecycleListener.h"
 #include "platform/engine/DirectorDelegate.h"
 
@@ -21,7 +22,7 @@ class AppController : public DirectorDelegate,
                       public ApplicationLifecycleListener,
                       public std::enable_shared_from_this<AppController> {
 public:
-    static constexpr const char* kHomeScreen = "Home";
+    static constexpr const char* kHomeScreen = ScreenNames::Home;
     // Analytics names this class alone sends; the shared ones (its events,
     // kSetupCategory) are in data/names/EventNames.h.
     static constexpr const char* kActiveStage = "Active";

@@ -28,7 +28,8 @@ namespace quorvane {
 
 namespace {
 // Progress actions the remote settings need not hear of.
-constexpr std::array<const char*, 4> kUnforwardedActions{"Start", "End", "Completed", "AchievementUnlocked"};
+constexpr std::array<const char*, 4> kUnforwardedActions{kStartAction, kEndAction, kCompletedAction,
+                                                         "AchievementUnlocked"};
 
 // Never destroyed: the tracker lives as long as the process, and other
 // shared objects it talks to may already be gone when statics are destroyed.

@@ -206,7 +206,7 @@ void SharedLearnerImport::updateEmailSubscriptions()
 
 std::shared_ptr<Grade> SharedLearnerImport::fetchGradeInformationFor(const std::string& code)
 {
-    return Grade::fetchUniqueWithPredicate(key("code") == code);
+    return Grade::fetchUniqueWithPredicate(key(Grade::Attributes::code) == code);
 }
 
 } // namespace quorvane

@@ -6,6 +6,7 @@
 #include "characters/events/BaseEventContext.h"
 #include "characters/events/EventPayload.h"
 #include "characters/events/EventType.h"
+#include "characters/powers/FlyRandomlyEventHandler.h"
 #include "platform/engine/RunLoop.h"
 
 namespace quorvane {
@@ -34,7 +35,7 @@ void FlyRandomlyAnimationExecutor::raiseStep(const std::shared_ptr<Character>& c
     auto keep = self();
     auto fly = std::static_pointer_cast<FlyRandomlyAnimationExecutor>(keep);
     auto event = BaseEvent::eventWithType(
-        EventTypeFlyRandomly, EventPayload::Dictionary{{AvoidKey, avoid}}, character, keep,
+        EventTypeFlyRandomly, EventPayload::Dictionary{{FlyRandomlyEventHandler::AvoidKey, avoid}}, character, keep,
         [raw = fly.get()](const std::any& object) { raw->playAfterDelay(object); }, EventTypeAfterMove);
     character->performActionsOnEvent(event,
                                      BaseEventContext::contextWithLand(scene->getLand(), nullptr, character, scene));

@@ -11,7 +11,6 @@ namespace quorvane {
 class FlyRandomlyAnimationExecutor : public BaseRandomLoopExecutor {
 public:
     static constexpr double WaitSeconds = 3.0;
-    static constexpr const char* AvoidKey = "avoid";
     // The cells of the two left columns of every row.
     static constexpr int AvoidedColumns = 2;
     static constexpr int Rows = 6;

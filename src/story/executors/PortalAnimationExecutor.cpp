@@ -3,6 +3,7 @@
 #include "characters/Character.h"
 #include "characters/events/EventPayload.h"
 #include "characters/events/EventType.h"
+#include "characters/powers/CreatePortalEventHandler.h"
 #include "configuration/json/array.h"
 #include "story/frames/AnimationFrameData.h"
 #include "story/frames/FrameValue.h"
@@ -28,7 +29,8 @@ void PortalAnimationExecutor::raise()
         spdlog::error("PortalAnimation: \"portalPositions\" needs two [column, row] cells");
         return;
     }
-    EventPayload::Dictionary portals{{InputPortalKey, cells[0]}, {OutputPortalKey, cells[1]}};
+    EventPayload::Dictionary portals{{CreatePortalEventHandler::InputKey, cells[0]},
+                                     {CreatePortalEventHandler::OutputKey, cells[1]}};
     raiseEvent(EventTypeCreatePortal, std::move(portals), other, character, other, EventTypeMoveEnded);
 }
 

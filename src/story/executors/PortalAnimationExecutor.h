@@ -9,9 +9,6 @@ namespace quorvane {
 
 class PortalAnimationExecutor : public BaseEventExecutor {
 public:
-    static constexpr const char* InputPortalKey = "inputPortal";
-    static constexpr const char* OutputPortalKey = "outputPortal";
-
 protected:
     void raise() override;
 };

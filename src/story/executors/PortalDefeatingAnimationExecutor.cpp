@@ -3,6 +3,7 @@
 #include "characters/Character.h"
 #include "characters/events/EventPayload.h"
 #include "characters/events/EventType.h"
+#include "characters/powers/CreatePortalEventHandler.h"
 
 namespace quorvane {
 
@@ -10,7 +11,8 @@ void PortalDefeatingAnimationExecutor::raise()
 {
     auto character = getCharacter();
     auto other = getRuveduzCharacter();
-    EventPayload::Dictionary portals{{InputPortalKey, InputCell}, {OutputPortalKey, OutputCell}};
+    EventPayload::Dictionary portals{{CreatePortalEventHandler::InputKey, InputCell},
+                                     {CreatePortalEventHandler::OutputKey, OutputCell}};
     raiseEvent(EventTypeCreatePortal, std::move(portals), other, character, other, EventTypeMoveEnded);
 }
 

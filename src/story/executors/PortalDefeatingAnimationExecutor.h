@@ -9,8 +9,6 @@ namespace quorvane {
 
 class PortalDefeatingAnimationExecutor : public BaseEventExecutor {
 public:
-    static constexpr const char* InputPortalKey = "inputPortal";
-    static constexpr const char* OutputPortalKey = "outputPortal";
     static constexpr Point InputCell{2, 3};
     static constexpr Point OutputCell{4, 2};
 

@@ -6,6 +6,7 @@
 #include "characters/CharacterContext.h"
 #include "characters/CharacterFactory.h"
 #include "characters/land/LandGrid.h"
+#include "characters/roster/Portal.h"
 #include "configuration/json/array.h"
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Sprite.h"
@@ -255,7 +256,7 @@ void SetupExecutor::addProp(const char* image, std::int64_t tag, const char* nam
 std::shared_ptr<Character> SetupExecutor::addPortal(int portalType)
 {
     auto scene = getScene();
-    auto portal = StoryCharacterFactory::create(PortalClass, portalType);
+    auto portal = StoryCharacterFactory::create(Portal::ClassName, portalType);
     if (!portal || !scene) {
         spdlog::error("Setup: no portal of type {}", portalType);
         return nullptr;

@@ -27,7 +27,6 @@ public:
     static constexpr const char* PositionYKey = "positionY";
     static constexpr const char* CountKey = "count";
     static constexpr const char* PositionsKey = "positions";
-    static constexpr const char* PortalClass = "Portal";
     static constexpr const char* InputPortalName = "InputPortal";
     static constexpr const char* OutputPortalName = "OutputPortal";
     static constexpr const char* ImpactIconName = "ImpactIcon";

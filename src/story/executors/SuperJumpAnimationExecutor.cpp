@@ -8,6 +8,7 @@
 #include "characters/events/BaseEventContext.h"
 #include "characters/events/EventPayload.h"
 #include "characters/events/EventType.h"
+#include "characters/powers/SuperJumpEventHandler.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/Sequence.h"
@@ -27,8 +28,9 @@ std::vector<std::shared_ptr<FiniteTimeAction>> SuperJumpAnimationExecutor::getAc
         startWatchdog();
         const AnimationFrameData animation(getFrameData());
         const Point cell = animation.getPosition();
-        EventPayload::Dictionary data{{ShakeFlagKey, NoShake},
-                                      {TargetCellKey, Point{double(int(cell.x)), double(int(cell.y))}}};
+        EventPayload::Dictionary data{
+            {SuperJumpEventHandler::FinishFlagKey, NoShake},
+            {SuperJumpEventHandler::TargetCellKey, Point{double(int(cell.x)), double(int(cell.y))}}};
         auto good = getSceneData() ? getSceneData()->getCharacterWithName(GoodCharacterName) : nullptr;
         auto bad = std::dynamic_pointer_cast<BadCharacter>(character) ? character : nullptr;
         auto self = std::static_pointer_cast<SuperJumpAnimationExecutor>(shared_from_this());

@@ -10,9 +10,8 @@ namespace quorvane {
 
 class SuperJumpAnimationExecutor : public BaseAnimationExecutor {
 public:
-    static constexpr const char* ShakeFlagKey = "1";
-    static constexpr const char* TargetCellKey = "2";
-    // With 0 the jump ends without waiting for the land to shake.
+    // With 0 the jump ends without waiting for the land to shake (the
+    // power's FinishFlagKey; the power's TargetCellKey carries the cell).
     static constexpr int NoShake = 0;
     static constexpr const char* GoodCharacterName = "Dovu";
 

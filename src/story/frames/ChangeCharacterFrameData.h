@@ -1,6 +1,6 @@
 #pragma once
 // Reader of a character swap: the character's name and the state the new
-// character is made in, a FrameCodes state code named in words.
+// character is made in, a CharacterState named in words.
 #include "story/frames/BaseDecoratedFrameData.h"
 
 namespace quorvane {
@@ -11,7 +11,7 @@ public:
 
     using BaseDecoratedFrameData::BaseDecoratedFrameData;
 
-    // FrameCodes::StateUnknown (-1) for a name not in the table, or none.
+    // CharacterState::Unknown for a name it does not know, or none.
     int getState() const;
 };
 

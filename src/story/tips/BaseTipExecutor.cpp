@@ -6,6 +6,7 @@
 
 #include "board/DefaultSceneStrategy.h"
 #include "board/SceneStrategy.h"
+#include "board/TipRunner.h"
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/CallFunc.h"
@@ -196,7 +197,7 @@ double BaseTipExecutor::tipFontSize()
 std::optional<BaseTipExecutor::VoiceList> BaseTipExecutor::voicesForMarker(const std::string& entry) const
 {
     if (entry == AnswerVoiceMarker) {
-        return spokenNumber(leadingInteger(parameter(AnswerParameter).value_or("0")));
+        return spokenNumber(leadingInteger(parameter(TipRunner::AnswerParameter).value_or("0")));
     }
     if (entry == CandiesRemainingVoiceMarker) {
         return VoiceList{numberVoice(remainingCandies())};
@@ -210,7 +211,7 @@ std::optional<BaseTipExecutor::VoiceList> BaseTipExecutor::voicesForMarker(const
     if (entry == ResultTypeVoiceMarker) {
         // The instruction's voice file is named by the result type without
         // its spaces.
-        std::string type = parameter(ResultTypeParameter).value_or("");
+        std::string type = parameter(TipRunner::ResultTypeParameter).value_or("");
         std::erase(type, ' ');
         return VoiceList{withName(InstructionVoiceFormat, type)};
     }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "board/SceneStrategyResolver.h"
 #include "story/speech/VoicesData.h"
 #include "story/tips/TipFrameExecutor.h"
 
@@ -23,10 +24,6 @@ class BaseTipExecutor : public TipFrameExecutor, public std::enable_shared_from_
 public:
     using VoiceList = VoicesData::VoiceList;
 
-    // Game parameters the board passes, and keys of the level's parameters.
-    static constexpr const char* AnswerParameter = "#answer#";
-    static constexpr const char* ResultTypeParameter = "#resultType#";
-    static constexpr const char* DefeatTargetMessageParameter = "#defeatTargetMessage#";
     // Text markers filled in from the level and the learner.
     static constexpr const char* CandiesMarker = "#candies#";
     static constexpr const char* Ruveduz1Marker = "#ruveduz1#";
@@ -38,7 +35,8 @@ public:
     static constexpr const char* MonsterVoiceMarker = "##monster##";
     static constexpr const char* PauseVoiceMarker = "##pause##";
     static constexpr const char* ResultTypeVoiceMarker = "##resultType##";
-    static constexpr const char* PurposeVoiceMarker = "##purpose##";
+    // Also the key of the level's purpose voice among its parameters.
+    static constexpr const char* PurposeVoiceMarker = SceneStrategyResolver::PurposeKey;
     // Voice files, under the voice-over folder.
     static constexpr const char* NumberVoiceFormat = "numbers/%d.aac";
     static constexpr const char* MonsterVoiceFormat = "monsters/%@.aac";

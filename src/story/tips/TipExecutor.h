@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "data/names/ScreenNames.h"
 #include "story/tips/TipDataBuilder.h"
 #include "story/tips/TipExecutionStatus.h"
 
@@ -28,7 +29,7 @@ public:
     using TipList = TipDataBuilder::TipList;
 
     // The scene type whose tips file the board uses.
-    static constexpr const char* BoardSceneName = "VortleScene";
+    static constexpr const char* BoardSceneName = ScreenNames::VortleScene;
     static constexpr const char* BlockingTipWarning = "####Tip is blocking... Waiting...#########";
 
     // Without a source the learner is read from the store.

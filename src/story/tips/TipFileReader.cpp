@@ -2,10 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "board/TipEvent.h"
 #include "configuration/json/array.h"
 #include "configuration/json/object.h"
 #include "story/frames/FrameDataBuilder.h"
-#include "story/tips/TipEvent.h"
 
 namespace quorvane {
 

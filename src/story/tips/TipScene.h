@@ -19,9 +19,6 @@ class SpeechBubble;
 
 class TipScene {
 public:
-    static constexpr std::int64_t PromptLabelTag = 9090;
-    static constexpr std::int64_t SettingsButtonTag = 4732;
-
     virtual ~TipScene() = default;
 
     // The board layer: tips run their delayed steps on it and move nodes in and out of it.

@@ -1,5 +1,6 @@
 #include "story/tips/executors/EquationResultAnimateExecutor.h"
 
+#include "characters/GameController.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
@@ -36,7 +37,7 @@ void EquationResultAnimateExecutor::playVoicesAndAnimateResult()
 void EquationResultAnimateExecutor::highlightEquationResult()
 {
     Node& board = scene->getSceneNode();
-    auto prompt = board.getChildByTag(TipScene::PromptLabelTag);
+    auto prompt = board.getChildByTag(GameController::PromptLabelTag);
     auto overlay = scene->getOverlay();
     if (!prompt) {
         // Nothing to count down over: the round must not wait for it.

@@ -1,5 +1,6 @@
 #include "story/tips/executors/EquationResultExecutor.h"
 
+#include "characters/GameController.h"
 #include "platform/engine/Node.h"
 #include "story/tips/TipScene.h"
 
@@ -9,7 +10,7 @@ void EquationResultExecutor::executeFor(TipScene& scene, const std::shared_ptr<c
                                         const Parameters& gameParameters, const TipStudent& student)
 {
     BaseTipExecutor::executeFor(scene, sceneStrategy, gameParameters, student);
-    if (auto prompt = scene.getSceneNode().getChildByTag(TipScene::PromptLabelTag)) {
+    if (auto prompt = scene.getSceneNode().getChildByTag(GameController::PromptLabelTag)) {
         prompt->setVisible(!tipData().isHideCommandToBeExecuted());
     }
 }

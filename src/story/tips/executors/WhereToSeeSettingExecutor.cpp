@@ -1,5 +1,6 @@
 #include "story/tips/executors/WhereToSeeSettingExecutor.h"
 
+#include "characters/GameController.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/actions/CallFunc.h"
@@ -66,7 +67,7 @@ void WhereToSeeSettingExecutor::highlightCandyCount()
 std::shared_ptr<Node> WhereToSeeSettingExecutor::settingsIcon() const
 {
     auto button =
-        std::dynamic_pointer_cast<IconWithText>(scene->getSceneNode().getChildByTag(TipScene::SettingsButtonTag));
+        std::dynamic_pointer_cast<IconWithText>(scene->getSceneNode().getChildByTag(GameController::SettingsButtonTag));
     return button ? std::static_pointer_cast<Node>(button->getIconSprite()) : nullptr;
 }
 
