@@ -360,11 +360,7 @@ TEST_F(VortleSceneBuildingTest, EachStepThatCannotBuildTheBoardIsLoggedReportedA
         engineScene.addChild(layer, GameController::BoardLayerZ, GameController::BoardLayerTag);
         return layer;
     };
-    const auto practiceDetail = [] {
-        auto detail = GameBoardDetail::create();
-        detail->setMode(GameBoardDetail::ModePractice);
-        return detail;
-    };
+    const auto practiceDetail = [] { return newRound(GameBoardDetail::ModePractice); };
     const std::vector<Case> cases{
         {"no equations",
          [&](SceneNode& engineScene) {

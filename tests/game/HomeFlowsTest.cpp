@@ -272,8 +272,10 @@ TEST_F(HomeFlowsTest, TheParentsAreaOpensByTouchAndAsksTheGateOncePerVisit)
             parentActions.push_back(hit.value("action", ""));
         }
     }
-    EXPECT_EQ(parentActions,
-              (std::vector<std::string>{"HomeShowReportClicked", "Start", "FeedbackClearedAgeGate",
+    // From the press on: the weekly report run at launch logs under "Parent" too.
+    const auto pressed = std::find(parentActions.begin(), parentActions.end(), "HomeShowReportClicked");
+    EXPECT_EQ(std::vector<std::string>(pressed, parentActions.end()),
+              (std::vector<std::string>{"HomeShowReportClicked", "Start", "Reporting", "FeedbackClearedAgeGate",
                                         "PrintablesClearedAgeGate", "End"}));
 }
 

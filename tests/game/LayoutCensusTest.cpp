@@ -80,6 +80,8 @@ constexpr const char* kLabel = "quorvane::Label";
 const Overlap kIntended[] = {
     {"AttackDemo", kFigure, kSprite, 301, "the impact flash is shown over the figure it hits"},
     {"ParentalGateDemo", kLabel, "*", kAnyTag, "the gate slides over the screen it guards"},
+    {"ParentScene:Printables", kLabel, "*", kAnyTag, "the gate slides over the tab strip it guards"},
+    {"ParentScene:Support", kLabel, "*", kAnyTag, "the gate slides over the tab strip it guards"},
     // A player stands on the candy of his start cell until he walks off it.
     {"VortleScene", kLabel, kFigure, kAnyTag, "a player on the candy of his cell"},
     {"SplitScreenDemo", kLabel, kFigure, kAnyTag, "a player on the candy of his cell"},

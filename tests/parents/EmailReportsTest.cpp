@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+
+#include "platform/foundation/FileLocations.h"
 #include <nlohmann/json.hpp>
 
 #include "data/model/Student.h"
@@ -95,6 +97,10 @@ protected:
         ServerSettings::resetSharedInstanceForTesting();
         EventTracker::defaultTracker().setIsReachable(true);
         writeDeployment(server.url(), 5.0);
+        // A template whose rendering the tests can spell out.
+        std::filesystem::create_directories(bundle / "Assets" / "email");
+        ASSERT_TRUE(
+            FileLocations::writeFileAtomically(bundle / "Assets" / "email" / "email.html", "<p>Hi {{name}}</p>\n"));
     }
 
     void TearDown() override

@@ -12,6 +12,7 @@
 #include "ParentsTest.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/Student.h"
+#include "data/settings/Session.h"
 #include "data/util/DeviceRegionUtil.h"
 #include "parents/TabbedPanel.h"
 #include "platform/engine/Button.h"
@@ -42,6 +43,14 @@ protected:
                      static_cast<int>(kTabHeight));
         }
         setZone("Europe/Paris");
+        // A learner to report on: with nobody logged in the report page alerts over the strip.
+        const auto context = CoreDataStore::mainQueueContext();
+        auto mia = Student::createManagedObjectInContext(context);
+        mia->setEntityId(1);
+        mia->setLogin(std::string("mia"));
+        mia->setFirstname(std::string("Mia"));
+        ASSERT_TRUE(context->save());
+        Session::getSharedInstance().beginSessionFor(*mia);
     }
 
     static void setZone(const char* zone)
@@ -248,6 +257,7 @@ TEST_F(ParentSceneTest, ALearnerChosenInTheAreaOutlivesTheTripToTheChooserAndACa
     auto chosen = Student::createManagedObjectInContext(CoreDataStore::mainQueueContext());
     chosen->setLogin(std::string("zoe"));
     chosen->setEntityId(7);
+    chosen->setFirstname(std::string("Zoe"));
     // The chooser covers the area and answers; the area enters again.
     layer->onExit();
     EXPECT_TRUE(layer->studentSelectionCanceled());

@@ -27,15 +27,16 @@ public:
 
     LoopbackServer()
     {
-        const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        const auto handler = [this](const httplib::Request& request, const std::string& body,
+                                    httplib::Response& response) {
             Received received{request.method,
                               request.path,
                               rawQuery(request.target),
                               request.get_header_value("Content-Type"),
-                              request.body,
+                              body,
                               {}};
             if (request.method == "POST") {
-                httplib::detail::parse_query_text(request.body, received.params);
+                httplib::detail::parse_query_text(body, received.params);
             } else {
                 received.params = request.params;
             }
@@ -53,8 +54,21 @@ public:
             response.status = status;
             response.set_content("<SendMessageResponse/>", "text/xml");
         };
-        server.Get(".*", handler);
-        server.Post(".*", handler);
+        server.Get(".*", [handler](const httplib::Request& request, httplib::Response& response) {
+            handler(request, request.body, response);
+        });
+        // Read through a content reader: the library's own form reading
+        // refuses bodies over 8 KB, and a report's HTML is larger.
+        server.Post(".*",
+                    [handler](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+                        std::string body;
+                        reader([&body](const char* data, std::size_t length) {
+                            body.append(data, length);
+                            return true;
+                        });
+                        handler(request, body, response);
+                    });
         // One request a connection: a kept-alive connection would hold the
         // server's stop for its whole idle timeout.
         server.set_keep_alive_max_count(1);

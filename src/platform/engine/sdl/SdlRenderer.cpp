@@ -1013,13 +1013,15 @@ std::optional<SdlRenderer::ScaledBlit> SdlRenderer::scaledBlit(const Texture2D& 
                              degrees, flipX, flipY)) {
         return std::nullopt;
     }
-    const int width = static_cast<int>(std::lround(target.size.width));
-    const int height = static_cast<int>(std::lround(target.size.height));
-    // The copy's place: whole pixels, inside the call's box (its left and
-    // top rounded down, its size rounded, so it never passes the box's
-    // right and bottom, which are rounded up).
-    const SDL_Rect at{static_cast<int>(std::floor(target.getMinX())), static_cast<int>(std::floor(target.getMinY())),
-                      width, height};
+    // The copy's place and size in whole pixels, cut toward zero as SDL's
+    // software renderer cuts a float rectangle, so the copy covers exactly
+    // the pixels a direct stretch would (and stays inside the call's box).
+    const int width = static_cast<int>(target.size.width);
+    const int height = static_cast<int>(target.size.height);
+    if (width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    const SDL_Rect at{static_cast<int>(target.getMinX()), static_cast<int>(target.getMinY()), width, height};
     const std::array<std::int64_t, 7> key{
         static_cast<std::int64_t>(texture.getSerial()), from.x, from.y, from.w, from.h, width, height};
     auto found = scaledCopies.find(key);
