@@ -1,6 +1,7 @@
-// The Report tab played by touch through the game binary: opened for the
-// logged-in learner, its learner button opens the chooser "Change Learner",
-// and the learner chosen there is the one whose report then shows.
+// The Report tab of the parents' area, reached from the menu and played by
+// touch through the game binary: opened for the logged-in learner, its
+// learner button opens the chooser "Change Learner", and the learner chosen
+// there is the one whose report then shows.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,11 +60,10 @@ protected:
 
 TEST_F(ReportFlowTest, TheLearnerButtonChangesTheLearnerReported)
 {
-    const GameRun run =
-        runGame(dataFolder(),
-                {"--seed", "5", "--screen", "ReportParentView", "--taps", flowFixture("report-change-learner.taps"),
-                 "--seconds", "5", "--screenshot", (temporaryDirectory() / "report.png").string()},
-                dataHome());
+    const GameRun run = runGame(dataFolder(),
+                                {"--seed", "5", "--taps", flowFixture("report-change-learner.taps"), "--seconds", "7",
+                                 "--screenshot", (temporaryDirectory() / "report.png").string()},
+                                dataHome());
     EXPECT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
     EXPECT_EQ(reportLines(run),
