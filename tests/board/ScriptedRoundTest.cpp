@@ -176,9 +176,13 @@ TEST_F(ScriptedRoundTest, TheGameRunFromATapScriptStoresTheTappedAnswers)
 {
     const std::filesystem::path folder = documentsDirectory() / "game";
     std::filesystem::create_directories(folder);
-    const std::string command = std::string(QUORVANE_EXECUTABLE) + " --headless --seed 7 --screen VortleScene --taps '"
-        + QUORVANE_TEST_FIXTURES + "/board/practice.taps' --seconds 106 --data-dir '" + folder.string()
-        + "' > /dev/null 2>&1";
+    // Its own home for the learner list shared between apps, so a list on
+    // this machine is not imported into the round.
+    const std::filesystem::path sharedHome = documentsDirectory() / "xdg";
+    std::filesystem::create_directories(sharedHome);
+    const std::string command = "XDG_DATA_HOME='" + sharedHome.string() + "' " + std::string(QUORVANE_EXECUTABLE)
+        + " --headless --seed 7 --screen VortleScene --taps '" + QUORVANE_TEST_FIXTURES
+        + "/board/practice.taps' --seconds 106 --data-dir '" + folder.string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(flows::queryStore(folder, "SELECT equation, result FROM GameLog ORDER BY entityId"),
               (std::vector<std::vector<std::string>>{{"5-2", "1"}, {"1+2", "1"}, {"8-2", "0"}}));
