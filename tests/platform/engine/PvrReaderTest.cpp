@@ -27,7 +27,7 @@ constexpr std::uint32_t kFloatChannels = 12;
 constexpr std::uint32_t kPremultiplied = 0x02;
 
 // The fields of a version 3 header that matter here, and what follows it.
-struct PvrSpec {
+struct PvrFile {
     std::string channelNames; // up to four of "rgbal", in storage order
     std::array<std::uint8_t, 4> channelBits{};
     std::uint32_t width = 2;
@@ -55,30 +55,30 @@ void putBig(std::string& out, std::uint32_t value, int bytes)
     }
 }
 
-std::string pvr(const PvrSpec& spec)
+std::string pvr(const PvrFile& file)
 {
     std::string out;
     putLittle(out, 0x03525650);
-    putLittle(out, spec.flags);
-    if (spec.compressedFormat) {
-        putLittle(out, *spec.compressedFormat);
+    putLittle(out, file.flags);
+    if (file.compressedFormat) {
+        putLittle(out, *file.compressedFormat);
         putLittle(out, 0);
     } else {
-        std::string names = spec.channelNames;
+        std::string names = file.channelNames;
         names.resize(4, '\0');
         out += names;
-        out.append(reinterpret_cast<const char*>(spec.channelBits.data()), 4);
+        out.append(reinterpret_cast<const char*>(file.channelBits.data()), 4);
     }
     putLittle(out, 0); // colour space
-    putLittle(out, spec.channelType);
-    putLittle(out, spec.height);
-    putLittle(out, spec.width);
+    putLittle(out, file.channelType);
+    putLittle(out, file.height);
+    putLittle(out, file.width);
     putLittle(out, 1); // depth
     putLittle(out, 1); // surfaces
     putLittle(out, 1); // faces
     putLittle(out, 1); // mip levels
-    putLittle(out, spec.metadataSizeClaimed.value_or(static_cast<std::uint32_t>(spec.metadata.size())));
-    return out + spec.metadata + spec.pixels;
+    putLittle(out, file.metadataSizeClaimed.value_or(static_cast<std::uint32_t>(file.metadata.size())));
+    return out + file.metadata + file.pixels;
 }
 
 std::string bytes(std::initializer_list<int> values)
@@ -197,11 +197,11 @@ TEST(PvrReaderTest, PlainFormatsDecodeToStraightRgba)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PvrSpec spec;
-        spec.channelNames = c.channels;
-        spec.channelBits = c.bits;
-        spec.pixels = c.pixels;
-        const auto picture = decode(pvr(spec));
+        PvrFile file;
+        file.channelNames = c.channels;
+        file.channelBits = c.bits;
+        file.pixels = c.pixels;
+        const auto picture = decode(pvr(file));
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->width, 2);
         EXPECT_EQ(picture->height, 1);
@@ -211,26 +211,26 @@ TEST(PvrReaderTest, PlainFormatsDecodeToStraightRgba)
 
 TEST(PvrReaderTest, RowsComeFromTheTopAndMetadataIsSkipped)
 {
-    PvrSpec spec;
-    spec.channelNames = "l";
-    spec.channelBits = {8, 0, 0, 0};
-    spec.width = 1;
-    spec.height = 3;
-    spec.metadata = std::string(12, '\x7F');
-    spec.pixels = bytes({1, 2, 3});
-    const auto picture = decode(pvr(spec));
+    PvrFile file;
+    file.channelNames = "l";
+    file.channelBits = {8, 0, 0, 0};
+    file.width = 1;
+    file.height = 3;
+    file.metadata = std::string(12, '\x7F');
+    file.pixels = bytes({1, 2, 3});
+    const auto picture = decode(pvr(file));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->rgba, (Pixels{1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255}));
 }
 
 TEST(PvrReaderTest, PremultipliedPixelsAreMadeStraight)
 {
-    PvrSpec spec;
-    spec.channelNames = "rgba";
-    spec.channelBits = {8, 8, 8, 8};
-    spec.flags = kPremultiplied;
-    spec.pixels = bytes({64, 32, 0, 128, 9, 9, 9, 0});
-    const auto picture = decode(pvr(spec));
+    PvrFile file;
+    file.channelNames = "rgba";
+    file.channelBits = {8, 8, 8, 8};
+    file.flags = kPremultiplied;
+    file.pixels = bytes({64, 32, 0, 128, 9, 9, 9, 0});
+    const auto picture = decode(pvr(file));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->rgba, rgba2({128, 64, 0, 128}, {9, 9, 9, 0}));
 }
@@ -259,15 +259,15 @@ TEST(PvrReaderTest, TheSuffixNamesTheContainerInAnyCase)
 
 TEST(PvrReaderTest, GzipAndCczWrappersGiveTheSamePicture)
 {
-    PvrSpec spec;
-    spec.channelNames = "rgba";
-    spec.channelBits = {4, 4, 4, 4};
-    spec.width = 16;
-    spec.height = 8;
+    PvrFile file;
+    file.channelNames = "rgba";
+    file.channelBits = {4, 4, 4, 4};
+    file.width = 16;
+    file.height = 8;
     for (int i = 0; i < 16 * 8; ++i) {
-        spec.pixels += bytes({i, 255 - i});
+        file.pixels += bytes({i, 255 - i});
     }
-    const std::string plain = pvr(spec);
+    const std::string plain = pvr(file);
     const auto expected = decode(plain);
     ASSERT_TRUE(expected);
     const auto fromGzip = decode(gzip(plain), PvrReader::Container::Gzip);
@@ -278,22 +278,22 @@ TEST(PvrReaderTest, GzipAndCczWrappersGiveTheSamePicture)
     EXPECT_EQ(fromCcz->rgba, expected->rgba);
 }
 
-PvrSpec rgba8888(std::uint32_t width, std::uint32_t height, std::size_t pixelBytes)
+PvrFile rgba8888(std::uint32_t width, std::uint32_t height, std::size_t pixelBytes)
 {
-    PvrSpec spec;
-    spec.channelNames = "rgba";
-    spec.channelBits = {8, 8, 8, 8};
-    spec.width = width;
-    spec.height = height;
-    spec.pixels = std::string(pixelBytes, '\x55');
-    return spec;
+    PvrFile file;
+    file.channelNames = "rgba";
+    file.channelBits = {8, 8, 8, 8};
+    file.width = width;
+    file.height = height;
+    file.pixels = std::string(pixelBytes, '\x55');
+    return file;
 }
 
 template <typename Change>
-std::string changed(PvrSpec spec, Change change)
+std::string changed(PvrFile file, Change change)
 {
-    change(spec);
-    return pvr(spec);
+    change(file);
+    return pvr(file);
 }
 
 TEST(PvrReaderTest, FilesThatLieOrAreCutShortAreRefusedWithAReason)
@@ -321,23 +321,23 @@ TEST(PvrReaderTest, FilesThatLieOrAreCutShortAreRefusedWithAReason)
         {"header cut short", good.substr(0, 51), Container::Plain, "cut short in the PVR header"},
         {"not PVR", "PNG" + good.substr(3), Container::Plain, "not a PVR version 3 file"},
         {"other byte order", otherByteOrder, Container::Plain, "other byte order"},
-        {"PVRTC", changed(rgba8888(2, 1, 8), [](PvrSpec& s) { s.compressedFormat = kPvrtc4bppRgba; }), Container::Plain,
+        {"PVRTC", changed(rgba8888(2, 1, 8), [](PvrFile& s) { s.compressedFormat = kPvrtc4bppRgba; }), Container::Plain,
          "compressed pixel format 3"},
-        {"ETC1", changed(rgba8888(2, 1, 8), [](PvrSpec& s) { s.compressedFormat = kEtc1; }), Container::Plain,
+        {"ETC1", changed(rgba8888(2, 1, 8), [](PvrFile& s) { s.compressedFormat = kEtc1; }), Container::Plain,
          "compressed pixel format 6"},
-        {"float channels", changed(rgba8888(2, 1, 8), [](PvrSpec& s) { s.channelType = kFloatChannels; }),
+        {"float channels", changed(rgba8888(2, 1, 8), [](PvrFile& s) { s.channelType = kFloatChannels; }),
          Container::Plain, "channel type 12"},
         {"a 16-bit channel",
          changed(rgba8888(2, 1, 8),
-                 [](PvrSpec& s) {
+                 [](PvrFile& s) {
                      s.channelBits = {16, 8, 8, 0};
                  }),
          Container::Plain, "unsupported channel"},
-        {"an unknown channel name", changed(rgba8888(2, 1, 8), [](PvrSpec& s) { s.channelNames = "rgbx"; }),
+        {"an unknown channel name", changed(rgba8888(2, 1, 8), [](PvrFile& s) { s.channelNames = "rgbx"; }),
          Container::Plain, "unsupported channel"},
         {"15 bits a pixel",
          changed(rgba8888(2, 1, 8),
-                 [](PvrSpec& s) {
+                 [](PvrFile& s) {
                      s.channelNames = "rgb";
                      s.channelBits = {5, 5, 5, 0};
                  }),
@@ -349,9 +349,9 @@ TEST(PvrReaderTest, FilesThatLieOrAreCutShortAreRefusedWithAReason)
         {"4096 square claimed, 8 bytes held", pvr(rgba8888(4096, 4096, 8)), Container::Plain, "cut short"},
         {"one pixel byte missing", pvr(rgba8888(2, 1, 7)), Container::Plain, "cut short"},
         {"metadata claimed beyond the file",
-         changed(rgba8888(2, 1, 8), [](PvrSpec& s) { s.metadataSizeClaimed = 0xFFFFFFFFu; }), Container::Plain,
+         changed(rgba8888(2, 1, 8), [](PvrFile& s) { s.metadataSizeClaimed = 0xFFFFFFFFu; }), Container::Plain,
          "cut short"},
-        {"metadata pushing the pixels out", changed(rgba8888(2, 1, 8), [](PvrSpec& s) { s.metadataSizeClaimed = 4; }),
+        {"metadata pushing the pixels out", changed(rgba8888(2, 1, 8), [](PvrFile& s) { s.metadataSizeClaimed = 4; }),
          Container::Plain, "cut short"},
         {"gzip cut short", truncatedGzip, Container::Gzip, "gzip"},
         {"not gzip", good, Container::Gzip, "gzip"},
@@ -395,11 +395,11 @@ protected:
 
 TEST_F(PvrTextureTest, EachSuffixLoadsOnceAndIsCachedUnderTheAskedPath)
 {
-    PvrSpec spec;
-    spec.channelNames = "rgb";
-    spec.channelBits = {5, 6, 5, 0};
-    spec.pixels = bytes({0x1F, 0xF8, 0xE0, 0x07});
-    const std::string file = pvr(spec);
+    PvrFile fields;
+    fields.channelNames = "rgb";
+    fields.channelBits = {5, 6, 5, 0};
+    fields.pixels = bytes({0x1F, 0xF8, 0xE0, 0x07});
+    const std::string file = pvr(fields);
     // Any other image goes through the replaceable loader; PVR files never do.
     int loaderCalls = 0;
     cache().setImageLoader([&loaderCalls](const std::string&, const std::filesystem::path&) {
@@ -429,9 +429,9 @@ TEST_F(PvrTextureTest, EachSuffixLoadsOnceAndIsCachedUnderTheAskedPath)
 
 TEST_F(PvrTextureTest, ACompressedFormatAnswersNothingWithOneLogLine)
 {
-    PvrSpec spec = rgba8888(2, 1, 8);
-    spec.compressedFormat = kPvrtc4bppRgba;
-    const std::string path = write("block.pvr.ccz", ccz(pvr(spec)));
+    PvrFile file = rgba8888(2, 1, 8);
+    file.compressedFormat = kPvrtc4bppRgba;
+    const std::string path = write("block.pvr.ccz", ccz(pvr(file)));
     test::LogCapture log;
     EXPECT_FALSE(cache().addImage(path));
     EXPECT_FALSE(cache().addImage(path));
