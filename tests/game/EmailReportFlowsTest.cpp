@@ -17,7 +17,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/Base64.h"
 #include "support/GameRun.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
@@ -31,11 +30,9 @@ using flows::flowFixture;
 using flows::GameRun;
 using flows::queryStore;
 using flows::runGame;
+using flows::shareLearners;
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr const char* kSharedLearners = R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
-                                        R"({"name":"Bo","grade":"G1","active":false,"deleted":false}])";
-constexpr const char* kSharedListName = "com.quorvane.students";
 constexpr const char* kIndianZone = "Asia/Kolkata";
 constexpr const char* kAddress = "parent@example.com";
 constexpr const char* kAccount = "123456789012";
@@ -138,14 +135,6 @@ private:
             + std::to_string(kWeek - kLeftOfTheWeek) + " WHERE status = 'QUEUED'";
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
-    }
-
-    static void shareLearners(const std::filesystem::path& folder)
-    {
-        std::filesystem::create_directories(folder);
-        std::ofstream out(folder / (std::string(kSharedListName) + ".pasteboard"));
-        out << R"({"name":")" << kSharedListName << R"(","persistent":true,"items":{")" << kSharedListName << R"(":")"
-            << Base64::encode(kSharedLearners) << R"("}})";
     }
 };
 

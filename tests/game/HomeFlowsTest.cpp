@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/engine/Image.h"
-#include "platform/foundation/Base64.h"
 #include "support/GameRun.h"
 #include "support/TestEnvironment.h"
 
@@ -25,16 +24,15 @@ namespace {
 using flows::errorLines;
 using flows::flowFixture;
 using flows::GameRun;
+using flows::kMiaAndBo;
+using flows::kSharedListName;
+using flows::linesFrom;
 using flows::queryStore;
 using flows::runGame;
+using flows::screensEntered;
+using flows::sharedListFileText;
+using flows::shareLearners;
 using Rows = std::vector<std::vector<std::string>>;
-
-// Two learners made in a sibling app, Mia the active one: the game imports
-// them at launch and logs Mia in, so it opens on the menu rather than on a
-// first run's story. Bo is there to be chosen as Mia's opponent.
-constexpr const char* kSharedLearners = R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
-                                        R"({"name":"Bo","grade":"G1","active":false,"deleted":false}])";
-constexpr const char* kSharedListName = "com.quorvane.students";
 
 class HomeFlowsTest : public TestEnvironment {
 protected:
@@ -70,35 +68,6 @@ protected:
 
     static bool logHas(const GameRun& run, const std::string& text) { return run.log.find(text) != std::string::npos; }
 
-    // The screens entered, in order, as every screen logs its entering.
-    static std::vector<std::string> screensEntered(const GameRun& run)
-    {
-        static const std::string marker = "ENTERING the scene: ";
-        std::vector<std::string> screens;
-        std::istringstream lines(run.log);
-        for (std::string line; std::getline(lines, line);) {
-            const auto at = line.find(marker);
-            if (at != std::string::npos) {
-                const std::string rest = line.substr(at + marker.size());
-                screens.push_back(rest.substr(0, rest.find(' ')));
-            }
-        }
-        return screens;
-    }
-
-    // The log lines from the first one holding `from` on, in order; empty when none does.
-    static std::vector<std::string> linesFrom(const GameRun& run, const std::string& from)
-    {
-        std::vector<std::string> found;
-        std::istringstream lines(run.log);
-        for (std::string line; std::getline(lines, line);) {
-            if (!found.empty() || line.find(from) != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-
     // Pixels of the tap cue's hand (its skin colour) inside a box of the
     // 1024x768 view, on a frame the game wrote.
     static int handPixels(const std::filesystem::path& frame, int left, int top, int right, int bottom)
@@ -123,15 +92,6 @@ protected:
         }
         return count;
     }
-
-    // Writes the sibling apps' learner list (JSON text) where the game reads it.
-    static void shareLearners(const std::filesystem::path& folder, const std::string& learners = kSharedLearners)
-    {
-        std::filesystem::create_directories(folder);
-        std::ofstream out(folder / (std::string(kSharedListName) + ".pasteboard"));
-        out << R"({"name":")" << kSharedListName << R"(","persistent":true,"items":{")" << kSharedListName << R"(":")"
-            << Base64::encode(learners) << R"("}})";
-    }
 };
 
 // Practice from the menu: the round to its end is stored as ended with its
@@ -145,7 +105,7 @@ TEST_F(HomeFlowsTest, PracticeIsPlayedToItsResultAndLeftForTheMenu)
     // The round played, then the board that followed it, left unplayed.
     EXPECT_EQ(query("SELECT status, totalCandiesCollected FROM GamePlay ORDER BY entityId"),
               (Rows{{"PLAY_ENDED", "2"}, {"IN_PROGRESS", "0"}}));
-    EXPECT_EQ(screensEntered(run),
+    EXPECT_EQ(screensEntered(run.log),
               (std::vector<std::string>{"Home", "VortleScene", "DefaultResultLayer", "VortleScene", "ButtonsPanelScene",
                                         "Home"}));
     // Mia's story stands at a cut-scene: the coach teaches on her first
@@ -153,7 +113,7 @@ TEST_F(HomeFlowsTest, PracticeIsPlayedToItsResultAndLeftForTheMenu)
     // at the settings button.
     const std::string hello = "Tap cue shown: Hello! Your monster is hungry for candies.";
     const std::string settings = "Tap cue shown: Tap here whenever you want to choose what to practise.";
-    const std::vector<std::string> secondBoard = linesFrom(run, "ENTERING the scene: DefaultResultLayer");
+    const std::vector<std::string> secondBoard = linesFrom(run.log, "ENTERING the scene: DefaultResultLayer");
     const auto has = [](const std::vector<std::string>& lines, const std::string& text) {
         return std::any_of(lines.begin(), lines.end(),
                            [&text](const std::string& line) { return line.find(text) != std::string::npos; });
@@ -173,7 +133,7 @@ TEST_F(HomeFlowsTest, ARoundLeftFromThePausePanelStaysOpenWithItsAnswers)
               (Rows{{"IN_PROGRESS", "0", "1"}}));
     EXPECT_EQ(query("SELECT firstname, totalCandies FROM Student ORDER BY entityId"),
               (Rows{{"Mia", "0"}, {"Bo", "0"}}));
-    EXPECT_EQ(screensEntered(run),
+    EXPECT_EQ(screensEntered(run.log),
               (std::vector<std::string>{"Home", "VortleScene", "ButtonsPanelScene", "ButtonsPanelScene", "Home"}));
 }
 
@@ -186,23 +146,19 @@ TEST_F(HomeFlowsTest, ASiblingsListThatCannotBeTakenLeavesMiasRoundAndTheFileAlo
 {
     const std::filesystem::path sharedFolder = dataHome() / "quorvane-shared";
     const std::filesystem::path listFile = sharedFolder / (std::string(kSharedListName) + ".pasteboard");
-    const auto pasteboardOf = [](const std::string& list) {
-        return std::string(R"({"name":")") + kSharedListName + R"(","persistent":true,"items":{")" + kSharedListName
-            + R"(":")" + Base64::encode(list) + R"("}})";
-    };
     std::string manyNames = "[";
     for (int n = 0; n < 150000; ++n) {
         manyNames += (n == 0 ? R"({"name":"k)" : R"(,{"name":"k)") + std::to_string(n) + R"("})";
     }
     manyNames += "]";
-    const std::string whole = pasteboardOf(kSharedLearners);
+    const std::string whole = sharedListFileText(kMiaAndBo);
     const struct {
         const char* name;
         std::string file;
         std::string said;
     } lists[] = {
         {"caught half-written", whole.substr(0, whole.size() / 2), "read again next time"},
-        {"150,000 short names", pasteboardOf(manyNames), "more than 12000 learners"},
+        {"150,000 short names", sharedListFileText(manyNames), "more than 12000 learners"},
     };
     for (const auto& list : lists) {
         SCOPED_TRACE(list.name);
@@ -250,7 +206,7 @@ TEST_F(HomeFlowsTest, TheGrownUpsGateLetsOnlyTheRightCodeThrough)
         SCOPED_TRACE(c.fixture);
         std::filesystem::remove_all(dataFolder());
         const GameRun run = play(c.fixture, 7, 15);
-        EXPECT_EQ(screensEntered(run),
+        EXPECT_EQ(screensEntered(run.log),
                   (std::vector<std::string>{"Home", "ButtonsPanelScene", "Home", "NumericParentalGateScene"}));
         EXPECT_EQ(logHas(run, "Store review page of app"), c.passed);
     }
@@ -262,7 +218,7 @@ TEST_F(HomeFlowsTest, TheGrownUpsGateLetsOnlyTheRightCodeThrough)
 TEST_F(HomeFlowsTest, TheParentsAreaOpensByTouchAndAsksTheGateOncePerVisit)
 {
     const GameRun run = play("parents-area.taps", 7, 14);
-    EXPECT_EQ(screensEntered(run),
+    EXPECT_EQ(screensEntered(run.log),
               (std::vector<std::string>{"Home", "ParentScene", "NumericParentalGateScene", "Home"}));
     std::vector<std::string> parentActions;
     std::ifstream log(dataFolder() / "services" / "web-analytics.log");
@@ -292,7 +248,7 @@ TEST_F(HomeFlowsTest, ASplitScreenRoundStoresEachHalfForItsLearner)
     EXPECT_EQ(query("SELECT s.firstname, p.status, p.totalCandiesCollected FROM GamePlay p"
                     " JOIN Student s ON p.student = s.pk ORDER BY s.firstname"),
               (Rows{{"Bo", "PLAY_ENDED", "2"}, {"Mia", "PLAY_ENDED", "0"}}));
-    EXPECT_EQ(screensEntered(run),
+    EXPECT_EQ(screensEntered(run.log),
               (std::vector<std::string>{"Home", "VortleScene", "VortleScene", "SelectUserLayer", "VortleScene",
                                         "VortleScene", "MultiPlayerResultLayer", "MultiPlayerResultLayer"}));
 }
@@ -307,7 +263,7 @@ TEST_F(HomeFlowsTest, LeavingTheChooserWithNobodyLoggedInGoesOnAsTheFirstLearner
                   R"([{"name":"Mia","grade":"G1","active":false,"deleted":false},)"
                   R"({"name":"Bo","grade":"G1","active":false,"deleted":false}])");
     const GameRun run = play("chooser-back-to-home.taps", 7, 10);
-    EXPECT_EQ(screensEntered(run), (std::vector<std::string>{"Home", "SelectUserLayer", "Home", "VortleScene"}));
+    EXPECT_EQ(screensEntered(run.log), (std::vector<std::string>{"Home", "SelectUserLayer", "Home", "VortleScene"}));
     EXPECT_TRUE(logHas(run, "The chooser was left with nobody logged in: the first learner plays"));
     EXPECT_EQ(query("SELECT s.firstname, p.status FROM GamePlay p JOIN Student s ON p.student = s.pk"),
               (Rows{{"Mia", "IN_PROGRESS"}}));
@@ -344,7 +300,7 @@ TEST_F(HomeFlowsTest, EveryWaitForATapShowsTheTapCueUntilTheTap)
         std::filesystem::remove_all(dataFolder());
         const GameRun run = play(kFixture, 7, wait.seconds, frame);
         // Shown, and not hidden before the frame was taken.
-        std::vector<std::string> after = linesFrom(run, wait.shown);
+        std::vector<std::string> after = linesFrom(run.log, wait.shown);
         ASSERT_FALSE(after.empty()) << run.log;
         for (const std::string& line : after) {
             if (line.find("Screenshot written") != std::string::npos) {
@@ -360,7 +316,7 @@ TEST_F(HomeFlowsTest, EveryWaitForATapShowsTheTapCueUntilTheTap)
     std::filesystem::remove_all(dataFolder());
     const GameRun run = play(kFixture, 7, 87);
     std::vector<std::string> cues;
-    for (const std::string& line : linesFrom(run, "Tap cue")) {
+    for (const std::string& line : linesFrom(run.log, "Tap cue")) {
         if (const auto at = line.find("Tap cue "); at != std::string::npos) {
             cues.push_back(line.substr(at + std::string("Tap cue ").size()));
         }
@@ -375,7 +331,7 @@ TEST_F(HomeFlowsTest, EveryWaitForATapShowsTheTapCueUntilTheTap)
     ASSERT_GE(cues.size(), expected.size()) << run.log;
     EXPECT_EQ(std::vector<std::string>(cues.begin(), cues.begin() + static_cast<std::ptrdiff_t>(expected.size())),
               expected);
-    EXPECT_EQ(screensEntered(run), (std::vector<std::string>{"Home", "StoryScene", "StoryScene", "VortleScene"}));
+    EXPECT_EQ(screensEntered(run.log), (std::vector<std::string>{"Home", "StoryScene", "StoryScene", "VortleScene"}));
 }
 
 } // namespace

@@ -28,8 +28,11 @@ namespace quorvane {
 namespace {
 
 // Entry animations of the slowest screens (a sliding layer, a chooser's
-// arrival, a bubble's fade) are over by then.
+// arrival, a bubble's fade, the home screen's late arrivals) are over by
+// then. They run undrawn but for the last second, whose frames place text
+// and fill caches as the game's would.
 constexpr double kEntrySeconds = 3.0;
+constexpr double kFirstDrawnSeconds = 1.0;
 constexpr int kWatchedFrames = 90;
 // A moving picture may hold still for a frame now and then (a character
 // between two poses); more than this share of unchanged frames is waste.
@@ -73,7 +76,8 @@ protected:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
 
-    // Frames are drawn, as in the game, only with a back end to draw on.
+    // Frames are drawn, as in the game, only with a back end to draw on. The
+    // entry animations run without one: drawing them is most of the cost.
     void drawForReal()
     {
         backend = HeadlessBackend::create(kWidth, kHeight);
@@ -93,12 +97,13 @@ TEST_F(StillScreenCensusTest, SettledScreensDrawOnlyFramesThatChange)
     for (const std::string& screen : screens) {
         SCOPED_TRACE(screen);
         startOver();
-        drawForReal();
         if (!open(screen)) {
             ADD_FAILURE() << screen << " does not open";
             continue;
         }
-        step(kEntrySeconds);
+        step(kEntrySeconds - kFirstDrawnSeconds);
+        drawForReal();
+        step(kFirstDrawnSeconds);
         std::optional<Image> last = backend->captureFrame();
         int drawn = 0;
         int unchanged = 0;

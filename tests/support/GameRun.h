@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Base64.h"
+
 namespace quorvane::flows {
 
 struct GameRun {
@@ -114,6 +116,56 @@ inline std::vector<std::vector<std::string>> queryStore(const std::filesystem::p
 inline std::string flowFixture(const std::string& name)
 {
     return std::string(QUORVANE_TEST_FIXTURES) + "/flows/" + name;
+}
+
+// Two learners made in a sibling app, Mia the active one: the game imports
+// them at launch and logs Mia in, so it opens on the menu rather than on a
+// first run's story. Bo is there to be chosen as Mia's opponent.
+inline constexpr const char* kMiaAndBo = R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
+                                         R"({"name":"Bo","grade":"G1","active":false,"deleted":false}])";
+inline constexpr const char* kSharedListName = "com.quorvane.students";
+
+// The sibling apps' learner list (JSON text) as the file the game reads.
+inline std::string sharedListFileText(const std::string& learners)
+{
+    return std::string(R"({"name":")") + kSharedListName + R"(","persistent":true,"items":{")" + kSharedListName
+        + R"(":")" + Base64::encode(learners) + R"("}})";
+}
+
+// Writes the sibling apps' learner list where the game reads it.
+inline void shareLearners(const std::filesystem::path& folder, const std::string& learners = kMiaAndBo)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / (std::string(kSharedListName) + ".pasteboard")) << sharedListFileText(learners);
+}
+
+// The screens entered, in order, as every screen logs its entering.
+inline std::vector<std::string> screensEntered(const std::string& log)
+{
+    static const std::string marker = "ENTERING the scene: ";
+    std::vector<std::string> screens;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(marker);
+        if (at != std::string::npos) {
+            const std::string rest = line.substr(at + marker.size());
+            screens.push_back(rest.substr(0, rest.find(' ')));
+        }
+    }
+    return screens;
+}
+
+// The log lines from the first one holding `from` on, in order; empty when none does.
+inline std::vector<std::string> linesFrom(const std::string& log, const std::string& from)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (!found.empty() || line.find(from) != std::string::npos) {
+            found.push_back(line);
+        }
+    }
+    return found;
 }
 
 } // namespace quorvane::flows
