@@ -10,7 +10,9 @@
 #include "analytics/gateway/LogResources.h"
 #include "analytics/gateway/QuorvaneGateway.h"
 #include "analytics/gateway/StatusResponse.h"
+#include "platform/services/HttpClient.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane::test {
@@ -136,6 +138,25 @@ TEST_F(QuorvaneGatewayTest, NoConnectionMeansNoConnectionObject)
 {
     transport->connects = false;
     EXPECT_EQ(gateway.postInformation("https://example.test/a", "{}"), nullptr);
+}
+
+TEST_F(QuorvaneGatewayTest, OverTheHttpClientTheAnswerReachesItsConnectionOnTheMainQueue)
+{
+    LoopbackServer server;
+    QuorvaneGateway overHttp;
+    const std::shared_ptr<GatewayConnection> connection =
+        overHttp.postInformation(server.url() + "/logs", "{\"logs\":[]}");
+    ASSERT_NE(connection, nullptr);
+    ASSERT_TRUE(HttpClient::sharedClient().waitUntilIdle(10.0));
+    EXPECT_FALSE(connection->isFinished()) << "answers wait for the main queue";
+    runDueJobs();
+    EXPECT_TRUE(connection->isFinished());
+    EXPECT_EQ(connection->getHttpStatusCode(), 200);
+    EXPECT_EQ(connection->getReceivedData(), "<SendMessageResponse/>");
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].contentType, "application/json");
+    EXPECT_EQ(received[0].body, "{\"logs\":[]}");
 }
 
 TEST_F(QuorvaneGatewayTest, StatusAnswersNeedTextStatus)
