@@ -57,13 +57,14 @@ RealtimeDatabaseClient::RealtimeDatabaseClient(std::shared_ptr<ServiceRecorder> 
 RealtimeDatabaseClient::~RealtimeDatabaseClient()
 {
     {
-        std::lock_guard lock(jobsMutex);
-        stopping = true;
-        jobs.clear();
+        std::lock_guard lock(queue->mutex);
+        queue->stopping = true;
+        queue->jobs.clear();
     }
-    jobsChanged.notify_all();
+    queue->changed.notify_all();
     if (worker.joinable()) {
-        // A read's completion may drop the last owner of the client.
+        // Destroyed by a read's completion: the thread ends on its own,
+        // touching only the queue it shares.
         if (worker.get_id() == std::this_thread::get_id()) {
             worker.detach();
         } else {
@@ -307,9 +308,9 @@ void RealtimeDatabaseClient::releaseHeldSignIns()
 
 bool RealtimeDatabaseClient::waitUntilReadsDone(double maxSeconds)
 {
-    std::unique_lock lock(jobsMutex);
-    return jobsChanged.wait_for(lock, std::chrono::duration<double>(maxSeconds),
-                                [this] { return jobs.empty() && !jobRunning; });
+    std::unique_lock lock(queue->mutex);
+    return queue->changed.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                                   [this] { return queue->jobs.empty() && !queue->running; });
 }
 
 void RealtimeDatabaseClient::saveIfPersistent()
@@ -322,34 +323,35 @@ void RealtimeDatabaseClient::saveIfPersistent()
 void RealtimeDatabaseClient::enqueue(std::function<void()> job)
 {
     {
-        std::lock_guard lock(jobsMutex);
-        if (stopping) {
+        std::lock_guard lock(queue->mutex);
+        if (queue->stopping) {
             return;
         }
-        jobs.push_back(std::move(job));
+        queue->jobs.push_back(std::move(job));
         if (!worker.joinable()) {
-            worker = std::thread([this] { runWorker(); });
+            worker = std::thread([shared = queue] { runWorker(*shared); });
         }
     }
-    jobsChanged.notify_all();
+    queue->changed.notify_all();
 }
 
-void RealtimeDatabaseClient::runWorker()
+void RealtimeDatabaseClient::runWorker(JobQueue& queue)
 {
-    std::unique_lock lock(jobsMutex);
+    std::unique_lock lock(queue.mutex);
     while (true) {
-        jobsChanged.wait(lock, [this] { return stopping || !jobs.empty(); });
-        if (stopping) {
+        queue.changed.wait(lock, [&queue] { return queue.stopping || !queue.jobs.empty(); });
+        if (queue.stopping) {
             return;
         }
-        std::function<void()> job = std::move(jobs.front());
-        jobs.pop_front();
-        jobRunning = true;
+        std::function<void()> job = std::move(queue.jobs.front());
+        queue.jobs.pop_front();
+        queue.running = true;
         lock.unlock();
         job();
+        job = nullptr; // what the read held goes before the next one starts
         lock.lock();
-        jobRunning = false;
-        jobsChanged.notify_all();
+        queue.running = false;
+        queue.changed.notify_all();
     }
 }
 

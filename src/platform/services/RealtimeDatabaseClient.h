@@ -95,7 +95,6 @@ public:
 private:
     void saveIfPersistent(); // mutex held
     void enqueue(std::function<void()> job);
-    void runWorker();
 
     std::shared_ptr<ServiceRecorder> recorder;
     mutable std::mutex mutex;
@@ -112,13 +111,20 @@ private:
     bool signInsHeld = false;
     std::vector<std::shared_ptr<RealtimeDatabaseOperation>> heldSignIns;
 
-    // The worker thread, started by the first read.
-    std::mutex jobsMutex;
-    std::condition_variable jobsChanged;
-    std::deque<std::function<void()>> jobs;
-    bool jobRunning = false;
-    bool stopping = false;
-    std::thread worker;
+    // The worker thread's queue, shared with the thread: a read's completion
+    // may drop the last owner of the client, and the thread then finishes
+    // on the queue alone.
+    struct JobQueue {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<std::function<void()>> jobs;
+        bool running = false;
+        bool stopping = false;
+    };
+    static void runWorker(JobQueue& queue);
+
+    std::shared_ptr<JobQueue> queue = std::make_shared<JobQueue>();
+    std::thread worker; // started by the first read
 };
 
 } // namespace quorvane
