@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "analytics/AnalyticsRegistration.h"
+#include "analytics/database/CloudStartup.h"
 #include "board/BoardRegistration.h"
 #include "board/TapScriptPlayer.h"
 #include "characters/CharactersRegistration.h"
@@ -56,6 +57,11 @@ void GameStartup::registerAll()
     ParentsRegistration::registerAll();
     // Remote settings backed by the tag-manager container.
     analytics::AnalyticsRegistration::registerAll();
+    // The realtime database's start-up, on the facade's background thread.
+    LaunchHooks::shared().startRealtimeDatabase.install([] {
+        const char* arguments[] = {kProgramName};
+        common_main(1, arguments);
+    });
 }
 
 int GameStartup::run(int argc, char** argv)

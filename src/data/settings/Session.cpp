@@ -193,6 +193,42 @@ void Session::setCompetitionConsentGiven(bool given)
     setBoolForKey(CompetitionConsentGivenKey, given);
 }
 
+std::optional<LeaderboardEntries> Session::getLeaderboardEntries()
+{
+    if (auto text = defaults().stringForKey(LeaderboardEntriesKey)) {
+        // The entries hold what a leaderboard shows of a learner: only the
+        // size reaches the log.
+        spdlog::info("Leaderboard Entries of {} bytes", text->size());
+        auto entries = LeaderboardEntries::fromJSONString(*text);
+        if (!entries) {
+            spdlog::warn("The stored leaderboard entries cannot be read; they are left as they are");
+        }
+        return entries;
+    }
+    LeaderboardEntries empty;
+    setLeaderboardEntries(empty);
+    return empty;
+}
+
+void Session::setLeaderboardEntries(const LeaderboardEntries& entries)
+{
+    setJSONEncodedValue(entries, LeaderboardEntriesKey);
+}
+
+void Session::removeLeaderboardEntry(const LeaderboardEntry& entry)
+{
+    LeaderboardEntries entries = getLeaderboardEntries().value_or(LeaderboardEntries{});
+    entries.removeEntry(entry);
+    setLeaderboardEntries(entries);
+}
+
+void Session::copyLeaderboardEntry(const LeaderboardEntry& entry)
+{
+    LeaderboardEntries entries = getLeaderboardEntries().value_or(LeaderboardEntries{});
+    entries.copyEntry(entry);
+    setLeaderboardEntries(entries);
+}
+
 void Session::setBoolForKey(const std::string& key, bool value)
 {
     defaults().setBool(key, value);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/leaderboard/LeaderboardEntries.h"
 #include "data/subscriptions/EmailSubscription.h"
 #include "data/subscriptions/EmailSubscriptions.h"
 
@@ -25,6 +26,7 @@ public:
     static constexpr const char* EmailSubscriptionsKey = "EmailSubscriptions";
     static constexpr const char* HintsEnabledKey = "hintsEnabled";
     static constexpr const char* CompetitionConsentGivenKey = "competitionConsentGiven";
+    static constexpr const char* LeaderboardEntriesKey = "LeaderboardEntries";
     // Test learners that walk the story: the first resumes from the last
     // stored scene, the second starts it from the beginning.
     static constexpr const char* FirstTestLogin = "lumbered";
@@ -80,6 +82,15 @@ public:
     void setHintsEnabled(bool enabled);
     bool isCompetitionConsentGiven() const;
     void setCompetitionConsentGiven(bool given);
+
+    // The pending leaderboard submissions; an empty list is stored when
+    // there is none. nullopt when the stored text cannot be read.
+    std::optional<LeaderboardEntries> getLeaderboardEntries();
+    void setLeaderboardEntries(const LeaderboardEntries& entries);
+    // Apply removeEntry / copyEntry to the stored list and store it again
+    // (an unreadable stored list is replaced).
+    void removeLeaderboardEntry(const LeaderboardEntry& entry);
+    void copyLeaderboardEntry(const LeaderboardEntry& entry);
     // Stores the boolean and synchronises.
     void setBoolForKey(const std::string& key, bool value);
 

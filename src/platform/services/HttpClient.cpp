@@ -62,7 +62,8 @@ std::string percentEncode(const std::string& text)
 struct HttpClient::Request {
     std::string method;
     std::string url;
-    std::string body; // the form body of a POST
+    std::string body; // the body of a POST
+    Fields headerFields; // none: a POST's body is a form
     long timeoutMilliseconds = 0;
     Completion completion;
     // Filled by curl while the transfer runs.
@@ -148,10 +149,17 @@ struct HttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->answer);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-        if (request->method == "POST") {
+        for (const auto& [name, value] : request->headerFields) {
+            request->headers = curl_slist_append(request->headers, (name + ": " + value).c_str());
+        }
+        if (request->method == "POST" && request->headerFields.empty()) {
             request->headers =
                 curl_slist_append(request->headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+        }
+        if (request->headers) {
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->headers);
+        }
+        if (request->method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->body.size()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->body.c_str());
         }
@@ -277,6 +285,18 @@ void HttpClient::postForm(const std::string& url, const Fields& fields, Completi
     request->method = "POST";
     request->url = url;
     request->body = encodeForm(fields);
+    request->completion = std::move(completion);
+    submit(std::move(request));
+}
+
+void HttpClient::send(const std::string& method, const std::string& url, const Fields& headers, std::string body,
+                      Completion completion)
+{
+    auto request = std::make_unique<Request>();
+    request->method = method;
+    request->url = url;
+    request->headerFields = headers;
+    request->body = std::move(body);
     request->completion = std::move(completion);
     submit(std::move(request));
 }

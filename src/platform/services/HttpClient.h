@@ -50,6 +50,11 @@ public:
     // An application/x-www-form-urlencoded body, UTF-8, fields in this order.
     void postForm(const std::string& url, const Fields& fields, Completion completion);
 
+    // Any method with the given headers and body; with no headers, a POST
+    // says its body is a form, as postForm's does.
+    void send(const std::string& method, const std::string& url, const Fields& headers, std::string body,
+              Completion completion);
+
     // Applies to requests started afterwards; a whole request, connection
     // included, must finish within it.
     void setTimeout(double seconds);

@@ -230,6 +230,8 @@ void EventTracker::incrementRatingRunCount()
 void EventTracker::startRealtimeDatabase()
 {
     realtimeDatabase = std::make_shared<RealtimeDatabaseClient>(recorderFor(RealtimeDatabaseClient::kServiceName));
+    // The cloud start-up and the remote database find it as the process's.
+    RealtimeDatabaseClient::setShared(realtimeDatabase);
     LaunchHooks::Action hook = LaunchHooks::shared().startRealtimeDatabase.get();
     std::shared_ptr<RealtimeDatabaseClient> client = realtimeDatabase;
     backgroundStart = std::thread([hook = std::move(hook), client] {

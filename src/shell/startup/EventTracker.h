@@ -17,6 +17,7 @@
 
 #include "data/services/AnalyticsSink.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/RealtimeDatabaseClient.h"
 
 namespace spdlog::sinks {
 class sink;
@@ -27,7 +28,6 @@ namespace quorvane {
 class AdConversionPing;
 class CrashReporter;
 class InstallAttribution;
-class RealtimeDatabaseClient;
 class WebAnalyticsService;
 class WebAnalyticsTracker;
 
@@ -52,7 +52,7 @@ public:
     static constexpr const char* kConversionLabel = "QuorvaneInstallPing";
     static constexpr const char* kConversionValue = "20.00";
     static constexpr const char* kCrashReportingKit = "crash reporting";
-    static constexpr const char* kRealtimeDatabaseApp = "android_main";
+    static constexpr const char* kRealtimeDatabaseApp = RealtimeDatabaseClient::kDefaultAppName;
     // This platform has no advertising identifier: the all-zero one, with
     // tracking off, as a phone answers when ad tracking is limited.
     static constexpr const char* kNoAdvertisingIdentifier = "00000000-0000-0000-0000-000000000000";

@@ -72,6 +72,24 @@ TEST_F(HttpClientTest, FormPostCarriesEveryByteOfItsFields)
     EXPECT_EQ(received[0].params.find("Action")->second, "SendMessage");
 }
 
+TEST_F(HttpClientTest, ARequestWithItsOwnHeadersSendsThemInPlaceOfTheFormType)
+{
+    LoopbackServer server;
+    HttpClient client;
+    const std::string body = "{\"logs\":[]}";
+    const auto answer = answerOf(client, [&](auto done) {
+        client.send("POST", server.url() + "/logs", {{"Content-Type", "application/json"}, {"Accept", "*/*"}}, body,
+                    done);
+    });
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->succeeded);
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].contentType, "application/json");
+    EXPECT_EQ(received[0].body, body);
+}
+
 TEST_F(HttpClientTest, EveryWayOfNotBeingAcceptedIsAFailureWithItsReason)
 {
     struct Case {
