@@ -18,9 +18,8 @@ Listener_Apple& Listener_Apple::getInstance()
 
 void Listener_Apple::start()
 {
-    if (raiseEventObserver) {
-        return;
-    }
+    // Never two observers of one name: a second start replaces the first.
+    stop();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     userIdentifiedObserver =
         center.addObserver(analytics::kUserIdentifiedByEmailNotification,

@@ -22,7 +22,7 @@ public:
 
     static Listener_Apple& getInstance();
 
-    // Observes "UserIdentifiedByEmail", then "RaiseEvent"; a second start is ignored.
+    // Observes "UserIdentifiedByEmail", then "RaiseEvent"; a second start replaces the first.
     void start();
     void stop();
 

@@ -32,7 +32,8 @@ std::string randomHexId()
 EngagementAnalyticsClient& EngagementAnalyticsClient::sharedClient()
 {
     auto& client = sharedSlot();
-    if (!client) {
+    // A new documents folder (another data folder, a test's own) gets a client of its own.
+    if (!client || client->recorder->getFilePath().parent_path() != ServiceRecorder::defaultFolder()) {
         client = std::make_unique<EngagementAnalyticsClient>(std::make_shared<ServiceRecorder>(kServiceName));
     }
     return *client;

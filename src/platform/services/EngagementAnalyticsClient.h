@@ -4,7 +4,7 @@
 // id, the push token, and the notifications and addresses the app is opened
 // with. Recording stand-in: each call is one line of the
 // "engagement-analytics" service log. One shared client, made on first use
-// in the documents folder of that moment; main thread.
+// and again when the documents folder changes; main thread.
 #include <cstdint>
 #include <map>
 #include <memory>

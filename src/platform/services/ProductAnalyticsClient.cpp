@@ -23,7 +23,8 @@ ProductAnalyticsClient::Identify ProductAnalyticsClient::Identify::set(std::stri
 ProductAnalyticsClient& ProductAnalyticsClient::sharedClient()
 {
     auto& client = sharedSlot();
-    if (!client) {
+    // A new documents folder (another data folder, a test's own) gets a client of its own.
+    if (!client || client->recorder->getFilePath().parent_path() != ServiceRecorder::defaultFolder()) {
         client = std::make_unique<ProductAnalyticsClient>(std::make_shared<ServiceRecorder>(kServiceName));
     }
     return *client;

@@ -3,7 +3,7 @@
 // user id, user properties and one identify operation at a time (append a
 // value to a property, or set a property). Recording stand-in: each call is
 // one line of the "product-analytics" service log. One shared client, made
-// on first use in the documents folder of that moment; main thread.
+// on first use and again when the documents folder changes; main thread.
 #include <map>
 #include <memory>
 #include <string>
