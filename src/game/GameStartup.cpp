@@ -12,6 +12,7 @@
 #include "data/migrations/AppMigrationManager.h"
 #include "data/util/QuorvaneRandom.h"
 #include "equations/EquationsRegistration.h"
+#include "game/AnalyticsLaunch.h"
 #include "menus/MenusRegistration.h"
 #include "parents/ParentsRegistration.h"
 #include "platform/audio/AudioEngine.h"
@@ -56,6 +57,8 @@ void GameStartup::registerAll()
     ParentsRegistration::registerAll();
     // Remote settings backed by the tag-manager container.
     analytics::AnalyticsRegistration::registerAll();
+    // The analytics pipeline and the rating prompt, joined to the shell and the result screen.
+    AnalyticsLaunch::registerAll();
 }
 
 int GameStartup::run(int argc, char** argv)
@@ -103,6 +106,7 @@ int GameStartup::run(int argc, char** argv)
                  FileLocations::bundleRoot().string());
 
     registerAll();
+    AnalyticsLaunch::setRemoteSettingsSource(options.remoteSettings);
     if (options.screen && !ScreenRegistry::registry.contains(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
         for (const std::string& name : ScreenRegistry::registry.names()) {
