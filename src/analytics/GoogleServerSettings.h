@@ -3,7 +3,8 @@
 // tag-manager container and holds a built-in default until the container
 // has answered. initialize() opens and refreshes the container; the first
 // screen waits in onSettingsRefreshed() until a refresh has succeeded or
-// failed with a non-zero code. Made by ServerSettingsFactory once
+// failed with a non-zero code, or for at most kMaxWaitSeconds. A key that a
+// refresh lacks keeps its value. Made by ServerSettingsFactory once
 // AnalyticsRegistration has installed it; lives for the whole process.
 #include <atomic>
 #include <cstdint>
