@@ -39,6 +39,9 @@ public:
     std::string supportAddress;
     std::string unsubscribeListId;
     double requestTimeoutSeconds = 30.0;
+    // Where the remote settings come from when the command line names no
+    // source: a file or an http(s) address; empty for none.
+    std::string remoteSettings;
 };
 
 struct DeploymentSettings::Loaded {
