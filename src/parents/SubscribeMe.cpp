@@ -241,7 +241,10 @@ void SubscribeMe::addSendEmailReportButton()
 void SubscribeMe::addGetFreeStuffControl()
 {
     const Size& W = szWin;
-    auto box = OverlayView::create(Rect{0.0, W.height / kOffersTopDivisor, W.width, W.height / kOffersHeightDivisor});
+    // As wide as the container, which holds the sentence and the switch:
+    // a wider box would take the taps meant for the "Maybe Later" link.
+    auto box = OverlayView::create(
+        Rect{0.0, W.height / kOffersTopDivisor, view->getFrame().size.width, W.height / kOffersHeightDivisor});
     box->setBackgroundColor(std::nullopt);
     box->setTag(kOffersBoxTag);
 
