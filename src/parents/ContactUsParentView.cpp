@@ -1,5 +1,7 @@
 #include "parents/ContactUsParentView.h"
 
+#include <algorithm>
+
 #include "data/settings/ServerSettings.h"
 #include "parents/SocialView.h"
 #include "parents/SubscribeMe.h"
@@ -9,6 +11,7 @@
 #include "platform/app/WebPageOpener.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/Sprite.h"
 #include "shell/media/FontUtil.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
@@ -21,6 +24,7 @@ namespace {
 // The title's centre is 1.5 twentieths of the view height under the page's top.
 constexpr double kTitleTwentieths = 1.5;
 constexpr double kSubscribeMeDropDivisor = 10.0;
+constexpr double kSubscribeMeMaxXShare = 0.18;
 constexpr double kSocialXShare = 4.0 / 5.0;
 constexpr double kRowYDivisor = 3.0;
 constexpr double kRateUsLabelDropDivisor = 12.0;
@@ -28,7 +32,8 @@ constexpr double kPrivacyLeftDivisor = 5.0;
 constexpr double kPrivacyInsetDivisor = 15.0;
 constexpr double kPrivacyTopDivisor = 50.0;
 constexpr double kPrivacyTopShare = 2.0 / 3.0;
-constexpr double kPrivacyWidthDivisor = 7.0;
+// Wide enough for the link on one line in our font.
+constexpr double kPrivacyWidthDivisor = 4.0;
 constexpr double kPrivacyHeightDivisor = 7.0;
 } // namespace
 
@@ -58,7 +63,7 @@ Point ContactUsParentView::addTitle()
 {
     auto title = Label::create(ServerSettings::sharedInstance().getContactUsTitle(), FontUtil::headerFont(),
                                FontUtil::largeFontSize());
-    title->setColor(Color::white());
+    title->setColor(kTextColor);
     title->setOpacity(1.0);
     const Point at{szWin.width / 2.0, backgroundContentSize.height - kTitleTwentieths * szWin.height / 20.0};
     title->setPosition(at);
@@ -68,8 +73,13 @@ Point ContactUsParentView::addTitle()
 
 void ContactUsParentView::addSubscribeMeView(const Point& titleCorner)
 {
-    auto control = SubscribeMe::create(Point{titleCorner.x, titleCorner.y - szWin.height / kSubscribeMeDropDivisor});
+    // Under the title's left edge, but never so far right that the control's
+    // button (0.65 of the view to the right of it) leaves the screen, as it
+    // would under the shorter title of a phone.
+    const double x = std::min(titleCorner.x, kSubscribeMeMaxXShare * szWin.width);
+    auto control = SubscribeMe::create(Point{x, titleCorner.y - szWin.height / kSubscribeMeDropDivisor});
     control->setShowGetReports(true);
+    control->setTextColor(kTextColor);
     control->setTag(kSubscribeMeTag);
     addChild(control, kChildZ);
 }
@@ -77,6 +87,7 @@ void ContactUsParentView::addSubscribeMeView(const Point& titleCorner)
 void ContactUsParentView::addSocialView()
 {
     auto social = SocialView::create(Point{kSocialXShare * szWin.width, szWin.height / kRowYDivisor});
+    social->setLabelColor(kTextColor);
     social->setTag(kSocialViewTag);
     addChild(social, kChildZ);
 }
@@ -85,8 +96,11 @@ void ContactUsParentView::addRateUs()
 {
     auto button =
         IconWithText::create(kRateUsText, FontUtil::headerFont(), FontUtil::smallFontSize(),
-                             Point{szWin.width / 2.0, szWin.height / kRowYDivisor}, kRateUsMadeTag, Color::white(),
+                             Point{szWin.width / 2.0, szWin.height / kRowYDivisor}, kRateUsMadeTag, kTextColor,
                              kRateUsImage, kRateUsIconPath, Point{0.0, -szWin.height / kRateUsLabelDropDivisor});
+    if (const auto& icon = button->getIconSprite(); icon && icon->getContentSize().height > 0.0) {
+        button->updateIconScale(kRateUsIconHeightShare * szWin.height / icon->getContentSize().height, 1.0);
+    }
     button->setTag(kRateUsTag);
     button->addToParent(*this, kRateUsZ);
     button->setTouchSelectorTarget(sharedAs<Node>());
@@ -123,7 +137,7 @@ void ContactUsParentView::addPrivacyPolicy()
     });
     if (auto text = privacyPolicy->getTextView()) {
         text->setFont(FontUtil::headerFont(), FontUtil::smallFontSize());
-        text->setTextColor(Color::white());
+        text->setTextColor(kTextColor);
         text->setTextAlignment(TextAlignment::Left);
     }
     privacyPolicy->setTag(kPrivacyPolicyTag);

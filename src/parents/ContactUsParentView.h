@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/Size.h"
@@ -26,6 +27,8 @@ public:
     static constexpr std::int64_t kSubscribeMeTag = 49394;
     static constexpr std::int64_t kRateUsTag = 1008;
     static constexpr int kRateUsMadeTag = 1032;
+    // Dark on the light page background, where white would vanish.
+    static constexpr Color kTextColor = Color::fromBytes(60, 40, 120);
     static constexpr int kChildZ = 3;
     static constexpr int kRateUsZ = 1;
 
@@ -36,6 +39,8 @@ public:
     static constexpr const char* kPrivacyPolicyText = "Privacy Policy";
     static constexpr const char* kPrivacyPolicyURL = "http://www.quorvane.example/privacy-policy";
     static constexpr double kPrivacyFadeSeconds = 0.5;
+    // Icons of the row under the title, as shares of the view height.
+    static constexpr double kRateUsIconHeightShare = 1.0 / 7.0;
 
     static constexpr const char* kAnalyticsCategory = "Parent";
     static constexpr const char* kAnalyticsAction = "ContactUs";

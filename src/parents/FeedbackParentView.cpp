@@ -52,7 +52,7 @@ void FeedbackParentView::addTitle()
 {
     title = Label::create(std::string(kTitleText) + kSupportEmail, FontUtil::headerFont(), FontUtil::mediumFontSize());
     title->setHorizontalAlignment(TextAlignment::Center);
-    title->setColor(Color::white());
+    title->setColor(kTitleColor);
     title->setOpacity(1.0);
     title->setPosition(Point{szWin.width / 2.0, backgroundContentSize.height - kTitleTenths * szWin.height / 10.0});
     addChild(title, kTitleZ);

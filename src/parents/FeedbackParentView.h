@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Size.h"
 
@@ -38,6 +39,8 @@ public:
     static constexpr double kNoticeYOffset = 150.0;
     static constexpr double kNoticeSeconds = 2.0;
 
+    // Dark on the light page background, where white would vanish.
+    static constexpr Color kTitleColor = Color::fromBytes(60, 40, 120);
     static constexpr int kButtonTag = 10;
     static constexpr int kTitleZ = 3;
     static constexpr int kButtonZ = 1;

@@ -87,7 +87,7 @@ void SocialView::onEnter()
 void SocialView::addLabel()
 {
     auto label = Label::create(kLabelText, FontUtil::headerFont(), FontUtil::smallFontSize());
-    label->setColor(Color::white());
+    label->setColor(labelColor);
     label->setOpacity(1.0);
     label->setPosition(labelPosition);
     addChild(label, kLabelZ);
@@ -109,7 +109,9 @@ void SocialView::addButton(const std::string& caption, const std::string& image,
     });
     // The icon just under the caption.
     double iconHeight = 0.0;
-    if (const auto& icon = button->getIconSprite()) {
+    if (const auto& icon = button->getIconSprite(); icon && icon->getContentSize().width > 0.0) {
+        button->updateIconScale(kIconWidthShare * szWin.width / kButtonSpreadDivisor / icon->getContentSize().width,
+                                1.0);
         iconHeight = icon->getContentSize().height * icon->getScaleY();
     }
     button->updateIconPosition(Point{button->getIconPosition().x, labelPosition.y - iconHeight}, Point{});

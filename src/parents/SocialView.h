@@ -12,6 +12,7 @@
 #include <string>
 
 #include "data/settings/SocialShareInfo.h"
+#include "platform/engine/Color.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/Size.h"
@@ -32,6 +33,8 @@ public:
     static constexpr int kButtonZ = 1;
     static constexpr double kButtonSpreadDivisor = 12.0;
     static constexpr double kButtonsCentreShare = 4.0 / 5.0;
+    // Each icon is this share of the buttons' spacing wide, so they do not touch.
+    static constexpr double kIconWidthShare = 0.85;
 
     static constexpr const char* kFacebookHost = "https://www.facebook.com";
     static constexpr const char* kTwitterHost = "https://twitter.com";
@@ -58,6 +61,8 @@ public:
     void onEnter() override;
 
     void addLabel();
+    // The caption's colour (white unless the host's background is light).
+    void setLabelColor(const Color& value) { labelColor = value; }
     // Whether the system composer was shown for the share text.
     bool canShowSocialDialog(const SocialShareInfo& info);
     void onEmailClicked(const std::any& sender, int isTouchStarted);
@@ -71,6 +76,7 @@ private:
 
     Size szWin;
     Point labelPosition;
+    Color labelColor = Color::white();
 };
 
 } // namespace quorvane

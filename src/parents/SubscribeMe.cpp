@@ -193,7 +193,7 @@ void SubscribeMe::addEmailTextView(const std::string& address, bool)
     const Size size{szWin.width * kFieldWidthFactor * kQuarter, szWin.height / kFieldHeightDivisor};
     auto text = TextView::create(size, std::string(kSubscribedFormat) + "<" + address + ">");
     text->setFont(FontUtil::headerFont(), FontUtil::mediumFontSize());
-    text->setTextColor(Color::white());
+    text->setTextColor(textColor);
     text->setTextAlignment(TextAlignment::Left);
     auto host = OverlayControlHost::create(text, Rect{Point{}, size});
     host->setUserInteractionEnabled(false);
@@ -251,7 +251,7 @@ void SubscribeMe::addGetFreeStuffControl()
     const Size textSize{W.width * kOffersWidthFactor * kHalf, W.height / kOffersHeightDivisor};
     auto sentence = TextView::create(textSize, kOffersText);
     sentence->setFont(FontUtil::headerFont(), kSmallTextFactor * static_cast<float>(FontUtil::smallFontSize()));
-    sentence->setTextColor(Color::white());
+    sentence->setTextColor(textColor);
     sentence->setTextAlignment(TextAlignment::Left);
     auto sentenceHost = OverlayControlHost::create(sentence, Rect{Point{}, textSize});
     sentenceHost->setUserInteractionEnabled(false);
@@ -287,7 +287,7 @@ void SubscribeMe::buildSkipText()
     });
     if (auto text = skipLink->getTextView()) {
         text->setFont(FontUtil::headerFont(), kSmallTextFactor * static_cast<float>(FontUtil::smallFontSize()));
-        text->setTextColor(Color::white());
+        text->setTextColor(textColor);
         text->setTextAlignment(TextAlignment::Left);
     }
     skipLink->setTag(kSkipLinkTag);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/app/AlertViewDelegate.h"
+#include "platform/engine/Color.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Point.h"
 #include "platform/engine/Size.h"
@@ -92,6 +93,8 @@ public:
     void setShowGetReports(bool value) { showGetReports = value; }
     // Kept for a leaderboard page; the control never runs it.
     void setLeaderboardOptinHandler(Handler value) { leaderboardOptinHandler = std::move(value); }
+    // The colour of the control's texts (white unless the host's background is light).
+    void setTextColor(const Color& value) { textColor = value; }
 
     void onEnter() override;
     void onExit() override;
@@ -149,6 +152,7 @@ private:
     bool shouldNotSwitchControls = false;
     bool showGetReports = false;
     Handler leaderboardOptinHandler;
+    Color textColor = Color::white();
 };
 
 } // namespace quorvane
