@@ -1,7 +1,5 @@
 #include "parents/SubscribeMe.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -71,8 +69,6 @@ constexpr double kPhoneSwitchScale = 0.7;
 constexpr float kSkipXShare = 0.75f;
 constexpr float kSkipWidthShare = 0.2f;
 constexpr double kSkipHeightDivisor = 15.0;
-
-constexpr const char* kAddressInLog = "<email>";
 
 void logEvent(const char* action)
 {
@@ -391,7 +387,7 @@ bool SubscribeMe::actualSubscribeUser(const std::string& address)
     const auto offers = getOffersSwitch();
     const bool withOffers = offers && offers->isOn();
     const std::string lowered = lowerCase(address);
-    spdlog::warn("IS EMAIL: {} and is Subscribed: {}", kAddressInLog, withOffers ? 1 : 0);
+    // The manager logs the sign-up (without the address).
     EmailSubscriptionManager::defaultManager().subscribeUser(lowered, withOffers);
     logEvent(kSubscribedAction);
     NotificationCenter::defaultCenter().postNotification(

@@ -324,7 +324,7 @@ TEST_F(SocialViewTest, WithoutAComposerTheButtonsOpenTheSharePagesAndTheMailLink
 TEST_F(SocialViewTest, AnAvailableComposerIsShownAndItsEndingIsLogged)
 {
     auto composer = std::make_shared<FakeComposer>();
-    SocialComposer::install(composer);
+    SocialComposer::slot.install(composer);
     auto group = SocialView::create(Point{819.2, 256.0});
     show(group);
     const auto facebook = *SocialShareInfo::fromJSONString(PageSettings::facebookJson);
@@ -354,7 +354,7 @@ TEST_F(SocialViewTest, AnAvailableComposerIsShownAndItsEndingIsLogged)
         EXPECT_EQ(PageSettings::events, (std::vector<std::string>{c.event}));
     }
     EXPECT_TRUE(opened.empty()) << "no web page while the composer is there";
-    SocialComposer::install(nullptr);
+    SocialComposer::slot.install(nullptr);
 }
 
 TEST_F(SocialViewTest, ARemoteShareTextThatCannotBeReadFallsBackToTheBuiltInOne)

@@ -10,22 +10,13 @@ public:
     void present(const std::string&, const Post&, Completion) override {}
 };
 
-std::shared_ptr<SocialComposer>& installed()
-{
-    static std::shared_ptr<SocialComposer> composer = std::make_shared<UnavailableComposer>();
-    return composer;
-}
-
 } // namespace
 
 SocialComposer& SocialComposer::current()
 {
-    return *installed();
-}
-
-void SocialComposer::install(std::shared_ptr<SocialComposer> composer)
-{
-    installed() = composer ? std::move(composer) : std::make_shared<UnavailableComposer>();
+    static UnavailableComposer unavailable;
+    const auto& installed = slot.get();
+    return installed ? *installed : unavailable;
 }
 
 } // namespace quorvane

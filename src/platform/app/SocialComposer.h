@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/ServiceSlot.h"
+
 namespace quorvane {
 
 class SocialComposer {
@@ -30,10 +32,10 @@ public:
     // Shows the composer; `completion` is told how it ended.
     virtual void present(const std::string& serviceType, const Post& post, Completion completion) = 0;
 
-    // The installed composer (an unavailable one by default).
+    // The installed composer, else one that is unavailable for every network.
     static SocialComposer& current();
-    // nullptr puts the unavailable one back.
-    static void install(std::shared_ptr<SocialComposer> composer);
+    // A platform integration (or a test's fake) installs its composer here.
+    static inline ServiceSlot<std::shared_ptr<SocialComposer>> slot;
 };
 
 } // namespace quorvane
