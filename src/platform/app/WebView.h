@@ -33,8 +33,6 @@ public:
     static constexpr const char* kFailedText = "This page could not be loaded.";
     // Longest page title shown; longer ones are cut.
     static constexpr std::size_t kMaxTitleCharacters = 80;
-    // A page whose answer takes longer is a failure.
-    static constexpr double kLoadTimeoutSeconds = 20.0;
 
     // `client`: the HTTP client to fetch with (tests); nullptr for the game's.
     static std::shared_ptr<WebView> create(const Rect& frame, HttpClient* client = nullptr);
