@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenCensus.h"
+#include "platform/app/AlertView.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -174,6 +175,17 @@ TEST_F(ButtonCensusTest, EveryButtonOfEveryScreenAnswersATapAtItsCentre)
                 && Node::getLastPressed() == claimer.get()) {
                 ++behindModals;
                 ran = tapRuns(*found[index].node);
+            }
+            // An alert over the screen (the printables page's "No Internet
+            // Connectivity" offline) is closed by its first button, as a
+            // parent would, and the tap tried again.
+            if (!ran) {
+                if (auto alert = std::dynamic_pointer_cast<AlertView>(claimer)) {
+                    if (auto close = alert->getButtonAtIndex(0); close && tapRuns(*close)) {
+                        ++behindModals;
+                        ran = tapRuns(*found[index].node);
+                    }
+                }
             }
             fresh = false;
             if (!ran) {
