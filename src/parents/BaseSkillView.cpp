@@ -226,11 +226,14 @@ std::shared_ptr<Node> BaseSkillView::createReportTypePrefix(const std::string& t
     constexpr double kRaiseDivisor = 15.0;
     removeChildByTag(TitleLabelTag, true);
     auto label = Label::create(title, FontUtil::headerFont(), FontUtil::largeFontSize());
-    label->setColor(Color::white());
-    label->setOutlineColor(Color::black());
-    label->setOutlineWidth(TitleOutlineWidth);
-    label->setPosition(Point{szWin.width / kXDivisor,
-                             backgroundPosition.y + backgroundContentSize.height / 2.0 - szWin.width / kRaiseDivisor});
+    // Dark on the page's light card: white would vanish into it.
+    label->setColor(PageTextColor);
+    // Centred a tenth in, but never starting left of the card's edge.
+    const double cardLeft = backgroundPosition.x - backgroundContentSize.width / 2.0;
+    const double x = std::max(szWin.width / kXDivisor,
+                              cardLeft + szWin.width * TitleMarginShare + label->getContentSize().width / 2.0);
+    label->setPosition(
+        Point{x, backgroundPosition.y + backgroundContentSize.height / 2.0 - szWin.width / kRaiseDivisor});
     addChild(label, 0, TitleLabelTag);
     return label;
 }
@@ -253,7 +256,7 @@ void BaseSkillView::addStudentNameButton(const std::string& title)
     auto button =
         IconWithText::create(getDisplayStudentName(name), StudentButtonFont,
                              static_cast<int>(FontUtil::equivalentFontSizeForDevice(StudentButtonFontSize)), position,
-                             static_cast<int>(StudentButtonTag), Color::white(), Color::black(),
+                             static_cast<int>(StudentButtonTag), PageTextColor, Color::white(),
                              static_cast<float>(ButtonStrokeWeight), StudentButtonIcon, StudentButtonIconPath);
     if (const auto& icon = button->getIconSprite(); icon && icon->getContentSize().height > 0.0) {
         const double target = szWin.height / (isIpad() ? TabletButtonIconDivisor : PhoneButtonIconDivisor);

@@ -73,7 +73,10 @@ public:
     static constexpr double ButtonLabelGap = 8.0;
     static constexpr double ButtonIconOpacity = 0.75;
     static constexpr double ButtonStrokeWeight = 1.0;
-    static constexpr double TitleOutlineWidth = 1.0;
+    // The page's text colour, as on the other parents' pages.
+    static constexpr Color PageTextColor = Color::fromBytes(60, 40, 120);
+    // Room between the card's left edge and the title.
+    static constexpr double TitleMarginShare = 0.03;
 
     static constexpr const char* LabelFont = "Lato-Bold";
     static constexpr const char* ItalicLabelFont = "Lato-MediumItalic";

@@ -44,6 +44,7 @@
 #include "platform/store/PersistentStore.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/widgets/IconWithText.h"
+#include "support/TextContrast.h"
 
 namespace quorvane {
 namespace {
@@ -452,6 +453,13 @@ TEST_F(ReportParentViewTest, HeadingNamesTheLearnerCutToElevenCodePoints)
     const auto button = std::dynamic_pointer_cast<IconWithText>(view->getChildByTag(BaseSkillView::StudentButtonTag));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->getString(), "Émilie-José");
+    // Dark on the page's white card, and inside it: white text vanished there.
+    constexpr double kReadableContrast = 4.5;
+    for (const Color& colour : {title->getColor(), button->getLabel()->getColor()}) {
+        EXPECT_GE(test::contrastRatio(test::relativeLuminance(colour), test::relativeLuminance(Color::white())),
+                  kReadableContrast);
+    }
+    EXPECT_GT(title->getPosition().x - title->getContentSize().width / 2.0, 0.0);
 }
 
 TEST_F(ReportParentViewTest, NativeControlsFadeOutAndBackUnderAGate)

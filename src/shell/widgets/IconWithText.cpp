@@ -78,9 +78,8 @@ void IconWithText::initWithString(const std::string& text, const std::string& fo
     label->setPosition(iconPosition);
     label->setTag(widgetTag);
     label->setVisible(true);
-    if (color == strokeColor) {
-        label->setColor(color);
-    } else {
+    label->setColor(color);
+    if (!(color == strokeColor)) {
         label->setOutlineColor(strokeColor);
         label->setOutlineWidth(strokeWeight);
     }
