@@ -9,6 +9,7 @@
 #include "parents/NumericParentalGateScene.h"
 #include "parents/ParentalGateBuilder.h"
 #include "parents/ReportParentView.h"
+#include "parents/SkillFilterParentView.h"
 #include "parents/TabbedPanel.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/RunLoop.h"
@@ -218,7 +219,10 @@ std::shared_ptr<Node> ParentScene::makeUngatedPage(const std::string& tab) const
         return ReportParentView::create(studentEntityId, studentLogin, backgroundPosition, backgroundContentSize,
                                         false);
     }
-    // The curriculum page is not built yet: an empty page of the background's size.
+    if (tab == CurriculumTab) {
+        return SkillFilterParentView::create(studentEntityId, studentLogin, backgroundPosition, backgroundContentSize,
+                                             false);
+    }
     auto page = Node::create();
     page->setContentSize(backgroundContentSize);
     return page;
