@@ -33,7 +33,7 @@ constexpr double kSkillFontFactor = 0.95;
 constexpr double kTabletModeDivisor = 1.7;
 constexpr double kPhoneModeDivisor = 1.25;
 constexpr double kModeSwitchDivisor = 7.0;
-constexpr double kModeLabelDivisor = 5.0;
+constexpr double kModeLabelGap = 6.0;
 // The text colours of skill rows doing well (hue 100 degrees, saturation
 // 0.94, brightness 0.34) and struggling (hue 0, 0.96, 0.59), as RGB.
 constexpr Color kDoingWellText{0.1269, 0.34, 0.0204, 1.0};
@@ -278,7 +278,7 @@ void SkillFilterParentView::addResultTypes(double y)
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const auto& row = *it;
         const auto type = row->resultType();
-        getScrollView()->addSubview(getToggleViewWithLabel(
+        auto mode = getToggleViewWithLabel(
             type ? type->name().value_or("") : "", row->entityId().value_or(0) + ResultTypeTagOffset, x, y,
             win.width / kModeSwitchDivisor,
             [weak](OverlayControlHost& changed) {
@@ -286,7 +286,16 @@ void SkillFilterParentView::addResultTypes(double y)
                     self->resultTypeSwitchChanged(changed);
                 }
             },
-            row->isEnabled().value_or(false), true, false, 0.0, win.width / kModeLabelDivisor));
+            row->isEnabled().value_or(false), true, false, 0.0, win.width / kModeSwitchDivisor - kModeLabelGap);
+        // The skill names' font, the text wrapped before the switch so no
+        // letter hides under it.
+        for (const auto& part : mode->getSubviews()) {
+            const auto host = std::dynamic_pointer_cast<OverlayControlHost>(part);
+            if (const auto text = host ? host->getControlAs<TextView>() : nullptr) {
+                text->setFont(FontUtil::headerFont(), getFontSize());
+            }
+        }
+        getScrollView()->addSubview(mode);
         x -= (x0 - left) * 0.5;
     }
 }
