@@ -5,8 +5,8 @@
 
 namespace quorvane {
 
-std::vector<SkillFilterModel::Topic> SkillFilterModel::buildTopicVsSkillDictionary(
-    const std::vector<ReportDetailData>& rows)
+std::vector<SkillFilterModel::Topic>
+SkillFilterModel::buildTopicVsSkillDictionary(const std::vector<ReportDetailData>& rows)
 {
     std::vector<Topic> folded;
     Topic* current = nullptr;

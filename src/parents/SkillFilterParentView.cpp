@@ -69,8 +69,8 @@ void SkillFilterParentView::onEnter()
 void SkillFilterParentView::onExit()
 {
     if (model && model->isSwitchOperated()) {
-        NotificationCenter::defaultCenter().postNotification(
-            kRaiseEventNotification, NotificationObject{{kEventNameKey, kSkillsToggledEvent}});
+        NotificationCenter::defaultCenter().postNotification(kRaiseEventNotification,
+                                                             NotificationObject{{kEventNameKey, kSkillsToggledEvent}});
     }
     removeObservers();
     model.reset();
@@ -165,11 +165,12 @@ std::shared_ptr<OverlayView> SkillFilterParentView::getSkillToggleView(double y,
     const double mf = getMultiplicationFactor();
     const int level = std::max(row.level, ReportDetailData::kTopicLevel);
     const double deeper = level - ReportDetailData::kTopicLevel;
-    auto container = OverlayView::create(Rect{win.width / kIndentDivisor * (level - 1) + win.width * kSkillIndentShare * deeper, y,
-                                              win.width / kWidthDivisor + win.width * (deeper * 0.5) / kWidthDivisor,
-                                              refH * mf});
+    auto container =
+        OverlayView::create(Rect{win.width / kIndentDivisor * (level - 1) + win.width * kSkillIndentShare * deeper, y,
+                                 win.width / kWidthDivisor + win.width * (deeper * 0.5) / kWidthDivisor, refH * mf});
     const bool isSkill = row.level == ReportDetailData::kSkillLevel;
-    const Size nameSize{win.width / kNameDivisor + win.width * deeper / kLevelDivisor, refH * mf + (isSkill ? 0.0 : refH)};
+    const Size nameSize{win.width / kNameDivisor + win.width * deeper / kLevelDivisor,
+                        refH * mf + (isSkill ? 0.0 : refH)};
     auto text = TextView::create(nameSize, QuorvaneUtil::getSharedInstance().trim(row.label, LabelLength));
     text->setTextColor(getSkillColorFor(row));
     text->setTextAlignment(TextAlignment::Left);
@@ -219,8 +220,7 @@ double SkillFilterParentView::addGrades()
     const double x0 = (isIpad() ? kTabletX : kPhoneX) * win.width / kFiftieths;
     const double y1 = win.height / (isIpad() ? kTabletYDivisor : kPhoneYDivisor);
     const Size captionSize{win.width / kCaptionWidthDivisor, rowHeight() * (getMultiplicationFactor() + 1.0)};
-    auto caption =
-        TextView::create(captionSize, QuorvaneUtil::getSharedInstance().isGB() ? YearCaption : GradeCaption);
+    auto caption = TextView::create(captionSize, QuorvaneUtil::getSharedInstance().isGB() ? YearCaption : GradeCaption);
     caption->setTextColor(Color::black());
     caption->setTextAlignment(TextAlignment::Left);
     caption->setFont(FontUtil::headerFont(), getFontSize());
@@ -238,7 +238,8 @@ double SkillFilterParentView::addGrades()
     gradeObserver = NotificationCenter::defaultCenter().addObserver(
         GradeView::StudentGradeChangedNotification, [weak](const Notification& posted) {
             auto self = weak.lock();
-            const auto grade = posted.object ? posted.object->find(GradeView::GradeKey) : NotificationObject::const_iterator{};
+            const auto grade =
+                posted.object ? posted.object->find(GradeView::GradeKey) : NotificationObject::const_iterator{};
             if (self && posted.object && grade != posted.object->end()) {
                 self->studentGradeChanged(std::atoi(grade->second.c_str()));
             }
@@ -253,7 +254,7 @@ double SkillFilterParentView::firstModeX() const
     constexpr double kLevelDivisor = 10.0;
     const double w = getWinSize().width;
     return kSkillRowShare * w + w / kSwitchDivisor + w / kLevelDivisor
-           - (w / kModeSwitchDivisor) / (isIpad() ? kTabletModeDivisor : kPhoneModeDivisor);
+        - (w / kModeSwitchDivisor) / (isIpad() ? kTabletModeDivisor : kPhoneModeDivisor);
 }
 
 void SkillFilterParentView::addResultTypes(double y)

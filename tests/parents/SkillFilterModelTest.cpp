@@ -49,12 +49,12 @@ std::ostream& operator<<(std::ostream& out, const Write& write)
 struct Filter {
     explicit Filter(std::vector<ReportDetailData> rows)
         : model(
-              7, rows, masterRow(),
-              [this](std::int32_t student, const std::vector<std::int32_t>& ids, bool on) {
-                  EXPECT_EQ(student, 7);
-                  writes.push_back({ids, on});
-              },
-              [this] { ++logged; })
+            7, rows, masterRow(),
+            [this](std::int32_t student, const std::vector<std::int32_t>& ids, bool on) {
+                EXPECT_EQ(student, 7);
+                writes.push_back({ids, on});
+            },
+            [this] { ++logged; })
     {}
     std::vector<bool> states() const
     {
@@ -109,18 +109,48 @@ TEST(SkillFilterModelTest, EachSwitchCarriesItsRowsAndWritesTheirSkills)
         std::vector<bool> after;
         Write write;
     } cases[] = {
-        {"master off", rowsWith(true, true, false, true, true), 400, false, {400, 500, 501, 502, 600, 601},
-         {false, false, false, false, false, false}, {{1, 2, 3}, false}},
-        {"a topic on", rowsWith(false, false, false, false, false), 500, true, {500, 501, 502},
-         {true, true, true, true, false, false}, {{1, 2}, true}},
-        {"a skill on under a topic that is off", rowsWith(false, false, false, true, true), 502, true, {502, 500},
-         {true, true, false, true, true, true}, {{2}, true}},
-        {"the last skill of a topic off", rowsWith(true, true, false, false, false), 501, false, {501, 500},
-         {false, false, false, false, false, false}, {{1}, false}},
-        {"a skill off while another is on", rowsWith(true, true, true, false, false), 502, false, {502},
-         {true, true, true, false, false, false}, {{2}, false}},
-        {"a skill on beside one already on", rowsWith(true, true, false, false, false), 502, true, {502},
-         {true, true, true, true, false, false}, {{2}, true}},
+        {"master off",
+         rowsWith(true, true, false, true, true),
+         400,
+         false,
+         {400, 500, 501, 502, 600, 601},
+         {false, false, false, false, false, false},
+         {{1, 2, 3}, false}},
+        {"a topic on",
+         rowsWith(false, false, false, false, false),
+         500,
+         true,
+         {500, 501, 502},
+         {true, true, true, true, false, false},
+         {{1, 2}, true}},
+        {"a skill on under a topic that is off",
+         rowsWith(false, false, false, true, true),
+         502,
+         true,
+         {502, 500},
+         {true, true, false, true, true, true},
+         {{2}, true}},
+        {"the last skill of a topic off",
+         rowsWith(true, true, false, false, false),
+         501,
+         false,
+         {501, 500},
+         {false, false, false, false, false, false},
+         {{1}, false}},
+        {"a skill off while another is on",
+         rowsWith(true, true, true, false, false),
+         502,
+         false,
+         {502},
+         {true, true, true, false, false, false},
+         {{2}, false}},
+        {"a skill on beside one already on",
+         rowsWith(true, true, false, false, false),
+         502,
+         true,
+         {502},
+         {true, true, true, true, false, false},
+         {{2}, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
