@@ -1,6 +1,7 @@
 #include "parents/ParentsRegistration.h"
 
 #include "board/MultiPlayerResultLayer.h"
+#include "board/VortleScene.h"
 #include "data/services/ParentalGateFactory.h"
 #include "menus/DefaultResultLayer.h"
 #include "parents/AccordionDemoLayer.h"
@@ -12,6 +13,9 @@
 #include "parents/ParentalGateBuilder.h"
 #include "parents/ParentalGateDemoLayer.h"
 #include "parents/ReportPreviewLayer.h"
+#include "parents/SkillFilterStudentLoginView.h"
+#include "parents/SkillSummaryFilterView.h"
+#include "platform/engine/SceneNode.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/LaunchHooks.h"
 #include "shell/widgets/GradeSelectorFactory.h"
@@ -33,6 +37,7 @@ void ParentsRegistration::registerAll()
                                                    }};
     });
     registerEmailReports();
+    registerSkillFilters();
     auto& registry = ScreenRegistry::registry;
     registry.add(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
     registry.add(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
@@ -43,6 +48,33 @@ void ParentsRegistration::registerAll()
         registry.add(std::string(ParentScene::ScreenName) + ParentScene::TabSeparator + tab,
                      [tab] { return ParentScene::sceneWithSelectedIndex(tab); });
     }
+}
+
+void ParentsRegistration::registerSkillFilters()
+{
+    VortleScene::skillFilterMaker.install(
+        [](std::int32_t studentId, const std::string& login, const Point& position, const Size& size) {
+            auto summary = SkillSummaryFilterView::create(studentId, login, position, size, true);
+            const std::weak_ptr<SkillSummaryFilterView> weak = summary;
+            return VortleScene::SkillFilter{summary, [weak] {
+                                                if (auto shown = weak.lock()) {
+                                                    shown->animateIn(true);
+                                                }
+                                            }};
+        });
+    auto& registry = ScreenRegistry::registry;
+    registry.add(SkillFilterStudentLoginView::ScreenName, [] { return SkillFilterStudentLoginView::scene({}); });
+    // A practice board that opens its summary as it starts.
+    registry.add(SkillSummaryFilterView::ScreenName, [] {
+        auto scene = VortleScene::practiceScreen();
+        const auto board = scene
+            ? std::dynamic_pointer_cast<VortleScene>(scene->getChildByTag(GameController::BoardLayerTag))
+            : nullptr;
+        if (board) {
+            board->setShowSkillFilterOnStart(true);
+        }
+        return scene;
+    });
 }
 
 void ParentsRegistration::registerEmailReports()

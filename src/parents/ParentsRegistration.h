@@ -2,7 +2,8 @@
 // Puts the parents' area's services in place at start-up: the gate builder
 // behind ParentalGateFactory, GradeView behind GradeSelectorFactory and the
 // area's demo screens in the screen registry, and the e-mail reports behind
-// the launch hooks and the result screens' report-sender slots.
+// the launch hooks and the result screens' report-sender slots, and the skill
+// filters: the board's summary and the login review screen.
 // GameStartup::registerAll() calls it once, before the first screen.
 
 namespace quorvane {
@@ -12,6 +13,8 @@ public:
     static void registerAll();
     // The e-mail subscription and weekly report hooks only.
     static void registerEmailReports();
+    // The board's pre-game summary and the child's skill screens only.
+    static void registerSkillFilters();
 };
 
 } // namespace quorvane
