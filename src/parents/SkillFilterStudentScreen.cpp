@@ -43,6 +43,9 @@ void SkillFilterStudentScreen::addStudentNameHeader(const Point& position)
     auto label = Label::create(title, FontUtil::headerFont(), FontUtil::largeFontSize());
     label->setName(TitleName);
     label->setColor(Color::white());
+    // Outlined, so the white letters read on the light sky too.
+    label->setOutlineColor(Color::black());
+    label->setOutlineWidth(TitleOutlineWidth);
     label->setPosition(position);
     addChild(label, TitleZ);
 }

@@ -18,6 +18,7 @@ class SkillFilterStudentScreen : public QuorvaneActLayerBase {
 public:
     static constexpr const char* TitleName = "title";
     static constexpr int TitleZ = 101;
+    static constexpr double TitleOutlineWidth = 2.0;
     static constexpr std::int64_t FilterTag = 98766;
     static constexpr int FilterZ = 3;
     static constexpr const char* EventCategory = "Student";

@@ -172,7 +172,7 @@ double SkillSummaryFilterView::addModes(OverlayView& panel, double& y, std::int3
     const std::weak_ptr<SkillSummaryFilterView> weak = weakAs<SkillSummaryFilterView>();
     for (const auto& row : rows) {
         const auto type = row->resultType();
-        panel.addSubview(getToggleViewWithLabel(
+        auto mode = getToggleViewWithLabel(
             type ? type->name().value_or("") : "", row->entityId().value_or(0) + ResultTypeTagOffset, x, y,
             switchBeforeText(),
             [weak](OverlayControlHost& changed) {
@@ -180,7 +180,15 @@ double SkillSummaryFilterView::addModes(OverlayView& panel, double& y, std::int3
                     self->resultTypeSwitchChanged(changed);
                 }
             },
-            row->isEnabled().value_or(false), true, true, textX, width));
+            row->isEnabled().value_or(false), true, true, textX, width);
+        // In the skill names' size: two lines of a long mode name fit its row.
+        for (const auto& part : mode->getSubviews()) {
+            const auto host = std::dynamic_pointer_cast<OverlayControlHost>(part);
+            if (const auto text = host ? host->getControlAs<TextView>() : nullptr) {
+                text->setFont(ThinFont, getFontSize());
+            }
+        }
+        panel.addSubview(mode);
         y += rowHeight() * getTopicMultiplicationFactor();
     }
     return ResultTypeRowShare * static_cast<double>(rows.size());

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(FirstRunFlowTest, AChildMakesALearnerAndPlaysTheStoryPastTheFirstBoard)
 {
-    const GameRun run = play("first-run.taps", "11", "125");
+    const GameRun run = play("first-run.taps", "11", "127");
 
     // Typed "Miaa", a backspace; after Escape the "x" and, refocused, the
     // refused "!" left the name as it was.
