@@ -274,8 +274,10 @@ void VortleScene::showSummarySkillFilter(int touchState)
         hideHud();
         director.pause();
         engineScene->addChild(filter.view, SkillFilterZ, SkillFilterTag);
+        // After the message has gone, so the summary's snapshot of the
+        // board does not hold it either.
         if (filter.open) {
-            filter.open();
+            MainQueue::getSharedInstance().async(std::move(filter.open));
         }
     }
 }

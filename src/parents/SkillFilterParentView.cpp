@@ -219,7 +219,10 @@ double SkillFilterParentView::addGrades()
     const Size win = getWinSize();
     const double x0 = (isIpad() ? kTabletX : kPhoneX) * win.width / kFiftieths;
     const double y1 = win.height / (isIpad() ? kTabletYDivisor : kPhoneYDivisor);
-    const Size captionSize{win.width / kCaptionWidthDivisor, rowHeight() * (getMultiplicationFactor() + 1.0)};
+    // No taller than the gap above the grade selector, so the caption never
+    // reaches under it.
+    const Size captionSize{win.width / kCaptionWidthDivisor,
+                           std::min(rowHeight() * (getMultiplicationFactor() + 1.0), y1)};
     auto caption = TextView::create(captionSize, QuorvaneUtil::getSharedInstance().isGB() ? YearCaption : GradeCaption);
     caption->setTextColor(Color::black());
     caption->setTextAlignment(TextAlignment::Left);

@@ -294,13 +294,17 @@ std::shared_ptr<OverlayButton> SkillSummaryFilterView::makeButton(const Rect& fr
     return button;
 }
 
+std::shared_ptr<IconWithText> SkillSummaryFilterView::getSettingsButton() const
+{
+    Node* scene = getParent();
+    const auto board = scene ? scene->getChildByTag(BoardTag) : nullptr;
+    return board ? std::dynamic_pointer_cast<IconWithText>(board->getChildByTag(SettingsButtonTag)) : nullptr;
+}
+
 Point SkillSummaryFilterView::settingsIconPoint() const
 {
     const Size win = getWinSize();
-    Node* scene = getParent();
-    const auto board = scene ? scene->getChildByTag(BoardTag) : nullptr;
-    const auto button =
-        board ? std::dynamic_pointer_cast<IconWithText>(board->getChildByTag(SettingsButtonTag)) : nullptr;
+    const auto button = getSettingsButton();
     const auto& icon = button ? button->getIconSprite() : nullptr;
     if (!icon) {
         return Point{win.width / 2.0, win.height / 2.0};
@@ -316,6 +320,11 @@ void SkillSummaryFilterView::animateIn(bool withNewBackdrop)
         return;
     }
     const Size win = getWinSize();
+    // Covered by the summary, the settings button takes no taps until the
+    // game goes on.
+    if (const auto button = getSettingsButton()) {
+        button->setEnabled(false);
+    }
     view->setCenter(settingsIconPoint());
     auto backdrop = getChildByTag(BackdropTag);
     if (withNewBackdrop) {
@@ -376,6 +385,9 @@ void SkillSummaryFilterView::reStartGame()
     const auto self = sharedAs<SkillSummaryFilterView>();
     Node* scene = getParent();
     const auto board = scene ? std::dynamic_pointer_cast<VortleScene>(scene->getChildByTag(BoardTag)) : nullptr;
+    if (const auto button = getSettingsButton()) {
+        button->setEnabled(true);
+    }
     removeFromParentAndCleanup(true);
     if (shouldRestart && board) {
         spdlog::info("The skill summary restarts the level");

@@ -18,6 +18,7 @@
 
 namespace quorvane {
 
+class IconWithText;
 class OverlayButton;
 class StudentDomain;
 
@@ -87,6 +88,9 @@ public:
 
     // The lines of skill names a domain shows on this device.
     static std::size_t skillLineLimit();
+    // The board's settings button: the child with tag 4732 of the board
+    // under the summary; none without a board.
+    std::shared_ptr<IconWithText> getSettingsButton() const;
     // Where the settings button's icon is, in view coordinates; the middle
     // of the view when there is no board under the summary.
     Point settingsIconPoint() const;
