@@ -267,11 +267,18 @@ void VortleScene::showSummarySkillFilter(int touchState)
     }
     const auto studentId = strategy ? strategy->getStudentId() : std::nullopt;
     const auto student = studentId ? Student::findByEntityId(*studentId) : nullptr;
-    auto view = skillFilterMaker(studentId.value_or(0), student ? student->login().value_or("") : "", Point{0.0, 0.0},
-                                 getWinSize());
-    if (view) {
+    auto filter = skillFilterMaker(studentId.value_or(0), student ? student->login().value_or("") : "", Point{0.0, 0.0},
+                                   getWinSize());
+    if (filter.view) {
+        // The summary covers the board; a loading message would lie over it.
+        hideHud();
         director.pause();
-        engineScene->addChild(view, SkillFilterZ, SkillFilterTag);
+        engineScene->addChild(filter.view, SkillFilterZ, SkillFilterTag);
+        // After the message has gone, so the summary's snapshot of the
+        // board does not hold it either.
+        if (filter.open) {
+            MainQueue::getSharedInstance().async(std::move(filter.open));
+        }
     }
 }
 

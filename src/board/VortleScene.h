@@ -70,10 +70,15 @@ public:
     // the board replaces itself by a new board of the same name.
     using StorySceneRestarter = std::function<void(const std::string& sceneName, int mode, bool instructions)>;
     static inline ServiceSlot<StorySceneRestarter> storySceneRestarter;
-    // The skill summary view (learner id, login, position, size), which the
-    // parents' area will bring; until then the settings button only logs.
-    using SkillFilterMaker = std::function<std::shared_ptr<Node>(std::int32_t studentId, const std::string& login,
-                                                                 const Point& position, const Size& size)>;
+    // The pre-game skill summary of the parents' area (learner id, login,
+    // position, size): the view, and how it opens once it is on the scene;
+    // without it the settings button only logs.
+    struct SkillFilter {
+        std::shared_ptr<Node> view;
+        std::function<void()> open;
+    };
+    using SkillFilterMaker = std::function<SkillFilter(std::int32_t studentId, const std::string& login,
+                                                       const Point& position, const Size& size)>;
     static inline ServiceSlot<SkillFilterMaker> skillFilterMaker;
     // Empties every slot above, as tests do between cases.
     static void resetSlots();

@@ -15,6 +15,7 @@
 #include "data/model/Student.h"
 #include "data/model/StudentScene.h"
 #include "data/names/EventNames.h"
+#include "data/names/ScreenNames.h"
 #include "data/services/ParentalGate.h"
 #include "data/services/ParentalGateFactory.h"
 #include "data/settings/ServerSettings.h"
@@ -24,7 +25,7 @@
 #include "equations/FullAppStrategy.h"
 #include "menus/ButtonsPanelScene.h"
 #include "menus/SelectUserLayer.h"
-#include "menus/SkillFilterStudentLoginView.h"
+#include "menus/SkillFilterDoneReporter.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
@@ -248,11 +249,30 @@ void Home::studentSelected(const Student& student, bool newStudent)
     // Kept for skillFilterDone, which may come later from the filter screen: a
     // new learner goes straight into the story, a chosen one stays here.
     isNewStudent = newStudent;
-    if (ServerSettings::sharedInstance().getShowSkillFilterOnLogin()) {
-        Director::getSharedInstance().pushScene(SkillFilterStudentLoginView::scene(sharedAs<Home>()));
+    if (ServerSettings::sharedInstance().getShowSkillFilterOnLogin() && showLoginReview()) {
         return;
     }
     skillFilterDone();
+}
+
+bool Home::showLoginReview()
+{
+    auto& screens = ScreenRegistry::registry;
+    if (!screens.contains(ScreenNames::SkillFilterStudentLoginView)) {
+        spdlog::info("Home: no login review screen is registered");
+        return false;
+    }
+    auto review = screens.create(ScreenNames::SkillFilterStudentLoginView);
+    if (!review) {
+        return false;
+    }
+    for (const auto& child : review->getChildren()) {
+        if (auto reporter = std::dynamic_pointer_cast<SkillFilterDoneReporter>(child)) {
+            reporter->setDelegate(weakSelf<Home>());
+        }
+    }
+    Director::getSharedInstance().pushScene(review);
+    return true;
 }
 
 void Home::skillFilterDone()

@@ -99,6 +99,9 @@ public:
     // nobody logged in the first learner is, so the menu always has one.
     bool studentSelectionCanceled() override;
     void skillFilterDone() override;
+    // Pushes the login review screen, registered by the parents' area, with
+    // this menu as its delegate; false when none is registered.
+    bool showLoginReview();
     // The learner chooser; the click sound only when `withClick`.
     void selectUserPopup(bool withClick);
     void showReports();

@@ -161,7 +161,7 @@ public:
     // One toggle row per result type of the learner, from y on; answers 1.25
     // for every row added.
     double addStudentResultTypesToView(OverlayView& view, double& y, std::int32_t studentId, double xOffset);
-    void resultTypeSwitchChanged(OverlayControlHost& switchHost);
+    virtual void resultTypeSwitchChanged(OverlayControlHost& switchHost);
     std::shared_ptr<OverlayGradientView> getGradientFor(int state) const;
     float getTopicMultiplicationFactor() const;
     float getSkillMultiplicationFactor() const;

@@ -17,14 +17,18 @@ std::shared_ptr<FenwoAccordionSectionView> FenwoAccordionSectionView::create(
     section->headerViews = std::move(headerViews);
     section->setClipsToBounds(true);
 
-    // The header: a plain button hosting header view [0].
+    // The header: a plain button hosting header view [0]. With one header
+    // view there is nothing to swap, so it takes no taps of its own and only
+    // hands them to what it holds (the skill filter's switches).
     const std::weak_ptr<FenwoAccordionSectionView> weak = section;
     section->header = OverlayButton::create();
-    section->header->setAction([weak](OverlayButton&) {
-        if (auto self = weak.lock()) {
-            self->toggleButtonPressed();
-        }
-    });
+    if (section->headerViews.size() >= 2) {
+        section->header->setAction([weak](OverlayButton&) {
+            if (auto self = weak.lock()) {
+                self->toggleButtonPressed();
+            }
+        });
+    }
     if (!section->headerViews.empty()) {
         section->header->setFrame(section->headerViews[0]->getFrame());
         section->header->addSubview(section->headerViews[0]);

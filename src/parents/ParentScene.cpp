@@ -12,6 +12,7 @@
 #include "parents/ParentalGateBuilder.h"
 #include "parents/PrintablesLayer.h"
 #include "parents/ReportParentView.h"
+#include "parents/SkillFilterParentView.h"
 #include "parents/TabbedPanel.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/RunLoop.h"
@@ -230,7 +231,10 @@ std::shared_ptr<Node> ParentScene::makeUngatedPage(const std::string& tab) const
         return ReportParentView::create(studentEntityId, studentLogin, backgroundPosition, backgroundContentSize,
                                         false);
     }
-    // The curriculum page is not built yet: an empty page of the background's size.
+    if (tab == CurriculumTab) {
+        return SkillFilterParentView::create(studentEntityId, studentLogin, backgroundPosition, backgroundContentSize,
+                                             false);
+    }
     auto page = Node::create();
     page->setContentSize(backgroundContentSize);
     return page;

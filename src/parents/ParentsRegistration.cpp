@@ -1,6 +1,7 @@
 #include "parents/ParentsRegistration.h"
 
 #include "board/MultiPlayerResultLayer.h"
+#include "board/VortleScene.h"
 #include "data/services/ParentalGateFactory.h"
 #include "menus/DefaultResultLayer.h"
 #include "parents/AccordionDemoLayer.h"
@@ -16,6 +17,9 @@
 #include "parents/ParentalGateDemoLayer.h"
 #include "parents/PrintablesLayer.h"
 #include "parents/ReportPreviewLayer.h"
+#include "parents/SkillFilterStudentLoginView.h"
+#include "parents/SkillSummaryFilterView.h"
+#include "platform/engine/SceneNode.h"
 #include "shell/screens/ConvertWebpToPng.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/LaunchHooks.h"
@@ -39,6 +43,7 @@ void ParentsRegistration::registerAll()
     });
     registerEmailReports();
     registerOutwardPages();
+    registerSkillFilters();
     auto& registry = ScreenRegistry::registry;
     registry.add(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
     registry.add(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
@@ -64,6 +69,33 @@ void ParentsRegistration::registerOutwardPages()
     registry.add(IntroLayer::ScreenName, &IntroLayer::scene);
     ConvertWebpToPng::firstRunFlowFactory.install(
         [](std::function<void()> onExit) -> std::shared_ptr<Node> { return IntroLayer::create(std::move(onExit)); });
+}
+
+void ParentsRegistration::registerSkillFilters()
+{
+    VortleScene::skillFilterMaker.install(
+        [](std::int32_t studentId, const std::string& login, const Point& position, const Size& size) {
+            auto summary = SkillSummaryFilterView::create(studentId, login, position, size, true);
+            const std::weak_ptr<SkillSummaryFilterView> weak = summary;
+            return VortleScene::SkillFilter{summary, [weak] {
+                                                if (auto shown = weak.lock()) {
+                                                    shown->animateIn(true);
+                                                }
+                                            }};
+        });
+    auto& registry = ScreenRegistry::registry;
+    registry.add(SkillFilterStudentLoginView::ScreenName, [] { return SkillFilterStudentLoginView::scene({}); });
+    // A practice board that opens its summary as it starts.
+    registry.add(SkillSummaryFilterView::ScreenName, [] {
+        auto scene = VortleScene::practiceScreen();
+        const auto board = scene
+            ? std::dynamic_pointer_cast<VortleScene>(scene->getChildByTag(GameController::BoardLayerTag))
+            : nullptr;
+        if (board) {
+            board->setShowSkillFilterOnStart(true);
+        }
+        return scene;
+    });
 }
 
 void ParentsRegistration::registerEmailReports()

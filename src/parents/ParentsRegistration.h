@@ -2,8 +2,9 @@
 // Puts the parents' area's services in place at start-up: the gate builder
 // behind ParentalGateFactory, GradeView behind GradeSelectorFactory and the
 // area's demo screens and outward pages in the screen registry, the
-// first-run flow behind the install screen, and the e-mail reports behind
-// the launch hooks and the result screens' report-sender slots.
+// first-run flow behind the install screen, the e-mail reports behind the
+// launch hooks and the result screens' report-sender slots, and the skill
+// filters: the board's summary and the login review screen.
 // GameStartup::registerAll() calls it once, before the first screen.
 
 namespace quorvane {
@@ -16,6 +17,8 @@ public:
     // The printables, support and contact pages under their class names,
     // the first-run flow by name and behind the install screen.
     static void registerOutwardPages();
+    // The board's pre-game summary and the child's skill screens only.
+    static void registerSkillFilters();
 };
 
 } // namespace quorvane

@@ -140,7 +140,7 @@ private:
 
 TEST_F(EmailReportFlowsTest, TheSoloResultScreenSendsTheWeeksReports)
 {
-    const GameRun run = play("practice-from-home.taps", 7, 139);
+    const GameRun run = play("practice-from-home.taps", 7, 141);
     const auto sent = posts();
     ASSERT_EQ(sent.size(), 2u) << "one report per learner: " << run.log;
     for (const auto& post : sent) {

@@ -100,9 +100,9 @@ protected:
 // panel's Exit goes back to the menu.
 TEST_F(HomeFlowsTest, PracticeIsPlayedToItsResultAndLeftForTheMenu)
 {
-    const GameRun run = play("practice-from-home.taps", 7, 139);
+    const GameRun run = play("practice-from-home.taps", 7, 141);
     EXPECT_EQ(query("SELECT equation, result FROM GameLog ORDER BY entityId"),
-              (Rows{{"5-2", "1"}, {"1+2", "1"}, {"8-2", "0"}}));
+              (Rows{{"3+2", "1"}, {"3+2", "1"}, {"8-2", "0"}}));
     // The round played, then the board that followed it, left unplayed.
     EXPECT_EQ(query("SELECT status, totalCandiesCollected FROM GamePlay ORDER BY entityId"),
               (Rows{{"PLAY_ENDED", "2"}, {"IN_PROGRESS", "0"}}));
@@ -128,8 +128,8 @@ TEST_F(HomeFlowsTest, PracticeIsPlayedToItsResultAndLeftForTheMenu)
 // (it is neither ended nor counted), with the answers given before leaving.
 TEST_F(HomeFlowsTest, ARoundLeftFromThePausePanelStaysOpenWithItsAnswers)
 {
-    const GameRun run = play("pause-resume-exit.taps", 7, 29);
-    EXPECT_EQ(query("SELECT equation, result FROM GameLog ORDER BY entityId"), (Rows{{"5-2", "1"}, {"1+2", "1"}}));
+    const GameRun run = play("pause-resume-exit.taps", 7, 31);
+    EXPECT_EQ(query("SELECT equation, result FROM GameLog ORDER BY entityId"), (Rows{{"3+2", "1"}, {"3+2", "1"}}));
     EXPECT_EQ(query("SELECT status, totalCandiesCollected, endDate IS NULL FROM GamePlay"),
               (Rows{{"IN_PROGRESS", "0", "1"}}));
     EXPECT_EQ(query("SELECT firstname, totalCandies FROM Student ORDER BY entityId"),
@@ -167,7 +167,7 @@ TEST_F(HomeFlowsTest, ASiblingsListThatCannotBeTakenLeavesMiasRoundAndTheFileAlo
         {
             std::ofstream(listFile, std::ios::binary | std::ios::trunc) << whole;
         }
-        play("pause-resume-exit.taps", 7, 29);
+        play("pause-resume-exit.taps", 7, 31);
         {
             std::ofstream(listFile, std::ios::binary | std::ios::trunc) << list.file;
         }
@@ -175,7 +175,7 @@ TEST_F(HomeFlowsTest, ASiblingsListThatCannotBeTakenLeavesMiasRoundAndTheFileAlo
         const GameRun next = runGame(dataFolder(), {"--seed", "7", "--seconds", "5"}, dataHome());
         EXPECT_EQ(next.exitCode, 0) << next.log;
         EXPECT_EQ(query("SELECT firstname FROM Student ORDER BY entityId"), (Rows{{"Mia"}, {"Bo"}}));
-        EXPECT_EQ(query("SELECT equation, result FROM GameLog ORDER BY entityId"), (Rows{{"5-2", "1"}, {"1+2", "1"}}));
+        EXPECT_EQ(query("SELECT equation, result FROM GameLog ORDER BY entityId"), (Rows{{"3+2", "1"}, {"3+2", "1"}}));
         std::ifstream in(listFile, std::ios::binary);
         const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_TRUE(after == list.file) << "the sibling's file is not touched";
@@ -242,8 +242,9 @@ TEST_F(HomeFlowsTest, TheParentsAreaOpensByTouchAndAsksTheGateOncePerVisit)
     // From the press on: the weekly report run at launch logs under "Parent" too.
     const auto pressed = std::find(parentActions.begin(), parentActions.end(), "HomeShowReportClicked");
     EXPECT_EQ(std::vector<std::string>(pressed, parentActions.end()),
-              (std::vector<std::string>{"HomeShowReportClicked", "Start", "Reporting", "FeedbackClearedAgeGate",
-                                        "Feedback", "PrintablesClearedAgeGate", "Printables", "End"}));
+              (std::vector<std::string>{"HomeShowReportClicked", "Start", "Reporting", "SkillFiltering",
+                                        "FeedbackClearedAgeGate", "Feedback", "PrintablesClearedAgeGate", "Printables",
+                                        "End"}));
     // Online, Printables fetched the worksheet page once (offline it alerts,
     // see OutwardPagesFlowsTest).
     const auto fetched = printables.received();

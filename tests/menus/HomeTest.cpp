@@ -5,7 +5,7 @@
 #include "menus/ButtonsPanelScene.h"
 #include "menus/CustomUIButton.h"
 #include "menus/SelectUserLayer.h"
-#include "menus/SkillFilterStudentLoginView.h"
+#include "parents/SkillFilterStudentLoginView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -85,6 +85,7 @@ protected:
              {Home::ChooserScreen, Home::ParentScreen, Home::PrintablesScreen, Home::CreditsScreen}) {
             ScreenRegistry::registry.add(screen, nullptr);
         }
+        ScreenRegistry::registry.remove(SkillFilterStudentLoginView::ScreenName);
         ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         DeviceInfo::resetSources();
@@ -348,6 +349,8 @@ TEST_F(HomeTest, TheDefaultLearnerGoesThroughTheLoginReviewIntoTheStory)
 {
     ServerSettingsFactory::slot.install([] { return std::make_unique<LoginReviewSettings>(); });
     ServerSettings::resetSharedInstanceForTesting();
+    ScreenRegistry::registry.add(SkillFilterStudentLoginView::ScreenName,
+                                 [] { return SkillFilterStudentLoginView::scene({}); });
     removeAllLearners();
 
     auto home = runHome(false);

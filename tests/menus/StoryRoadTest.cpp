@@ -43,6 +43,8 @@
 #include "menus/SelectUserLayer.h"
 #include "parents/GradeView.h"
 #include "parents/ParentsRegistration.h"
+#include "parents/SkillSummaryFilterView.h"
+#include "platform/app/OverlayView.h"
 #include "platform/app/SegmentedControl.h"
 #include "platform/app/TextField.h"
 #include "platform/engine/SceneNode.h"
@@ -238,6 +240,31 @@ protected:
         director().getTouchDispatcher().touchEnded(id, view);
         director().applyPendingSceneChange();
     }
+    // The coach's settings tip opens the pre-game summary over the board:
+    // a finger on its "Start" goes back to the round where it stood.
+    void startFromSkillSummary(const Node& engineScene)
+    {
+        const auto summary = std::dynamic_pointer_cast<SkillSummaryFilterView>(
+            engineScene.getChildByTag(GameController::SkillFilterTag));
+        if (!summary || !summary->getScrollView()) {
+            return;
+        }
+        std::vector<OverlayView*> views{summary->getScrollView().get()};
+        while (!views.empty()) {
+            OverlayView* view = views.back();
+            views.pop_back();
+            if (view->getName() == SkillSummaryFilterView::StartName) {
+                tapOn(*view);
+                step(0.5);
+                return;
+            }
+            for (const auto& subview : view->getSubviews()) {
+                views.push_back(subview.get());
+            }
+        }
+        FAIL() << "the summary has no Start";
+    }
+
     // The running screen's node of the tag, searched depth first.
     std::shared_ptr<Node> find(std::int64_t tag)
     {
@@ -365,6 +392,7 @@ TEST_F(StoryRoadTest, ANewLearnerIsMadeAtHomeAndWinsTheFirstBoardOnTheWayToTheNe
             TapScriptPlayer::tap(ScriptedTap{0.0, ScriptedTap::Kind::Point, 512.0, 5.0});
             step(1.5);
         }
+        startFromSkillSummary(*engineScene);
         for (int tries = 0; tries < 60 && !board->isGameOver(); ++tries) {
             std::optional<std::pair<int, int>> target;
             for (int row = 0; row < GridCellInfoRows && !target; ++row) {

@@ -18,6 +18,8 @@ struct ScreenNames {
     static constexpr const char* MainMenuLayer = "MainMenuLayer";
     // The home screen, the shell's placeholder until the menus register theirs.
     static constexpr const char* Home = "Home";
+    // The review of grade and skills the menu shows after a login.
+    static constexpr const char* SkillFilterStudentLoginView = "SkillFilterStudentLoginView";
 };
 
 } // namespace quorvane
