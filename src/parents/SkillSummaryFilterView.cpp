@@ -20,6 +20,7 @@
 #include "platform/app/OverlayImageView.h"
 #include "platform/app/SwitchControl.h"
 #include "platform/app/TextView.h"
+#include "platform/engine/Button.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
@@ -301,6 +302,18 @@ std::shared_ptr<IconWithText> SkillSummaryFilterView::getSettingsButton() const
     return board ? std::dynamic_pointer_cast<IconWithText>(board->getChildByTag(SettingsButtonTag)) : nullptr;
 }
 
+void SkillSummaryFilterView::setBoardButtonsEnabled(bool enabled)
+{
+    if (const auto button = getSettingsButton()) {
+        button->setEnabled(enabled);
+    }
+    Node* scene = getParent();
+    const auto board = scene ? scene->getChildByTag(BoardTag) : nullptr;
+    if (const auto pause = board ? std::dynamic_pointer_cast<Button>(board->getChildByTag(PauseButtonTag)) : nullptr) {
+        pause->setEnabled(enabled);
+    }
+}
+
 Point SkillSummaryFilterView::settingsIconPoint() const
 {
     const Size win = getWinSize();
@@ -320,11 +333,9 @@ void SkillSummaryFilterView::animateIn(bool withNewBackdrop)
         return;
     }
     const Size win = getWinSize();
-    // Covered by the summary, the settings button takes no taps until the
-    // game goes on.
-    if (const auto button = getSettingsButton()) {
-        button->setEnabled(false);
-    }
+    // Covered by the summary, the board's settings and pause buttons take
+    // no taps until the game goes on.
+    setBoardButtonsEnabled(false);
     view->setCenter(settingsIconPoint());
     auto backdrop = getChildByTag(BackdropTag);
     if (withNewBackdrop) {
@@ -385,9 +396,7 @@ void SkillSummaryFilterView::reStartGame()
     const auto self = sharedAs<SkillSummaryFilterView>();
     Node* scene = getParent();
     const auto board = scene ? std::dynamic_pointer_cast<VortleScene>(scene->getChildByTag(BoardTag)) : nullptr;
-    if (const auto button = getSettingsButton()) {
-        button->setEnabled(true);
-    }
+    setBoardButtonsEnabled(true);
     removeFromParentAndCleanup(true);
     if (shouldRestart && board) {
         spdlog::info("The skill summary restarts the level");

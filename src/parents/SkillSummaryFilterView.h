@@ -15,6 +15,7 @@
 
 #include "characters/GameController.h"
 #include "parents/BaseSkillView.h"
+#include "shell/screens/QuorvaneLayerBase.h"
 
 namespace quorvane {
 
@@ -46,6 +47,7 @@ public:
     static constexpr int SummaryZ = GameController::SkillFilterZ;
     static constexpr std::int64_t BoardTag = GameController::BoardLayerTag;
     static constexpr std::int64_t SettingsButtonTag = GameController::SettingsButtonTag;
+    static constexpr std::int64_t PauseButtonTag = QuorvaneLayerBase::PauseButtonTag;
     static constexpr std::int64_t BackdropTag = 2323;
     static constexpr int BackdropZ = 100;
     static constexpr std::int32_t DomainTagOffset = 4000;
@@ -91,6 +93,7 @@ public:
     // The board's settings button: the child with tag 4732 of the board
     // under the summary; none without a board.
     std::shared_ptr<IconWithText> getSettingsButton() const;
+    void setBoardButtonsEnabled(bool enabled);
     // Where the settings button's icon is, in view coordinates; the middle
     // of the view when there is no board under the summary.
     Point settingsIconPoint() const;

@@ -107,7 +107,7 @@ TEST_F(FirstRunFlowTest, AChildMakesALearnerAndPlaysTheStoryPastTheFirstBoard)
     std::filesystem::create_directories(documentsDirectory() / "game");
     std::ofstream(documentsDirectory() / "game" / "UserDefaults.json") << nlohmann::json{{runsKey, 4}}.dump();
 
-    const GameRun run = play("first-run.taps", "11", "127");
+    const GameRun run = play("first-run.taps", "11", "131");
 
     // Typed "Miaa", a backspace; after Escape the "x" and, refocused, the
     // refused "!" left the name as it was.
