@@ -1,5 +1,7 @@
 #include "parents/DeploymentSettings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -82,6 +84,22 @@ DeploymentSettings::Loaded DeploymentSettings::load(const std::filesystem::path&
     return parse(text.str());
 }
 
+namespace {
+// Letters, digits, '.', '-' and one ':' before a port's digits: nothing
+// that could end the host part of an address or start its path.
+bool isHostAndPort(const std::string& text)
+{
+    const auto colon = text.find(':');
+    const std::string host = text.substr(0, colon);
+    if (host.empty() || !std::all_of(host.begin(), host.end(), [](unsigned char ch) {
+            return std::isalnum(ch) != 0 || ch == '.' || ch == '-';
+        })) {
+        return false;
+    }
+    return colon == std::string::npos || isDigits(text.substr(colon + 1));
+}
+} // namespace
+
 DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
 {
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
@@ -115,6 +133,12 @@ DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
                 throw std::runtime_error("\"requestTimeoutSeconds\" must be a positive number");
             }
             settings.requestTimeoutSeconds = timeout->get<double>();
+        }
+        if (const auto host = root.find("printablesHost"); host != root.end()) {
+            if (!host->is_string() || !isHostAndPort(host->get<std::string>())) {
+                throw std::runtime_error("\"printablesHost\" must be a host name, optionally with a port");
+            }
+            settings.printablesHost = host->get<std::string>();
         }
         return {std::move(settings), {}};
     } catch (const std::runtime_error& error) {

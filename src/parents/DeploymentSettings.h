@@ -39,6 +39,9 @@ public:
     std::string supportAddress;
     std::string unsubscribeListId;
     double requestTimeoutSeconds = 30.0;
+    // Where the printables page is served ("host" or "host:port"); the
+    // page's own default when absent.
+    std::optional<std::string> printablesHost;
 };
 
 struct DeploymentSettings::Loaded {

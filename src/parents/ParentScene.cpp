@@ -6,8 +6,11 @@
 #include "data/settings/Session.h"
 #include "data/util/DeviceRegionUtil.h"
 #include "parents/BaseSkillView.h"
+#include "parents/ContactUsParentView.h"
+#include "parents/FeedbackParentView.h"
 #include "parents/NumericParentalGateScene.h"
 #include "parents/ParentalGateBuilder.h"
+#include "parents/PrintablesLayer.h"
 #include "parents/ReportParentView.h"
 #include "parents/TabbedPanel.h"
 #include "platform/engine/Button.h"
@@ -60,6 +63,15 @@ std::shared_ptr<SceneNode> ParentScene::sceneWithSelectedIndex(const std::string
     auto layer = std::make_shared<ParentScene>();
     layer->initialSelectedTab = tab;
     scene->addChild(layer);
+    return scene;
+}
+
+std::shared_ptr<SceneNode> ParentScene::sceneWithPageShown(const std::string& tab)
+{
+    auto scene = sceneWithSelectedIndex(tab);
+    if (auto layer = std::dynamic_pointer_cast<ParentScene>(scene->getChildren().front())) {
+        layer->hasClearedAgeGate = true;
+    }
     return scene;
 }
 
@@ -312,27 +324,19 @@ void ParentScene::showGatedPage(GatedPage page)
     }
 }
 
-std::shared_ptr<Node> ParentScene::makeGatedPage() const
-{
-    // The outward pages are not built yet: an empty page of the background's size.
-    auto page = Node::create();
-    page->setContentSize(backgroundContentSize);
-    return page;
-}
-
 void ParentScene::actualShowPrintablesAfterAgeGate()
 {
-    replaceContent(makeGatedPage(), PrintablesTab);
+    replaceContent(PrintablesLayer::create(backgroundContentSize), PrintablesTab);
 }
 
 void ParentScene::actualShowFeedbackAfterAgeGate()
 {
-    replaceContent(makeGatedPage(), SupportTab);
+    replaceContent(FeedbackParentView::create(backgroundContentSize), SupportTab);
 }
 
 void ParentScene::actualShowContactUsAfterAgeGate()
 {
-    replaceContent(makeGatedPage(), SubscribeTab);
+    replaceContent(ContactUsParentView::create(backgroundContentSize), SubscribeTab);
 }
 
 void ParentScene::setTouches(bool enabled)

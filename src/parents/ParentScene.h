@@ -67,6 +67,8 @@ public:
     // The area opened on the tab with that caption; a caption the strip does
     // not hold selects no tab and shows no page.
     static std::shared_ptr<SceneNode> sceneWithSelectedIndex(const std::string& tab);
+    // The area on that tab with the gate already passed (to look at a page).
+    static std::shared_ptr<SceneNode> sceneWithPageShown(const std::string& tab);
 
     void onEnter() override;
     void onExit() override;
@@ -115,7 +117,6 @@ private:
     void showGatedPage(GatedPage page);
     void replaceContent(std::shared_ptr<Node> content, const std::string& tab);
     std::shared_ptr<Node> makeUngatedPage(const std::string& tab) const;
-    std::shared_ptr<Node> makeGatedPage() const;
 
     bool hasClearedAgeGate = false;
     std::string selectedTab = ReportTab;

@@ -4,14 +4,19 @@
 #include "data/services/ParentalGateFactory.h"
 #include "menus/DefaultResultLayer.h"
 #include "parents/AccordionDemoLayer.h"
+#include "parents/ContactUsParentView.h"
 #include "parents/EmailReportSender.h"
 #include "parents/EmailSubscriptionManager.h"
+#include "parents/FeedbackParentView.h"
 #include "parents/GradeView.h"
+#include "parents/IntroLayer.h"
 #include "parents/NumericParentalGateScene.h"
 #include "parents/ParentScene.h"
 #include "parents/ParentalGateBuilder.h"
 #include "parents/ParentalGateDemoLayer.h"
+#include "parents/PrintablesLayer.h"
 #include "parents/ReportPreviewLayer.h"
+#include "shell/screens/ConvertWebpToPng.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/startup/LaunchHooks.h"
 #include "shell/widgets/GradeSelectorFactory.h"
@@ -33,6 +38,7 @@ void ParentsRegistration::registerAll()
                                                    }};
     });
     registerEmailReports();
+    registerOutwardPages();
     auto& registry = ScreenRegistry::registry;
     registry.add(ParentalGateDemoLayer::ScreenName, &ParentalGateDemoLayer::scene);
     registry.add(AccordionDemoLayer::ScreenName, &AccordionDemoLayer::scene);
@@ -43,6 +49,21 @@ void ParentsRegistration::registerAll()
         registry.add(std::string(ParentScene::ScreenName) + ParentScene::TabSeparator + tab,
                      [tab] { return ParentScene::sceneWithSelectedIndex(tab); });
     }
+}
+
+void ParentsRegistration::registerOutwardPages()
+{
+    auto& registry = ScreenRegistry::registry;
+    // Each page on its tab of the area, the gate already passed.
+    registry.add(PrintablesLayer::ScreenName,
+                 [] { return ParentScene::sceneWithPageShown(ParentScene::PrintablesTab); });
+    registry.add(FeedbackParentView::ScreenName,
+                 [] { return ParentScene::sceneWithPageShown(ParentScene::SupportTab); });
+    registry.add(ContactUsParentView::ScreenName,
+                 [] { return ParentScene::sceneWithPageShown(ParentScene::SubscribeTab); });
+    registry.add(IntroLayer::ScreenName, &IntroLayer::scene);
+    ConvertWebpToPng::firstRunFlowFactory.install(
+        [](std::function<void()> onExit) -> std::shared_ptr<Node> { return IntroLayer::create(std::move(onExit)); });
 }
 
 void ParentsRegistration::registerEmailReports()

@@ -16,6 +16,7 @@
 
 #include "platform/engine/Image.h"
 #include "support/GameRun.h"
+#include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -217,6 +218,16 @@ TEST_F(HomeFlowsTest, TheGrownUpsGateLetsOnlyTheRightCodeThrough)
 // the menu. What the area reported is read from the analytics log.
 TEST_F(HomeFlowsTest, TheParentsAreaOpensByTouchAndAsksTheGateOncePerVisit)
 {
+    // The printables page is fetched from a loopback fake, never from outside.
+    LoopbackServer printables;
+    std::filesystem::create_directories(dataFolder());
+    std::ofstream(dataFolder() / "deployment.json") << nlohmann::json{
+        {"queueEndpoint", printables.url()},
+        {"queueAccount", "1"},
+        {"groupingId", "1"},
+        {"supportAddress", "help@example.org"},
+        {"unsubscribeListId", "list"},
+        {"printablesHost", printables.url().substr(7)}}.dump();
     const GameRun run = play("parents-area.taps", 7, 14);
     EXPECT_EQ(screensEntered(run.log),
               (std::vector<std::string>{"Home", "ParentScene", "NumericParentalGateScene", "Home"}));
@@ -232,7 +243,13 @@ TEST_F(HomeFlowsTest, TheParentsAreaOpensByTouchAndAsksTheGateOncePerVisit)
     const auto pressed = std::find(parentActions.begin(), parentActions.end(), "HomeShowReportClicked");
     EXPECT_EQ(std::vector<std::string>(pressed, parentActions.end()),
               (std::vector<std::string>{"HomeShowReportClicked", "Start", "Reporting", "FeedbackClearedAgeGate",
-                                        "PrintablesClearedAgeGate", "End"}));
+                                        "Feedback", "PrintablesClearedAgeGate", "Printables", "End"}));
+    // Online, Printables fetched the worksheet page once (offline it alerts,
+    // see OutwardPagesFlowsTest).
+    const auto fetched = printables.received();
+    ASSERT_EQ(fetched.size(), 1u) << run.log;
+    EXPECT_EQ(fetched[0].path, "/");
+    EXPECT_EQ(fetched[0].query, "token=9F1D7E03-6B2A-4C95-A1E8-07D3F6B2C41E&customerType=quorvane-app&isAndroid=false");
 }
 
 // The split screen from the menu: Bo chosen as Mia's opponent by touch, both

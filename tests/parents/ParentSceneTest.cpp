@@ -14,7 +14,9 @@
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
 #include "data/util/DeviceRegionUtil.h"
+#include "parents/PrintablesLayer.h"
 #include "parents/TabbedPanel.h"
+#include "platform/app/AlertView.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
@@ -208,6 +210,17 @@ TEST_F(ParentSceneTest, TheGateIsAskedOncePerVisitAndAClosedGateBringsBackThePag
         pressTab(*layer, ParentScene::PrintablesTab);
         EXPECT_EQ(gate(), nullptr);
         EXPECT_EQ(layer->getSelectedTab(), ParentScene::PrintablesTab);
+        // Offline, the printables page says so; its alert is closed before the next visit.
+        step(kSettle);
+        bool alerted = false;
+        for (const auto& child : director().getRunningScene()->getChildren()) {
+            if (auto alert = std::dynamic_pointer_cast<AlertView>(child)) {
+                EXPECT_EQ(alert->getTitle(), PrintablesLayer::kOfflineTitle);
+                alert->dismissWithClickedButtonIndex(0);
+                alerted = true;
+            }
+        }
+        EXPECT_TRUE(alerted);
     }
     // Closed while Curriculum showed: presses wait, then Curriculum is built again.
     {

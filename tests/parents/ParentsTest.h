@@ -12,6 +12,7 @@
 #include "parents/ParentsRegistration.h"
 #include "platform/engine/Image.h"
 #include "shell/ShellTest.h"
+#include "shell/screens/ConvertWebpToPng.h"
 #include "shell/startup/LaunchHooks.h"
 #include "shell/widgets/GradeSelectorFactory.h"
 
@@ -40,6 +41,7 @@ protected:
         GradeSelectorFactory::slot.install(nullptr);
         // The e-mail reports' hooks, which registerAll() also fills.
         LaunchHooks::resetForTesting();
+        ConvertWebpToPng::firstRunFlowFactory.reset();
         DefaultResultLayer::reportSender.reset();
         MultiPlayerResultLayer::reportSender.reset();
         ShellTest::TearDown();

@@ -1,0 +1,111 @@
+#include "parents/FeedbackParentView.h"
+
+#include "data/util/DeviceRegionUtil.h"
+#include "platform/app/PercentEncoding.h"
+#include "platform/app/ProgressHUD.h"
+#include "platform/app/WebPageOpener.h"
+#include "platform/engine/Director.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/Sprite.h"
+#include "shell/media/FontUtil.h"
+#include "shell/media/QuorvaneCocosUtil.h"
+#include "shell/startup/EventTracker.h"
+#include "shell/widgets/IconWithText.h"
+
+namespace quorvane {
+
+namespace {
+// The title's centre is this many tenths of the view height under the
+// page's top; the buttons' centres six tenths.
+constexpr double kTitleTenths = 2.0;
+constexpr double kButtonTenths = 6.0;
+constexpr double kButtonWidthDivisor = 4.0;
+constexpr double kButtonSpreadDivisor = 3.0;
+} // namespace
+
+std::shared_ptr<FeedbackParentView> FeedbackParentView::create(const Size& backgroundContentSize)
+{
+    auto view = std::make_shared<FeedbackParentView>();
+    view->szWin = Director::getSharedInstance().getWinSize();
+    view->backgroundContentSize = backgroundContentSize;
+    return view;
+}
+
+std::string FeedbackParentView::writeToUsURL(const std::string& deviceInfo)
+{
+    return std::string("mailto:") + kSupportEmail
+        + "?subject=&body=" + PercentEncoding::component(std::string(kMailBodyPrompt) + kMailBodyGap + deviceInfo);
+}
+
+void FeedbackParentView::onEnter()
+{
+    Node::onEnter();
+    setUserInteractionEnabled(true);
+    EventTracker& tracker = EventTracker::defaultTracker();
+    tracker.logAnalyticsEventWithCategory(kAnalyticsCategory, kAnalyticsAction, kAnalyticsLabel);
+    tracker.logMoveToStage(kStage);
+    addTitle();
+    addButtons();
+}
+
+void FeedbackParentView::addTitle()
+{
+    title = Label::create(std::string(kTitleText) + kSupportEmail, FontUtil::headerFont(), FontUtil::mediumFontSize());
+    title->setHorizontalAlignment(TextAlignment::Center);
+    title->setColor(kTitleColor);
+    title->setOpacity(1.0);
+    title->setPosition(Point{szWin.width / 2.0, backgroundContentSize.height - kTitleTenths * szWin.height / 10.0});
+    addChild(title, kTitleZ);
+}
+
+void FeedbackParentView::addButtons()
+{
+    addButton(kCopyCaption, kCopyImage, &FeedbackParentView::onCopyToClipboard, kCopyXMargin);
+    addButton(kWriteCaption, kWriteImage, &FeedbackParentView::onWriteToUs, kWriteXMargin);
+}
+
+void FeedbackParentView::addButton(const std::string& caption, const std::string& image, Handler handler,
+                                   double xMargin)
+{
+    const Point position{szWin.width / 2.0 + xMargin * szWin.width / kButtonSpreadDivisor,
+                         backgroundContentSize.height - kButtonTenths * szWin.height / 10.0};
+    auto button = IconWithText::create(caption, FontUtil::buttonFont(), FontUtil::mediumFontSize(), position,
+                                       kButtonTag, Color::black(), image, kButtonIconPath);
+    if (const auto& icon = button->getIconSprite(); icon && icon->getContentSize().width > 0.0) {
+        // A quarter of the view wide; the caption keeps its size on the icon.
+        button->updateIconScale(szWin.width / (kButtonWidthDivisor * icon->getContentSize().width), 1.0);
+    }
+    button->addToParent(*this, kButtonZ);
+    button->setTouchSelectorTarget(sharedAs<Node>());
+    const auto view = weakAs<FeedbackParentView>();
+    button->setTouchToggleSelector([view, handler](const std::any& sender, int state) {
+        if (auto self = view.lock()) {
+            ((*self).*handler)(sender, state);
+        }
+    });
+}
+
+void FeedbackParentView::onCopyToClipboard(const std::any&, int isTouchStarted)
+{
+    if (isTouchStarted != 1) {
+        return;
+    }
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    util::copyDeviceInfo();
+    auto notice = ProgressHUD::create(kCopiedNotice);
+    notice->setMargin(kNoticeMargin);
+    notice->setYOffset(kNoticeYOffset);
+    notice->show();
+    notice->hideAfterDelay(kNoticeSeconds);
+}
+
+void FeedbackParentView::onWriteToUs(const std::any&, int isTouchStarted)
+{
+    if (isTouchStarted != 1) {
+        return;
+    }
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    WebPageOpener::getSharedInstance().openURL(writeToUsURL(util::copyDeviceInfo()));
+}
+
+} // namespace quorvane
