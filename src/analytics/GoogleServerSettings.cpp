@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "data/settings/ServerSettingsFactory.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/services/TagContainer.h"
 #include "platform/services/TagManager.h"
@@ -47,6 +48,34 @@ nlohmann::ordered_json shareRecord(const char* cancelEvent, nlohmann::ordered_js
     record["redirectUrl"] = GoogleServerSettings::kMakerWebSite;
     return record;
 }
+
+void readBoolean(const TagContainer& source, const char* key, bool& field)
+{
+    if (source.has(key)) {
+        field = source.booleanForKey(key);
+    }
+}
+
+void readDouble(const TagContainer& source, const char* key, double& field)
+{
+    if (source.has(key)) {
+        field = source.doubleForKey(key);
+    }
+}
+
+void readString(const TagContainer& source, const char* key, std::string& field)
+{
+    if (source.has(key)) {
+        field = source.stringForKey(key);
+    }
+}
+
+void readInt64(const TagContainer& source, const char* key, std::int64_t& field)
+{
+    if (source.has(key)) {
+        field = source.int64ForKey(key);
+    }
+}
 } // namespace
 
 GoogleServerSettings::GoogleServerSettings()
@@ -83,6 +112,18 @@ void GoogleServerSettings::createGoogleTagManagerInstance()
 
 void GoogleServerSettings::onSettingsRefreshed(const std::function<void()>& completion)
 {
+    if (!waitStarted) {
+        waitStarted = Clock::current().now();
+    }
+    if (!containerLoaded.load() && Clock::current().now() - *waitStarted >= kMaxWaitSeconds - kClockSlack) {
+        // A container that never answers must not keep the game from starting.
+        spdlog::warn(kGaveUpWaitingMessage, kMaxWaitSeconds);
+        if (container) {
+            containerRefreshFailed(*container, kWaitTimedOutFailure, RefreshType::Network);
+        } else {
+            containerLoaded.store(true);
+        }
+    }
     if (containerLoaded.load()) {
         if (completion) {
             completion();
@@ -131,36 +172,40 @@ void GoogleServerSettings::containerRefreshFailed(TagContainer&, int failureCode
 
 void GoogleServerSettings::initializeVariablesWithContainer(const TagContainer& source)
 {
-    Values read;
-    read.inAppAppStoreDialogToBeShown = source.booleanForKey("inAppAppStoreDialogToBeShown");
-    read.homePageRatingShown = source.booleanForKey("homePageRatingShown");
-    read.homePageSubscribeShown = source.booleanForKey("homePageSubscribeShown");
-    read.homePageRatingOpacity = source.doubleForKey("homePageRatingOpacity");
-    read.rateUsDefaultButton = source.booleanForKey("rateUsDefaultButton");
-    read.avoidTapToContinueWhenVOEnabled = source.booleanForKey("avoidTapToContinueWhenVOEnabled");
-    read.rateUsInParentsSectionShown = source.booleanForKey("rateUsInParentsSectionShown");
-    read.feedbackTitle = source.stringForKey("feedbackTitle");
-    read.contactUsTitle = source.stringForKey("contactUsTitle");
-    read.shootButton = source.booleanForKey("shootButton");
-    read.showSummarySkillFilterinPracticeMode = source.booleanForKey("showSummarySkillFilterinPracticeMode");
-    read.shareByEmail = source.stringForKey("shareByEmail");
-    read.shareByFBJson = source.stringForKey("shareByFBJson");
-    read.shareByTWJson = source.stringForKey("shareByTWJson");
-    read.progressReportEmailSubjectFormat = source.stringForKey("progressReportEmailSubjectFormat");
-    read.conqueringThresholdMin = source.int64ForKey("conqueringThresholdMin");
-    read.singleOptIn = source.booleanForKey("singleOptIn");
-    read.showEmailScreen = source.booleanForKey("showEmailScreen");
-    read.emailScreenOption = source.int64ForKey("emailScreenOption");
-    read.showSkillFilterOnLogin = source.booleanForKey("showSkillFilterOnLogin");
-    read.emailCompulsory = source.booleanForKey("emailCompulsory");
-    read.showHelpGuide = source.booleanForKey("showHelpGuide");
-    read.leaderBoardSuffixes = splitSuffixes(source.stringForKey("leaderBoardSuffixes"));
-    read.candyCountsSubmittedForLeaderboard = source.booleanForKey("candyCountsSubmittedForLeaderboard");
-    read.competitionURL = source.stringForKey("competitionURL");
-    read.hintsEnabled = source.booleanForKey("hintsEnabled");
-    read.showCrossPromotion = source.booleanForKey("showCrossPromotion");
-    read.showPaidAppCrossPromo = source.booleanForKey("showPaidAppCrossPromo");
-    read.showCrossPromoScreen = source.booleanForKey("showCrossPromoScreen");
+    // A key the refresh lacks keeps what it holds: the default, or the last
+    // value read, rather than the container's empty answer.
+    Values read = snapshot();
+    readBoolean(source, "inAppAppStoreDialogToBeShown", read.inAppAppStoreDialogToBeShown);
+    readBoolean(source, "homePageRatingShown", read.homePageRatingShown);
+    readBoolean(source, "homePageSubscribeShown", read.homePageSubscribeShown);
+    readDouble(source, "homePageRatingOpacity", read.homePageRatingOpacity);
+    readBoolean(source, "rateUsDefaultButton", read.rateUsDefaultButton);
+    readBoolean(source, "avoidTapToContinueWhenVOEnabled", read.avoidTapToContinueWhenVOEnabled);
+    readBoolean(source, "rateUsInParentsSectionShown", read.rateUsInParentsSectionShown);
+    readString(source, "feedbackTitle", read.feedbackTitle);
+    readString(source, "contactUsTitle", read.contactUsTitle);
+    readBoolean(source, "shootButton", read.shootButton);
+    readBoolean(source, "showSummarySkillFilterinPracticeMode", read.showSummarySkillFilterinPracticeMode);
+    readString(source, "shareByEmail", read.shareByEmail);
+    readString(source, "shareByFBJson", read.shareByFBJson);
+    readString(source, "shareByTWJson", read.shareByTWJson);
+    readString(source, "progressReportEmailSubjectFormat", read.progressReportEmailSubjectFormat);
+    readInt64(source, "conqueringThresholdMin", read.conqueringThresholdMin);
+    readBoolean(source, "singleOptIn", read.singleOptIn);
+    readBoolean(source, "showEmailScreen", read.showEmailScreen);
+    readInt64(source, "emailScreenOption", read.emailScreenOption);
+    readBoolean(source, "showSkillFilterOnLogin", read.showSkillFilterOnLogin);
+    readBoolean(source, "emailCompulsory", read.emailCompulsory);
+    readBoolean(source, "showHelpGuide", read.showHelpGuide);
+    if (source.has("leaderBoardSuffixes")) {
+        read.leaderBoardSuffixes = splitSuffixes(source.stringForKey("leaderBoardSuffixes"));
+    }
+    readBoolean(source, "candyCountsSubmittedForLeaderboard", read.candyCountsSubmittedForLeaderboard);
+    readString(source, "competitionURL", read.competitionURL);
+    readBoolean(source, "hintsEnabled", read.hintsEnabled);
+    readBoolean(source, "showCrossPromotion", read.showCrossPromotion);
+    readBoolean(source, "showPaidAppCrossPromo", read.showPaidAppCrossPromo);
+    readBoolean(source, "showCrossPromoScreen", read.showCrossPromoScreen);
     // Published whole, so a reader on the main thread never sees half a refresh.
     std::lock_guard lock(mutex);
     values = std::move(read);

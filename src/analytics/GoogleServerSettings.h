@@ -3,12 +3,14 @@
 // tag-manager container and holds a built-in default until the container
 // has answered. initialize() opens and refreshes the container; the first
 // screen waits in onSettingsRefreshed() until a refresh has succeeded or
-// failed with a non-zero code. Made by ServerSettingsFactory once
+// failed with a non-zero code, or for at most kMaxWaitSeconds. A key that a
+// refresh lacks keeps its value. Made by ServerSettingsFactory once
 // AnalyticsRegistration has installed it; lives for the whole process.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,12 @@ public:
     // The container of this deployment.
     static constexpr const char* kContainerId = "GTM-QV7N4K";
     static constexpr double kPollSeconds = 0.5;
+    // How long the first screen waits for an answer before the game goes on
+    // with the defaults; counted as a failure with kWaitTimedOutFailure.
+    static constexpr double kMaxWaitSeconds = 10.0;
+    static constexpr int kWaitTimedOutFailure = -1;
+    static constexpr const char* kGaveUpWaitingMessage =
+        "The remote settings did not answer within {} s; going on with the defaults";
 
     // Fixed list ids of the e-mail subscriptions.
     static constexpr const char* kSubscribedWithOffersListId = "Reports & Updates";
@@ -131,6 +139,11 @@ private:
     Values values;
     std::atomic<bool> containerLoaded{false};
     std::shared_ptr<TagContainer> container;
+    // When the first screen began to wait.
+    std::optional<double> waitStarted;
+    // Polls land on the clock's steps; a sum of 0.5 s steps may fall short
+    // of 10 s by a rounding error.
+    static constexpr double kClockSlack = 1e-6;
     // Polls hold it weakly, so a poll after the settings are gone does nothing.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

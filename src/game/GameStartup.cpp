@@ -13,6 +13,7 @@
 #include "data/migrations/AppMigrationManager.h"
 #include "data/util/QuorvaneRandom.h"
 #include "equations/EquationsRegistration.h"
+#include "game/AnalyticsLaunch.h"
 #include "menus/MenusRegistration.h"
 #include "parents/ParentsRegistration.h"
 #include "platform/audio/AudioEngine.h"
@@ -62,6 +63,8 @@ void GameStartup::registerAll()
         const char* arguments[] = {kProgramName};
         common_main(1, arguments);
     });
+    // The analytics pipeline and the rating prompt, joined to the shell and the result screen.
+    AnalyticsLaunch::registerAll();
 }
 
 int GameStartup::run(int argc, char** argv)
@@ -109,6 +112,7 @@ int GameStartup::run(int argc, char** argv)
                  FileLocations::bundleRoot().string());
 
     registerAll();
+    AnalyticsLaunch::setRemoteSettingsSource(options.remoteSettings);
     if (options.screen && !ScreenRegistry::registry.contains(*options.screen)) {
         std::cerr << kProgramName << ": no screen named '" << *options.screen << "'; screens:";
         for (const std::string& name : ScreenRegistry::registry.names()) {

@@ -140,6 +140,12 @@ DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
             }
             settings.printablesHost = host->get<std::string>();
         }
+        if (const auto remote = root.find("remoteSettings"); remote != root.end()) {
+            if (!remote->is_string()) {
+                throw std::runtime_error("\"remoteSettings\" must be a string (a file or an address)");
+            }
+            settings.remoteSettings = remote->get<std::string>();
+        }
         return {std::move(settings), {}};
     } catch (const std::runtime_error& error) {
         return {std::nullopt, error.what()};

@@ -42,6 +42,9 @@ public:
     // Where the printables page is served ("host" or "host:port"); the
     // page's own default when absent.
     std::optional<std::string> printablesHost;
+    // Where the remote settings come from when the command line names no
+    // source: a file or an http(s) address; empty for none.
+    std::string remoteSettings;
 };
 
 struct DeploymentSettings::Loaded {

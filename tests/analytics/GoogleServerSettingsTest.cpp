@@ -24,6 +24,7 @@ public:
     {}
 
     void refresh() override { ++refreshes; }
+    bool has(const std::string& key) const override { return values.count(key) > 0; }
     bool booleanForKey(const std::string& key) const override { return text(key) == "1"; }
     double doubleForKey(const std::string& key) const override
     {
@@ -192,7 +193,7 @@ TEST_F(GoogleServerSettingsTest, ASuccessReplacesEveryValueByTheContainers)
     EXPECT_EQ(settings->getLeaderBoardSuffixes(), (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(settings->getShareInfoForFB().has_value());
     EXPECT_TRUE(settings->getShowCrossPromoScreen());
-    EXPECT_FALSE(settings->isRateUsTheDefaultButton()) << "a key the container lacks reads as its missing value";
+    EXPECT_TRUE(settings->isRateUsTheDefaultButton()) << "a key the container lacks keeps its default";
 
     container->values["leaderBoardSuffixes"] = "";
     container->succeed(TagContainerReceiver::RefreshType::Network);
@@ -207,6 +208,88 @@ TEST_F(GoogleServerSettingsTest, APollAfterTheSettingsAreGoneDoesNothing)
     settings.reset();
     advance(2.0);
     EXPECT_EQ(runs, 0);
+}
+
+} // namespace
+} // namespace quorvane::analytics
+
+namespace quorvane::analytics {
+namespace {
+
+// The first screen's wait, step by step on the manual clock: each row's
+// container answers at the given times; the block must run at the expected
+// poll, with the expected hints value in force.
+TEST_F(GoogleServerSettingsTest, TheWaitingScreenIsReleasedByTheFirstRealAnswerOrAfterTenSeconds)
+{
+    using Type = TagContainerReceiver::RefreshType;
+    struct Notice {
+        double at;
+        std::optional<int> failureCode; // none: a success
+        Type type;
+        std::map<std::string, std::string> values;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Notice> notices;
+        double releasedAt;
+        bool hintsEnabled;
+    };
+    const int network = TagContainerReceiver::kNetworkFailure;
+    const int noSaved = TagContainerReceiver::kNoSavedContainerFailure;
+    const std::vector<Row> rows = {
+        {"saved copy, then the network fails: the saved values stay",
+         {{0.2, std::nullopt, Type::Saved, {{"hintsEnabled", "0"}}}, {1.2, network, Type::Network, {}}},
+         0.5,
+         false},
+        {"no saved copy, then the network answers",
+         {{0.2, noSaved, Type::Saved, {}}, {1.2, std::nullopt, Type::Network, {{"hintsEnabled", "0"}}}},
+         1.5,
+         false},
+        {"no saved copy, then the network fails: the defaults",
+         {{0.2, noSaved, Type::Saved, {}}, {2.2, network, Type::Network, {}}},
+         2.5,
+         true},
+        {"only the missing saved copy: given up after ten seconds on the defaults",
+         {{0.2, noSaved, Type::Saved, {}}},
+         10.0,
+         true},
+        {"a failure of the saved copy other than a missing one", {{0.7, 3, Type::Saved, {}}}, 1.0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto settings = scriptedSettings();
+        const double start = clock().now();
+        std::optional<double> releasedAt;
+        settings->onSettingsRefreshed([&] { releasedAt = clock().now() - start; });
+        for (const Notice& notice : row.notices) {
+            advance(notice.at - (clock().now() - start));
+            container->values = notice.values;
+            if (notice.failureCode) {
+                container->fail(*notice.failureCode, notice.type);
+            } else {
+                container->succeed(notice.type);
+            }
+        }
+        advance(12.0 - (clock().now() - start));
+        ASSERT_TRUE(releasedAt.has_value());
+        EXPECT_NEAR(*releasedAt, row.releasedAt, 1e-6);
+        EXPECT_EQ(settings->isHintsEnabled(), row.hintsEnabled);
+        int later = 0;
+        settings->onSettingsRefreshed([&] { ++later; });
+        EXPECT_EQ(later, 1) << "once loaded, the block runs before the call returns";
+    }
+}
+
+TEST_F(GoogleServerSettingsTest, AKeyMissingFromALaterRefreshKeepsTheLastValueRead)
+{
+    auto settings = scriptedSettings();
+    container->values = {{"hintsEnabled", "0"}, {"feedbackTitle", "Hello"}};
+    container->succeed(TagContainerReceiver::RefreshType::Saved);
+    container->values = {{"feedbackTitle", "Again"}};
+    container->succeed(TagContainerReceiver::RefreshType::Network);
+    EXPECT_FALSE(settings->isHintsEnabled());
+    EXPECT_EQ(settings->getFeedbackTitle(), "Again");
+    EXPECT_EQ(settings->getProgressReportEmailSubjectFormat(), "Numblewick Progress Report of %@");
 }
 
 } // namespace

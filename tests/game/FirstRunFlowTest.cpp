@@ -3,9 +3,11 @@
 // then read back from the store, the settings and the log. On a first run
 // the game makes the default learner and starts the story at once; a child
 // makes a named learner where the game offers it: pause, Exit, the learner
-// button, "New".
+// button, "New". The first session also carries the analytics events to the
+// recording clients, and its first good board brings the rating prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/DeviceInfo.h"
 #include "support/GameRun.h"
 #include "support/TestEnvironment.h"
 
@@ -53,6 +58,35 @@ protected:
         return text.str();
     }
 
+    // The events a service log holds ("track" or "logEvent" lines with a name).
+    std::vector<nlohmann::json> eventsSent(const std::string& service) const
+    {
+        std::vector<nlohmann::json> events;
+        std::ifstream in(data / "services" / (service + ".log"));
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+            if ((parsed.value("event", "") == "track" || parsed.value("event", "") == "logEvent")
+                && parsed.contains("name")) {
+                events.push_back(parsed);
+            }
+        }
+        return events;
+    }
+
+    // The actions of the "Rating" events on the game's own tracker.
+    std::vector<std::string> ratingActions() const
+    {
+        std::vector<std::string> actions;
+        std::ifstream in(data / "services" / "web-analytics.log");
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+            if (parsed.value("tracker", "") == "Numblewick" && parsed.value("category", "") == "Rating") {
+                actions.push_back(parsed.value("action", ""));
+            }
+        }
+        return actions;
+    }
+
     // The learner's story scenes that have begun, in story order.
     Rows scenesOf(const std::string& login) const
     {
@@ -66,6 +100,13 @@ protected:
 
 TEST_F(FirstRunFlowTest, AChildMakesALearnerAndPlaysTheStoryPastTheFirstBoard)
 {
+    // This version was launched four times before (its user defaults say
+    // so), so this fifth launch may ask for a review after a good level.
+    const std::string runsKey = "NumberOfRuns_" + DeviceInfo::builtInAppInfo().shortVersion;
+    const std::string askedKey = "AskedForRating_" + DeviceInfo::builtInAppInfo().shortVersion;
+    std::filesystem::create_directories(documentsDirectory() / "game");
+    std::ofstream(documentsDirectory() / "game" / "UserDefaults.json") << nlohmann::json{{runsKey, 4}}.dump();
+
     const GameRun run = play("first-run.taps", "11", "125");
 
     // Typed "Miaa", a backspace; after Escape the "x" and, refocused, the
@@ -89,6 +130,38 @@ TEST_F(FirstRunFlowTest, AChildMakesALearnerAndPlaysTheStoryPastTheFirstBoard)
         (Rows{
             {"17-8", "1"}, {"2+10", "1"}, {"21+3", "1"}, {"11-1", "1"}, {"10-8", "1"}, {"11+3", "1"}, {"3+11", "1"}}));
     EXPECT_NE(settings().find("\"studentLogin\":\"mia\""), std::string::npos) << settings();
+
+    // The first board's round ended with time left: three stars, and the
+    // result screen asked for the review once; the second round did not.
+    const nlohmann::json defaults = nlohmann::json::parse(settings());
+    EXPECT_EQ(defaults.value(runsKey, 0), 5);
+    EXPECT_EQ(defaults.value(askedKey, false), true);
+    EXPECT_NE(run.log.find("In-app review requested"), std::string::npos);
+    EXPECT_EQ(ratingActions(),
+              (std::vector<std::string>{"LevelEndTryRating", "RatingConditionsMet", "RatingInAppRatingPrompt",
+                                        "LevelEndTryRating", "RatingConditionsNotMet"}));
+
+    // What the analytics clients heard of the session, with the names'
+    // keys: the launch, Mia made, the board's rounds.
+    for (const char* service : {"engagement-analytics", "product-analytics"}) {
+        SCOPED_TRACE(service);
+        const auto sent = eventsSent(service);
+        const auto first = [&](const std::string& name) {
+            const auto found = std::find_if(sent.begin(), sent.end(),
+                                            [&](const nlohmann::json& line) { return line["name"] == name; });
+            return found == sent.end() ? nlohmann::json() : (*found)["properties"];
+        };
+        EXPECT_EQ(first("First Launch"), (nlohmann::json{{"App", "Numblewick"}, {"AppCode", "nw1"}}));
+        EXPECT_EQ(first("StudentCreated"),
+                  (nlohmann::json{{"App", "Numblewick"}, {"AppCode", "nw1"}, {"Grade", "G2"}, {"Login", "mia"}}));
+        std::vector<std::string> boardRounds;
+        for (const nlohmann::json& line : sent) {
+            if (line["name"] == "Level Played" && line["properties"].contains("End Reason")) {
+                boardRounds.push_back(line["properties"]["End Reason"]);
+            }
+        }
+        EXPECT_EQ(boardRounds, (std::vector<std::string>{"EndReasonAllAnswersEaten", "EndReasonAllAnswersEaten"}));
+    }
 }
 
 TEST_F(FirstRunFlowTest, ASecondLearnerIsAddedAndTheFirstChosenAgain)

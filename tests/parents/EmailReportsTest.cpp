@@ -491,6 +491,8 @@ TEST_F(EmailReportsTest, ABadDeploymentFileIsNamedAndSendsNothing)
          "unsubscribeListId"},
         {R"({"queueEndpoint":"https://x","queueAccount":"1","groupingId":"1","supportAddress":"s","unsubscribeListId":"l","requestTimeoutSeconds":0})",
          "requestTimeoutSeconds"},
+        {R"({"queueEndpoint":"https://x","queueAccount":"1","groupingId":"1","supportAddress":"s","unsubscribeListId":"l","remoteSettings":true})",
+         "remoteSettings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -503,6 +505,11 @@ TEST_F(EmailReportsTest, ABadDeploymentFileIsNamedAndSendsNothing)
     ASSERT_TRUE(good.settings);
     EXPECT_EQ(good.settings->queueUrl("send-email-report"), "https://q.example.invalid/42/send-email-report");
     EXPECT_EQ(good.settings->senderLine(), "quorvane Team <s@example.invalid>");
+    EXPECT_EQ(good.settings->remoteSettings, "") << "no source of remote settings unless one is named";
+    const auto withSource = DeploymentSettings::parse(
+        R"({"queueEndpoint":"https://q.example.invalid","queueAccount":"42","groupingId":"7","supportAddress":"s@example.invalid","unsubscribeListId":"l","remoteSettings":"https://settings.example.invalid/s.json"})");
+    ASSERT_TRUE(withSource.settings) << withSource.error;
+    EXPECT_EQ(withSource.settings->remoteSettings, "https://settings.example.invalid/s.json");
 
     std::ofstream(documentsDirectory() / DeploymentSettings::kDataFolderFile) << "{";
     DeploymentSettings::resetForTesting();

@@ -42,17 +42,19 @@ public:
             }
             int status = 0;
             std::chrono::milliseconds hold{};
+            std::string answer;
             {
                 const std::lock_guard lock(mutex);
                 requests.push_back(std::move(received));
                 status = answerStatus;
                 hold = holdAnswer;
+                answer = answerBody;
             }
             if (hold.count() > 0) {
                 std::this_thread::sleep_for(hold);
             }
             response.status = status;
-            response.set_content("<SendMessageResponse/>", "text/xml");
+            response.set_content(answer, "text/xml");
         };
         server.Get(".*", [handler](const httplib::Request& request, httplib::Response& response) {
             handler(request, request.body, response);
@@ -98,6 +100,13 @@ public:
         const std::lock_guard lock(mutex);
         answerStatus = status;
     }
+    // The status and the body of later answers.
+    void answerWith(int status, std::string body)
+    {
+        const std::lock_guard lock(mutex);
+        answerStatus = status;
+        answerBody = std::move(body);
+    }
     void holdAnswerFor(std::chrono::milliseconds hold)
     {
         const std::lock_guard lock(mutex);
@@ -122,6 +131,7 @@ private:
     mutable std::mutex mutex;
     std::vector<Received> requests;
     int answerStatus = 200;
+    std::string answerBody = "<SendMessageResponse/>";
     std::chrono::milliseconds holdAnswer{0};
 };
 

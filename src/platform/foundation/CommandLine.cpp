@@ -94,6 +94,13 @@ const std::vector<OptionSpec>& optionTable()
              options.taps = std::filesystem::path(value);
              return std::nullopt;
          }},
+        {"--remote-settings", "FILE|URL",
+         "read the remote settings from a JSON file\n"
+         "                    or an http(s) address (kept for the next launches)",
+         [](CommandLineOptions& options, const std::string& value) -> std::optional<std::string> {
+             options.remoteSettings = value;
+             return std::nullopt;
+         }},
     };
     return table;
 }

@@ -30,6 +30,8 @@ struct CommandLineOptions {
     std::optional<std::uint32_t> seed;
     // --taps FILE: taps by time from a script (see TapScript).
     std::optional<std::filesystem::path> taps;
+    // --remote-settings FILE|URL: where the remote settings come from.
+    std::optional<std::string> remoteSettings;
 };
 
 class CommandLine {

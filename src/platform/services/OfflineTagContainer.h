@@ -17,6 +17,7 @@ public:
                         std::shared_ptr<ServiceRecorder> recorder);
 
     void refresh() override;
+    bool has(const std::string&) const override { return false; }
     bool booleanForKey(const std::string&) const override { return false; }
     double doubleForKey(const std::string&) const override { return 0.0; }
     std::string stringForKey(const std::string&) const override { return {}; }

@@ -2,23 +2,75 @@
 
 namespace quorvane {
 
+namespace {
+std::unique_ptr<ProductAnalyticsClient>& sharedSlot()
+{
+    static std::unique_ptr<ProductAnalyticsClient> client;
+    return client;
+}
+} // namespace
+
+ProductAnalyticsClient::Identify ProductAnalyticsClient::Identify::append(std::string property, nlohmann::json value)
+{
+    return {Kind::Append, std::move(property), std::move(value)};
+}
+
+ProductAnalyticsClient::Identify ProductAnalyticsClient::Identify::set(std::string property, nlohmann::json value)
+{
+    return {Kind::Set, std::move(property), std::move(value)};
+}
+
+ProductAnalyticsClient& ProductAnalyticsClient::sharedClient()
+{
+    auto& client = sharedSlot();
+    // A new documents folder (another data folder, a test's own) gets a client of its own.
+    if (!client || client->recorder->getFilePath().parent_path() != ServiceRecorder::defaultFolder()) {
+        client = std::make_unique<ProductAnalyticsClient>(std::make_shared<ServiceRecorder>(kServiceName));
+    }
+    return *client;
+}
+
+void ProductAnalyticsClient::resetSharedClientForTesting()
+{
+    sharedSlot().reset();
+}
+
 ProductAnalyticsClient::ProductAnalyticsClient(std::shared_ptr<ServiceRecorder> serviceRecorder)
     : recorder(std::move(serviceRecorder))
 {}
 
-void ProductAnalyticsClient::initialize(const std::string& projectToken)
+void ProductAnalyticsClient::initializeApiKey(const std::string& apiKey)
 {
-    recorder->record("initialize", {{"token", projectToken}});
+    recorder->record("initializeApiKey", {{"apiKey", apiKey}});
 }
 
-void ProductAnalyticsClient::track(const std::string& eventName, const std::map<std::string, std::string>& properties)
+void ProductAnalyticsClient::logEvent(const std::string& eventName)
 {
-    recorder->record("track", {{"name", eventName}, {"properties", properties}});
+    recorder->record("logEvent", {{"name", eventName}});
 }
 
-void ProductAnalyticsClient::updateProfile(const nlohmann::json& properties)
+void ProductAnalyticsClient::logEvent(const std::string& eventName,
+                                      const std::map<std::string, std::string>& properties)
 {
-    recorder->record("profile", {{"properties", properties}});
+    recorder->record("logEvent", {{"name", eventName}, {"properties", properties}});
+}
+
+void ProductAnalyticsClient::setUserId(const std::string& userId)
+{
+    recorder->record("setUserId", {{"userId", userId}});
+}
+
+void ProductAnalyticsClient::setUserProperties(const nlohmann::json& properties)
+{
+    recorder->record("setUserProperties", {{"properties", properties}});
+}
+
+void ProductAnalyticsClient::identify(const Identify& operation)
+{
+    recorder->record("identify",
+                     {{"operation", operation.kind == Identify::Kind::Append ? "append" : "set"},
+                      {"property", operation.property},
+                      {"value", operation.value}});
 }
 
 } // namespace quorvane

@@ -1,5 +1,8 @@
 #include "platform/services/TagManager.h"
 
+#include <filesystem>
+
+#include "platform/services/FileTagContainer.h"
 #include "platform/services/OfflineTagContainer.h"
 
 namespace quorvane {
@@ -21,6 +24,10 @@ std::shared_ptr<TagContainer> TagManager::openContainer(const std::string& conta
     recorder->record("openContainer", {{"containerId", containerId}});
     if (containerMaker) {
         return containerMaker(containerId, receiver);
+    }
+    std::error_code error;
+    if (settingsSource || std::filesystem::exists(FileTagContainer::savedCopyPath(), error)) {
+        return std::make_shared<FileTagContainer>(containerId, receiver, settingsSource, std::move(recorder));
     }
     return std::make_shared<OfflineTagContainer>(containerId, receiver, std::move(recorder));
 }

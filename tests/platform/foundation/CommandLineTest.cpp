@@ -66,9 +66,9 @@ TEST(CommandLineTest, DeviceOptionChoosesTheScreenLayout)
 
 TEST(CommandLineTest, EngineRunOptions)
 {
-    const CommandLine::Result run =
-        CommandLine::parse({"--data-dir", "/tmp/x", "--headless", "--seconds=2.5", "--screenshot", "a.png", "--screen",
-                            "ShellDemo", "--seed", "4294967295", "--taps", "round.taps"});
+    const CommandLine::Result run = CommandLine::parse(
+        {"--data-dir", "/tmp/x", "--headless", "--seconds=2.5", "--screenshot", "a.png", "--screen", "ShellDemo",
+         "--seed", "4294967295", "--taps", "round.taps", "--remote-settings", "http://127.0.0.1:8080/settings.json"});
     ASSERT_EQ(run.action, CommandLine::Action::Run) << run.error;
     EXPECT_TRUE(run.options.headless);
     EXPECT_DOUBLE_EQ(*run.options.seconds, 2.5);
@@ -76,6 +76,8 @@ TEST(CommandLineTest, EngineRunOptions)
     EXPECT_EQ(run.options.screen, "ShellDemo");
     EXPECT_EQ(run.options.seed, 4294967295U);
     EXPECT_EQ(*run.options.taps, "round.taps");
+    EXPECT_EQ(run.options.remoteSettings, "http://127.0.0.1:8080/settings.json");
+    EXPECT_FALSE(CommandLine::parse({"--headless"}).options.remoteSettings.has_value());
     EXPECT_FALSE(CommandLine::parse({"--headless"}).options.screen.has_value());
     EXPECT_FALSE(CommandLine::parse({"--headless"}).options.seed.has_value());
 
@@ -93,7 +95,8 @@ TEST(CommandLineTest, EngineRunOptions)
                                                                                      {"--seed", "-1"},
                                                                                      {"--seed", "4294967296"},
                                                                                      {"--seed", "7x"},
-                                                                                     {"--taps"}}) {
+                                                                                     {"--taps"},
+                                                                                     {"--remote-settings="}}) {
         const CommandLine::Result result = CommandLine::parse(bad);
         EXPECT_EQ(result.action, CommandLine::Action::Fail) << bad[0];
         EXPECT_EQ(result.exitCode, CommandLine::kExitUsage) << bad[0];

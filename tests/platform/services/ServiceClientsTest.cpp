@@ -5,6 +5,7 @@
 
 #include "platform/services/AdConversionPing.h"
 #include "platform/services/CrashReporter.h"
+#include "platform/services/EngagementAnalyticsClient.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/services/ServiceRecorder.h"
 #include "platform/services/WebAnalyticsService.h"
@@ -102,6 +103,22 @@ TEST_F(ServiceClientsTest, CrashReporterKeepsOnlyTheLastLines)
     ASSERT_EQ(kept.size(), CrashReporter::kLogCapacity);
     EXPECT_EQ(kept.front(), "line 5");
     EXPECT_TRUE(readServiceLog(recorder->getFilePath()).empty()) << "log lines are not sent on their own";
+}
+
+TEST_F(ServiceClientsTest, TheEngagementUserIdIsMadeOncePerDataFolderAndKeptAcrossLaunches)
+{
+    const auto folder = documentsDirectory() / "services";
+    const std::string first =
+        EngagementAnalyticsClient(std::make_shared<ServiceRecorder>("engagement-analytics", folder)).userId();
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+    const std::string again =
+        EngagementAnalyticsClient(std::make_shared<ServiceRecorder>("engagement-analytics", folder)).userId();
+    EXPECT_EQ(again, first) << "a new launch keeps the device's id";
+    const std::string elsewhere =
+        EngagementAnalyticsClient(std::make_shared<ServiceRecorder>("engagement-analytics", temporaryDirectory()))
+            .userId();
+    EXPECT_NE(elsewhere, first);
 }
 
 } // namespace
