@@ -155,6 +155,9 @@ void CrossPromotionLayer_Apple::webViewDidFinishLoad(WebView&)
 {
     spdlog::info("I am now done with the content can call the handler");
     logAnalyticsEvent(kCrossPromotion, kPageLoaded, "");
+    if (!bridge) {
+        return;
+    }
     bridge->callHandler(kHideCurrentAppHandler, nlohmann::json{{kIdMember, appId}}, [](const nlohmann::json& response) {
         spdlog::debug("The page answered hideCurrentApp: {}", response.dump());
     });
