@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "analytics/competition/URLFormatter.h"
+#include "data/services/AnalyticsSink.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/Session.h"
 #include "parents/SubscribeMe.h"
@@ -17,7 +18,6 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/services/HttpClient.h"
 #include "shell/media/FontUtil.h"
-#include "shell/startup/EventTracker.h"
 
 namespace quorvane {
 
@@ -228,7 +228,7 @@ void CompetitionLayer::onExit()
 
 void CompetitionLayer::logEvent(const char* action, const std::optional<std::string>& label) const
 {
-    EventTracker::defaultTracker().logAnalyticsEventWithCategory(kCategory, action, label);
+    AnalyticsSink::current().logAnalyticsEventWithCategory(kCategory, action, label);
 }
 
 } // namespace quorvane

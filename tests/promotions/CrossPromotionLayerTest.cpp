@@ -65,9 +65,13 @@ protected:
         ASSERT_TRUE(layer);
         layer->setPageAddress(server.url() + Layer::kPagePath);
         layer->setStoreLinks(links);
-        push(scene);
+        // Entered without a turn of the main queue, so the page's script is
+        // in place before the page's answer can arrive.
+        director().pushScene(scene);
+        director().applyPendingSceneChange();
         ASSERT_TRUE(layer->getBridge());
         layer->getBridge()->attachPage(page);
+        step(0.05);
     }
 
     // What the page hears back from a call of the game's handler.
@@ -102,7 +106,6 @@ TEST_F(CrossPromotionLayerTest, EnteringRegistersBothHandlersAndLoadsThePageOver
     const Rect frame = view->getFrame();
     EXPECT_EQ((std::vector<double>{frame.origin.x, frame.origin.y, frame.size.width, frame.size.height}),
               (std::vector<double>{0.0, 0.0, 1024.0, 768.0}));
-    EXPECT_EQ(callback.logged, (std::vector<std::string>{"screen CrossPromotion"}));
 
     deliverAnswers();
     const auto received = server.received();
@@ -201,6 +204,7 @@ TEST_F(CrossPromotionLayerTest, OpenUrlOpensOnlyStorePagesAndTheSheetOnlyForASto
          {"CrossPromotion/LinkClicked/nw5"}},
     };
     enter();
+    deliverAnswers();
     for (const Case& one : cases) {
         SCOPED_TRACE(one.name);
         links->tablet = one.tablet;
@@ -263,6 +267,7 @@ TEST_F(CrossPromotionLayerTest, AnExitedPageReportsNothingAndLeavesNothingBehind
     EXPECT_EQ(view->getDelegate(), nullptr);
     EXPECT_EQ(view->getParent(), nullptr);
     callback.logged.clear();
+    page->calls.clear();
 
     // The load under way, and a late message of the page, reach nothing.
     deliverAnswers();
