@@ -9,6 +9,7 @@
 // borrowed callback, forgotten on exit. The layer owns the web view (from
 // enter to exit) and the bridge. Main thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
