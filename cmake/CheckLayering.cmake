@@ -1,7 +1,7 @@
 # Fails when a source folder includes a header of a folder above it.
 # Run as: cmake -DSRC=<src dir> -P CheckLayering.cmake
 cmake_minimum_required(VERSION 3.25)
-set(order platform configuration data shell equations characters board story menus parents analytics game)
+set(order platform configuration data shell equations characters board story menus parents analytics promotions game)
 set(failures "")
 list(LENGTH order count)
 math(EXPR last "${count} - 1")

@@ -27,6 +27,7 @@
 #include "platform/foundation/ProcessLock.h"
 #include "platform/foundation/TapScript.h"
 #include "platform/services/HttpClient.h"
+#include "promotions/PromotionsRegistration.h"
 #include "shell/ShellRegistration.h"
 #include "shell/media/WebpTextureLoader.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -58,6 +59,8 @@ void GameStartup::registerAll()
     ParentsRegistration::registerAll();
     // Remote settings backed by the tag-manager container.
     analytics::AnalyticsRegistration::registerAll();
+    // The cross-promotion and competition pages.
+    PromotionsRegistration::registerAll();
     // The realtime database's start-up, on the facade's background thread.
     LaunchHooks::shared().startRealtimeDatabase.install([] {
         const char* arguments[] = {kProgramName};

@@ -81,6 +81,8 @@ public:
     static constexpr double kFadeSeconds = 0.4;
 
     static std::shared_ptr<SubscribeMe> create(const Point& position);
+    // Where the host placed the control (the text field's corner).
+    const Point& getTextFieldPosition() const { return textFieldPosition; }
 
     // --- the host's options ---
     void setRequireParentalGate(bool value) { requireParentalGate = value; }
