@@ -3,6 +3,8 @@
 // a loopback fake (a deployment.json in the data folder points at it); the
 // parent subscribed earlier and the week's log record is almost a week old,
 // so the launch does not send yet and the result screen's trigger does.
+// The solo round also ends a skill that the week's earlier rounds brought
+// to its goal, which the analytics clients hear of.
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -112,6 +114,48 @@ protected:
         return queryStore(dataFolder(), "SELECT status, email, attempts FROM UserEmailLog ORDER BY entityId");
     }
 
+    // Mia's earlier rounds this week: five of one subtraction skill type
+    // (SUB_10's, reference id 202), five right answers each, as many as the
+    // skill asks. A skill is judged at the end of a round of its type; the
+    // practice board asks that type too and this round answers none of it
+    // wrong.
+    void giveMiaEarlierRounds() const
+    {
+        const std::string sql = R"(
+BEGIN;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5)
+INSERT INTO GamePlay (entityId, startDate, endDate, duration, status, totalCandiesCollected, isSynced, student)
+SELECT i, strftime('%s', 'now') - 7200 + 300 * i, strftime('%s', 'now') - 7080 + 300 * i, 120, 'PLAY_ENDED', 5, 0,
+       s.pk FROM n, Student s WHERE s.login = 'mia';
+INSERT INTO GamePlaySkill (entityId, totalCorrectAnswers, totalWrongAnswers, correctAnswers, wrongAnswers, accuracy,
+                           speed, isSynced, gamePlay, skillType, student)
+SELECT gp.entityId, 5, 5, 5, 0, 100.0, 2.5, 0, gp.pk, st.pk, gp.student FROM GamePlay gp, SkillType st
+WHERE st.entityId = 202;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4)
+INSERT INTO GameLog (entityId, equation, desiredAnswer, result, duration, isSynced, gamePlaySkill, student, skillType)
+SELECT 5 * (gps.entityId - 1) + i + 1, '9-4', '5', 1, 3, 0, gps.pk, gps.student, gps.skillType FROM n, GamePlaySkill gps;
+COMMIT;)";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dataFolder() / "quorvane-model.sqlite").string().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        ASSERT_EQ(queryStore(dataFolder(), "SELECT count(*) FROM GameLog"), (Rows{{"25"}}));
+    }
+
+    // The properties of every event of this name a recording client logged.
+    std::vector<nlohmann::json> eventsNamed(const std::string& service, const std::string& name) const
+    {
+        std::vector<nlohmann::json> found;
+        std::ifstream in(dataFolder() / "services" / (service + ".log"));
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+            if (parsed.is_object() && parsed.value("name", "") == name) {
+                found.push_back(parsed["properties"]);
+            }
+        }
+        return found;
+    }
+
     LoopbackServer server;
 
 private:
@@ -140,6 +184,7 @@ private:
 
 TEST_F(EmailReportFlowsTest, TheSoloResultScreenSendsTheWeeksReports)
 {
+    giveMiaEarlierRounds();
     const GameRun run = play("practice-from-home.taps", 7, 141);
     const auto sent = posts();
     ASSERT_EQ(sent.size(), 2u) << "one report per learner: " << run.log;
@@ -154,6 +199,16 @@ TEST_F(EmailReportFlowsTest, TheSoloResultScreenSendsTheWeeksReports)
     EXPECT_LT(log.find("ENTERING the scene: DefaultResultLayer"), log.find("POST 127.0.0.1/"));
     // Each acceptance ends the week and starts the next: one queued row is left.
     EXPECT_EQ(logRows(), (Rows{{"SENT", kAddress, "0"}, {"SENT", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
+
+    // With the week's earlier right answers, this round's end completes the
+    // skill: both analytics clients hear it with the round's measures.
+    for (const char* service : {"engagement-analytics", "product-analytics"}) {
+        EXPECT_EQ(
+            eventsNamed(service, "Skill Completed"),
+            (std::vector<nlohmann::json>{
+                {{"Accuracy", "100"}, {"App", "Numblewick"}, {"AppCode", "nw1"}, {"Speed", "1.7307692307692308"}}}))
+            << service;
+    }
 }
 
 TEST_F(EmailReportFlowsTest, TheTwoPlayerResultScreenSendsTheWeeksReports)
