@@ -23,7 +23,9 @@
 // In software and where the output is not scaled, a stretched upright
 // picture is blitted from a copy made once at its drawn size (the board's
 // candies are drawn smaller than their pictures), so a rectangle cuts it
-// pixel for pixel as any unscaled blit.
+// pixel for pixel as any unscaled blit. So is each quad of a call of
+// triangles that are all upright quads of one colour (particles): SDL fills
+// triangles pixel by pixel, and such a call clips like blits.
 // Owns the renderer; the SDL textures it makes hang off the Texture2D
 // objects and die with whichever of the two goes first.
 #include <SDL.h>
