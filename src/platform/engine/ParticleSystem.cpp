@@ -190,6 +190,14 @@ void ParticleSystem::setBlendMode(BlendMode mode)
     RedrawFlag::mark();
 }
 
+void ParticleSystem::setRoundTexture(bool value)
+{
+    if (roundTexture != value) {
+        roundTexture = value;
+        RedrawFlag::mark();
+    }
+}
+
 void ParticleSystem::resetSystem()
 {
     active = true;
@@ -322,9 +330,22 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToTarge
     indices.clear();
     vertices.reserve(particles.size() * 4);
     indices.reserve(particles.size() * 6);
+    // Round particles that would be turned (by the system or their spin) are
+    // drawn about their turned place with the system's scale but upright,
+    // keeping the target's mirroring (its y axis points down). Only where
+    // the system is not skewed or stretched unevenly, so the picture keeps
+    // its shape; particles that are not turned are drawn as always.
+    const double columnX = std::hypot(nodeToTarget.a, nodeToTarget.b);
+    const double columnY = std::hypot(nodeToTarget.c, nodeToTarget.d);
+    const double determinant = nodeToTarget.a * nodeToTarget.d - nodeToTarget.b * nodeToTarget.c;
+    const bool turned = nodeToTarget.b != 0.0 || nodeToTarget.c != 0.0;
+    const bool keepsShape = roundTexture && columnX > 0.0 && std::abs(columnX - columnY) <= 1e-9 * columnX
+        && std::abs(nodeToTarget.a * nodeToTarget.c + nodeToTarget.b * nodeToTarget.d) <= 1e-9 * columnX * columnX;
+    const AffineTransform uprightScale = AffineTransform::scaling(columnX, determinant < 0.0 ? -columnX : columnX);
     for (const Particle& p : particles) {
+        const bool upright = keepsShape && (turned || p.rotation != 0.0);
         const double half = p.size / 2.0;
-        const double turn = -radians(p.rotation);
+        const double turn = upright ? 0.0 : -radians(p.rotation);
         const double cs = std::cos(turn) * half;
         const double sn = std::sin(turn) * half;
         const Color c =
@@ -332,8 +353,10 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToTarge
         const Point corners[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {-cs - sn, -sn + cs}, {cs - sn, sn + cs}};
         const double uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
         const int base = static_cast<int>(vertices.size());
+        const Point centre = upright ? nodeToTarget.apply(p.position) : Point{};
         for (int k = 0; k < 4; ++k) {
-            const Point at = nodeToTarget.apply(p.position + corners[k]);
+            const Point at =
+                upright ? centre + uprightScale.apply(corners[k]) : nodeToTarget.apply(p.position + corners[k]);
             vertices.push_back(RenderVertex{static_cast<float>(at.x), static_cast<float>(at.y),
                                             static_cast<float>(uv[k][0]), static_cast<float>(uv[k][1]), c});
         }

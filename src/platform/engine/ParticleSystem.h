@@ -72,6 +72,12 @@ public:
     void setTextureFile(const std::string& path);
     BlendMode getBlendMode() const { return blendMode; }
     void setBlendMode(BlendMode mode);
+    // A round picture (a glow, a flake) looks the same turned: its particles
+    // are drawn upright however the system and they are turned, as upright
+    // rectangles, which a software renderer blits instead of filling
+    // triangles. Their places still turn with the system.
+    bool isRoundTexture() const { return roundTexture; }
+    void setRoundTexture(bool value);
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish; }
     void setAutoRemoveOnFinish(bool value) { autoRemoveOnFinish = value; }
 
@@ -132,6 +138,7 @@ private:
     Color endColorVar = Color::clear();
     std::shared_ptr<Texture2D> texture;
     BlendMode blendMode = BlendMode::Normal;
+    bool roundTexture = false;
     bool autoRemoveOnFinish = false;
 
     std::vector<Particle> particles;

@@ -27,6 +27,9 @@ std::shared_ptr<ParticleSystem> CCFire::createIn(Node& parent, const Point& posi
     fire->setStartColor(Color{0.76, 0.25, 0.12, 1});
     fire->setEndColor(Color{0, 0, 0, 1});
     fire->setBlendMode(BlendMode::Additive);
+    // The flame is a round glow: a fire turned with its diamond keeps its
+    // flames upright, which the software renderer blits.
+    fire->setRoundTexture(true);
     // Endless, so it never finishes and stays until its parent removes it.
     fire->setAutoRemoveOnFinish(true);
     parent.addChild(fire, z);

@@ -3,6 +3,8 @@
 // frame in which little changed draws only the calls it must.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -339,6 +341,73 @@ TEST_F(FrameCacheTest, FiresUnderAGridOfStretchedPicturesAreRedrawnInPieces)
         for (int frame = 0; frame < 4; ++frame) {
             step(kFrame);
             EXPECT_LT(cached->getRedrawnPixelCount(), kFramePixels / 2) << "frame " << frame;
+            expectSamePicture();
+        }
+    }
+}
+
+TEST_F(FrameCacheTest, TurnedAndSpinningParticlesKeepThePicture)
+{
+    // Upright particles of one colour are blitted from copies at their size
+    // and clip like any blit; turned ones stay triangles and grow the
+    // rectangles they touch. Either way, mixed with candies drawn smaller
+    // and snow falling over them, frame after frame, the picture is the one
+    // drawn afresh.
+    Image glow(32, 32, Color::clear());
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const double distance = std::hypot(x - 15.5, y - 15.5) / 16.0;
+            glow.setPixel(x, y, Color{1, 1, 1, std::max(0.0, 1.0 - distance)});
+        }
+    }
+    const auto round = Texture2D::create(std::move(glow));
+    struct Case {
+        const char* name;
+        double turn;
+        double spin;
+        bool roundTexture;
+    };
+    const Case cases[] = {
+        {"a turned fire of round flames, drawn upright", 20, 0, true},
+        {"a turned fire of square flames, drawn turned", 20, 0, false},
+        {"spinning flames", 0, 45, false},
+        {"an upright fire", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
+        background->setScale(16);
+        scene->addChild(background, -2);
+        for (const Point& at : {Point{614, 60}, Point{170, 215}, Point{878, 614}}) {
+            auto fire = ParticleSystem::createFire();
+            fire->setTotalParticles(250);
+            fire->setTexture(round);
+            fire->setRoundTexture(c.roundTexture);
+            fire->setStartSpin(c.spin, c.spin / 2);
+            fire->setPosition(at);
+            fire->setRotation(c.turn);
+            fire->setScale(0.7);
+            scene->addChild(fire, -1);
+        }
+        const auto candy = patterned(128, 128, Color{1, 0.4, 0.5, 1}, true);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 9; ++column) {
+                auto sprite = spriteAt(candy, Point{70.0 + column * 110.5, 60.0 + row * 120.25});
+                sprite->setScale(83.5 / 128.0);
+                scene->addChild(sprite);
+            }
+        }
+        // Snow over the board: rectangles then cut across flames.
+        auto snow = ParticleSystem::createSnow();
+        snow->setTexture(round);
+        snow->setEmissionRate(40);
+        snow->setPosition(Point{512, 384});
+        snow->setPosVar(Point{512, 384});
+        scene->addChild(snow, 2);
+        step(1.0);
+        for (int frame = 0; frame < 3; ++frame) {
+            step(kFrame);
             expectSamePicture();
         }
     }

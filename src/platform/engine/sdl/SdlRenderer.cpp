@@ -3,7 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/engine/Texture2D.h"
 
@@ -33,15 +36,20 @@ constexpr std::uint64_t kScaledCopyFrames = 45;
 constexpr long kMostScaledCopyPixels = 1024L * 1024L;
 constexpr long kMostScaledCopiesPixels = 4L * 1024L * 1024L;
 
-// FNV-1a over the bytes of each value.
+// Each value's bytes, eight at a time, through steps that each turn
+// different words into different hashes (a frame's particles give thousands
+// of values; byte by byte, hashing them was a noticeable part of a frame).
 class KeyHash {
 public:
     template <typename T>
     void add(const T& value)
     {
+        static_assert(std::is_trivially_copyable_v<T>);
         const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) {
-            hash = (hash ^ bytes[i]) * 1099511628211ULL;
+        for (std::size_t at = 0; at < sizeof(T); at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, std::min(sizeof(std::uint64_t), sizeof(T) - at));
+            hash = std::rotl(hash ^ (word * 0x9E3779B97F4A7C15ULL), 29) * 0xBF58476D1CE4E5B9ULL;
         }
     }
     void add(const Rect& rect)
@@ -267,7 +275,12 @@ void SdlRenderer::record(DrawCall call)
         call.clippable = false;
         break;
     case DrawCall::Kind::Triangles:
-        call.clippable = false;
+        // Quads blitted at their own size clip pixel for pixel; SDL's
+        // triangles do not.
+        call.clippable = quadsAsBlits(call.texture, call.vertices, call.indices, call.quads);
+        if (!call.clippable) {
+            call.quads.clear();
+        }
         findParts(call);
         break;
     }
@@ -592,6 +605,10 @@ bool SdlRenderer::growToHoldUncut(SDL_Rect& area, std::size_t from) const
 
 void SdlRenderer::drawWithin(const DrawCall& call, const SDL_Rect& bounds)
 {
+    if (call.kind == DrawCall::Kind::Triangles && call.clippable) {
+        drawQuads(call.texture, call.quads, call.blend, &bounds);
+        return;
+    }
     if (call.parts.empty()) {
         draw(call);
         return;
@@ -604,7 +621,7 @@ void SdlRenderer::drawWithin(const DrawCall& call, const SDL_Rect& bounds)
         }
     }
     if (!partIndices.empty()) {
-        drawTrianglesNow(call.texture, call.vertices, partIndices, call.blend);
+        drawGeometry(call.texture, call.vertices, partIndices, call.blend);
     }
 }
 
@@ -781,7 +798,11 @@ void SdlRenderer::draw(const DrawCall& call)
         }
         break;
     case DrawCall::Kind::Triangles:
-        drawTrianglesNow(call.texture, call.vertices, call.indices, call.blend);
+        if (call.clippable) {
+            drawQuads(call.texture, call.quads, call.blend, nullptr);
+        } else {
+            drawGeometry(call.texture, call.vertices, call.indices, call.blend);
+        }
         break;
     }
 }
@@ -915,6 +936,183 @@ SDL_Texture* SdlRenderer::whiteTexture()
 void SdlRenderer::drawTrianglesNow(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
                                    const std::vector<int>& indices, BlendMode blend)
 {
+    if (quadsAsBlits(texture, vertices, indices, scratchQuads)) {
+        drawQuads(texture, scratchQuads, blend, nullptr);
+        return;
+    }
+    drawGeometry(texture, vertices, indices, blend);
+}
+
+bool SdlRenderer::quadsAsBlits(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                               const std::vector<int>& indices, std::vector<QuadBlit>& quads) const
+{
+    // Only in software, where SDL fills triangles pixel by pixel; a
+    // graphics card draws them as fast as blits, and a scaled output would
+    // scale the copies a second time.
+    quads.clear();
+    constexpr std::size_t kQuadIndices = 6;
+    if (!software || !outputUnscaled || indices.empty() || indices.size() % kQuadIndices != 0) {
+        return false;
+    }
+    for (int index : indices) {
+        if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
+            return false;
+        }
+    }
+    const float textureWidth = texture != nullptr ? static_cast<float>(texture->getPixelsWide()) : kWhiteSize;
+    const float textureHeight = texture != nullptr ? static_cast<float>(texture->getPixelsHigh()) : kWhiteSize;
+    quads.reserve(indices.size() / kQuadIndices);
+    for (std::size_t first = 0; first < indices.size(); first += kQuadIndices) {
+        // The four corners, once each: the two triangles share a diagonal.
+        std::array<int, 4> corners{};
+        std::size_t cornerCount = 0;
+        for (std::size_t k = 0; k < kQuadIndices; ++k) {
+            const int index = indices[first + k];
+            const auto end = corners.begin() + static_cast<std::ptrdiff_t>(cornerCount);
+            if (std::find(corners.begin(), end, index) == end) {
+                if (cornerCount == corners.size()) {
+                    return false;
+                }
+                corners[cornerCount++] = index;
+            }
+        }
+        if (cornerCount != corners.size()) {
+            return false;
+        }
+        const RenderVertex& a = vertices[static_cast<std::size_t>(corners[0])];
+        float left = a.x;
+        float right = a.x;
+        float top = a.y;
+        float bottom = a.y;
+        for (int index : corners) {
+            const RenderVertex& v = vertices[static_cast<std::size_t>(index)];
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            top = std::min(top, v.y);
+            bottom = std::max(bottom, v.y);
+        }
+        if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) {
+            return false;
+        }
+        // Each corner of an upright rectangle once, one colour, and texture
+        // coordinates running with the rectangle (not turned or mirrored).
+        const SDL_Color color{Color::toByte(a.color.r), Color::toByte(a.color.g), Color::toByte(a.color.b),
+                              Color::toByte(a.color.a)};
+        float u0 = 0.0f;
+        float u1 = 0.0f;
+        float v0 = 0.0f;
+        float v1 = 0.0f;
+        unsigned seen = 0;
+        for (int index : corners) {
+            const RenderVertex& v = vertices[static_cast<std::size_t>(index)];
+            const bool atLeft = v.x == left;
+            const bool atTop = v.y == top;
+            if ((!atLeft && v.x != right) || (!atTop && v.y != bottom)) {
+                return false;
+            }
+            const unsigned corner = (atLeft ? 0u : 1u) | (atTop ? 0u : 2u);
+            if ((seen & (1u << corner)) != 0) {
+                return false;
+            }
+            seen |= 1u << corner;
+            if (Color::toByte(v.color.r) != color.r || Color::toByte(v.color.g) != color.g
+                || Color::toByte(v.color.b) != color.b || Color::toByte(v.color.a) != color.a) {
+                return false;
+            }
+            if (v.u < 0.0f || v.u > 1.0f || v.v < 0.0f || v.v > 1.0f) {
+                return false;
+            }
+            if (corner == 0) {
+                u0 = v.u;
+                v0 = v.v;
+            } else if (corner == 3) {
+                u1 = v.u;
+                v1 = v.v;
+            }
+        }
+        for (int index : corners) {
+            const RenderVertex& v = vertices[static_cast<std::size_t>(index)];
+            if (v.u != (v.x == left ? u0 : u1) || v.v != (v.y == top ? v0 : v1)) {
+                return false;
+            }
+        }
+        // The triangles share a diagonal: two corners apart in x and y.
+        if (u1 <= u0 || v1 <= v0) {
+            return false;
+        }
+        std::array<int, 3> common{};
+        std::size_t commonCount = 0;
+        for (std::size_t k = first; k < first + 3; ++k) {
+            const auto second = indices.begin() + static_cast<std::ptrdiff_t>(first + 3);
+            const auto shown = common.begin() + static_cast<std::ptrdiff_t>(commonCount);
+            if (std::find(second, second + 3, indices[k]) != second + 3
+                && std::find(common.begin(), shown, indices[k]) == shown) {
+                common[commonCount++] = indices[k];
+            }
+        }
+        if (commonCount != 2) {
+            return false;
+        }
+        const RenderVertex& p = vertices[static_cast<std::size_t>(common[0])];
+        const RenderVertex& q = vertices[static_cast<std::size_t>(common[1])];
+        if (p.x == q.x || p.y == q.y) {
+            return false;
+        }
+        // Whole pixels as SDL's software renderer takes a float rectangle
+        // and a source within the texture.
+        QuadBlit quad;
+        quad.from.x = static_cast<int>(u0 * textureWidth);
+        quad.from.y = static_cast<int>(v0 * textureHeight);
+        quad.from.w = static_cast<int>(u1 * textureWidth - static_cast<float>(quad.from.x));
+        quad.from.h = static_cast<int>(v1 * textureHeight - static_cast<float>(quad.from.y));
+        quad.at = SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                           static_cast<int>(bottom - top)};
+        quad.color = color;
+        if (quad.from.w <= 0 || quad.from.h <= 0 || static_cast<long>(quad.at.w) * quad.at.h > kMostScaledCopyPixels) {
+            return false;
+        }
+        if (quad.at.w > 0 && quad.at.h > 0) {
+            quads.push_back(quad);
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::drawQuads(const Texture2D* texture, const std::vector<QuadBlit>& quads, BlendMode blend,
+                            const SDL_Rect* bounds)
+{
+    SDL_Texture* source = texture != nullptr ? textureFor(*texture) : whiteTexture();
+    if (source == nullptr) {
+        return;
+    }
+    // The plain white texture has no serial of its own.
+    const std::int64_t serial = texture != nullptr ? static_cast<std::int64_t>(texture->getSerial()) : -1;
+    const SDL_BlendMode mode = toSdl(blend);
+    for (const QuadBlit& quad : quads) {
+        if (bounds != nullptr && !touches(quad.at, *bounds)) {
+            continue;
+        }
+        SDL_Texture* drawn = source;
+        const SDL_Rect* from = &quad.from;
+        if (quad.at.w != quad.from.w || quad.at.h != quad.from.h) {
+            drawn = copyAtSize(serial, source, quad.from, quad.at.w, quad.at.h);
+            from = nullptr;
+            if (drawn == nullptr) {
+                continue;
+            }
+        }
+        SDL_SetTextureBlendMode(drawn, mode);
+        SDL_SetTextureColorMod(drawn, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(drawn, quad.color.a);
+        if (SDL_RenderCopy(renderer, drawn, from, &quad.at) != 0) {
+            spdlog::warn("SDL_RenderCopy failed: {}", SDL_GetError());
+        }
+    }
+}
+
+void SdlRenderer::drawGeometry(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                               const std::vector<int>& indices, BlendMode blend)
+{
     // Plain colour goes through a white texture too: the software renderer
     // blends untextured triangles only one way. Callers give such triangles
     // texture coordinates that span the texture (a quad's corners 0..1).
@@ -1022,14 +1220,23 @@ std::optional<SdlRenderer::ScaledBlit> SdlRenderer::scaledBlit(const Texture2D& 
         return std::nullopt;
     }
     const SDL_Rect at{static_cast<int>(target.getMinX()), static_cast<int>(target.getMinY()), width, height};
-    const std::array<std::int64_t, 7> key{
-        static_cast<std::int64_t>(texture.getSerial()), from.x, from.y, from.w, from.h, width, height};
+    SDL_Texture* copy = copyAtSize(static_cast<std::int64_t>(texture.getSerial()), source, from, width, height);
+    if (copy == nullptr) {
+        return std::nullopt;
+    }
+    return ScaledBlit{copy, at};
+}
+
+SDL_Texture* SdlRenderer::copyAtSize(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width,
+                                     int height)
+{
+    const std::array<std::int64_t, 7> key{serial, from.x, from.y, from.w, from.h, width, height};
     auto found = scaledCopies.find(key);
     if (found == scaledCopies.end()) {
         SDL_Texture* made =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
         if (made == nullptr) {
-            return std::nullopt;
+            return nullptr;
         }
         // Stretched once, as it comes, into the copy; the target and clip in
         // force are put back after.
@@ -1049,7 +1256,7 @@ std::optional<SdlRenderer::ScaledBlit> SdlRenderer::scaledBlit(const Texture2D& 
         scaledCopyPixels += pixels;
     }
     found->second.lastFrame = frameNumber;
-    return ScaledBlit{found->second.texture, at};
+    return found->second.texture;
 }
 
 void SdlRenderer::dropStaleScaledCopies()

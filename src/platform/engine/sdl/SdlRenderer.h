@@ -23,7 +23,9 @@
 // In software and where the output is not scaled, a stretched upright
 // picture is blitted from a copy made once at its drawn size (the board's
 // candies are drawn smaller than their pictures), so a rectangle cuts it
-// pixel for pixel as any unscaled blit.
+// pixel for pixel as any unscaled blit. So is each quad of a call of
+// triangles that are all upright quads of one colour (particles): SDL fills
+// triangles pixel by pixel, and such a call clips like blits.
 // Owns the renderer; the SDL textures it makes hang off the Texture2D
 // objects and die with whichever of the two goes first.
 #include <SDL.h>
@@ -88,6 +90,15 @@ public:
     std::optional<Image> readPixels();
 
 private:
+    // A quad of two triangles that is an upright rectangle of one colour
+    // (a particle): in software it is blitted from a copy of its picture at
+    // its drawn size, which SDL draws faster than triangles and a clip cuts
+    // pixel for pixel.
+    struct QuadBlit {
+        SDL_Rect at{0, 0, 0, 0};
+        SDL_Rect from{0, 0, 0, 0};
+        SDL_Color color{255, 255, 255, 255};
+    };
     // Triangles of a call that touch no other part of it, by their place
     // in the call's indices.
     struct Part {
@@ -115,6 +126,8 @@ private:
         bool clippable = true;
         // Only for triangles lying in more than one place.
         std::vector<Part> parts;
+        // Triangles that are all quads drawn as blits (then clippable).
+        std::vector<QuadBlit> quads;
     };
 
     void record(DrawCall call);
@@ -171,6 +184,18 @@ private:
 
     void drawTrianglesNow(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
                           const std::vector<int>& indices, BlendMode blend);
+    void drawGeometry(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                      const std::vector<int>& indices, BlendMode blend);
+    // True when every two triangles of the call are a quad drawn as a blit,
+    // given in `quads`; nothing is drawn otherwise either way.
+    bool quadsAsBlits(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                      const std::vector<int>& indices, std::vector<QuadBlit>& quads) const;
+    // Draws the quads, only those touching `bounds` when given.
+    void drawQuads(const Texture2D* texture, const std::vector<QuadBlit>& quads, BlendMode blend,
+                   const SDL_Rect* bounds);
+    // The picture's rectangle `from` at `width` x `height`: made once by
+    // stretching it, kept as the stretched pictures' copies are.
+    SDL_Texture* copyAtSize(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width, int height);
     void drawTextureRectNow(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
                             bool flipX, bool flipY, const Color& color, BlendMode blend);
     void fillRectNow(const Rect& target, const Color& color);
@@ -185,6 +210,7 @@ private:
     SDL_Texture* offscreen = nullptr;
     SDL_Texture* white = nullptr;
     std::vector<SDL_Vertex> scratch;
+    std::vector<QuadBlit> scratchQuads;
 
     bool frameCacheEnabled = false;
     Uint32 framePixelFormat = SDL_PIXELFORMAT_ARGB8888;
