@@ -76,6 +76,25 @@ protected:
         EXPECT_EQ(differingShare(*fast, *whole, 0), 0.0);
     }
 
+    // The last story board's shape: a stretched background, then six rows
+    // of nine candies drawn at `candyScale` of their 128 px picture over
+    // whatever lies between the two (z -1).
+    void layBoard(double candyScale)
+    {
+        scene->removeAllChildren();
+        auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
+        background->setScale(16);
+        scene->addChild(background, -2);
+        const auto candy = patterned(128, 128, Color{1, 0.4, 0.5, 1}, true);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 9; ++column) {
+                auto sprite = spriteAt(candy, Point{70.0 + column * 110.5, 60.0 + row * 120.25});
+                sprite->setScale(candyScale);
+                scene->addChild(sprite);
+            }
+        }
+    }
+
     static constexpr long kFramePixels = 1024L * 768L;
     std::shared_ptr<SceneNode> scene;
     std::shared_ptr<HeadlessBackend> cached;
@@ -319,23 +338,12 @@ TEST_F(FrameCacheTest, FiresUnderAGridOfStretchedPicturesAreRedrawnInPieces)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildren();
-        auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
-        background->setScale(16);
-        scene->addChild(background, -2);
+        layBoard(c.scale);
         for (const Point& at : {Point{614, 60}, Point{170, 215}, Point{878, 614}}) {
             auto fire = ParticleSystem::createFire();
             fire->setTotalParticles(250);
             fire->setPosition(at);
             scene->addChild(fire, -1);
-        }
-        const auto candy = patterned(128, 128, Color{1, 0.4, 0.5, 1}, true);
-        for (int row = 0; row < 6; ++row) {
-            for (int column = 0; column < 9; ++column) {
-                auto sprite = spriteAt(candy, Point{70.0 + column * 110.5, 60.0 + row * 120.25});
-                sprite->setScale(c.scale);
-                scene->addChild(sprite);
-            }
         }
         step(1.0);
         for (int frame = 0; frame < 4; ++frame) {
@@ -375,10 +383,7 @@ TEST_F(FrameCacheTest, TurnedAndSpinningParticlesKeepThePicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene->removeAllChildren();
-        auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
-        background->setScale(16);
-        scene->addChild(background, -2);
+        layBoard(83.5 / 128.0);
         for (const Point& at : {Point{614, 60}, Point{170, 215}, Point{878, 614}}) {
             auto fire = ParticleSystem::createFire();
             fire->setTotalParticles(250);
@@ -389,14 +394,6 @@ TEST_F(FrameCacheTest, TurnedAndSpinningParticlesKeepThePicture)
             fire->setRotation(c.turn);
             fire->setScale(0.7);
             scene->addChild(fire, -1);
-        }
-        const auto candy = patterned(128, 128, Color{1, 0.4, 0.5, 1}, true);
-        for (int row = 0; row < 6; ++row) {
-            for (int column = 0; column < 9; ++column) {
-                auto sprite = spriteAt(candy, Point{70.0 + column * 110.5, 60.0 + row * 120.25});
-                sprite->setScale(83.5 / 128.0);
-                scene->addChild(sprite);
-            }
         }
         // Snow over the board: rectangles then cut across flames.
         auto snow = ParticleSystem::createSnow();
