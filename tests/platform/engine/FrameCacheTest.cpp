@@ -410,6 +410,167 @@ TEST_F(FrameCacheTest, TurnedAndSpinningParticlesKeepThePicture)
     }
 }
 
+TEST_F(FrameCacheTest, QuarterTurnedAndMirroredPicturesAreTheirUprightPixelsMoved)
+{
+    // Turned by quarters or mirrored, a picture is drawn from a copy turned
+    // pixel for pixel: mirrored within its rectangle first, then turned
+    // clockwise about its centre, as SDL turns it.
+    struct Case {
+        const char* name;
+        double rotation;
+        bool flipX;
+        bool flipY;
+        double scale;
+    };
+    const Case cases[] = {
+        {"a quarter turn", 90, false, false, 1.0},
+        {"a quarter turn back", -90, false, false, 1.0},
+        {"a half turn", 180, false, false, 1.0},
+        {"three quarters, stretched", 270, false, false, 1.5},
+        {"mirrored across", 0, true, false, 1.0},
+        {"mirrored down, stretched", 0, false, true, 1.5},
+        {"mirrored across and turned a quarter, stretched", 90, true, false, 1.5},
+        {"mirrored both ways and turned back", -90, true, true, 1.0},
+    };
+    director().setClearColor(Color{0.2, 0.25, 0.3, 1});
+    const auto picture = patterned(40, 24, Color{1, 0.4, 0.5, 1}, true);
+    constexpr double kCentreX = 200;
+    constexpr double kCentreY = 150;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        auto sprite = spriteAt(picture, Point{kCentreX, kCentreY});
+        sprite->setScale(c.scale);
+        scene->addChild(sprite);
+        director().drawScene();
+        const auto upright = cached->captureFrame();
+        sprite->setRotation(c.rotation);
+        sprite->setFlipX(c.flipX);
+        sprite->setFlipY(c.flipY);
+        director().drawScene();
+        const auto turned = cached->captureFrame();
+        ASSERT_TRUE(upright && turned);
+        // Sizes are whole, so both rectangles lie on whole pixels; the view's
+        // y runs up, the picture's rows down.
+        const int width = static_cast<int>(40 * c.scale);
+        const int height = static_cast<int>(24 * c.scale);
+        const int turns = ((static_cast<int>(c.rotation) / 90) % 4 + 4) % 4;
+        const int turnedWidth = turns % 2 == 1 ? height : width;
+        const int turnedHeight = turns % 2 == 1 ? width : height;
+        const int uprightLeft = static_cast<int>(kCentreX) - width / 2;
+        const int uprightTop = 768 - static_cast<int>(kCentreY) - height / 2;
+        const int turnedLeft = static_cast<int>(kCentreX) - turnedWidth / 2;
+        const int turnedTop = 768 - static_cast<int>(kCentreY) - turnedHeight / 2;
+        int moved = 0;
+        for (int v = 0; v < height; ++v) {
+            for (int u = 0; u < width; ++u) {
+                const int a = c.flipX ? width - 1 - u : u;
+                const int b = c.flipY ? height - 1 - v : v;
+                const std::pair<int, int> to[] = {
+                    {a, b}, {height - 1 - b, a}, {width - 1 - a, height - 1 - b}, {b, width - 1 - a}};
+                const auto [x, y] = to[turns];
+                const Color expected = upright->getPixel(uprightLeft + u, uprightTop + v);
+                const Color got = turned->getPixel(turnedLeft + x, turnedTop + y);
+                // Blended from a copy, a see-through pixel may round a step apart.
+                const auto near = [](double a, double b) { return std::abs(Color::toByte(a) - Color::toByte(b)) <= 1; };
+                moved += near(expected.r, got.r) && near(expected.g, got.g) && near(expected.b, got.b);
+            }
+        }
+        EXPECT_EQ(moved, width * height);
+
+        // And nothing of it outside its turned rectangle.
+        const Color clear = turned->getPixel(0, 0);
+        for (int y = 0; y < 768; y += 1) {
+            for (const int x : {turnedLeft - 1, turnedLeft + turnedWidth}) {
+                if (y >= turnedTop - 1 && y <= turnedTop + turnedHeight) {
+                    EXPECT_EQ(Color::toByte(turned->getPixel(x, y).g), Color::toByte(clear.g)) << x << "," << y;
+                }
+            }
+        }
+        expectSamePicture();
+    }
+}
+
+TEST_F(FrameCacheTest, ASplitScreensTurnedHalvesAreRedrawnInPieces)
+{
+    // Two halves turned a quarter each way, shrunk, as the two-player board
+    // lays them: a background, candies, a clock drawn under the board (so
+    // in the kept picture), a faint cover fading in by less than a step of a
+    // byte, and sparkles over each half.
+    std::vector<std::shared_ptr<Label>> clocks;
+    std::vector<std::shared_ptr<LayerColor>> covers;
+    std::vector<std::shared_ptr<Sprite>> candies;
+    const auto candy = patterned(128, 128, Color{1, 0.4, 0.5, 1}, true);
+    for (const double angle : {90.0, -90.0}) {
+        auto half = Node::create();
+        half->setContentSize(Size{1024, 768});
+        half->setAnchorPoint(Point{0.5, 0.5});
+        half->setPosition(Point{angle > 0 ? 256.0 : 768.0, 384});
+        half->setScale(0.5);
+        half->setRotation(angle);
+        scene->addChild(half);
+        auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
+        background->setScale(16);
+        half->addChild(background, -2);
+        auto clock = Label::create("1:30", "", 40);
+        clock->setPosition(Point{900, 700});
+        half->addChild(clock, -1);
+        clocks.push_back(clock);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 9; ++column) {
+                auto sprite = spriteAt(candy, Point{70.0 + column * 110.5, 60.0 + row * 100.25});
+                sprite->setScale(83.5 / 128.0);
+                half->addChild(sprite);
+                candies.push_back(sprite);
+            }
+        }
+        auto sparkles = ParticleSystem::createSnow();
+        sparkles->setEmissionRate(40);
+        sparkles->setPosition(Point{512, 384});
+        sparkles->setPosVar(Point{512, 384});
+        half->addChild(sparkles, 1);
+        auto cover = LayerColor::create(Color{0, 0, 0, 0.0001}, Size{1024, 768});
+        half->addChild(cover, 2);
+        covers.push_back(cover);
+    }
+    step(1.0);
+    for (int second = 29; second > 26; --second) {
+        SCOPED_TRACE(second);
+        for (const auto& clock : clocks) {
+            clock->setString("1:" + std::to_string(second));
+        }
+        for (const auto& cover : covers) {
+            cover->setOpacity(cover->getOpacity() + 0.0001);
+        }
+        candies[second]->setPosition(candies[second]->getPosition() + Point{3, 2});
+        step(kFrame);
+        EXPECT_LT(cached->getRedrawnPixelCount(), kFramePixels / 2);
+        expectSamePicture();
+        for (int frame = 0; frame < 3; ++frame) {
+            step(kFrame);
+            EXPECT_LT(cached->getRedrawnPixelCount(), kFramePixels / 2) << "frame " << frame;
+            expectSamePicture();
+        }
+    }
+    // With the sparkles still, the clock's change is a little of the frame.
+    for (const auto& child : scene->getChildren()) {
+        for (const auto& node : child->getChildren()) {
+            if (auto* sparkles = dynamic_cast<ParticleSystem*>(node.get())) {
+                sparkles->setVisible(false);
+            }
+        }
+    }
+    step(kFrame);
+    step(kFrame);
+    clocks[0]->setString("1:26");
+    step(kFrame);
+    EXPECT_LT(cached->getRedrawnPixelCount(), kFramePixels / 20);
+    expectSamePicture();
+    covers[1]->setOpacity(covers[1]->getOpacity() + 0.0001);
+    step(kFrame);
+    EXPECT_EQ(cached->getDrawnCallCount(), 0u) << "a fade by less than a step of a byte draws nothing";
+}
+
 TEST_F(FrameCacheTest, APictureGrowingFrameByFrameLeavesNoCopiesBehind)
 {
     // Each size a picture is drawn at is a copy of its own; the copies of

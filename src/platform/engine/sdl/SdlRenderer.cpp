@@ -59,18 +59,25 @@ public:
         add(rect.size.width);
         add(rect.size.height);
     }
+    // As drawn: a colour fading by less than a step of a byte draws the same.
     void add(const Color& color)
     {
-        add(color.r);
-        add(color.g);
-        add(color.b);
-        add(color.a);
+        const std::array<std::uint8_t, 4> bytes{Color::toByte(color.r), Color::toByte(color.g), Color::toByte(color.b),
+                                                Color::toByte(color.a)};
+        add(bytes);
     }
     std::uint64_t value() const { return hash; }
 
 private:
     std::uint64_t hash = 14695981039346656037ULL;
 };
+
+// Corners of a quad within a thousandth of a pixel: a turned layer's
+// sines and cosines leave such noise on its upright rectangles.
+bool near(float a, float b)
+{
+    return std::abs(a - b) <= 1e-3f;
+}
 
 bool touches(const SDL_Rect& a, const SDL_Rect& b)
 {
@@ -263,12 +270,12 @@ void SdlRenderer::record(DrawCall call)
     case DrawCall::Kind::TextureRect: {
         // A blit at its own size clips pixel for pixel; SDL works out a
         // stretched or turned one's sampling from the clipped rectangle.
-        // A stretched one blitted from its copy at the drawn size clips as an unscaled one.
+        // One blitted from its copy at the drawn size (stretched, mirrored
+        // or turned by quarters) clips as an unscaled one.
         const bool unscaled = std::abs(call.target.size.width - std::round(call.source.size.width)) < 1e-6
             && std::abs(call.target.size.height - std::round(call.source.size.height)) < 1e-6;
-        call.clippable =
-            (unscaled || drawsFromScaledCopy(call.source, call.target, call.degrees, call.flipX, call.flipY))
-            && call.degrees == 0.0 && !call.flipX && !call.flipY;
+        call.clippable = (unscaled && call.degrees == 0.0 && !call.flipX && !call.flipY)
+            || drawsFromScaledCopy(call.source, call.target, call.degrees, call.flipX, call.flipY);
         break;
     }
     case DrawCall::Kind::Clear:
@@ -419,25 +426,32 @@ void SdlRenderer::drawFrame()
     while (same < count && same < previousCount && keys[same] == previousKeys[same]) {
         ++same;
     }
-    // The kept picture is a beginning of the last frame; this frame shares it
-    // when it repeats the last frame at least that far.
-    if (cached.size() > same) {
-        cached.clear();
-    }
-    const std::size_t from = cached.size();
     if (count == previousCount && same == count) {
         return; // the frame's texture still holds this very picture
     }
-    if (same == from && from > 0) {
+    // The kept picture is a beginning of the last frame; this frame shares it
+    // when it repeats the last frame at least that far, or once the few
+    // calls of it that changed (a clock's text) are redrawn where they lie.
+    std::vector<SDL_Rect> damage;
+    std::size_t start = same;
+    if (cached.size() > same) {
+        if (refreshKept(same, damage)) {
+            start = cached.size();
+        } else {
+            cached.clear();
+            damage.clear();
+        }
+    }
+    const std::size_t from = cached.size();
+    if (start == from && from > 0) {
         // The calls that differ lie between a common beginning and a common end:
         // only what they touch, now and in the last frame, is drawn again.
         std::size_t tail = 0;
-        while (same + tail < count && same + tail < previousCount
+        while (start + tail < count && start + tail < previousCount
                && keys[count - 1 - tail] == previousKeys[previousCount - 1 - tail]) {
             ++tail;
         }
-        std::vector<SDL_Rect> damage;
-        if (!damageBetween(same, count - tail, previousCount - tail, damage)) {
+        if (!damageBetween(start, count - tail, previousCount - tail, damage)) {
             damage.assign(1, SDL_Rect{0, 0, 1 << 16, 1 << 16});
         }
         if (drawDamage(std::move(damage), from)) {
@@ -578,12 +592,12 @@ bool SdlRenderer::joinOverlapping(std::vector<SDL_Rect>& rects)
     return joined;
 }
 
-bool SdlRenderer::growToHoldUncut(SDL_Rect& area, std::size_t from) const
+bool SdlRenderer::growToHoldUncut(SDL_Rect& area, std::size_t from, std::size_t to, bool clearsFill) const
 {
     bool grew = false;
-    for (std::size_t i = from; i < calls.size(); ++i) {
+    for (std::size_t i = from; i < std::min(to, calls.size()); ++i) {
         const DrawCall& call = calls[i];
-        if (call.clippable || !touches(call.box, area)) {
+        if (call.clippable || !touches(call.box, area) || (clearsFill && call.kind == DrawCall::Kind::Clear)) {
             continue;
         }
         if (call.parts.empty()) {
@@ -601,6 +615,75 @@ bool SdlRenderer::growToHoldUncut(SDL_Rect& area, std::size_t from) const
         }
     }
     return grew;
+}
+
+bool SdlRenderer::refreshKept(std::size_t same, std::vector<SDL_Rect>& damage)
+{
+    const std::size_t kept = cached.size();
+    if (cacheTexture == nullptr || calls.size() < kept || previousCalls.size() < kept) {
+        return false;
+    }
+    // Call by call, as the kept picture is the first `kept` calls of each frame.
+    std::vector<SDL_Rect> changed;
+    for (std::size_t i = same; i < kept; ++i) {
+        if (keys[i] != previousKeys[i]) {
+            if (changed.size() >= kMostDamageRects) {
+                return false;
+            }
+            addDamage(calls[i], changed);
+            addDamage(previousCalls[i], changed);
+        }
+    }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(cacheTexture, nullptr, nullptr, &width, &height);
+    long pixels = 0;
+    for (SDL_Rect& area : changed) {
+        while (growToHoldUncut(area, 0, kept, true)) {}
+        pixels += static_cast<long>(area.w) * area.h;
+    }
+    if (pixels > static_cast<long>(width) * height * kMostDamage / 100) {
+        return false;
+    }
+    // Each rectangle drawn afresh on the kept picture, from the first call:
+    // a clear fills the rectangle (SDL would clear the whole target).
+    SDL_SetRenderTarget(renderer, cacheTexture);
+    for (const SDL_Rect& area : changed) {
+        if (area.w <= 0 || area.h <= 0) {
+            continue;
+        }
+        SDL_Rect bounds = area;
+        SDL_RenderSetClipRect(renderer, &bounds);
+        for (std::size_t i = 0; i < kept; ++i) {
+            const DrawCall& call = calls[i];
+            if (call.kind == DrawCall::Kind::Clip) {
+                const SDL_Rect clipped = call.clip ? clipPixels(*call.clip) : area;
+                if (SDL_IntersectRect(&clipped, &area, &bounds) != SDL_TRUE) {
+                    bounds = SDL_Rect{0, 0, 0, 0};
+                }
+                SDL_RenderSetClipRect(renderer, &bounds);
+                continue;
+            }
+            if (bounds.w <= 0 || bounds.h <= 0 || !touches(call.box, bounds)) {
+                continue;
+            }
+            if (call.kind == DrawCall::Kind::Clear) {
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer, Color::toByte(call.color.r), Color::toByte(call.color.g),
+                                       Color::toByte(call.color.b), Color::toByte(call.color.a));
+                SDL_RenderFillRect(renderer, &bounds);
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                continue;
+            }
+            drawWithin(call, bounds);
+            ++drawnCalls;
+        }
+    }
+    SDL_SetRenderTarget(renderer, frameTexture);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    cached.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(kept));
+    damage.insert(damage.end(), changed.begin(), changed.end());
+    return true;
 }
 
 void SdlRenderer::drawWithin(const DrawCall& call, const SDL_Rect& bounds)
@@ -719,13 +802,13 @@ bool SdlRenderer::drawDamage(std::vector<SDL_Rect> damage, std::size_t from)
     // after another, each from the kept picture up, so they may overlap;
     // joining them would only grow them further.
     for (SDL_Rect& area : damage) {
-        while (growToHoldUncut(area, from)) {}
+        while (growToHoldUncut(area, from, calls.size(), false)) {}
     }
     // Tiles grown to hold the same picture overlap much; joined where that
     // costs no more pixels, and grown again.
     while (tiled && joinOverlapping(damage)) {
         for (SDL_Rect& area : damage) {
-            while (growToHoldUncut(area, from)) {}
+            while (growToHoldUncut(area, from, calls.size(), false)) {}
         }
     }
     // A rectangle within another is drawn with it.
@@ -994,20 +1077,21 @@ bool SdlRenderer::quadsAsBlits(const Texture2D* texture, const std::vector<Rende
         if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) {
             return false;
         }
+        // A whole pixel's edge with that noise on it is the edge.
+        const auto snapped = [](float edge) { return near(edge, std::round(edge)) ? std::round(edge) : edge; };
         // Each corner of an upright rectangle once, one colour, and texture
         // coordinates running with the rectangle (not turned or mirrored).
         const SDL_Color color{Color::toByte(a.color.r), Color::toByte(a.color.g), Color::toByte(a.color.b),
                               Color::toByte(a.color.a)};
-        float u0 = 0.0f;
-        float u1 = 0.0f;
-        float v0 = 0.0f;
-        float v1 = 0.0f;
+        // The texture coordinates at each corner of the rectangle (left top,
+        // right top, left bottom, right bottom).
+        std::array<std::pair<float, float>, 4> at{};
         unsigned seen = 0;
         for (int index : corners) {
             const RenderVertex& v = vertices[static_cast<std::size_t>(index)];
-            const bool atLeft = v.x == left;
-            const bool atTop = v.y == top;
-            if ((!atLeft && v.x != right) || (!atTop && v.y != bottom)) {
+            const bool atLeft = near(v.x, left);
+            const bool atTop = near(v.y, top);
+            if ((!atLeft && !near(v.x, right)) || (!atTop && !near(v.y, bottom))) {
                 return false;
             }
             const unsigned corner = (atLeft ? 0u : 1u) | (atTop ? 0u : 2u);
@@ -1022,23 +1106,21 @@ bool SdlRenderer::quadsAsBlits(const Texture2D* texture, const std::vector<Rende
             if (v.u < 0.0f || v.u > 1.0f || v.v < 0.0f || v.v > 1.0f) {
                 return false;
             }
-            if (corner == 0) {
-                u0 = v.u;
-                v0 = v.v;
-            } else if (corner == 3) {
-                u1 = v.u;
-                v1 = v.v;
-            }
+            at[corner] = {v.u, v.v};
         }
-        for (int index : corners) {
-            const RenderVertex& v = vertices[static_cast<std::size_t>(index)];
-            if (v.u != (v.x == left ? u0 : u1) || v.v != (v.y == top ? v0 : v1)) {
+        float u0 = 0.0f;
+        float v0 = 0.0f;
+        float u1 = 1.0f;
+        float v1 = 1.0f;
+        QuadBlit quad;
+        // Where a plain colour's texture coordinates run (a turned cover) does not show.
+        if (texture != nullptr) {
+            const auto orientation = quadOrientation(at, u0, v0, u1, v1);
+            if (!orientation) {
                 return false;
             }
-        }
-        // The triangles share a diagonal: two corners apart in x and y.
-        if (u1 <= u0 || v1 <= v0) {
-            return false;
+            quad.turns = orientation->first;
+            quad.flipX = orientation->second;
         }
         std::array<int, 3> common{};
         std::size_t commonCount = 0;
@@ -1055,16 +1137,19 @@ bool SdlRenderer::quadsAsBlits(const Texture2D* texture, const std::vector<Rende
         }
         const RenderVertex& p = vertices[static_cast<std::size_t>(common[0])];
         const RenderVertex& q = vertices[static_cast<std::size_t>(common[1])];
-        if (p.x == q.x || p.y == q.y) {
+        if (near(p.x, q.x) || near(p.y, q.y)) {
             return false;
         }
         // Whole pixels as SDL's software renderer takes a float rectangle
         // and a source within the texture.
-        QuadBlit quad;
         quad.from.x = static_cast<int>(u0 * textureWidth);
         quad.from.y = static_cast<int>(v0 * textureHeight);
         quad.from.w = static_cast<int>(u1 * textureWidth - static_cast<float>(quad.from.x));
         quad.from.h = static_cast<int>(v1 * textureHeight - static_cast<float>(quad.from.y));
+        left = snapped(left);
+        top = snapped(top);
+        right = snapped(right);
+        bottom = snapped(bottom);
         quad.at = SDL_Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                            static_cast<int>(bottom - top)};
         quad.color = color;
@@ -1076,6 +1161,50 @@ bool SdlRenderer::quadsAsBlits(const Texture2D* texture, const std::vector<Rende
         }
     }
     return true;
+}
+
+std::optional<std::pair<int, bool>> SdlRenderer::quadOrientation(const std::array<std::pair<float, float>, 4>& at,
+                                                                 float& u0, float& v0, float& u1, float& v1)
+{
+    u0 = u1 = at[0].first;
+    v0 = v1 = at[0].second;
+    for (const auto& [u, v] : at) {
+        u0 = std::min(u0, u);
+        u1 = std::max(u1, u);
+        v0 = std::min(v0, v);
+        v1 = std::max(v1, v);
+    }
+    if (u1 <= u0 || v1 <= v0) {
+        return std::nullopt;
+    }
+    // Each corner's place in the picture, 0 or 1 across and down; it must be
+    // one of the picture's corners.
+    std::array<std::pair<int, int>, 4> source{};
+    for (std::size_t corner = 0; corner < at.size(); ++corner) {
+        const auto& [u, v] = at[corner];
+        if ((u != u0 && u != u1) || (v != v0 && v != v1)) {
+            return std::nullopt;
+        }
+        source[corner] = {u == u1 ? 1 : 0, v == v1 ? 1 : 0};
+    }
+    // The picture mirrored across (or not), then turned clockwise by
+    // quarters, as the turned copies are made: upright first.
+    for (int turns = 0; turns < 4; ++turns) {
+        for (const bool flipX : {false, true}) {
+            bool matches = true;
+            for (std::size_t corner = 0; corner < at.size() && matches; ++corner) {
+                const int a = flipX ? 1 - source[corner].first : source[corner].first;
+                const int b = source[corner].second;
+                const std::array<std::pair<int, int>, 4> turned{{{a, b}, {1 - b, a}, {1 - a, 1 - b}, {b, 1 - a}}};
+                const auto& [x, y] = turned[static_cast<std::size_t>(turns)];
+                matches = x == static_cast<int>(corner & 1u) && y == static_cast<int>(corner >> 1u);
+            }
+            if (matches) {
+                return std::pair{turns, flipX};
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 void SdlRenderer::drawQuads(const Texture2D* texture, const std::vector<QuadBlit>& quads, BlendMode blend,
@@ -1094,7 +1223,16 @@ void SdlRenderer::drawQuads(const Texture2D* texture, const std::vector<QuadBlit
         }
         SDL_Texture* drawn = source;
         const SDL_Rect* from = &quad.from;
-        if (quad.at.w != quad.from.w || quad.at.h != quad.from.h) {
+        if (quad.turns != 0 || quad.flipX) {
+            // Made at its size before turning.
+            const bool across = quad.turns % 2 == 1;
+            drawn = turnedCopy(serial, source, quad.from, across ? quad.at.h : quad.at.w,
+                               across ? quad.at.w : quad.at.h, quad.turns, quad.flipX, false);
+            from = nullptr;
+            if (drawn == nullptr) {
+                continue;
+            }
+        } else if (quad.at.w != quad.from.w || quad.at.h != quad.from.h) {
             drawn = copyAtSize(serial, source, quad.from, quad.at.w, quad.at.h);
             from = nullptr;
             if (drawn == nullptr) {
@@ -1195,12 +1333,26 @@ void SdlRenderer::drawTextureRectNow(const Texture2D& texture, const Rect& sourc
 bool SdlRenderer::drawsFromScaledCopy(const Rect& source, const Rect& target, double degrees, bool flipX,
                                       bool flipY) const
 {
+    const auto turns = quarterTurns(degrees);
+    if (!software || !outputUnscaled || !turns) {
+        return false;
+    }
     const long width = std::lround(target.size.width);
     const long height = std::lround(target.size.height);
     const bool stretched = std::abs(target.size.width - std::round(source.size.width)) >= 1e-6
         || std::abs(target.size.height - std::round(source.size.height)) >= 1e-6;
-    return software && outputUnscaled && stretched && degrees == 0.0 && !flipX && !flipY && width > 0 && height > 0
+    return (stretched || *turns != 0 || flipX || flipY) && width > 0 && height > 0
         && width * height <= kMostScaledCopyPixels;
+}
+
+std::optional<int> SdlRenderer::quarterTurns(double degrees)
+{
+    const double quarters = degrees / 90.0;
+    const double whole = std::round(quarters);
+    if (!std::isfinite(quarters) || std::abs(quarters - whole) > 1e-9 || std::abs(whole) > 1e9) {
+        return std::nullopt;
+    }
+    return static_cast<int>(((static_cast<long>(whole) % 4) + 4) % 4);
 }
 
 std::optional<SdlRenderer::ScaledBlit> SdlRenderer::scaledBlit(const Texture2D& texture, SDL_Texture* source,
@@ -1219,8 +1371,16 @@ std::optional<SdlRenderer::ScaledBlit> SdlRenderer::scaledBlit(const Texture2D& 
     if (width <= 0 || height <= 0) {
         return std::nullopt;
     }
-    const SDL_Rect at{static_cast<int>(target.getMinX()), static_cast<int>(target.getMinY()), width, height};
-    SDL_Texture* copy = copyAtSize(static_cast<std::int64_t>(texture.getSerial()), source, from, width, height);
+    const int turns = quarterTurns(degrees).value_or(0);
+    SDL_Rect at{static_cast<int>(target.getMinX()), static_cast<int>(target.getMinY()), width, height};
+    if (turns % 2 == 1) {
+        // Turned a quarter about the rectangle's centre: as wide as it was high.
+        at = SDL_Rect{static_cast<int>(target.getMidX() - height / 2.0),
+                      static_cast<int>(target.getMidY() - width / 2.0), height, width};
+    }
+    SDL_Texture* copy = turns == 0 && !flipX && !flipY
+        ? copyAtSize(static_cast<std::int64_t>(texture.getSerial()), source, from, width, height)
+        : turnedCopy(static_cast<std::int64_t>(texture.getSerial()), source, from, width, height, turns, flipX, flipY);
     if (copy == nullptr) {
         return std::nullopt;
     }
@@ -1230,33 +1390,121 @@ std::optional<SdlRenderer::ScaledBlit> SdlRenderer::scaledBlit(const Texture2D& 
 SDL_Texture* SdlRenderer::copyAtSize(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width,
                                      int height)
 {
-    const std::array<std::int64_t, 7> key{serial, from.x, from.y, from.w, from.h, width, height};
+    const ScaledCopyKey key{serial, from.x, from.y, from.w, from.h, width, height, 0};
     auto found = scaledCopies.find(key);
     if (found == scaledCopies.end()) {
-        SDL_Texture* made =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_Texture* made = stretchedCopy(source, from, width, height);
         if (made == nullptr) {
             return nullptr;
         }
-        // Stretched once, as it comes, into the copy; the target and clip in
-        // force are put back after.
+        found = keepScaledCopy(key, made, static_cast<long>(width) * height);
+    }
+    found->second.lastFrame = frameNumber;
+    return found->second.texture;
+}
+
+SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* source, const SDL_Rect& from, int width, int height)
+{
+    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (made == nullptr) {
+        return nullptr;
+    }
+    // Stretched once, as it comes, into the copy; the target and clip in
+    // force are put back after.
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_SetRenderTarget(renderer, made);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_RenderCopy(renderer, source, &from, nullptr);
+    SDL_SetRenderTarget(renderer, previousTarget);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    return made;
+}
+
+SDL_Texture* SdlRenderer::turnedCopy(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width,
+                                     int height, int turns, bool flipX, bool flipY)
+{
+    const ScaledCopyKey key{serial, from.x, from.y, from.w,
+                            from.h, width,  height, 1 + turns * 4 + (flipX ? 1 : 0) * 2 + (flipY ? 1 : 0) * 16};
+    auto found = scaledCopies.find(key);
+    if (found == scaledCopies.end()) {
+        // SDL's software renderer turns or mirrors a picture by making and
+        // clearing a surface for every blit: it is done here once, pixel
+        // for pixel, on the picture stretched to its drawn size.
+        SDL_Texture* upright = stretchedCopy(source, from, width, height);
+        if (upright == nullptr) {
+            return nullptr;
+        }
+        std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
         SDL_Rect clip{0, 0, 0, 0};
         const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
         SDL_RenderGetClipRect(renderer, &clip);
-        SDL_SetRenderTarget(renderer, made);
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(source, 255, 255, 255);
-        SDL_SetTextureAlphaMod(source, 255);
-        SDL_RenderCopy(renderer, source, &from, nullptr);
+        SDL_SetRenderTarget(renderer, upright);
+        const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
         SDL_SetRenderTarget(renderer, previousTarget);
         SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-        const long pixels = static_cast<long>(width) * height;
-        found = scaledCopies.emplace(key, ScaledCopy{made, frameNumber, pixels}).first;
-        scaledCopyPixels += pixels;
+        SDL_DestroyTexture(upright);
+        if (read != 0) {
+            return nullptr;
+        }
+        const bool across = turns % 2 == 1;
+        const int turnedWidth = across ? height : width;
+        const int turnedHeight = across ? width : height;
+        std::vector<Uint32> turned(pixels.size());
+        for (int y = 0; y < height; ++y) {
+            const int v = flipY ? height - 1 - y : y;
+            for (int x = 0; x < width; ++x) {
+                const int u = flipX ? width - 1 - x : x;
+                // Mirrored within its rectangle first, then turned clockwise
+                // on the screen, as SDL does.
+                int toX = u;
+                int toY = v;
+                switch (turns) {
+                case 1:
+                    toX = height - 1 - v;
+                    toY = u;
+                    break;
+                case 2:
+                    toX = width - 1 - u;
+                    toY = height - 1 - v;
+                    break;
+                case 3:
+                    toX = v;
+                    toY = width - 1 - u;
+                    break;
+                default:
+                    break;
+                }
+                turned[static_cast<std::size_t>(toY) * static_cast<std::size_t>(turnedWidth)
+                       + static_cast<std::size_t>(toX)] =
+                    pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            }
+        }
+        SDL_Texture* made =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, turnedWidth, turnedHeight);
+        if (made == nullptr) {
+            return nullptr;
+        }
+        if (SDL_UpdateTexture(made, nullptr, turned.data(), turnedWidth * 4) != 0) {
+            SDL_DestroyTexture(made);
+            return nullptr;
+        }
+        found = keepScaledCopy(key, made, static_cast<long>(width) * height);
     }
     found->second.lastFrame = frameNumber;
     return found->second.texture;
+}
+
+std::map<SdlRenderer::ScaledCopyKey, SdlRenderer::ScaledCopy>::iterator
+SdlRenderer::keepScaledCopy(const ScaledCopyKey& key, SDL_Texture* texture, long pixels)
+{
+    scaledCopyPixels += pixels;
+    return scaledCopies.emplace(key, ScaledCopy{texture, frameNumber, pixels}).first;
 }
 
 void SdlRenderer::dropStaleScaledCopies()

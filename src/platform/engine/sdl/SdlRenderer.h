@@ -20,10 +20,11 @@
 // fires) are parts of their call: a changed call damages only its parts'
 // rectangles, and a rectangle grows to hold only the parts it touches, so
 // particles spread over the frame do not make the whole frame redrawn.
-// In software and where the output is not scaled, a stretched upright
-// picture is blitted from a copy made once at its drawn size (the board's
-// candies are drawn smaller than their pictures), so a rectangle cuts it
-// pixel for pixel as any unscaled blit. So is each quad of a call of
+// In software and where the output is not scaled, a stretched, mirrored or
+// quarter-turned picture is blitted from a copy made once at its drawn size
+// and turn (the board's candies are drawn smaller than their pictures, the
+// split screen's halves are turned), so a rectangle cuts it pixel for pixel
+// as any unscaled blit. So is each quad of a call of
 // triangles that are all upright quads of one colour (particles): SDL fills
 // triangles pixel by pixel, and such a call clips like blits.
 // Owns the renderer; the SDL textures it makes hang off the Texture2D
@@ -98,6 +99,9 @@ private:
         SDL_Rect at{0, 0, 0, 0};
         SDL_Rect from{0, 0, 0, 0};
         SDL_Color color{255, 255, 255, 255};
+        // The picture mirrored across, then turned clockwise by quarters.
+        int turns = 0;
+        bool flipX = false;
     };
     // Triangles of a call that touch no other part of it, by their place
     // in the call's indices.
@@ -141,9 +145,14 @@ private:
     // Joins rectangles that overlap where their union costs no more pixels
     // than the two; true when it joined any.
     static bool joinOverlapping(std::vector<SDL_Rect>& rects);
-    // Grows `area` to hold whole every part it touches of the calls that a
-    // clip would cut; true when it grew (and may now touch more).
-    bool growToHoldUncut(SDL_Rect& area, std::size_t from) const;
+    // Grows `area` to hold whole every part it touches of the calls [from,
+    // to) that a clip would cut (but clears, where they fill the area);
+    // true when it grew (and may now touch more).
+    bool growToHoldUncut(SDL_Rect& area, std::size_t from, std::size_t to, bool clearsFill) const;
+    // Redraws the kept picture where its calls from `same` on differ from the
+    // last frame's, adding the rectangles to `damage`; false when that does
+    // not pay (and nothing was drawn).
+    bool refreshKept(std::size_t same, std::vector<SDL_Rect>& damage);
     // Draws the call within `bounds` (the clip in force): of triangles in
     // parts, only the parts that touch it.
     void drawWithin(const DrawCall& call, const SDL_Rect& bounds);
@@ -168,9 +177,19 @@ private:
     void applyClip(const std::optional<Rect>& pixels);
     static SDL_Rect clipPixels(const Rect& pixels);
 
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastFrame = 0;
+        long pixels = 0;
+    };
+    // By the picture's serial number, the source rectangle, the drawn size
+    // and how it is turned and mirrored.
+    using ScaledCopyKey = std::array<std::int64_t, 8>;
+
     // A copy of the source rectangle of the picture at the integer size it
-    // is drawn at, when the blit is stretched, upright and in software; made
-    // on first use and kept while it is drawn.
+    // is drawn at, when in software the blit is stretched, mirrored or
+    // turned by quarters (and by no other angle); made on first use and kept
+    // while it is drawn.
     struct ScaledBlit {
         SDL_Texture* texture = nullptr;
         SDL_Rect target{0, 0, 0, 0};
@@ -190,12 +209,27 @@ private:
     // given in `quads`; nothing is drawn otherwise either way.
     bool quadsAsBlits(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
                       const std::vector<int>& indices, std::vector<QuadBlit>& quads) const;
+    // How a quad's picture lies in it, from the texture coordinates at its
+    // corners (left top, right top, left bottom, right bottom): quarter turns
+    // and whether it is mirrored across, and the picture's rectangle; nothing
+    // when the coordinates do not make a rectangle of the picture.
+    static std::optional<std::pair<int, bool>> quadOrientation(const std::array<std::pair<float, float>, 4>& at,
+                                                               float& u0, float& v0, float& u1, float& v1);
     // Draws the quads, only those touching `bounds` when given.
     void drawQuads(const Texture2D* texture, const std::vector<QuadBlit>& quads, BlendMode blend,
                    const SDL_Rect* bounds);
     // The picture's rectangle `from` at `width` x `height`: made once by
     // stretching it, kept as the stretched pictures' copies are.
     SDL_Texture* copyAtSize(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width, int height);
+    // The same, mirrored and then turned by `turns` quarters clockwise.
+    SDL_Texture* turnedCopy(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width, int height,
+                            int turns, bool flipX, bool flipY);
+    // A new texture of the picture's rectangle `from` stretched to `width` x `height`.
+    SDL_Texture* stretchedCopy(SDL_Texture* source, const SDL_Rect& from, int width, int height);
+    std::map<ScaledCopyKey, ScaledCopy>::iterator keepScaledCopy(const ScaledCopyKey& key, SDL_Texture* texture,
+                                                                 long pixels);
+    // 0 to 3 for a multiple of 90 degrees, nothing for any other angle.
+    static std::optional<int> quarterTurns(double degrees);
     void drawTextureRectNow(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
                             bool flipX, bool flipY, const Color& color, BlendMode blend);
     void fillRectNow(const Rect& target, const Color& color);
@@ -229,13 +263,7 @@ private:
     std::size_t drawnCalls = 0;
     long redrawnPixels = 0;
 
-    struct ScaledCopy {
-        SDL_Texture* texture = nullptr;
-        std::uint64_t lastFrame = 0;
-        long pixels = 0;
-    };
-    // By the picture's serial number, the source rectangle and the drawn size.
-    std::map<std::array<std::int64_t, 7>, ScaledCopy> scaledCopies;
+    std::map<ScaledCopyKey, ScaledCopy> scaledCopies;
     long scaledCopyPixels = 0;
     std::uint64_t frameNumber = 0;
     bool outputUnscaled = true;
