@@ -21,6 +21,7 @@
 
 #include "support/GameRun.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestEnvironment.h"
 
 // A namespace of its own: the unity build joins this file with the other flows.
@@ -48,11 +49,6 @@ protected:
     void SetUp() override
     {
         TestEnvironment::SetUp();
-        // Outside India the launch forgets every subscription (the reports
-        // are offered there only); the game reads the zone from TZ.
-        const char* zone = std::getenv("TZ");
-        previousZone = zone ? std::optional<std::string>(zone) : std::nullopt;
-        setenv("TZ", kIndianZone, 1);
         shareLearners(dataHome() / "quorvane-shared");
         std::filesystem::create_directories(dataFolder());
         std::ofstream(dataFolder() / "deployment.json")
@@ -61,16 +57,6 @@ protected:
                               {"unsubscribeListId", "list-7"}, {"requestTimeoutSeconds", 5}}
                    .dump();
         subscribeAndAgeTheWeek();
-    }
-
-    void TearDown() override
-    {
-        if (previousZone) {
-            setenv("TZ", previousZone->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        TestEnvironment::TearDown();
     }
 
     std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }
@@ -159,7 +145,9 @@ COMMIT;)";
     LoopbackServer server;
 
 private:
-    std::optional<std::string> previousZone;
+    // Outside India the launch forgets every subscription (the reports
+    // are offered there only).
+    test::ScopedTimeZone timeZone{kIndianZone};
 
     // A first short session stores the subscription's week; then the
     // parent's subscription is in the settings and the week nearly over.

@@ -21,6 +21,7 @@
 #include "platform/foundation/Base64.h"
 #include "support/GameRun.h"
 #include "support/LoopbackServer.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestEnvironment.h"
 
 // A namespace of its own: the unity build joins this file with the other flows.
@@ -32,9 +33,6 @@ using flows::flowFixture;
 using flows::GameRun;
 using flows::shellQuoted;
 
-constexpr const char* kSharedLearners = R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
-                                        R"({"name":"Bo","grade":"G1","active":false,"deleted":false}])";
-constexpr const char* kSharedListName = "com.quorvane.students";
 constexpr const char* kAccount = "123456789012";
 
 class OutwardPagesFlowsTest : public TestEnvironment {
@@ -42,12 +40,7 @@ protected:
     void SetUp() override
     {
         TestEnvironment::SetUp();
-        const char* zone = std::getenv("TZ");
-        previousZone = zone ? std::optional<std::string>(zone) : std::nullopt;
-        std::filesystem::create_directories(dataHome() / "quorvane-shared");
-        std::ofstream(dataHome() / "quorvane-shared" / (std::string(kSharedListName) + ".pasteboard"))
-            << R"({"name":")" << kSharedListName << R"(","persistent":true,"items":{")" << kSharedListName << R"(":")"
-            << Base64::encode(kSharedLearners) << R"("}})";
+        flows::shareLearners(dataHome() / "quorvane-shared");
         std::filesystem::create_directories(dataFolder());
         // The queue and the printables page are the loopback fake.
         std::ofstream(dataFolder() / "deployment.json")
@@ -59,16 +52,6 @@ protected:
                               {"requestTimeoutSeconds", 5},
                               {"printablesHost", server.url().substr(std::string("http://").size())}}
                    .dump();
-    }
-
-    void TearDown() override
-    {
-        if (previousZone) {
-            setenv("TZ", previousZone->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        TestEnvironment::TearDown();
     }
 
     std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }
@@ -122,7 +105,8 @@ protected:
     LoopbackServer server;
 
 private:
-    std::optional<std::string> previousZone;
+    // Put back after each test; a test may set the zone.
+    test::ScopedTimeZone timeZone;
 };
 
 TEST_F(OutwardPagesFlowsTest, SupportCopiesTheDeviceTextToTheClipboard)
@@ -142,7 +126,7 @@ TEST_F(OutwardPagesFlowsTest, SupportCopiesTheDeviceTextToTheClipboard)
 
 TEST_F(OutwardPagesFlowsTest, SubscribeSignsATypedAddressUpAndAsksForConfirmation)
 {
-    setenv("TZ", "Asia/Kolkata", 1);
+    test::ScopedTimeZone::set("Asia/Kolkata");
     const GameRun run = play("subscribe-from-home.taps", 13);
     EXPECT_NE(run.log.find("Showing the alert \"Confirmation Required\""), std::string::npos) << run.log;
     const auto received = server.received();
