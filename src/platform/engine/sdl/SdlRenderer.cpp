@@ -426,16 +426,21 @@ void SdlRenderer::drawFrame()
     while (same < count && same < previousCount && keys[same] == previousKeys[same]) {
         ++same;
     }
+    const bool mendedBefore = mendedLastFrame;
+    mendedLastFrame = false;
     if (count == previousCount && same == count) {
         return; // the frame's texture still holds this very picture
     }
     // The kept picture is a beginning of the last frame; this frame shares it
     // when it repeats the last frame at least that far, or once the few
     // calls of it that changed (a clock's text) are redrawn where they lie.
+    // What changes two frames running is left out of the kept picture
+    // instead: it is dropped, and kept again up to the first change.
     std::vector<SDL_Rect> damage;
     std::size_t start = same;
     if (cached.size() > same) {
-        if (refreshKept(same, damage)) {
+        if (!mendedBefore && refreshKept(same, damage)) {
+            mendedLastFrame = true;
             start = cached.size();
         } else {
             cached.clear();

@@ -260,6 +260,8 @@ private:
     std::vector<DrawCall> previousCalls;
     std::vector<int> partIndices;
     std::vector<std::uint64_t> cached;
+    // Whether the last frame mended the kept picture.
+    bool mendedLastFrame = false;
     std::size_t drawnCalls = 0;
     long redrawnPixels = 0;
 
