@@ -88,14 +88,18 @@ std::optional<Image> HeadlessBackend::endOffscreen()
 
 std::optional<Image> HeadlessBackend::captureFrame()
 {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba == nullptr) {
+    // Converted straight into the image: no frame-sized surface in between.
+    Image image(surface->w, surface->h);
+    if (image.getWidth() != surface->w || image.getHeight() != surface->h) {
         return std::nullopt;
     }
-    SDL_LockSurface(rgba);
-    auto image = Image::fromRgba(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_LockSurface(surface);
+    const int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                            surface->pitch, SDL_PIXELFORMAT_RGBA32, image.data(), image.getPitch());
+    SDL_UnlockSurface(surface);
+    if (converted != 0) {
+        return std::nullopt;
+    }
     return image;
 }
 
