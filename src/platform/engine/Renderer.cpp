@@ -132,7 +132,9 @@ void Renderer::drawTexture(const Texture2D& texture, const Rect& source, const R
 
 void Renderer::drawColorRect(const Rect& rect, const AffineTransform& nodeToTarget, const Color (&corners)[4])
 {
-    if (std::all_of(std::begin(corners), std::end(corners), [](const Color& c) { return c.a <= 0.0; })) {
+    // Fainter than one step of a byte everywhere (the boards' touch-catching
+    // overlay): drawn, it would only round some pixels a step darker.
+    if (std::all_of(std::begin(corners), std::end(corners), [](const Color& c) { return c.a < 1.0 / 255.0; })) {
         return;
     }
     if (!isOnTarget(nodeToTarget.apply(rect))) {

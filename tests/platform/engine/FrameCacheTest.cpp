@@ -571,6 +571,89 @@ TEST_F(FrameCacheTest, ASplitScreensTurnedHalvesAreRedrawnInPieces)
     EXPECT_EQ(cached->getDrawnCallCount(), 0u) << "a fade by less than a step of a byte draws nothing";
 }
 
+TEST_F(FrameCacheTest, AFiresPuffsSummedAddUpAsTheyAddOneByOne)
+{
+    // Glowing puffs of every size, colour and fade piled over a pattern and
+    // over one another till they saturate: one call of them all (summed
+    // into one picture) draws what a call for each puff draws, to the bit.
+    Image glow(32, 32, Color::clear());
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const double distance = std::hypot(x - 15.5, y - 15.5) / 16.0;
+            glow.setPixel(x, y, Color{1, 0.9, 0.7, std::max(0.0, 1.0 - distance)});
+        }
+    }
+    const auto puff = Texture2D::create(std::move(glow));
+    std::vector<RenderVertex> all;
+    std::vector<int> allIndices;
+    std::vector<std::pair<std::vector<RenderVertex>, std::vector<int>>> each;
+    for (int i = 0; i < 60; ++i) {
+        const float size = 6.0f + static_cast<float>((i * 7) % 50);
+        const float left = 300.0f + static_cast<float>((i * 37) % 120) - size / 2;
+        const float top = 300.0f + static_cast<float>((i * 53) % 90) - size / 2;
+        const Color color{0.76 * (i % 5) / 4.0, 0.25 + 0.1 * (i % 3), 0.12, 0.2 + 0.8 * ((i * 3) % 7) / 6.0};
+        const std::vector<RenderVertex> corners = {{left, top, 0, 0, color},
+                                                   {left + size, top, 1, 0, color},
+                                                   {left, top + size, 0, 1, color},
+                                                   {left + size, top + size, 1, 1, color}};
+        const int first = static_cast<int>(all.size());
+        all.insert(all.end(), corners.begin(), corners.end());
+        for (const int corner : {0, 1, 2, 2, 1, 3}) {
+            allIndices.push_back(first + corner);
+        }
+        each.push_back({corners, {0, 1, 2, 2, 1, 3}});
+    }
+    const auto drawFrame = [&](HeadlessBackend& backend, bool summed) {
+        backend.beginFrame(Color{0.2, 0.1, 0.3, 1});
+        for (int stripe = 0; stripe < 16; ++stripe) {
+            backend.fillRect(Rect{260.0 + stripe * 13, 260, 7, 200}, Color{0.3, 0.6, 0.4, 0.8});
+        }
+        if (summed) {
+            backend.drawTriangles(puff.get(), all, allIndices, BlendMode::Additive);
+        } else {
+            for (const auto& [vertices, indices] : each) {
+                backend.drawTriangles(puff.get(), vertices, indices, BlendMode::Additive);
+            }
+        }
+        backend.endFrame();
+    };
+    for (const bool framed : {false, true}) {
+        SCOPED_TRACE(framed ? "with the frame cache" : "drawn straight");
+        cached->setFrameCacheEnabled(framed);
+        reference->setFrameCacheEnabled(framed);
+        drawFrame(*cached, true);
+        drawFrame(*reference, false);
+        const auto sums = cached->captureFrame();
+        const auto oneByOne = reference->captureFrame();
+        ASSERT_TRUE(sums && oneByOne);
+        EXPECT_EQ(differingShare(*sums, *oneByOne, 0), 0.0);
+    }
+}
+
+TEST_F(FrameCacheTest, ACoverFainterThanAStepOfAByteIsNotDrawn)
+{
+    // The boards' touch-catching overlay is black at 0.8/255: drawn, it
+    // would only round pixels a step darker in every redrawn rectangle.
+    auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
+    background->setScale(16);
+    scene->addChild(background);
+    director().drawScene();
+    director().drawScene();
+    const auto bare = cached->captureFrame();
+    auto cover = LayerColor::create(Color{0, 0, 0, 0.8 / 255.0}, Size{1024, 768});
+    scene->addChild(cover);
+    director().drawScene();
+    EXPECT_EQ(cached->getDrawnCallCount(), 0u);
+    const auto covered = cached->captureFrame();
+    ASSERT_TRUE(bare && covered);
+    EXPECT_EQ(differingShare(*bare, *covered, 0), 0.0);
+    // A step of a byte shows.
+    cover->setOpacity(1.0 / 255.0);
+    director().drawScene();
+    EXPECT_GT(cached->getDrawnCallCount(), 0u);
+    expectSamePicture();
+}
+
 TEST_F(FrameCacheTest, APictureGrowingFrameByFrameLeavesNoCopiesBehind)
 {
     // Each size a picture is drawn at is a copy of its own; the copies of

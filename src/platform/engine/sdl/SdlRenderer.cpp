@@ -35,6 +35,8 @@ constexpr std::uint64_t kScaledCopyFrames = 45;
 // whole anyway); all copies together hold at most this many pixels (16 MB).
 constexpr long kMostScaledCopyPixels = 1024L * 1024L;
 constexpr long kMostScaledCopiesPixels = 4L * 1024L * 1024L;
+// Fewer additive quads than this in a call are added one by one.
+constexpr std::size_t kLeastSummedQuads = 16;
 
 // Each value's bytes, eight at a time, through steps that each turn
 // different words into different hashes (a frame's particles give thousands
@@ -115,6 +117,9 @@ SdlRenderer::~SdlRenderer()
     token.reset();
     for (auto& [key, copy] : scaledCopies) {
         SDL_DestroyTexture(copy.texture);
+    }
+    for (const SummedQuads& summed : summedQuads) {
+        SDL_DestroyTexture(summed.texture);
     }
     dropFrameTargets();
     if (offscreen != nullptr) {
@@ -1221,6 +1226,11 @@ void SdlRenderer::drawQuads(const Texture2D* texture, const std::vector<QuadBlit
     }
     // The plain white texture has no serial of its own.
     const std::int64_t serial = texture != nullptr ? static_cast<std::int64_t>(texture->getSerial()) : -1;
+    // Many glowing quads over one another (a fire's puffs): summed once into
+    // a picture of their box, which every rectangle redrawn adds clipped.
+    if (blend == BlendMode::Additive && quads.size() >= kLeastSummedQuads && drawSummedQuads(source, serial, quads)) {
+        return;
+    }
     const SDL_BlendMode mode = toSdl(blend);
     for (const QuadBlit& quad : quads) {
         if (bounds != nullptr && !touches(quad.at, *bounds)) {
@@ -1430,6 +1440,64 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* source, const SDL_Rect& fro
     return made;
 }
 
+bool SdlRenderer::turnedPixels(SDL_Texture* source, const SDL_Rect& from, int width, int height, int turns, bool flipX,
+                               bool flipY, std::vector<Uint32>& turned)
+{
+    SDL_Texture* upright = stretchedCopy(source, from, width, height);
+    if (upright == nullptr) {
+        return false;
+    }
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_SetRenderTarget(renderer, upright);
+    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+    SDL_SetRenderTarget(renderer, previousTarget);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    SDL_DestroyTexture(upright);
+    if (read != 0) {
+        return false;
+    }
+    if (turns == 0 && !flipX && !flipY) {
+        turned = std::move(pixels);
+        return true;
+    }
+    const int turnedWidth = turns % 2 == 1 ? height : width;
+    turned.assign(pixels.size(), 0);
+    for (int y = 0; y < height; ++y) {
+        const int v = flipY ? height - 1 - y : y;
+        for (int x = 0; x < width; ++x) {
+            const int u = flipX ? width - 1 - x : x;
+            // Mirrored within its rectangle first, then turned clockwise
+            // on the screen, as SDL does.
+            int toX = u;
+            int toY = v;
+            switch (turns) {
+            case 1:
+                toX = height - 1 - v;
+                toY = u;
+                break;
+            case 2:
+                toX = width - 1 - u;
+                toY = height - 1 - v;
+                break;
+            case 3:
+                toX = v;
+                toY = width - 1 - u;
+                break;
+            default:
+                break;
+            }
+            turned[static_cast<std::size_t>(toY) * static_cast<std::size_t>(turnedWidth)
+                   + static_cast<std::size_t>(toX)] =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        }
+    }
+    return true;
+}
+
 SDL_Texture* SdlRenderer::turnedCopy(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width,
                                      int height, int turns, bool flipX, bool flipY)
 {
@@ -1440,56 +1508,12 @@ SDL_Texture* SdlRenderer::turnedCopy(std::int64_t serial, SDL_Texture* source, c
         // SDL's software renderer turns or mirrors a picture by making and
         // clearing a surface for every blit: it is done here once, pixel
         // for pixel, on the picture stretched to its drawn size.
-        SDL_Texture* upright = stretchedCopy(source, from, width, height);
-        if (upright == nullptr) {
+        std::vector<Uint32> turned;
+        if (!turnedPixels(source, from, width, height, turns, flipX, flipY, turned)) {
             return nullptr;
         }
-        std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
-        SDL_Rect clip{0, 0, 0, 0};
-        const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-        SDL_RenderGetClipRect(renderer, &clip);
-        SDL_SetRenderTarget(renderer, upright);
-        const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
-        SDL_SetRenderTarget(renderer, previousTarget);
-        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-        SDL_DestroyTexture(upright);
-        if (read != 0) {
-            return nullptr;
-        }
-        const bool across = turns % 2 == 1;
-        const int turnedWidth = across ? height : width;
-        const int turnedHeight = across ? width : height;
-        std::vector<Uint32> turned(pixels.size());
-        for (int y = 0; y < height; ++y) {
-            const int v = flipY ? height - 1 - y : y;
-            for (int x = 0; x < width; ++x) {
-                const int u = flipX ? width - 1 - x : x;
-                // Mirrored within its rectangle first, then turned clockwise
-                // on the screen, as SDL does.
-                int toX = u;
-                int toY = v;
-                switch (turns) {
-                case 1:
-                    toX = height - 1 - v;
-                    toY = u;
-                    break;
-                case 2:
-                    toX = width - 1 - u;
-                    toY = height - 1 - v;
-                    break;
-                case 3:
-                    toX = v;
-                    toY = width - 1 - u;
-                    break;
-                default:
-                    break;
-                }
-                turned[static_cast<std::size_t>(toY) * static_cast<std::size_t>(turnedWidth)
-                       + static_cast<std::size_t>(toX)] =
-                    pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-            }
-        }
+        const int turnedWidth = turns % 2 == 1 ? height : width;
+        const int turnedHeight = turns % 2 == 1 ? width : height;
         SDL_Texture* made =
             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, turnedWidth, turnedHeight);
         if (made == nullptr) {
@@ -1505,6 +1529,128 @@ SDL_Texture* SdlRenderer::turnedCopy(std::int64_t serial, SDL_Texture* source, c
     return found->second.texture;
 }
 
+const std::vector<Uint32>* SdlRenderer::quadPixels(std::int64_t serial, SDL_Texture* source, const QuadBlit& quad)
+{
+    const bool across = quad.turns % 2 == 1;
+    const int width = across ? quad.at.h : quad.at.w;
+    const int height = across ? quad.at.w : quad.at.h;
+    const ScaledCopyKey key{serial,      quad.from.x, quad.from.y, quad.from.w,
+                            quad.from.h, width,       height,      quad.turns * 4 + (quad.flipX ? 2 : 0)};
+    auto found = pixelCopies.find(key);
+    if (found == pixelCopies.end()) {
+        std::vector<Uint32> pixels;
+        if (!turnedPixels(source, quad.from, width, height, quad.turns, quad.flipX, false, pixels)) {
+            return nullptr;
+        }
+        pixelCopyPixels += static_cast<long>(pixels.size());
+        found = pixelCopies.emplace(key, PixelCopy{std::move(pixels), frameNumber}).first;
+    }
+    found->second.lastFrame = frameNumber;
+    return &found->second.pixels;
+}
+
+bool SdlRenderer::drawSummedQuads(SDL_Texture* source, std::int64_t serial, const std::vector<QuadBlit>& quads)
+{
+    KeyHash hash;
+    hash.add(serial);
+    for (const QuadBlit& quad : quads) {
+        hash.add(quad.at);
+        hash.add(quad.from);
+        hash.add(quad.color);
+        hash.add(quad.turns);
+        hash.add(quad.flipX);
+    }
+    const std::uint64_t key = hash.value();
+    auto summed = std::find_if(summedQuads.begin(), summedQuads.end(),
+                               [key](const SummedQuads& entry) { return entry.key == key; });
+    if (summed == summedQuads.end()) {
+        SDL_Rect view{0, 0, 0, 0};
+        SDL_RenderGetViewport(renderer, &view);
+        view.x = 0;
+        view.y = 0;
+        SDL_Rect box{0, 0, 0, 0};
+        for (const QuadBlit& quad : quads) {
+            SDL_UnionRect(&box, &quad.at, &box);
+        }
+        if (SDL_IntersectRect(&box, &view, &box) != SDL_TRUE) {
+            return true; // nothing of it in view
+        }
+        // Channel by channel, each quad's share as SDL adds it (its colour
+        // and alpha modulated, then weighted by its alpha), summed up to
+        // white: sums that stop at 255 give the same however they are grouped.
+        const auto width = static_cast<std::size_t>(box.w);
+        summedScratch.assign(width * static_cast<std::size_t>(box.h) * 3, 0);
+        for (const QuadBlit& quad : quads) {
+            SDL_Rect part{0, 0, 0, 0};
+            if (SDL_IntersectRect(&quad.at, &box, &part) != SDL_TRUE) {
+                continue;
+            }
+            const std::vector<Uint32>* pixels = quadPixels(serial, source, quad);
+            if (pixels == nullptr) {
+                return false;
+            }
+            const Uint32 red = quad.color.r;
+            const Uint32 green = quad.color.g;
+            const Uint32 blue = quad.color.b;
+            const Uint32 opacity = quad.color.a;
+            for (int y = part.y; y < part.y + part.h; ++y) {
+                const Uint32* from = pixels->data()
+                    + static_cast<std::size_t>(y - quad.at.y) * static_cast<std::size_t>(quad.at.w)
+                    + static_cast<std::size_t>(part.x - quad.at.x);
+                std::uint16_t* to = summedScratch.data()
+                    + (static_cast<std::size_t>(y - box.y) * width + static_cast<std::size_t>(part.x - box.x)) * 3;
+                for (int x = 0; x < part.w; ++x, ++from, to += 3) {
+                    const Uint32 pixel = *from;
+                    const Uint32 alpha = (pixel >> 24) * opacity / 255;
+                    if (alpha == 0) {
+                        continue;
+                    }
+                    Uint32 r = ((pixel >> 16) & 0xFF) * red / 255;
+                    Uint32 g = ((pixel >> 8) & 0xFF) * green / 255;
+                    Uint32 b = (pixel & 0xFF) * blue / 255;
+                    if (alpha < 255) {
+                        r = r * alpha / 255;
+                        g = g * alpha / 255;
+                        b = b * alpha / 255;
+                    }
+                    to[0] = static_cast<std::uint16_t>(std::min<Uint32>(255, to[0] + r));
+                    to[1] = static_cast<std::uint16_t>(std::min<Uint32>(255, to[1] + g));
+                    to[2] = static_cast<std::uint16_t>(std::min<Uint32>(255, to[2] + b));
+                }
+            }
+        }
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
+        if (texture == nullptr) {
+            return false;
+        }
+        void* target = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            return false;
+        }
+        for (int y = 0; y < box.h; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * pitch);
+            const std::uint16_t* sums = summedScratch.data() + static_cast<std::size_t>(y) * width * 3;
+            for (std::size_t x = 0; x < width; ++x, sums += 3) {
+                row[x] = 0xFF000000u | (Uint32{sums[0]} << 16) | (Uint32{sums[1]} << 8) | Uint32{sums[2]};
+            }
+        }
+        SDL_UnlockTexture(texture);
+        // Opaque, so SDL adds the sums as they are.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+        summedQuads.push_back(SummedQuads{key, texture, box, frameNumber});
+        summed = summedQuads.end() - 1;
+    }
+    summed->lastFrame = frameNumber;
+    if (SDL_RenderCopy(renderer, summed->texture, nullptr, &summed->box) != 0) {
+        spdlog::warn("SDL_RenderCopy failed: {}", SDL_GetError());
+    }
+    return true;
+}
+
 std::map<SdlRenderer::ScaledCopyKey, SdlRenderer::ScaledCopy>::iterator
 SdlRenderer::keepScaledCopy(const ScaledCopyKey& key, SDL_Texture* texture, long pixels)
 {
@@ -1514,6 +1660,23 @@ SdlRenderer::keepScaledCopy(const ScaledCopyKey& key, SDL_Texture* texture, long
 
 void SdlRenderer::dropStaleScaledCopies()
 {
+    // A fire's sums serve the frame they were made for (and its redraws).
+    for (auto it = summedQuads.begin(); it != summedQuads.end();) {
+        if (it->lastFrame + 1 < frameNumber) {
+            SDL_DestroyTexture(it->texture);
+            it = summedQuads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = pixelCopies.begin(); it != pixelCopies.end();) {
+        if (frameNumber - it->second.lastFrame > kScaledCopyFrames || pixelCopyPixels > kMostScaledCopiesPixels) {
+            pixelCopyPixels -= static_cast<long>(it->second.pixels.size());
+            it = pixelCopies.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = scaledCopies.begin(); it != scaledCopies.end();) {
         if (frameNumber - it->second.lastFrame > kScaledCopyFrames) {
             scaledCopyPixels -= it->second.pixels;

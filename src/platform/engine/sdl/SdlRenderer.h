@@ -221,6 +221,15 @@ private:
     // The picture's rectangle `from` at `width` x `height`: made once by
     // stretching it, kept as the stretched pictures' copies are.
     SDL_Texture* copyAtSize(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width, int height);
+    // The picture's rectangle `from` stretched to `width` x `height`, mirrored
+    // and then turned by `turns` quarters clockwise, as ARGB pixels.
+    bool turnedPixels(SDL_Texture* source, const SDL_Rect& from, int width, int height, int turns, bool flipX,
+                      bool flipY, std::vector<Uint32>& turned);
+    // A quad's picture as it is drawn, pixels kept as the copies are.
+    const std::vector<Uint32>* quadPixels(std::int64_t serial, SDL_Texture* source, const QuadBlit& quad);
+    // Draws additive quads as one picture of their sums (made once a frame
+    // for the same quads); false when it could not, and nothing was drawn.
+    bool drawSummedQuads(SDL_Texture* source, std::int64_t serial, const std::vector<QuadBlit>& quads);
     // The same, mirrored and then turned by `turns` quarters clockwise.
     SDL_Texture* turnedCopy(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width, int height,
                             int turns, bool flipX, bool flipY);
@@ -266,6 +275,20 @@ private:
     long redrawnPixels = 0;
 
     std::map<ScaledCopyKey, ScaledCopy> scaledCopies;
+    struct PixelCopy {
+        std::vector<Uint32> pixels;
+        std::uint64_t lastFrame = 0;
+    };
+    std::map<ScaledCopyKey, PixelCopy> pixelCopies;
+    long pixelCopyPixels = 0;
+    struct SummedQuads {
+        std::uint64_t key = 0;
+        SDL_Texture* texture = nullptr;
+        SDL_Rect box{0, 0, 0, 0};
+        std::uint64_t lastFrame = 0;
+    };
+    std::vector<SummedQuads> summedQuads;
+    std::vector<std::uint16_t> summedScratch;
     long scaledCopyPixels = 0;
     std::uint64_t frameNumber = 0;
     bool outputUnscaled = true;
