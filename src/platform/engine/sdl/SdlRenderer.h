@@ -24,9 +24,13 @@
 // quarter-turned picture is blitted from a copy made once at its drawn size
 // and turn (the board's candies are drawn smaller than their pictures, the
 // split screen's halves are turned), so a rectangle cuts it pixel for pixel
-// as any unscaled blit. So is each quad of a call of
-// triangles that are all upright quads of one colour (particles): SDL fills
-// triangles pixel by pixel, and such a call clips like blits.
+// as any unscaled blit. So is each quad of a call of triangles that are
+// all one-colour quads on upright rectangles (particles): SDL fills
+// triangles pixel by pixel, and such a call clips like blits. Many additive
+// quads (a fire's puffs) are summed once a frame into one picture, added as
+// SDL would add them one by one. A few calls that changed inside the kept
+// beginning (a clock under the board) are redrawn on the kept picture
+// rather than dropping it.
 // Owns the renderer; the SDL textures it makes hang off the Texture2D
 // objects and die with whichever of the two goes first.
 #include <SDL.h>
