@@ -42,6 +42,19 @@ std::shared_ptr<Texture2D> patterned(int width, int height, const Color& tint, b
     return Texture2D::create(std::move(image));
 }
 
+// A round glow fading out from its centre, as a flame's puff.
+std::shared_ptr<Texture2D> roundGlow(const Color& tint)
+{
+    Image glow(32, 32, Color::clear());
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const double distance = std::hypot(x - 15.5, y - 15.5) / 16.0;
+            glow.setPixel(x, y, Color{tint.r, tint.g, tint.b, std::max(0.0, 1.0 - distance)});
+        }
+    }
+    return Texture2D::create(std::move(glow));
+}
+
 std::shared_ptr<Sprite> spriteAt(const std::shared_ptr<Texture2D>& texture, const Point& at)
 {
     auto sprite = Sprite::createWithTexture(texture);
@@ -361,14 +374,7 @@ TEST_F(FrameCacheTest, TurnedAndSpinningParticlesKeepThePicture)
     // rectangles they touch. Either way, mixed with candies drawn smaller
     // and snow falling over them, frame after frame, the picture is the one
     // drawn afresh.
-    Image glow(32, 32, Color::clear());
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            const double distance = std::hypot(x - 15.5, y - 15.5) / 16.0;
-            glow.setPixel(x, y, Color{1, 1, 1, std::max(0.0, 1.0 - distance)});
-        }
-    }
-    const auto round = Texture2D::create(std::move(glow));
+    const auto round = roundGlow(Color{1, 1, 1, 1});
     struct Case {
         const char* name;
         double turn;
@@ -576,14 +582,7 @@ TEST_F(FrameCacheTest, AFiresPuffsSummedAddUpAsTheyAddOneByOne)
     // Glowing puffs of every size, colour and fade piled over a pattern and
     // over one another till they saturate: one call of them all (summed
     // into one picture) draws what a call for each puff draws, to the bit.
-    Image glow(32, 32, Color::clear());
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            const double distance = std::hypot(x - 15.5, y - 15.5) / 16.0;
-            glow.setPixel(x, y, Color{1, 0.9, 0.7, std::max(0.0, 1.0 - distance)});
-        }
-    }
-    const auto puff = Texture2D::create(std::move(glow));
+    const auto puff = roundGlow(Color{1, 0.9, 0.7, 1});
     std::vector<RenderVertex> all;
     std::vector<int> allIndices;
     std::vector<std::pair<std::vector<RenderVertex>, std::vector<int>>> each;

@@ -1551,8 +1551,13 @@ const std::vector<Uint32>* SdlRenderer::quadPixels(std::int64_t serial, SDL_Text
 
 bool SdlRenderer::drawSummedQuads(SDL_Texture* source, std::int64_t serial, const std::vector<QuadBlit>& quads)
 {
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer, &view);
+    view.x = 0;
+    view.y = 0;
     KeyHash hash;
     hash.add(serial);
+    hash.add(view);
     for (const QuadBlit& quad : quads) {
         hash.add(quad.at);
         hash.add(quad.from);
@@ -1564,10 +1569,6 @@ bool SdlRenderer::drawSummedQuads(SDL_Texture* source, std::int64_t serial, cons
     auto summed = std::find_if(summedQuads.begin(), summedQuads.end(),
                                [key](const SummedQuads& entry) { return entry.key == key; });
     if (summed == summedQuads.end()) {
-        SDL_Rect view{0, 0, 0, 0};
-        SDL_RenderGetViewport(renderer, &view);
-        view.x = 0;
-        view.y = 0;
         SDL_Rect box{0, 0, 0, 0};
         for (const QuadBlit& quad : quads) {
             SDL_UnionRect(&box, &quad.at, &box);
