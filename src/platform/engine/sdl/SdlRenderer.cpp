@@ -1090,7 +1090,8 @@ bool SdlRenderer::quadsAsBlits(const Texture2D* texture, const std::vector<Rende
         // A whole pixel's edge with that noise on it is the edge.
         const auto snapped = [](float edge) { return near(edge, std::round(edge)) ? std::round(edge) : edge; };
         // Each corner of an upright rectangle once, one colour, and texture
-        // coordinates running with the rectangle (not turned or mirrored).
+        // coordinates on a rectangle of the picture (which may lie in the
+        // quad turned by quarters or mirrored).
         const SDL_Color color{Color::toByte(a.color.r), Color::toByte(a.color.g), Color::toByte(a.color.b),
                               Color::toByte(a.color.a)};
         // The texture coordinates at each corner of the rectangle (left top,
