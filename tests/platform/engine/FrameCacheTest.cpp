@@ -486,11 +486,9 @@ TEST_F(FrameCacheTest, QuarterTurnedAndMirroredPicturesAreTheirUprightPixelsMove
 
         // And nothing of it outside its turned rectangle.
         const Color clear = turned->getPixel(0, 0);
-        for (int y = 0; y < 768; y += 1) {
+        for (int y = turnedTop - 1; y <= turnedTop + turnedHeight; ++y) {
             for (const int x : {turnedLeft - 1, turnedLeft + turnedWidth}) {
-                if (y >= turnedTop - 1 && y <= turnedTop + turnedHeight) {
-                    EXPECT_EQ(Color::toByte(turned->getPixel(x, y).g), Color::toByte(clear.g)) << x << "," << y;
-                }
+                EXPECT_EQ(Color::toByte(turned->getPixel(x, y).g), Color::toByte(clear.g)) << x << "," << y;
             }
         }
         expectSamePicture();
