@@ -234,7 +234,7 @@ private:
     // Draws additive quads as one picture of their sums (made once a frame
     // for the same quads); false when it could not, and nothing was drawn.
     bool drawSummedQuads(SDL_Texture* source, std::int64_t serial, const std::vector<QuadBlit>& quads);
-    // The same, mirrored and then turned by `turns` quarters clockwise.
+    // Like copyAtSize, mirrored and then turned by `turns` quarters clockwise.
     SDL_Texture* turnedCopy(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width, int height,
                             int turns, bool flipX, bool flipY);
     // A new texture of the picture's rectangle `from` stretched to `width` x `height`.
