@@ -8,6 +8,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/engine/Texture2D.h"
 
 namespace quorvane {
@@ -37,6 +41,56 @@ constexpr long kMostScaledCopyPixels = 1024L * 1024L;
 constexpr long kMostScaledCopiesPixels = 4L * 1024L * 1024L;
 // Fewer additive quads than this in a call are added one by one.
 constexpr std::size_t kLeastSummedQuads = 16;
+
+// x / 255 rounded down, exact for every x up to 255 * 255.
+constexpr Uint32 divideBy255(Uint32 x)
+{
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Adds a row of pictures' pixels to a row of sums as SDL's additive blend
+// adds them: each channel modulated by its colour, then weighted by the
+// pixel's alpha modulated by the opacity, and the sum stopped at 255. The
+// sums keep their alpha byte.
+void addGlowRow(const Uint32* from, Uint32* to, int count, Uint8 red, Uint8 green, Uint8 blue, Uint8 opacity)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, two to a register in 16-bit lanes (B, G, R, A).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i modulation = _mm_set_epi16(opacity, red, green, blue, opacity, red, green, blue);
+    const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+    const auto divide = [one](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    const auto weigh = [&](__m128i pixels) {
+        const __m128i modulated = divide(_mm_mullo_epi16(pixels, modulation));
+        const __m128i alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(modulated, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        return divide(_mm_mullo_epi16(modulated, alpha));
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i low = weigh(_mm_unpacklo_epi8(pixels, zero));
+        const __m128i high = weigh(_mm_unpackhi_epi8(pixels, zero));
+        const __m128i shares = _mm_and_si128(_mm_packus_epi16(low, high), colourBytes);
+        auto* sums = reinterpret_cast<__m128i*>(to + x);
+        _mm_storeu_si128(sums, _mm_adds_epu8(_mm_loadu_si128(sums), shares));
+    }
+#endif
+    for (; x < count; ++x) {
+        const Uint32 pixel = from[x];
+        const Uint32 alpha = divideBy255((pixel >> 24) * opacity);
+        Uint32 sum = to[x];
+        for (const auto& [shift, modulation] : {std::pair<int, Uint32>{16, red}, {8, green}, {0, blue}}) {
+            const Uint32 share = divideBy255(divideBy255(((pixel >> shift) & 0xFFu) * modulation) * alpha);
+            const Uint32 total = std::min<Uint32>(255, ((sum >> shift) & 0xFFu) + share);
+            sum = (sum & ~(0xFFu << shift)) | (total << shift);
+        }
+        to[x] = sum;
+    }
+}
 
 // Each value's bytes, eight at a time, through steps that each turn
 // different words into different hashes (a frame's particles give thousands
@@ -1577,11 +1631,9 @@ bool SdlRenderer::drawSummedQuads(SDL_Texture* source, std::int64_t serial, cons
         if (SDL_IntersectRect(&box, &view, &box) != SDL_TRUE) {
             return true; // nothing of it in view
         }
-        // Channel by channel, each quad's share as SDL adds it (its colour
-        // and alpha modulated, then weighted by its alpha), summed up to
-        // white: sums that stop at 255 give the same however they are grouped.
+        // Sums that stop at 255 give the same however they are grouped.
         const auto width = static_cast<std::size_t>(box.w);
-        summedScratch.assign(width * static_cast<std::size_t>(box.h) * 3, 0);
+        summedScratch.assign(width * static_cast<std::size_t>(box.h), 0xFF000000u);
         for (const QuadBlit& quad : quads) {
             SDL_Rect part{0, 0, 0, 0};
             if (SDL_IntersectRect(&quad.at, &box, &part) != SDL_TRUE) {
@@ -1591,56 +1643,24 @@ bool SdlRenderer::drawSummedQuads(SDL_Texture* source, std::int64_t serial, cons
             if (pixels == nullptr) {
                 return false;
             }
-            const Uint32 red = quad.color.r;
-            const Uint32 green = quad.color.g;
-            const Uint32 blue = quad.color.b;
-            const Uint32 opacity = quad.color.a;
             for (int y = part.y; y < part.y + part.h; ++y) {
                 const Uint32* from = pixels->data()
                     + static_cast<std::size_t>(y - quad.at.y) * static_cast<std::size_t>(quad.at.w)
                     + static_cast<std::size_t>(part.x - quad.at.x);
-                std::uint16_t* to = summedScratch.data()
-                    + (static_cast<std::size_t>(y - box.y) * width + static_cast<std::size_t>(part.x - box.x)) * 3;
-                for (int x = 0; x < part.w; ++x, ++from, to += 3) {
-                    const Uint32 pixel = *from;
-                    const Uint32 alpha = (pixel >> 24) * opacity / 255;
-                    if (alpha == 0) {
-                        continue;
-                    }
-                    Uint32 r = ((pixel >> 16) & 0xFF) * red / 255;
-                    Uint32 g = ((pixel >> 8) & 0xFF) * green / 255;
-                    Uint32 b = (pixel & 0xFF) * blue / 255;
-                    if (alpha < 255) {
-                        r = r * alpha / 255;
-                        g = g * alpha / 255;
-                        b = b * alpha / 255;
-                    }
-                    to[0] = static_cast<std::uint16_t>(std::min<Uint32>(255, to[0] + r));
-                    to[1] = static_cast<std::uint16_t>(std::min<Uint32>(255, to[1] + g));
-                    to[2] = static_cast<std::uint16_t>(std::min<Uint32>(255, to[2] + b));
-                }
+                Uint32* to = summedScratch.data() + static_cast<std::size_t>(y - box.y) * width
+                    + static_cast<std::size_t>(part.x - box.x);
+                addGlowRow(from, to, part.w, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
             }
         }
         SDL_Texture* texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h);
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
         if (texture == nullptr) {
             return false;
         }
-        void* target = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(texture, nullptr, &target, &pitch) != 0) {
+        if (SDL_UpdateTexture(texture, nullptr, summedScratch.data(), box.w * 4) != 0) {
             SDL_DestroyTexture(texture);
             return false;
         }
-        for (int y = 0; y < box.h; ++y) {
-            auto* row =
-                reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + static_cast<std::ptrdiff_t>(y) * pitch);
-            const std::uint16_t* sums = summedScratch.data() + static_cast<std::size_t>(y) * width * 3;
-            for (std::size_t x = 0; x < width; ++x, sums += 3) {
-                row[x] = 0xFF000000u | (Uint32{sums[0]} << 16) | (Uint32{sums[1]} << 8) | Uint32{sums[2]};
-            }
-        }
-        SDL_UnlockTexture(texture);
         // Opaque, so SDL adds the sums as they are.
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
         summedQuads.push_back(SummedQuads{key, texture, box, frameNumber});

@@ -292,7 +292,7 @@ private:
         std::uint64_t lastFrame = 0;
     };
     std::vector<SummedQuads> summedQuads;
-    std::vector<std::uint16_t> summedScratch;
+    std::vector<Uint32> summedScratch;
     long scaledCopyPixels = 0;
     std::uint64_t frameNumber = 0;
     bool outputUnscaled = true;
