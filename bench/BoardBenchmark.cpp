@@ -4,7 +4,7 @@
 // entering and leaving it 100 times with the resident memory that stays.
 // The last story level (the magic world, its burning diamonds, the most
 // characters) is timed the same way, and played for five minutes to see
-// whether memory grows during a round.
+// whether memory grows during a round; every other story board is timed too.
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@
 #include "board/VortleScene.h"
 #include "characters/BaseCharacter.h"
 #include "characters/GameController.h"
+#include "data/model/CoreDataStore.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/Scene.h"
 #include "data/model/Student.h"
@@ -33,6 +34,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LiveCounter.h"
 #include "platform/store/KeyPath.h"
+#include "platform/store/SortDescriptor.h"
 #include "story/StoryController.h"
 
 namespace quorvane {
@@ -161,6 +163,36 @@ BENCHMARK(BM_LastLevelFrame)
     ->Args({FrameBench::UpdateAndDraw, 2})
     ->Args({FrameBench::UpdateAndDraw, 3})
     ->ArgNames({"draw", "seed"})
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Every story board, by its place among the boards (0 is the first), with
+// the weather seeded as on the last level.
+void BM_StoryLevelFrame(benchmark::State& state)
+{
+    GameBench::LearnerWorld world;
+    const auto boards = Scene::fetchWithPredicate(key(Scene::Attributes::type) == StudentScene::kBoardSceneType,
+                                                  SortDescriptor(key(Scene::Attributes::sequence), true),
+                                                  CoreDataStore::mainQueueContext(), 0);
+    const auto place = static_cast<std::size_t>(state.range(1));
+    if (place >= boards.size() || !boards[place]->name()) {
+        state.SkipWithError("no such story board");
+        return;
+    }
+    const std::string name = *boards[place]->name();
+    state.SetLabel(name);
+    if (state.range(2) != 0) {
+        QuorvaneRandom::getSharedInstance().seed(static_cast<std::uint32_t>(state.range(2)));
+    }
+    FrameBench::run(state, [&name] {
+        reachScene(name);
+        return keepBusy(VortleScene::scene(name, GameBoardDetail::ModeStory, false));
+    });
+}
+BENCHMARK(BM_StoryLevelFrame)
+    ->ArgsProduct({{FrameBench::UpdateAndDraw}, benchmark::CreateDenseRange(0, 10, 1), {0, 1, 2, 3}})
+    ->ArgNames({"draw", "board", "seed"})
     ->Iterations(300)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
