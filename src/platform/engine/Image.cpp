@@ -6,6 +6,7 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -153,6 +154,38 @@ Image Image::subImage(int x, int y, int w, int h) const
                     static_cast<std::size_t>(part.getPitch()));
     }
     return part;
+}
+
+Image Image::reduced(int factor) const
+{
+    if (factor <= 1 || isEmpty()) {
+        return *this;
+    }
+    Image small((width + factor - 1) / factor, (height + factor - 1) / factor);
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            std::uint64_t alpha = 0;
+            std::array<std::uint64_t, 3> colour{0, 0, 0};
+            int count = 0;
+            for (int row = y * factor; row < std::min(height, (y + 1) * factor); ++row) {
+                for (int column = x * factor; column < std::min(width, (x + 1) * factor); ++column) {
+                    const std::uint8_t* p = data() + (static_cast<std::size_t>(row) * width + column) * 4;
+                    for (std::size_t channel = 0; channel < colour.size(); ++channel) {
+                        colour[channel] += std::uint64_t{p[channel]} * p[3];
+                    }
+                    alpha += p[3];
+                    ++count;
+                }
+            }
+            std::uint8_t* to = small.data() + (static_cast<std::size_t>(y) * small.width + x) * 4;
+            for (std::size_t channel = 0; channel < colour.size(); ++channel) {
+                to[channel] = alpha == 0 ? 0 : static_cast<std::uint8_t>((colour[channel] + alpha / 2) / alpha);
+            }
+            to[3] = static_cast<std::uint8_t>((alpha + static_cast<std::uint64_t>(count) / 2)
+                                              / static_cast<std::uint64_t>(count));
+        }
+    }
+    return small;
 }
 
 Color Image::getPixel(int x, int y) const

@@ -37,6 +37,12 @@ public:
     // limited to the image; empty when nothing is left.
     Image subImage(int x, int y, int w, int h) const;
 
+    // The image at 1/`factor` of its size (rounded up), each pixel the
+    // average of a `factor` x `factor` block weighted by its alpha, so that
+    // transparent pixels lend no colour to the edges; a copy when `factor`
+    // is 1 or less.
+    Image reduced(int factor) const;
+
     // Writes a PNG file (SDL2_image); false, logged, on failure.
     bool savePng(const std::filesystem::path& path) const;
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
@@ -316,6 +318,47 @@ TEST_F(DrawPathTest, BlittedFrameMatchesTheTrianglePath)
     // place, turned or mirrored wrongly differs over thousands of pixels.
     EXPECT_LT(differingShare(*fast, *reference, 6), 0.01);
     EXPECT_LT(differingShare(*fast, *reference, 60), 0.002);
+}
+
+TEST_F(DrawPathTest, TrianglesDrawnAtAThirdOfThePictureReadItReduced)
+{
+    // Stripes a pixel wide, drawn as a tilted square a third of their size:
+    // read pixel by pixel they would come out black or white at random,
+    // read from the picture reduced they come out grey, as the eye would
+    // average them.
+    auto headless = HeadlessBackend::create(256, 256);
+    ASSERT_NE(headless, nullptr);
+    Image stripes(96, 96, Color{0, 0, 0, 1});
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96; x += 2) {
+            stripes.setPixel(x, y, Color{1, 1, 1, 1});
+        }
+    }
+    const auto texture = Texture2D::create(std::move(stripes));
+    std::vector<RenderVertex> corners;
+    const double turn = 0.35;
+    for (const auto& [u, v] : {std::pair{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}}) {
+        const double x = (u - 0.5) * 32.0;
+        const double y = (v - 0.5) * 32.0;
+        corners.push_back(RenderVertex{static_cast<float>(128.0 + x * std::cos(turn) - y * std::sin(turn)),
+                                       static_cast<float>(128.0 + x * std::sin(turn) + y * std::cos(turn)), u, v,
+                                       Color{1, 1, 1, 1}});
+    }
+    headless->beginFrame(Color{0, 0, 0, 1});
+    headless->drawTriangles(texture.get(), corners, {0, 1, 2, 0, 2, 3}, BlendMode::Normal);
+    headless->endFrame();
+    const auto frame = headless->captureFrame();
+    ASSERT_TRUE(frame);
+    int grey = 0;
+    int counted = 0;
+    for (int y = 120; y < 136; ++y) {
+        for (int x = 120; x < 136; ++x) {
+            const double red = frame->getPixel(x, y).r;
+            grey += red > 0.3 && red < 0.7 ? 1 : 0;
+            ++counted;
+        }
+    }
+    EXPECT_EQ(grey, counted);
 }
 
 } // namespace

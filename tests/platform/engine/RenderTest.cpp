@@ -193,5 +193,28 @@ TEST_F(RenderTest, SubImagesStayInsideTheImage)
     EXPECT_TRUE(image.subImage(-3, -3, 2, 2).isEmpty());
 }
 
+TEST_F(RenderTest, ReducedImagesAverageTheirBlocksByAlpha)
+{
+    // A transparent pixel lends no colour: a red one among transparent
+    // green ones stays red, only fainter. Blocks cut by the edge average
+    // the pixels they hold.
+    Image image(3, 3, Color::clear());
+    image.setPixel(0, 0, Color::fromBytes(255, 0, 0));
+    image.setPixel(1, 0, Color::fromBytes(0, 255, 0, 0));
+    image.setPixel(2, 0, Color::fromBytes(0, 0, 255));
+    image.setPixel(2, 1, Color::fromBytes(255, 255, 255));
+    image.setPixel(2, 2, Color::fromBytes(10, 20, 30, 200));
+    const Image half = image.reduced(2);
+    ASSERT_EQ(half.getWidth(), 2);
+    ASSERT_EQ(half.getHeight(), 2);
+    EXPECT_EQ(half.getPixel(0, 0), Color::fromBytes(255, 0, 0, 64));
+    EXPECT_EQ(half.getPixel(1, 0), Color::fromBytes(128, 128, 255));
+    EXPECT_EQ(half.getPixel(0, 1), Color::fromBytes(0, 0, 0, 0));
+    EXPECT_EQ(half.getPixel(1, 1), Color::fromBytes(10, 20, 30, 200));
+    const Image same = image.reduced(1);
+    EXPECT_EQ(same.getPixel(2, 2), image.getPixel(2, 2));
+    EXPECT_EQ(same.getWidth(), 3);
+}
+
 } // namespace
 } // namespace quorvane

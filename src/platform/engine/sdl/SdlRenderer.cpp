@@ -39,6 +39,10 @@ constexpr std::uint64_t kScaledCopyFrames = 45;
 // whole anyway); all copies together hold at most this many pixels (16 MB).
 constexpr long kMostScaledCopyPixels = 1024L * 1024L;
 constexpr long kMostScaledCopiesPixels = 4L * 1024L * 1024L;
+// Pictures drawn as triangles are reduced to at most an eighth of their size;
+// the kind of copy in a key that says it is such a reduction.
+constexpr int kMostReduction = 8;
+constexpr std::int64_t kReducedCopy = -1;
 // Fewer additive quads than this in a call are added one by one.
 constexpr std::size_t kLeastSummedQuads = 16;
 
@@ -1328,6 +1332,11 @@ void SdlRenderer::drawGeometry(const Texture2D* texture, const std::vector<Rende
     if (sdlTexture == nullptr) {
         return;
     }
+    if (texture != nullptr) {
+        if (SDL_Texture* reduced = reducedCopy(*texture, vertices, indices)) {
+            sdlTexture = reduced;
+        }
+    }
     SDL_SetTextureBlendMode(sdlTexture, toSdl(blend));
     // The vertices carry the colour; blits may have left a modulation on the texture.
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
@@ -1468,6 +1477,74 @@ SDL_Texture* SdlRenderer::copyAtSize(std::int64_t serial, SDL_Texture* source, c
             return nullptr;
         }
         found = keepScaledCopy(key, made, static_cast<long>(width) * height);
+    }
+    found->second.lastFrame = frameNumber;
+    return found->second.texture;
+}
+
+SDL_Texture* SdlRenderer::reducedCopy(const Texture2D& texture, const std::vector<RenderVertex>& vertices,
+                                      const std::vector<int>& indices)
+{
+    // SDL samples one pixel of the picture for each pixel drawn: a picture
+    // drawn at a third of its size is read at scattered pixels, which costs
+    // a cache miss a pixel and shimmers as it moves.
+    if (!software || !outputUnscaled) {
+        return nullptr;
+    }
+    const double width = texture.getPixelsWide();
+    const double height = texture.getPixelsHigh();
+    double drawn = 0.0;
+    double read = 0.0;
+    for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
+        std::array<const RenderVertex*, 3> corner{};
+        for (std::size_t k = 0; k < corner.size(); ++k) {
+            const int index = indices[first + k];
+            if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
+                return nullptr;
+            }
+            corner[k] = &vertices[static_cast<std::size_t>(index)];
+        }
+        const auto twiceArea = [&](auto x, auto y) {
+            return std::abs((x(*corner[1]) - x(*corner[0])) * (y(*corner[2]) - y(*corner[0]))
+                            - (x(*corner[2]) - x(*corner[0])) * (y(*corner[1]) - y(*corner[0])));
+        };
+        drawn += twiceArea([](const RenderVertex& v) { return double{v.x}; },
+                           [](const RenderVertex& v) { return double{v.y}; });
+        read += twiceArea([](const RenderVertex& v) { return double{v.u}; },
+                          [](const RenderVertex& v) { return double{v.v}; })
+            * width * height;
+    }
+    // Halved while at least four of its pixels fall to each pixel drawn.
+    int factor = 1;
+    while (factor < kMostReduction && drawn > 0.0 && read >= 4.0 * factor * factor * drawn) {
+        factor *= 2;
+    }
+    if (factor == 1 || !std::isfinite(read)) {
+        return nullptr;
+    }
+    const int reducedWidth = (texture.getPixelsWide() + factor - 1) / factor;
+    const int reducedHeight = (texture.getPixelsHigh() + factor - 1) / factor;
+    const ScaledCopyKey key{static_cast<std::int64_t>(texture.getSerial()),
+                            0,
+                            0,
+                            texture.getPixelsWide(),
+                            texture.getPixelsHigh(),
+                            reducedWidth,
+                            reducedHeight,
+                            kReducedCopy};
+    auto found = scaledCopies.find(key);
+    if (found == scaledCopies.end()) {
+        const Image reduced = texture.getImage().reduced(factor);
+        SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                              reduced.getWidth(), reduced.getHeight());
+        if (made == nullptr) {
+            return nullptr;
+        }
+        if (SDL_UpdateTexture(made, nullptr, reduced.data(), reduced.getPitch()) != 0) {
+            SDL_DestroyTexture(made);
+            return nullptr;
+        }
+        found = keepScaledCopy(key, made, static_cast<long>(reducedWidth) * reducedHeight);
     }
     found->second.lastFrame = frameNumber;
     return found->second.texture;

@@ -222,6 +222,11 @@ private:
     // Draws the quads, only those touching `bounds` when given.
     void drawQuads(const Texture2D* texture, const std::vector<QuadBlit>& quads, BlendMode blend,
                    const SDL_Rect* bounds);
+    // In software, the picture reduced by halves while the triangles still
+    // draw at least one of its pixels to each of theirs, kept as the copies
+    // are; nothing when they draw it at more than half its size.
+    SDL_Texture* reducedCopy(const Texture2D& texture, const std::vector<RenderVertex>& vertices,
+                             const std::vector<int>& indices);
     // The picture's rectangle `from` at `width` x `height`: made once by
     // stretching it, kept as the stretched pictures' copies are.
     SDL_Texture* copyAtSize(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width, int height);
