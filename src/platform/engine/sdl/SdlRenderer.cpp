@@ -1524,6 +1524,10 @@ SDL_Texture* SdlRenderer::reducedCopy(const Texture2D& texture, const std::vecto
     }
     const int reducedWidth = (texture.getPixelsWide() + factor - 1) / factor;
     const int reducedHeight = (texture.getPixelsHigh() + factor - 1) / factor;
+    // A copy beyond the budget would be dropped and made again every frame.
+    if (static_cast<long>(reducedWidth) * reducedHeight > kMostScaledCopyPixels) {
+        return nullptr;
+    }
     const ScaledCopyKey key{static_cast<std::int64_t>(texture.getSerial()),
                             0,
                             0,
