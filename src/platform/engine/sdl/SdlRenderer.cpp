@@ -96,6 +96,32 @@ void addGlowRow(const Uint32* from, Uint32* to, int count, Uint8 red, Uint8 gree
     }
 }
 
+// Draws into another target while it lasts; the target and clip in force
+// before are put back after.
+class TargetSwitch {
+public:
+    TargetSwitch(SDL_Renderer* renderer, SDL_Texture* target)
+        : renderer(renderer), previous(SDL_GetRenderTarget(renderer)),
+          clipped(SDL_RenderIsClipEnabled(renderer) == SDL_TRUE)
+    {
+        SDL_RenderGetClipRect(renderer, &clip);
+        SDL_SetRenderTarget(renderer, target);
+    }
+    ~TargetSwitch()
+    {
+        SDL_SetRenderTarget(renderer, previous);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    }
+    TargetSwitch(const TargetSwitch&) = delete;
+    TargetSwitch& operator=(const TargetSwitch&) = delete;
+
+private:
+    SDL_Renderer* renderer;
+    SDL_Texture* previous;
+    bool clipped;
+    SDL_Rect clip{0, 0, 0, 0};
+};
+
 // Each value's bytes, eight at a time, through steps that each turn
 // different words into different hashes (a frame's particles give thousands
 // of values; byte by byte, hashing them was a noticeable part of a frame).
@@ -1560,19 +1586,12 @@ SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* source, const SDL_Rect& fro
     if (made == nullptr) {
         return nullptr;
     }
-    // Stretched once, as it comes, into the copy; the target and clip in
-    // force are put back after.
-    SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
-    SDL_Rect clip{0, 0, 0, 0};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-    SDL_RenderGetClipRect(renderer, &clip);
-    SDL_SetRenderTarget(renderer, made);
+    // Stretched once, as it comes, into the copy.
+    const TargetSwitch into(renderer, made);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
     SDL_RenderCopy(renderer, source, &from, nullptr);
-    SDL_SetRenderTarget(renderer, previousTarget);
-    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
     return made;
 }
 
@@ -1584,14 +1603,11 @@ bool SdlRenderer::turnedPixels(SDL_Texture* source, const SDL_Rect& from, int wi
         return false;
     }
     std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer);
-    SDL_Rect clip{0, 0, 0, 0};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-    SDL_RenderGetClipRect(renderer, &clip);
-    SDL_SetRenderTarget(renderer, upright);
-    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
-    SDL_SetRenderTarget(renderer, previousTarget);
-    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    int read = 0;
+    {
+        const TargetSwitch into(renderer, upright);
+        read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4);
+    }
     SDL_DestroyTexture(upright);
     if (read != 0) {
         return false;
