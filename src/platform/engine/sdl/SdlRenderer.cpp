@@ -1789,12 +1789,19 @@ void SdlRenderer::dropStaleScaledCopies()
         }
     }
     for (auto it = pixelCopies.begin(); it != pixelCopies.end();) {
-        if (frameNumber - it->second.lastFrame > kScaledCopyFrames || pixelCopyPixels > kMostScaledCopiesPixels) {
+        if (frameNumber - it->second.lastFrame > kScaledCopyFrames) {
             pixelCopyPixels -= static_cast<long>(it->second.pixels.size());
             it = pixelCopies.erase(it);
         } else {
             ++it;
         }
+    }
+    while (pixelCopyPixels > kMostScaledCopiesPixels && !pixelCopies.empty()) {
+        auto oldest = std::min_element(pixelCopies.begin(), pixelCopies.end(), [](const auto& a, const auto& b) {
+            return a.second.lastFrame < b.second.lastFrame;
+        });
+        pixelCopyPixels -= static_cast<long>(oldest->second.pixels.size());
+        pixelCopies.erase(oldest);
     }
     for (auto it = scaledCopies.begin(); it != scaledCopies.end();) {
         if (frameNumber - it->second.lastFrame > kScaledCopyFrames) {
