@@ -65,7 +65,9 @@ function(quorvane_tests name folder)
     add_dependencies(${name} quorvane_seed)
   endif()
   # A test that hangs (a hostile file read for ever) fails by this timeout.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Listing a sanitized binary's tests takes seconds on a loaded machine,
+  # and a listing cut off by the default 5 s fails the whole run.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 300)
 endfunction()
 
