@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Label.h"
@@ -695,6 +696,47 @@ TEST_F(FrameCacheTest, AClipSetBeforeTheFirstChangeStillClips)
         backend.endFrame();
     };
     for (double x : {20.0, 40.0, 60.0, 80.0, 250.0, 260.0}) {
+        SCOPED_TRACE(x);
+        drawFrame(*cached, x);
+        drawFrame(*reference, x);
+        expectSameFrames();
+    }
+}
+
+TEST_F(FrameCacheTest, AMeshRedrawnInPartReadsItsPictureAsWhenDrawnWhole)
+{
+    // One call of two tilted squares far apart: a small one reading four
+    // pixels of the picture to each drawn, a large one reading one. Drawn
+    // whole the call reads the picture as it is; a rectangle moving by the
+    // small square (under it, so the square is drawn again) redraws only
+    // that part, which must read the picture the same.
+    Image stripes(96, 96, Color{0, 0, 0, 1});
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 96; x += 2) {
+            stripes.setPixel(x, y, Color{1, 1, 1, 1});
+        }
+    }
+    const auto texture = Texture2D::create(std::move(stripes));
+    std::vector<RenderVertex> vertices;
+    const auto square = [&](double centreX, double centreY, double side, float reach) {
+        for (const auto& [u, v] : {std::pair{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}}) {
+            const double x = (u - 0.5) * side;
+            const double y = (v - 0.5) * side;
+            vertices.push_back(RenderVertex{static_cast<float>(centreX + x * std::cos(0.3) - y * std::sin(0.3)),
+                                            static_cast<float>(centreY + x * std::sin(0.3) + y * std::cos(0.3)),
+                                            u * reach, v * reach, Color{1, 1, 1, 1}});
+        }
+    };
+    square(150, 150, 24, 0.6F);
+    square(600, 400, 96, 1.0F);
+    const std::vector<int> indices{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    const auto drawFrame = [&](HeadlessBackend& backend, double x) {
+        backend.beginFrame(Color{0.2, 0.3, 0.4, 1});
+        backend.fillRect(Rect{x, 140, 12, 12}, Color{0.8, 0.1, 0.1, 1});
+        backend.drawTriangles(texture.get(), vertices, indices, BlendMode::Normal);
+        backend.endFrame();
+    };
+    for (double x : {130.0, 134.0, 138.0, 142.0}) {
         SCOPED_TRACE(x);
         drawFrame(*cached, x);
         drawFrame(*reference, x);

@@ -376,6 +376,7 @@ void SdlRenderer::record(DrawCall call)
         call.clippable = quadsAsBlits(call.texture, call.vertices, call.indices, call.quads);
         if (!call.clippable) {
             call.quads.clear();
+            call.reduction = reductionOf(call.texture, call.vertices, call.indices);
         }
         findParts(call);
         break;
@@ -798,7 +799,7 @@ void SdlRenderer::drawWithin(const DrawCall& call, const SDL_Rect& bounds)
         }
     }
     if (!partIndices.empty()) {
-        drawGeometry(call.texture, call.vertices, partIndices, call.blend);
+        drawGeometry(call.texture, call.vertices, partIndices, call.blend, call.reduction);
     }
 }
 
@@ -978,7 +979,7 @@ void SdlRenderer::draw(const DrawCall& call)
         if (call.clippable) {
             drawQuads(call.texture, call.quads, call.blend, nullptr);
         } else {
-            drawGeometry(call.texture, call.vertices, call.indices, call.blend);
+            drawGeometry(call.texture, call.vertices, call.indices, call.blend, call.reduction);
         }
         break;
     }
@@ -1117,7 +1118,7 @@ void SdlRenderer::drawTrianglesNow(const Texture2D* texture, const std::vector<R
         drawQuads(texture, scratchQuads, blend, nullptr);
         return;
     }
-    drawGeometry(texture, vertices, indices, blend);
+    drawGeometry(texture, vertices, indices, blend, reductionOf(texture, vertices, indices));
 }
 
 bool SdlRenderer::quadsAsBlits(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
@@ -1349,7 +1350,7 @@ void SdlRenderer::drawQuads(const Texture2D* texture, const std::vector<QuadBlit
 }
 
 void SdlRenderer::drawGeometry(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
-                               const std::vector<int>& indices, BlendMode blend)
+                               const std::vector<int>& indices, BlendMode blend, int reduction)
 {
     // Plain colour goes through a white texture too: the software renderer
     // blends untextured triangles only one way. Callers give such triangles
@@ -1358,8 +1359,8 @@ void SdlRenderer::drawGeometry(const Texture2D* texture, const std::vector<Rende
     if (sdlTexture == nullptr) {
         return;
     }
-    if (texture != nullptr) {
-        if (SDL_Texture* reduced = reducedCopy(*texture, vertices, indices)) {
+    if (texture != nullptr && reduction > 1) {
+        if (SDL_Texture* reduced = reducedCopy(*texture, reduction)) {
             sdlTexture = reduced;
         }
     }
@@ -1508,46 +1509,41 @@ SDL_Texture* SdlRenderer::copyAtSize(std::int64_t serial, SDL_Texture* source, c
     return found->second.texture;
 }
 
-SDL_Texture* SdlRenderer::reducedCopy(const Texture2D& texture, const std::vector<RenderVertex>& vertices,
-                                      const std::vector<int>& indices)
+int SdlRenderer::reductionOf(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                             const std::vector<int>& indices) const
 {
     // SDL samples one pixel of the picture for each pixel drawn: a picture
     // drawn at a third of its size is read at scattered pixels, which costs
     // a cache miss a pixel and shimmers as it moves.
-    if (!software || !outputUnscaled) {
-        return nullptr;
+    if (texture == nullptr || !software || !outputUnscaled) {
+        return 1;
     }
-    const double width = texture.getPixelsWide();
-    const double height = texture.getPixelsHigh();
+    const double width = texture->getPixelsWide();
+    const double height = texture->getPixelsHigh();
     double drawn = 0.0;
     double read = 0.0;
+    const auto valid = [&](int index) { return index >= 0 && static_cast<std::size_t>(index) < vertices.size(); };
     for (std::size_t first = 0; first + 2 < indices.size(); first += 3) {
-        std::array<const RenderVertex*, 3> corner{};
-        for (std::size_t k = 0; k < corner.size(); ++k) {
-            const int index = indices[first + k];
-            if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
-                return nullptr;
-            }
-            corner[k] = &vertices[static_cast<std::size_t>(index)];
+        if (!valid(indices[first]) || !valid(indices[first + 1]) || !valid(indices[first + 2])) {
+            return 1;
         }
-        const auto twiceArea = [&](auto x, auto y) {
-            return std::abs((x(*corner[1]) - x(*corner[0])) * (y(*corner[2]) - y(*corner[0]))
-                            - (x(*corner[2]) - x(*corner[0])) * (y(*corner[1]) - y(*corner[0])));
-        };
-        drawn += twiceArea([](const RenderVertex& v) { return double{v.x}; },
-                           [](const RenderVertex& v) { return double{v.y}; });
-        read += twiceArea([](const RenderVertex& v) { return double{v.u}; },
-                          [](const RenderVertex& v) { return double{v.v}; })
-            * width * height;
+        const RenderVertex& a = vertices[static_cast<std::size_t>(indices[first])];
+        const RenderVertex& b = vertices[static_cast<std::size_t>(indices[first + 1])];
+        const RenderVertex& c = vertices[static_cast<std::size_t>(indices[first + 2])];
+        // Twice the triangle's area on the screen and in the picture.
+        drawn += std::abs(double{b.x - a.x} * (c.y - a.y) - double{c.x - a.x} * (b.y - a.y));
+        read += std::abs(double{b.u - a.u} * (c.v - a.v) - double{c.u - a.u} * (b.v - a.v)) * width * height;
     }
     // Halved while at least four of its pixels fall to each pixel drawn.
     int factor = 1;
     while (factor < kMostReduction && drawn > 0.0 && read >= 4.0 * factor * factor * drawn) {
         factor *= 2;
     }
-    if (factor == 1 || !std::isfinite(read)) {
-        return nullptr;
-    }
+    return std::isfinite(read) ? factor : 1;
+}
+
+SDL_Texture* SdlRenderer::reducedCopy(const Texture2D& texture, int factor)
+{
     const int reducedWidth = (texture.getPixelsWide() + factor - 1) / factor;
     const int reducedHeight = (texture.getPixelsHigh() + factor - 1) / factor;
     // A copy beyond the budget would be dropped and made again every frame.

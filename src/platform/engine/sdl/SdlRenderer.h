@@ -136,6 +136,8 @@ private:
         std::vector<Part> parts;
         // Triangles that are all quads drawn as blits (then clippable).
         std::vector<QuadBlit> quads;
+        // Other triangles: how much they reduce their picture (reductionOf).
+        int reduction = 1;
     };
 
     void record(DrawCall call);
@@ -207,8 +209,9 @@ private:
 
     void drawTrianglesNow(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
                           const std::vector<int>& indices, BlendMode blend);
+    // `reduction`: see reductionOf.
     void drawGeometry(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
-                      const std::vector<int>& indices, BlendMode blend);
+                      const std::vector<int>& indices, BlendMode blend, int reduction);
     // True when every two triangles of the call are a quad drawn as a blit,
     // given in `quads`; nothing is drawn otherwise either way.
     bool quadsAsBlits(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
@@ -222,11 +225,16 @@ private:
     // Draws the quads, only those touching `bounds` when given.
     void drawQuads(const Texture2D* texture, const std::vector<QuadBlit>& quads, BlendMode blend,
                    const SDL_Rect* bounds);
-    // In software, the picture reduced by halves while the triangles still
-    // draw at least one of its pixels to each of theirs, kept as the copies
-    // are; nothing when they draw it at more than half its size.
-    SDL_Texture* reducedCopy(const Texture2D& texture, const std::vector<RenderVertex>& vertices,
-                             const std::vector<int>& indices);
+    // In software, by how much (a power of two) the triangles read their
+    // picture reduced: halved while they still draw at least one of its
+    // pixels to each of theirs; 1 when they draw it at more than half its
+    // size. Worked out on the whole call, so a part of it redrawn alone
+    // reads the picture the same.
+    int reductionOf(const Texture2D* texture, const std::vector<RenderVertex>& vertices,
+                    const std::vector<int>& indices) const;
+    // The picture reduced by `factor`, kept as the copies are; nothing when
+    // it cannot be made or would not fit their budget.
+    SDL_Texture* reducedCopy(const Texture2D& texture, int factor);
     // The picture's rectangle `from` at `width` x `height`: made once by
     // stretching it, kept as the stretched pictures' copies are.
     SDL_Texture* copyAtSize(std::int64_t serial, SDL_Texture* source, const SDL_Rect& from, int width, int height);
