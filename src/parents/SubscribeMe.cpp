@@ -50,13 +50,19 @@ constexpr float kButtonXFactor = 2.6f;
 constexpr double kQuarter = 0.25;
 constexpr double kSubscribeButtonYDivisor = 24.0;
 constexpr double kSendButtonYDivisor = 5.0;
+// Lower by this share of the height, so the words under the button above it
+// do not sit on this one's picture.
+constexpr double kSendButtonDropDivisor = 48.0;
 constexpr float kSubscribeFontSize = 38.0f;
 constexpr float kSendFontSize = 32.0f;
 constexpr double kTabletIconDivisor = 10.0;
 constexpr double kPhoneIconDivisor = 8.5;
 constexpr double kLabelScale = 0.75;
+constexpr double kLabelGapDivisor = 192.0;
 constexpr double kIconOpacity = 0.75;
 constexpr float kButtonStrokeWeight = 1.0f;
+// Above this sum of red, green and blue a label is light and takes a dark stroke.
+constexpr double kLightColourSum = 1.5;
 constexpr double kFieldFontUnits = 0.25;
 constexpr double kOffersTopDivisor = 7.0;
 constexpr double kOffersHeightDivisor = 5.0;
@@ -200,13 +206,20 @@ void SubscribeMe::addEmailTextView(const std::string& address, bool)
 std::shared_ptr<IconWithText> SubscribeMe::makeButton(const std::string& text, float fontSize, const Point& at,
                                                       std::int64_t tag, Action action)
 {
+    // The words under the picture in the page's text colour, as "Rate Us!"
+    // stands under its star: over the learner's face they could not be read.
+    const Color stroke = textColor.r + textColor.g + textColor.b > kLightColourSum ? Color::black() : Color::white();
     auto button = IconWithText::create(
         text, kButtonFont, static_cast<int>(FontUtil::equivalentFontSizeForDevice(fontSize)), at, static_cast<int>(tag),
-        Color::white(), Color::black(), kButtonStrokeWeight, kButtonIcon, kButtonIconPath);
+        textColor, stroke, kButtonStrokeWeight, kButtonIcon, kButtonIconPath);
     const double iconHeight =
         szWin.height / (QuorvaneUtil::getSharedInstance().isIpad() ? kTabletIconDivisor : kPhoneIconDivisor);
     if (const auto& icon = button->getIconSprite(); icon && icon->getContentSize().height > 0.0) {
         button->updateIconScale(iconHeight / icon->getContentSize().height, kLabelScale);
+        if (const auto& label = button->getLabel()) {
+            const double labelHalf = label->getContentSize().height * kLabelScale / 2.0;
+            button->setLabelOffset(Point{0.0, -(iconHeight / 2.0 + szWin.height / kLabelGapDivisor + labelHalf)});
+        }
     }
     button->updateIconOpacity(kIconOpacity, 1.0);
     button->setTouchSelectorTarget(sharedAs<Node>());
@@ -230,7 +243,7 @@ void SubscribeMe::addSubscribeMeButton(const std::string& text, Action action)
 void SubscribeMe::addSendEmailReportButton()
 {
     const Point at{textFieldPosition.x + szWin.width * kButtonXFactor * kQuarter,
-                   textFieldPosition.y - szWin.height / kSendButtonYDivisor};
+                   textFieldPosition.y - szWin.height / kSendButtonYDivisor - szWin.height / kSendButtonDropDivisor};
     makeButton(kSendReportText, kSendFontSize, at, kSendReportButtonTag, &SubscribeMe::onSendReport);
 }
 

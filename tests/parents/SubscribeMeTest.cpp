@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -256,6 +258,51 @@ TEST_F(SubscribeMeTest, GetReportNowSendsAtOnceOnlyWhenOnline)
               PageSettings::events.end());
     letTheQueueAnswer();
     EXPECT_EQ(requestsTo("send-email-report"), 1u) << "one report for the one learner";
+}
+
+// The words of each button stand under its picture, in the page's colour:
+// over the learner's face they could not be read.
+TEST_F(SubscribeMeTest, EachButtonsWordsStandClearOfItsPictureInThePagesColour)
+{
+    const auto worldBox = [](const Node& node) {
+        const Rect box = node.getBoundingBox();
+        const Point low = node.getParent()->convertToWorldSpace(box.origin);
+        const Point high =
+            node.getParent()->convertToWorldSpace(Point{box.origin.x + box.size.width, box.origin.y + box.size.height});
+        return Rect{low, Size{high.x - low.x, high.y - low.y}};
+    };
+    const Color pageText{0.2, 0.15, 0.45};
+    for (const bool subscribed : {false, true}) {
+        SCOPED_TRACE(subscribed ? "subscribed" : "entry form");
+        if (subscribed) {
+            Session::getSharedInstance().subscribeUser(kStored, false);
+        }
+        auto control = showControl([&pageText](SubscribeMe& c) {
+            c.setShowGetReports(true);
+            c.setTextColor(pageText);
+        });
+        const auto tags = subscribed
+            ? std::vector<std::int64_t>{SubscribeMe::kSubscribeButtonTag, SubscribeMe::kSendReportButtonTag}
+            : std::vector<std::int64_t>{SubscribeMe::kSubscribeButtonTag};
+        for (const std::int64_t tag : tags) {
+            const auto button = buttonTagged(*control, tag);
+            ASSERT_NE(button, nullptr) << tag;
+            ASSERT_TRUE(button->getLabel() && button->getIconSprite());
+            const Rect words = worldBox(*button->getLabel());
+            const Rect picture = worldBox(*button->getIconSprite());
+            EXPECT_FALSE(words.intersectsRect(picture)) << button->getString();
+            EXPECT_LT(words.origin.y + words.size.height, picture.origin.y + picture.size.height / 2.0)
+                << button->getString() << " stands under its picture";
+            const Color shown = button->getLabel()->getColor();
+            EXPECT_EQ(std::tuple(shown.r, shown.g, shown.b), std::tuple(pageText.r, pageText.g, pageText.b));
+        }
+        if (subscribed) {
+            const Rect upperWords = worldBox(*buttonTagged(*control, SubscribeMe::kSubscribeButtonTag)->getLabel());
+            const Rect lowerPicture =
+                worldBox(*buttonTagged(*control, SubscribeMe::kSendReportButtonTag)->getIconSprite());
+            EXPECT_FALSE(upperWords.intersectsRect(lowerPicture)) << "\"Unsubscribe\" on the next button's picture";
+        }
+    }
 }
 
 TEST_F(SubscribeMeTest, MaybeLaterIsOfferedOnlyWithASkipHandlerWhenTheAddressIsNotCompulsory)
