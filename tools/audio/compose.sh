@@ -33,7 +33,10 @@ fail() {
     exit 1
 }
 
-# Semitones from A4 (440 Hz), the unit of sox's "%" frequencies.
+# The two helpers below answer in a variable, not on standard output: a score
+# has a thousand notes or more, and a subshell for each cost most of a build.
+
+# Semitones from A4 (440 Hz), the unit of sox's "%" frequencies, in $semitone.
 semitones() {
     local name=$1 letter accidental octave
     [[ $name =~ ^([a-g])([#b]?)([0-8])$ ]] || fail "'$name' is not a note (c4, f#5, bb3)"
@@ -41,16 +44,15 @@ semitones() {
     accidental=${BASH_REMATCH[2]}
     octave=${BASH_REMATCH[3]}
     local -A steps=([c]=0 [d]=2 [e]=4 [f]=5 [g]=7 [a]=9 [b]=11)
-    local value=$(((octave - 4) * 12 + steps[$letter] - 9 + transpose))
+    semitone=$(((octave - 4) * 12 + steps[$letter] - 9 + transpose))
     case $accidental in
-        '#') value=$((value + 1)) ;;
-        b) value=$((value - 1)) ;;
+        '#') semitone=$((semitone + 1)) ;;
+        b) semitone=$((semitone - 1)) ;;
     esac
-    echo "$value"
 }
 
-# Beats as a whole number of quarter beats (1.5 is 6); fails for other
-# fractions. Plain shell arithmetic: a score has a thousand notes or more.
+# Beats as a whole number of quarter beats (1.5 is 6) in $quarters_count;
+# fails for other fractions.
 quarters_of() {
     local beats=$1 whole fraction quarter
     whole=${beats%%.*}
@@ -63,7 +65,7 @@ quarters_of() {
         75) quarter=3 ;;
         *) return 1 ;;
     esac
-    echo $((10#$whole * 4 + quarter))
+    quarters_count=$((10#$whole * 4 + quarter))
 }
 
 # The sox effects that make one note of an instrument, <samples> long.
@@ -199,8 +201,9 @@ for section in "${form[@]}"; do
             [[ $token =~ ^([a-g#0-9+]+|r|kick|snare|hat|tick):([0-9]+(\.[0-9]+)?)$ ]] ||
                 fail "section $section, track $track: '$token' is not <note>:<beats>"
             notes=${BASH_REMATCH[1]}
-            length=$(quarters_of "${BASH_REMATCH[2]}") ||
+            quarters_of "${BASH_REMATCH[2]}" ||
                 fail "section $section, track $track: '$token' is not in quarter beats"
+            length=$quarters_count
             quarters=$((quarters + length))
             samples=$((length * quarter))
             instrument=${instrument_of[$track]}
@@ -213,7 +216,8 @@ for section in "${form[@]}"; do
                 pitches=()
                 IFS=+ read -r -a names <<< "$notes"
                 for name in "${names[@]}"; do
-                    pitches+=("$(semitones "$name")")
+                    semitones "$name"
+                    pitches+=("$semitone")
                 done
                 key=$instrument-${pitches[*]}-$samples
                 key=${key// /_}
@@ -225,7 +229,7 @@ for section in "${form[@]}"; do
                     sox -r $rate -n -c 1 -e floating-point -b 32 "$file" trim 0 "${samples}s"
                 else
                     read -r -a chain <<< "$(note_chain "$instrument" "$samples" "${pitches[@]}")"
-                    sox -V1 -r $rate -n -c 1 -e floating-point -b 32 "$file" "${chain[@]}"
+                    sox -V1 -R -r $rate -n -c 1 -e floating-point -b 32 "$file" "${chain[@]}"
                 fi
                 rendered[$key]=$file
             fi
