@@ -71,7 +71,15 @@ bool hasMovingParts(const Node& node)
     return std::any_of(children.begin(), children.end(), [](const auto& child) { return hasMovingParts(*child); });
 }
 
-class StillScreenCensusTest : public ScreenCensus {
+// The screens are watched in shards, each a test of its own, so that the
+// census runs beside the other tests instead of after them all.
+constexpr int kShards = 6;
+
+// A screen that holds still once settled: the census would pass without
+// looking if every screen counted as moving.
+constexpr const char* kKnownStill = "SelectUserLayer";
+
+class StillScreenCensusTest : public ScreenCensus, public ::testing::WithParamInterface<int> {
 protected:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 768;
@@ -88,13 +96,14 @@ protected:
     std::shared_ptr<HeadlessBackend> backend;
 };
 
-TEST_F(StillScreenCensusTest, SettledScreensDrawOnlyFramesThatChange)
+TEST_P(StillScreenCensusTest, SettledScreensDrawOnlyFramesThatChange)
 {
     const std::vector<std::string> screens = ScreenRegistry::registry.names();
-    ASSERT_FALSE(screens.empty());
+    ASSERT_GE(screens.size(), static_cast<std::size_t>(kShards));
+    ASSERT_NE(std::find(screens.begin(), screens.end(), kKnownStill), screens.end());
     std::vector<std::string> findings;
-    std::size_t still = 0;
-    for (const std::string& screen : screens) {
+    for (std::size_t index = static_cast<std::size_t>(GetParam()); index < screens.size(); index += kShards) {
+        const std::string& screen = screens[index];
         SCOPED_TRACE(screen);
         startOver();
         if (!open(screen)) {
@@ -123,7 +132,9 @@ TEST_F(StillScreenCensusTest, SettledScreensDrawOnlyFramesThatChange)
             last = std::move(now);
         }
         const bool movesByDesign = moved || kMovingByTimer.count(screen) > 0;
-        still += movesByDesign ? 0 : 1;
+        if (screen == kKnownStill) {
+            EXPECT_FALSE(movesByDesign) << kKnownStill << " should hold still once settled";
+        }
         std::ostringstream finding;
         if (!movesByDesign && drawn > 0) {
             finding << screen << ": nothing moves, yet it drew " << drawn << " frames";
@@ -135,13 +146,14 @@ TEST_F(StillScreenCensusTest, SettledScreensDrawOnlyFramesThatChange)
             findings.push_back(finding.str());
         }
     }
-    EXPECT_GT(still, 0u) << "some screens hold still once settled";
     std::ostringstream all;
     for (const std::string& finding : findings) {
         all << "\n  " << finding;
     }
     EXPECT_TRUE(findings.empty()) << "screens that draw without changing:" << all.str();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, StillScreenCensusTest, ::testing::Range(0, kShards));
 
 } // namespace
 } // namespace quorvane
