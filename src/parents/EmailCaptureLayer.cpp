@@ -124,10 +124,9 @@ void EmailCaptureLayer::onEnter()
     if (!control || !strategy) {
         return;
     }
-    const auto button = control->getSubscribeButton();
     const std::string text = strategy->getButtonText();
-    if (button && !text.empty() && button->getLabel()) {
-        button->getLabel()->setString(text);
+    if (!text.empty()) {
+        control->setSubscribeButtonText(text);
     }
 }
 

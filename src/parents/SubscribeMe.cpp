@@ -59,6 +59,7 @@ constexpr double kTabletIconDivisor = 10.0;
 constexpr double kPhoneIconDivisor = 8.5;
 constexpr double kLabelScale = 0.75;
 constexpr double kLabelGapDivisor = 192.0;
+constexpr double kLabelMaxWidthInIcons = 2.5;
 constexpr double kIconOpacity = 0.75;
 constexpr float kButtonStrokeWeight = 1.0f;
 // Above this sum of red, green and blue a label is light and takes a dark stroke.
@@ -212,15 +213,7 @@ std::shared_ptr<IconWithText> SubscribeMe::makeButton(const std::string& text, f
     auto button = IconWithText::create(
         text, kButtonFont, static_cast<int>(FontUtil::equivalentFontSizeForDevice(fontSize)), at, static_cast<int>(tag),
         textColor, stroke, kButtonStrokeWeight, kButtonIcon, kButtonIconPath);
-    const double iconHeight =
-        szWin.height / (QuorvaneUtil::getSharedInstance().isIpad() ? kTabletIconDivisor : kPhoneIconDivisor);
-    if (const auto& icon = button->getIconSprite(); icon && icon->getContentSize().height > 0.0) {
-        button->updateIconScale(iconHeight / icon->getContentSize().height, kLabelScale);
-        if (const auto& label = button->getLabel()) {
-            const double labelHalf = label->getContentSize().height * kLabelScale / 2.0;
-            button->setLabelOffset(Point{0.0, -(iconHeight / 2.0 + szWin.height / kLabelGapDivisor + labelHalf)});
-        }
-    }
+    placeButtonLabel(*button);
     button->updateIconOpacity(kIconOpacity, 1.0);
     button->setTouchSelectorTarget(sharedAs<Node>());
     const auto control = weakAs<SubscribeMe>();
@@ -231,6 +224,38 @@ std::shared_ptr<IconWithText> SubscribeMe::makeButton(const std::string& text, f
     });
     button->addToParent(*this, kButtonZ);
     return button;
+}
+
+void SubscribeMe::placeButtonLabel(IconWithText& button) const
+{
+    const auto& icon = button.getIconSprite();
+    if (!icon || icon->getContentSize().height <= 0.0) {
+        return;
+    }
+    const double iconHeight =
+        szWin.height / (QuorvaneUtil::getSharedInstance().isIpad() ? kTabletIconDivisor : kPhoneIconDivisor);
+    const auto& label = button.getLabel();
+    // No wider than a few pictures: the phone's larger type would reach the
+    // offers switch and the "Maybe Later" link beside it.
+    double labelScale = kLabelScale;
+    if (label && label->getContentSize().width > 0.0) {
+        labelScale = std::min(labelScale, kLabelMaxWidthInIcons * iconHeight / label->getContentSize().width);
+    }
+    button.updateIconScale(iconHeight / icon->getContentSize().height, labelScale);
+    if (label) {
+        const double labelHalf = label->getContentSize().height * labelScale / 2.0;
+        button.setLabelOffset(Point{0.0, -(iconHeight / 2.0 + szWin.height / kLabelGapDivisor + labelHalf)});
+    }
+}
+
+void SubscribeMe::setSubscribeButtonText(const std::string& text)
+{
+    const auto button = getSubscribeButton();
+    if (!button || !button->getLabel()) {
+        return;
+    }
+    button->getLabel()->setString(text);
+    placeButtonLabel(*button);
 }
 
 void SubscribeMe::addSubscribeMeButton(const std::string& text, Action action)

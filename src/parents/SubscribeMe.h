@@ -110,6 +110,8 @@ public:
     static bool NSStringIsValidEmail(const std::string& address);
 
     std::shared_ptr<IconWithText> getSubscribeButton() const;
+    // Another text for the subscribe button, laid out under its picture again.
+    void setSubscribeButtonText(const std::string& text);
     void onHideNativeControls();
     void onShowNativeControls();
     void onParentGateFinished(ParentalGate& gate);
@@ -138,6 +140,7 @@ private:
     void buildSkipText();
     std::shared_ptr<IconWithText> makeButton(const std::string& text, float fontSize, const Point& at, std::int64_t tag,
                                              Action action);
+    void placeButtonLabel(IconWithText& button) const;
     void showAlert(const char* title, const char* message, bool withDelegate);
     void switchControlsLater();
     void fadeNativeControls(bool shown);

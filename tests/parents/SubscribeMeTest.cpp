@@ -106,6 +106,24 @@ protected:
                                                       [&queue](const auto& r) { return r.path == "/123/" + queue; }));
     }
 
+    // Where a node is drawn, in the view's points.
+    static Rect worldBox(const Node& node)
+    {
+        const Rect box = node.getBoundingBox();
+        const Point low = node.getParent()->convertToWorldSpace(box.origin);
+        const Point high =
+            node.getParent()->convertToWorldSpace(Point{box.origin.x + box.size.width, box.origin.y + box.size.height});
+        return Rect{low, Size{high.x - low.x, high.y - low.y}};
+    }
+
+    // Where a view over the game is, in the same points (its y runs down).
+    Rect overlayBox(const OverlayView& view)
+    {
+        const Rect frame = view.convertRect(view.getBounds(), nullptr);
+        const double height = director().getWinSize().height;
+        return Rect{Point{frame.origin.x, height - frame.origin.y - frame.size.height}, frame.size};
+    }
+
     LoopbackServer server;
     std::vector<NotificationObject> events;
     NotificationCenter::ObserverToken raised = 0;
@@ -264,13 +282,6 @@ TEST_F(SubscribeMeTest, GetReportNowSendsAtOnceOnlyWhenOnline)
 // over the learner's face they could not be read.
 TEST_F(SubscribeMeTest, EachButtonsWordsStandClearOfItsPictureInThePagesColour)
 {
-    const auto worldBox = [](const Node& node) {
-        const Rect box = node.getBoundingBox();
-        const Point low = node.getParent()->convertToWorldSpace(box.origin);
-        const Point high =
-            node.getParent()->convertToWorldSpace(Point{box.origin.x + box.size.width, box.origin.y + box.size.height});
-        return Rect{low, Size{high.x - low.x, high.y - low.y}};
-    };
     const Color pageText{0.2, 0.15, 0.45};
     for (const bool subscribed : {false, true}) {
         SCOPED_TRACE(subscribed ? "subscribed" : "entry form");
@@ -303,6 +314,26 @@ TEST_F(SubscribeMeTest, EachButtonsWordsStandClearOfItsPictureInThePagesColour)
             EXPECT_FALSE(upperWords.intersectsRect(lowerPicture)) << "\"Unsubscribe\" on the next button's picture";
         }
     }
+}
+
+// A page that names the button otherwise (the e-mail capture step) gets its
+// words laid out again: a longer text keeps off the picture, the offers switch
+// and the "Maybe Later" link beside them.
+TEST_F(SubscribeMeTest, AnotherButtonTextIsLaidOutAgainClearOfItsNeighbours)
+{
+    auto control = showControl([](SubscribeMe& c) { c.setSkipHandler([] {}); });
+    control->setSubscribeButtonText("Send Reports to Me Every Week");
+    const auto button = buttonTagged(*control, SubscribeMe::kSubscribeButtonTag);
+    ASSERT_TRUE(button && button->getLabel() && button->getIconSprite());
+    EXPECT_EQ(button->getLabel()->getString(), "Send Reports to Me Every Week");
+    const Rect words = worldBox(*button->getLabel());
+    EXPECT_FALSE(words.intersectsRect(worldBox(*button->getIconSprite())));
+    ASSERT_NE(control->getContainer(), nullptr);
+    const OverlayView* offers = control->getContainer()->viewWithTag(SubscribeMe::kOffersSwitchTag);
+    ASSERT_NE(offers, nullptr);
+    EXPECT_FALSE(words.intersectsRect(overlayBox(*offers))) << "on the offers switch";
+    ASSERT_NE(control->getSkipLink(), nullptr);
+    EXPECT_FALSE(words.intersectsRect(overlayBox(*control->getSkipLink()))) << "on \"Maybe Later\"";
 }
 
 TEST_F(SubscribeMeTest, MaybeLaterIsOfferedOnlyWithASkipHandlerWhenTheAddressIsNotCompulsory)
