@@ -22,6 +22,7 @@
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "support/EngineTest.h"
 #include "support/ImageDifference.h"
+#include "support/StripedSquares.h"
 
 namespace quorvane {
 
@@ -328,22 +329,9 @@ TEST_F(DrawPathTest, TrianglesDrawnAtAThirdOfThePictureReadItReduced)
     // average them.
     auto headless = HeadlessBackend::create(256, 256);
     ASSERT_NE(headless, nullptr);
-    Image stripes(96, 96, Color{0, 0, 0, 1});
-    for (int y = 0; y < 96; ++y) {
-        for (int x = 0; x < 96; x += 2) {
-            stripes.setPixel(x, y, Color{1, 1, 1, 1});
-        }
-    }
-    const auto texture = Texture2D::create(std::move(stripes));
+    const auto texture = Texture2D::create(test::pixelStripes(96));
     std::vector<RenderVertex> corners;
-    const double turn = 0.35;
-    for (const auto& [u, v] : {std::pair{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}}) {
-        const double x = (u - 0.5) * 32.0;
-        const double y = (v - 0.5) * 32.0;
-        corners.push_back(RenderVertex{static_cast<float>(128.0 + x * std::cos(turn) - y * std::sin(turn)),
-                                       static_cast<float>(128.0 + x * std::sin(turn) + y * std::cos(turn)), u, v,
-                                       Color{1, 1, 1, 1}});
-    }
+    test::addTiltedSquare(corners, 128.0, 128.0, 32.0, 0.35);
     headless->beginFrame(Color{0, 0, 0, 1});
     headless->drawTriangles(texture.get(), corners, {0, 1, 2, 0, 2, 3}, BlendMode::Normal);
     headless->endFrame();

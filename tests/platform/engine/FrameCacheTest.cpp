@@ -20,6 +20,7 @@
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "support/EngineTest.h"
 #include "support/ImageDifference.h"
+#include "support/StripedSquares.h"
 
 namespace quorvane {
 
@@ -710,25 +711,10 @@ TEST_F(FrameCacheTest, AMeshRedrawnInPartReadsItsPictureAsWhenDrawnWhole)
     // whole the call reads the picture as it is; a rectangle moving by the
     // small square (under it, so the square is drawn again) redraws only
     // that part, which must read the picture the same.
-    Image stripes(96, 96, Color{0, 0, 0, 1});
-    for (int y = 0; y < 96; ++y) {
-        for (int x = 0; x < 96; x += 2) {
-            stripes.setPixel(x, y, Color{1, 1, 1, 1});
-        }
-    }
-    const auto texture = Texture2D::create(std::move(stripes));
+    const auto texture = Texture2D::create(test::pixelStripes(96));
     std::vector<RenderVertex> vertices;
-    const auto square = [&](double centreX, double centreY, double side, float reach) {
-        for (const auto& [u, v] : {std::pair{0.0F, 0.0F}, {1.0F, 0.0F}, {1.0F, 1.0F}, {0.0F, 1.0F}}) {
-            const double x = (u - 0.5) * side;
-            const double y = (v - 0.5) * side;
-            vertices.push_back(RenderVertex{static_cast<float>(centreX + x * std::cos(0.3) - y * std::sin(0.3)),
-                                            static_cast<float>(centreY + x * std::sin(0.3) + y * std::cos(0.3)),
-                                            u * reach, v * reach, Color{1, 1, 1, 1}});
-        }
-    };
-    square(150, 150, 24, 0.6F);
-    square(600, 400, 96, 1.0F);
+    test::addTiltedSquare(vertices, 150, 150, 24, 0.3, 0.6F);
+    test::addTiltedSquare(vertices, 600, 400, 96, 0.3);
     const std::vector<int> indices{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     const auto drawFrame = [&](HeadlessBackend& backend, double x) {
         backend.beginFrame(Color{0.2, 0.3, 0.4, 1});
