@@ -370,8 +370,9 @@ bool SubscribeMe::subscribeUser(const std::string& address)
 {
     // Checked first: nothing that is not an address reaches the gate, the
     // settings or the queue.
-    if (!NSStringIsValidEmail(address)) {
-        showAlert(kInvalidTitle, kInvalidMessage, false);
+    const auto refusal = EmailAddressCheck::refusal(address);
+    if (refusal != EmailAddressCheck::Refusal::None) {
+        showAlert(kInvalidTitle, EmailAddressCheck::describe(refusal), false);
         return false;
     }
     if (!requireParentalGate) {

@@ -442,14 +442,18 @@ TEST_F(EmailReportsTest, UnsubscribingOfflineKeepsTheSubscription)
 TEST_F(EmailReportsTest, OnlyValidAddressesAreSignedUpWhereverTheyComeFrom)
 {
     struct Case {
-        const char* address;
+        std::string address;
         bool valid;
     };
     const Case cases[] = {
         {"parent@example.com", true},
         {"Parent.Name+kids@Mail.Example.co", true},
         {"a_b%c-d@sub-domain.example.info", true},
-        {"parent@example.museum", false}, // a top-level domain of five letters
+        {"parent@example.museum", true}, // top-level domains of any length
+        {"a@b.family", true},
+        // Text a sibling app shared: longer than any address, refused
+        // before it is read (a recursive match overflowed the stack).
+        {std::string(40000, 'a') + "@example.com", false},
         {"parent@example.c", false},
         {"par ent@example.com", false},
         {"parent@example.com\r\nBcc: x@example.com", false},
@@ -459,7 +463,7 @@ TEST_F(EmailReportsTest, OnlyValidAddressesAreSignedUpWhereverTheyComeFrom)
         {"", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.address);
+        SCOPED_TRACE(c.address.substr(0, 60));
         EXPECT_EQ(EmailAddressCheck::isValid(c.address), c.valid);
         const std::size_t before = server.received().size();
         Session::getSharedInstance().removeEmailSubscriptions();

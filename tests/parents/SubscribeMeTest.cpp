@@ -129,7 +129,7 @@ protected:
     NotificationCenter::ObserverToken raised = 0;
 };
 
-TEST_F(SubscribeMeTest, OnlyWholeAddressesWithAShortLastLabelPass)
+TEST_F(SubscribeMeTest, OnlyWholeAddressesPassWhateverTheLengthOfTheirLastLabel)
 {
     struct Case {
         const char* address;
@@ -138,7 +138,7 @@ TEST_F(SubscribeMeTest, OnlyWholeAddressesWithAShortLastLabelPass)
     const std::vector<Case> cases = {
         {"Parent@Example.COM", true},
         {"a@b.info", true},
-        {"a@b.school", false},
+        {"a@b.school", true},
         {"a@b.c", false},
         {"a b@c.com", false},
         {"a@b", false},
@@ -204,10 +204,10 @@ TEST_F(SubscribeMeTest, AnInvalidAddressIsRefusedBeforeTheGateAndBeforeAnythingI
 {
     auto control = showControl([](SubscribeMe& c) { c.setRequireParentalGate(true); });
     const std::string before = storedSubscriptions();
-    type("a@b.school");
+    type("a@b.com@c.school");
     press(*buttonTagged(*control, SubscribeMe::kSubscribeButtonTag));
     EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Invalid Email"}));
-    EXPECT_EQ(shown<AlertView>().front()->getMessage(), "Please enter a valid email address");
+    EXPECT_EQ(shown<AlertView>().front()->getMessage(), "The address needs one @") << "the parent is told why";
     EXPECT_TRUE(shown<NumericParentalGateScene>().empty()) << "no gate for an address that is no address";
     EXPECT_EQ(storedSubscriptions(), before);
     EXPECT_TRUE(events.empty());
