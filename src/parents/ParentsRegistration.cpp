@@ -1,11 +1,14 @@
 #include "parents/ParentsRegistration.h"
 
+#include <spdlog/spdlog.h>
+
 #include "board/MultiPlayerResultLayer.h"
 #include "board/VortleScene.h"
 #include "data/services/ParentalGateFactory.h"
 #include "menus/DefaultResultLayer.h"
 #include "parents/AccordionDemoLayer.h"
 #include "parents/ContactUsParentView.h"
+#include "parents/EmailAddressCheck.h"
 #include "parents/EmailReportSender.h"
 #include "parents/EmailSubscriptionManager.h"
 #include "parents/FeedbackParentView.h"
@@ -107,7 +110,16 @@ void ParentsRegistration::registerEmailReports()
     LaunchHooks& hooks = LaunchHooks::shared();
     hooks.sendProgressReports.install([] { EmailReportSender().sendReports(false); });
     hooks.subscribePendingUsers.install([] { EmailSubscriptionManager::defaultManager().subscribePendingUsers(); });
+    // The address a sibling app shared, at launch: any text another program
+    // wrote. One that is no address is skipped with its reason; the text
+    // itself stays out of the log, as every address does.
     hooks.subscribeUser.install([](const std::string& email, bool offers) {
+        const auto refusal = EmailAddressCheck::refusal(email);
+        if (refusal != EmailAddressCheck::Refusal::None) {
+            spdlog::warn("The address shared by a sibling app ({} bytes) is not signed up: {}", email.size(),
+                         EmailAddressCheck::describe(refusal));
+            return;
+        }
         EmailSubscriptionManager::defaultManager().subscribeUser(email, offers);
     });
     hooks.unSubscribeUser.install([](const EmailSubscriptions& subscriptions) {

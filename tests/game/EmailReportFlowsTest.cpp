@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Base64.h"
 #include "support/GameRun.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedTimeZone.h"
@@ -208,6 +209,32 @@ TEST_F(EmailReportFlowsTest, TheTwoPlayerResultScreenSendsTheWeeksReports)
     const std::string log = run.log;
     EXPECT_LT(log.find("ENTERING the scene: MultiPlayerResultLayer"), log.find("POST 127.0.0.1/"));
     EXPECT_EQ(logRows(), (Rows{{"SENT", kAddress, "0"}, {"SENT", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
+}
+
+// A sibling app shares the parent's address in a file outside the data
+// folder, so a text there that crashes the check crashes every launch.
+TEST_F(EmailReportFlowsTest, ALongAddressSharedByASiblingAppIsSkippedAtLaunch)
+{
+    const std::string name = "com.quorvane.user.email";
+    const std::string shared = std::string(40000, 'a') + "@example.com";
+    std::ofstream(dataHome() / "quorvane-shared" / (name + ".pasteboard"))
+        << R"({"name":")" << name << R"(","persistent":true,"items":{")" << name << R"(":")" << Base64::encode(shared)
+        << R"("}})";
+    const GameRun run = runGame(dataFolder(), {"--seconds", "1"}, dataHome());
+    ASSERT_EQ(run.exitCode, 0) << run.log.substr(0, 4000);
+    EXPECT_EQ(errorLines(run.log), std::vector<std::string>{});
+    EXPECT_NE(
+        run.log.find("The address shared by a sibling app (40012 bytes) is not signed up: The address is too long"),
+        std::string::npos)
+        << run.log.substr(0, 4000);
+    EXPECT_EQ(run.log.find(std::string(64, 'a')), std::string::npos) << "the shared text in the log";
+    // The parent's own subscription is untouched, and nothing was signed up.
+    std::ifstream defaults(dataFolder() / "UserDefaults.json");
+    const auto stored = nlohmann::json::parse(defaults, nullptr, false);
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_NE(stored.value("EmailSubscriptions", "").find(kAddress), std::string::npos);
+    EXPECT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}}));
+    EXPECT_TRUE(server.received().empty());
 }
 
 } // namespace
