@@ -176,7 +176,7 @@ const char* EmailAddressCheck::describe(Refusal refusal)
     case Refusal::LocalPartDots:
         return "A dot cannot start or end the part before @, or follow another dot";
     case Refusal::NotPlainLetters:
-        return "The address can only have the letters a to z, digits and signs";
+        return "The address can only use the letters a to z, without accents";
     case Refusal::NotADomainName:
         return "The part after @ is not a domain name";
     case Refusal::NoTopLevelDomain:
