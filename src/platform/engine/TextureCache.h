@@ -39,9 +39,9 @@ public:
 
     // Decoded bytes that pictures from outside the bundle may cost in one
     // run: the PNG copies of the art in the data folder (the loader's), and
-    // files asked for by a path outside the bundle. The whole art set
-    // decodes to about 60 MB, so each copy read twice fits; once it is spent
-    // the loader decodes the bundle's own pictures instead.
+    // files asked for by a path outside the bundle. The bundle's 102 WebP
+    // files decode to 77 MB, so every copy read once fits and many again;
+    // once it is spent the loader decodes the bundle's own pictures instead.
     static constexpr std::uint64_t kOutsideDecodeBudgetBytes = 128u * 1024u * 1024u;
 
     static TextureCache& getSharedInstance();
