@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,11 +34,11 @@ constexpr std::size_t kPngWidthOffset = 16;
 constexpr std::size_t kPngWidthBytes = 4;
 constexpr std::size_t kPngHeightOffset = 20;
 
-// The 74-byte PNG claiming another size, each side within the bound.
-std::string hugeClaimPngOf(std::uint32_t side)
+// The 74-byte PNG claiming another size (its header's checksum left wrong).
+std::string hugeClaimPngOf(std::uint32_t width, std::uint32_t height)
 {
     std::string png = kHugeClaimPng;
-    for (const std::size_t at : {kPngWidthOffset, kPngHeightOffset}) {
+    for (const auto& [at, side] : {std::pair{kPngWidthOffset, width}, std::pair{kPngHeightOffset, height}}) {
         for (std::size_t i = 0; i < kPngWidthBytes; ++i) {
             png[at + i] = static_cast<char>((side >> (8 * (kPngWidthBytes - 1 - i))) & 0xFF);
         }
@@ -212,8 +213,8 @@ TEST_F(WebpTextureLoaderTest, ACopyIsDecodedOnlyWhenItClaimsTheSizeOfItsOriginal
         {"the copy the loader made", goodCopy, "", budget - decoded},
         {"a valid copy larger than its original", pngOf(12, 8), "claims 12x8 pixels, not the 6x4", budget},
         {"a valid copy smaller than its original", pngOf(3, 2), "claims 3x2 pixels, not the 6x4", budget},
-        {"74 bytes claiming 16384x16384", hugeClaimPngOf(16384), "claims 16384x16384", budget},
-        {"74 bytes claiming the original's size", hugeClaimPngOf(6), "Could not read", budget - decoded},
+        {"74 bytes claiming 16384x16384", hugeClaimPngOf(16384, 16384), "claims 16384x16384", budget},
+        {"74 bytes claiming the original's size", hugeClaimPngOf(6, 4), "Could not read", budget - decoded},
         {"the copy cut short", goodCopy.substr(0, goodCopy.size() / 2), "Could not read", budget - decoded},
         {"not a picture", "not a picture", "not a PNG, JPEG or WebP", budget},
         {"a WebP of the right size", webpOfTheRightSize, "not a PNG picture", budget},
