@@ -5,11 +5,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ShellTest.h"
+#include "platform/engine/DecodeBudget.h"
 #include "platform/engine/ImageHeader.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/DiskSpace.h"
@@ -30,6 +32,25 @@ const std::string
 // Where the header's width lies in a PNG file.
 constexpr std::size_t kPngWidthOffset = 16;
 constexpr std::size_t kPngWidthBytes = 4;
+constexpr std::size_t kPngHeightOffset = 20;
+
+// The 74-byte PNG claiming another size (its header's checksum left wrong).
+std::string hugeClaimPngOf(std::uint32_t width, std::uint32_t height)
+{
+    std::string png = kHugeClaimPng;
+    for (const auto& [at, side] : {std::pair{kPngWidthOffset, width}, std::pair{kPngHeightOffset, height}}) {
+        for (std::size_t i = 0; i < kPngWidthBytes; ++i) {
+            png[at + i] = static_cast<char>((side >> (8 * (kPngWidthBytes - 1 - i))) & 0xFF);
+        }
+    }
+    return png;
+}
+
+std::string fileText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 class WebpTextureLoaderTest : public ShellTest {
 protected:
@@ -158,6 +179,124 @@ TEST_F(WebpTextureLoaderTest, ACopyWhoseHeaderIsOutOfBoundsIsDeletedAndMadeAgain
         EXPECT_EQ(header->getWidth(), 6);
         EXPECT_EQ(header->getHeight(), 4);
         EXPECT_EQ(filesIn(copyPath().parent_path()), 1u) << "no temporary file is left behind";
+    }
+}
+
+// The copies in the data folder are anyone's to replace: a copy is decoded
+// only when its header claims the size of the WebP it stands for, so no copy
+// costs more than its original.
+TEST_F(WebpTextureLoaderTest, ACopyIsDecodedOnlyWhenItClaimsTheSizeOfItsOriginal)
+{
+    const Color art = Color::fromBytes(200, 30, 90);
+    ASSERT_NE(TextureCache::getSharedInstance().addImage(kArt), nullptr);
+    loader->waitForPendingWrites();
+    const std::string goodCopy = fileText(copyPath());
+    const auto pngOf = [this](int width, int height) {
+        const std::filesystem::path file = temporaryDirectory() / "made.png";
+        EXPECT_TRUE(Image(width, height, Color::fromBytes(0, 255, 0)).savePng(file));
+        return fileText(file);
+    };
+    writeWebp("Assets/other.webp", 6, 4, Color::fromBytes(0, 255, 0));
+    const std::string webpOfTheRightSize = fileText(bundle / "Assets/other.webp");
+    const std::uint64_t budget = TextureCache::kOutsideDecodeBudgetBytes;
+    // What a 6x4 picture decodes to.
+    const std::uint64_t decoded = 6 * 4 * 4;
+
+    const struct {
+        const char* name;
+        std::string copy;
+        // What the first line says; empty when the copy is used.
+        std::string refusal;
+        // Bytes the budget has left: a copy refused on its header costs nothing.
+        std::uint64_t remaining;
+    } cases[] = {
+        {"the copy the loader made", goodCopy, "", budget - decoded},
+        {"a valid copy larger than its original", pngOf(12, 8), "claims 12x8 pixels, not the 6x4", budget},
+        {"a valid copy smaller than its original", pngOf(3, 2), "claims 3x2 pixels, not the 6x4", budget},
+        {"74 bytes claiming 16384x16384", hugeClaimPngOf(16384, 16384), "claims 16384x16384", budget},
+        {"74 bytes claiming the original's size", hugeClaimPngOf(6, 4), "Could not read", budget - decoded},
+        {"the copy cut short", goodCopy.substr(0, goodCopy.size() / 2), "Could not read", budget - decoded},
+        {"not a picture", "not a picture", "not a PNG, JPEG or WebP", budget},
+        {"a WebP of the right size", webpOfTheRightSize, "not a PNG picture", budget},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        std::ofstream(copyPath(), std::ios::binary | std::ios::trunc) << c.copy;
+
+        test::LogCapture log;
+        const auto texture = TextureCache::getSharedInstance().addImage(kArt);
+        const std::vector<std::string> lines = log.lines();
+        const bool used = c.refusal.empty();
+        if (used) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        } else {
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_NE(lines[0].find(copyPath().string()), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.refusal), std::string::npos) << lines[0];
+            EXPECT_NE(lines[1].find("deleted"), std::string::npos) << lines[1];
+        }
+        // What is drawn is the original's, at its size, either way.
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), 6);
+        EXPECT_EQ(texture->getPixelsHigh(), 4);
+        EXPECT_EQ(texture->getImage().getPixel(5, 3), art);
+        EXPECT_EQ(loader->getWebpDecodeCount(), used ? 0u : 1u);
+        EXPECT_EQ(TextureCache::getSharedInstance().getOutsideDecodeBudget().getRemaining(), c.remaining);
+
+        // A refused copy is made again from the WebP.
+        loader->waitForPendingWrites();
+        std::string problem;
+        const auto header = ImageHeader::read(fileText(copyPath()), problem);
+        ASSERT_TRUE(header.has_value()) << problem;
+        EXPECT_EQ(header->getFormat(), ImageHeader::Format::Png);
+        EXPECT_EQ(header->getWidth(), 6);
+        EXPECT_EQ(header->getHeight(), 4);
+    }
+}
+
+// Copies of the right size may still be more than a run should decode from
+// the data folder: once the budget is spent the art comes from the WebP
+// files, said once, and the copies are left as they are.
+TEST_F(WebpTextureLoaderTest, CopiesAreReadNoFurtherThanTheRunsBudget)
+{
+    const std::vector<std::string> art = {"Assets/art/a.webp", "Assets/art/b.webp", "Assets/art/c.webp",
+                                          "Assets/art/d.webp", "Assets/art/e.webp"};
+    for (const auto& path : art) {
+        writeWebp(path, 40, 30, Color::fromBytes(10, 20, 250));
+        ASSERT_NE(TextureCache::getSharedInstance().addImage(path), nullptr);
+    }
+    restart();
+    const auto copyOf = [this](const std::string& path) {
+        return documentsDirectory() / std::filesystem::path(path).replace_extension(".png");
+    };
+    std::vector<std::filesystem::file_time_type> written;
+    for (const auto& path : art) {
+        ASSERT_TRUE(std::filesystem::is_regular_file(copyOf(path))) << path;
+        written.push_back(std::filesystem::last_write_time(copyOf(path)));
+    }
+    // Room for two copies and a half.
+    const std::uint64_t oneCopy = DecodeBudget::bytesFor(40, 30);
+    TextureCache::getSharedInstance().getOutsideDecodeBudget() = DecodeBudget(oneCopy * 5 / 2);
+
+    test::LogCapture log;
+    std::vector<std::size_t> decodes;
+    for (const auto& path : art) {
+        const auto texture = TextureCache::getSharedInstance().addImage(path);
+        ASSERT_NE(texture, nullptr) << path;
+        EXPECT_EQ(texture->getPixelsWide(), 40);
+        EXPECT_EQ(texture->getImage().getPixel(39, 29), Color::fromBytes(10, 20, 250));
+        decodes.push_back(loader->getWebpDecodeCount());
+    }
+    EXPECT_EQ(decodes, (std::vector<std::size_t>{0, 0, 1, 2, 3}));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("no longer read"), std::string::npos) << lines[0];
+    EXPECT_EQ(TextureCache::getSharedInstance().getOutsideDecodeBudget().getRemaining(), oneCopy / 2);
+
+    loader->waitForPendingWrites();
+    for (std::size_t i = 0; i < art.size(); ++i) {
+        EXPECT_EQ(std::filesystem::last_write_time(copyOf(art[i])), written[i]) << art[i] << " was not written again";
     }
 }
 

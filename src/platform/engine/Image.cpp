@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/engine/DecodeBudget.h"
 #include "platform/engine/ImageHeader.h"
 
 namespace quorvane {
@@ -64,6 +65,11 @@ Image::Image(int w, int h, Color fillColor)
 
 std::optional<Image> Image::loadFile(const std::filesystem::path& path)
 {
+    return loadFile(path, ImageLimits{});
+}
+
+std::optional<Image> Image::loadFile(const std::filesystem::path& path, const ImageLimits& limits)
+{
     std::error_code error;
     const auto fileBytes = std::filesystem::file_size(path, error);
     if (error || !std::filesystem::is_regular_file(path, error)) {
@@ -80,17 +86,40 @@ std::optional<Image> Image::loadFile(const std::filesystem::path& path)
     const std::string bytes = read.str();
     // The decoders allocate whatever the header claims, so the claim is checked first.
     std::string problem;
-    const auto header = ImageHeader::read(bytes, problem);
+    const auto header = ImageHeader::read(bytes, bytes.size(), problem);
     if (!header) {
         spdlog::error("Refusing the image {}: {}", path.string(), problem);
         return std::nullopt;
     }
-    if (header->getFormat() != ImageHeader::Format::Webp) {
-        return decodeWithSdlImage(bytes, path);
+    if (limits.pngOnly && header->getFormat() != ImageHeader::Format::Png) {
+        spdlog::error("Refusing the image {}: not a PNG picture", path.string());
+        return std::nullopt;
     }
-    auto image = decodeWebp(bytes);
-    if (!image) {
+    const int w = header->getWidth();
+    const int h = header->getHeight();
+    const bool sized = limits.width > 0 && limits.height > 0;
+    if (sized && (w != limits.width || h != limits.height)) {
+        spdlog::error("Refusing the image {}: it claims {}x{} pixels, not the {}x{} of the picture it stands for",
+                      path.string(), w, h, limits.width, limits.height);
+        return std::nullopt;
+    }
+    if (limits.budget && !limits.budget->take(w, h)) {
+        spdlog::error("Refusing the image {}: its {}x{} pixels would take {} bytes, {} are left of this run's budget "
+                      "for pictures from outside the bundle",
+                      path.string(), w, h, DecodeBudget::bytesFor(w, h), limits.budget->getRemaining());
+        return std::nullopt;
+    }
+    std::optional<Image> image;
+    if (header->getFormat() != ImageHeader::Format::Webp) {
+        image = decodeWithSdlImage(bytes, path);
+    } else if (image = decodeWebp(bytes); !image) {
         spdlog::warn("Could not decode the WebP image {}", path.string());
+    }
+    // A decoder that went by another size than the header's is not trusted either.
+    if (image && sized && (image->getWidth() != w || image->getHeight() != h)) {
+        spdlog::error("Refusing the image {}: it decoded to {}x{} pixels, not the {}x{} it claims", path.string(),
+                      image->getWidth(), image->getHeight(), w, h);
+        return std::nullopt;
     }
     return image;
 }

@@ -13,9 +13,26 @@
 
 namespace quorvane {
 
+class DecodeBudget;
+
+// What a picture file must claim in its header, beyond the bounds every file
+// has, before it is decoded.
+struct ImageLimits {
+    // The size of the picture the file stands for (a copy of the art); 0 for any.
+    int width = 0;
+    int height = 0;
+    // Only a PNG file will do (the copies of the art are written as PNG).
+    bool pngOnly = false;
+    // Charged with what the picture decodes to; the file is refused when too
+    // little is left. Null for none.
+    DecodeBudget* budget = nullptr;
+};
+
 class Image {
 public:
-    // Larger images are refused: a file must not make us allocate without limit.
+    // Larger images are refused: a file must not make us allocate without
+    // limit. A side alone still allows 1 GB of pixels; copies of the art are
+    // bounded by their original's size and a run's budget (ImageLimits).
     static constexpr int kMaxDimension = 16384;
     // Picture files are read whole before their header is checked; the
     // largest art file is a few megabytes.
@@ -28,6 +45,9 @@ public:
     // Reads an image file; nullopt (logged) when it is missing, undecodable or
     // its header claims a size out of bounds (nothing is decoded then).
     static std::optional<Image> loadFile(const std::filesystem::path& path);
+    // The same, also refused on its header (nothing decoded, a line naming the
+    // file and the reason) when outside the limits.
+    static std::optional<Image> loadFile(const std::filesystem::path& path, const ImageLimits& limits);
     // Decodes WebP bytes with libwebp.
     static std::optional<Image> decodeWebp(const std::string& bytes);
     // Takes a copy of 32-bit RGBA pixels (`pitch` bytes a row).

@@ -1,6 +1,9 @@
 #include "platform/engine/ImageHeader.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <system_error>
 
 #include <webp/decode.h>
 
@@ -15,6 +18,8 @@ constexpr std::size_t kPngTypeOffset = 12;
 constexpr std::size_t kPngWidthOffset = 16;
 constexpr std::size_t kPngHeightOffset = 20;
 constexpr std::size_t kPngHeaderBytes = 24;
+constexpr std::size_t kPngDepthOffset = 24;
+constexpr std::size_t kPngColourTypeOffset = 25;
 constexpr std::uint32_t kPngIhdrLength = 13;
 
 constexpr unsigned char kJpegMarker = 0xFF;
@@ -59,12 +64,66 @@ unsigned char byteAt(std::string_view bytes, std::size_t at)
     return static_cast<unsigned char>(bytes[at]);
 }
 
+// The fewest bits a pixel of the PNG can take: its depth times its channels,
+// or one bit when the header does not say (libpng refuses those anyway).
+std::uint64_t pngBitsPerPixel(std::string_view bytes)
+{
+    if (bytes.size() <= kPngColourTypeOffset) {
+        return 1;
+    }
+    const unsigned depth = byteAt(bytes, kPngDepthOffset);
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) {
+        return 1;
+    }
+    unsigned channels = 1;
+    switch (byteAt(bytes, kPngColourTypeOffset)) {
+    case 2: // truecolour
+        channels = 3;
+        break;
+    case 4: // grey with alpha
+        channels = 2;
+        break;
+    case 6: // truecolour with alpha
+        channels = 4;
+        break;
+    default: // grey, palette or unknown
+        break;
+    }
+    return std::uint64_t{depth} * channels;
+}
+
 } // namespace
 
 std::optional<ImageHeader> ImageHeader::read(std::string_view bytes, std::string& problem)
 {
+    return readOf(bytes, std::nullopt, problem);
+}
+
+std::optional<ImageHeader> ImageHeader::read(std::string_view bytes, std::uintmax_t fileBytes, std::string& problem)
+{
+    return readOf(bytes, std::optional<std::uintmax_t>(std::max<std::uintmax_t>(fileBytes, bytes.size())), problem);
+}
+
+std::optional<ImageHeader> ImageHeader::readFile(const std::filesystem::path& path, std::string& problem)
+{
+    std::error_code error;
+    const auto fileBytes = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in) {
+        problem = "the file cannot be read";
+        return std::nullopt;
+    }
+    std::string start(kProbeBytes, '\0');
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(in.gcount()));
+    return read(start, fileBytes, problem);
+}
+
+std::optional<ImageHeader> ImageHeader::readOf(std::string_view bytes, std::optional<std::uintmax_t> fileBytes,
+                                               std::string& problem)
+{
     if (bytes.starts_with(kPngSignature)) {
-        return readPng(bytes, problem);
+        return readPng(bytes, fileBytes, problem);
     }
     if (bytes.size() >= 2 && byteAt(bytes, 0) == kJpegMarker && byteAt(bytes, 1) == kJpegStartOfImage) {
         return readJpeg(bytes, problem);
@@ -77,7 +136,8 @@ std::optional<ImageHeader> ImageHeader::read(std::string_view bytes, std::string
     return std::nullopt;
 }
 
-std::optional<ImageHeader> ImageHeader::readPng(std::string_view bytes, std::string& problem)
+std::optional<ImageHeader> ImageHeader::readPng(std::string_view bytes, std::optional<std::uintmax_t> fileBytes,
+                                                std::string& problem)
 {
     if (bytes.size() < kPngHeaderBytes) {
         problem = "the PNG header is cut short";
@@ -87,7 +147,22 @@ std::optional<ImageHeader> ImageHeader::readPng(std::string_view bytes, std::str
         problem = "the PNG does not start with its IHDR chunk";
         return std::nullopt;
     }
-    return bounded(Format::Png, bigEndian32(bytes, kPngWidthOffset), bigEndian32(bytes, kPngHeightOffset), problem);
+    auto header =
+        bounded(Format::Png, bigEndian32(bytes, kPngWidthOffset), bigEndian32(bytes, kPngHeightOffset), problem);
+    if (!header || !fileBytes) {
+        return header;
+    }
+    // Each row starts with its filter byte.
+    const std::uint64_t rowBytes =
+        (std::uint64_t{static_cast<unsigned>(header->width)} * pngBitsPerPixel(bytes) + 7) / 8 + 1;
+    const std::uint64_t rows = rowBytes * static_cast<unsigned>(header->height);
+    if (*fileBytes < rows / kDeflateMostRatio) {
+        problem = "it claims " + std::to_string(header->width) + "x" + std::to_string(header->height) + " pixels ("
+            + std::to_string(rows) + " bytes of rows) in a file of " + std::to_string(*fileBytes)
+            + " bytes, more than deflate can pack into it";
+        return std::nullopt;
+    }
+    return header;
 }
 
 std::optional<ImageHeader> ImageHeader::readJpeg(std::string_view bytes, std::string& problem)

@@ -1,6 +1,9 @@
 #include "platform/engine/TextureCache.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -49,6 +52,31 @@ std::optional<std::filesystem::path> TextureCache::fullPathForFilename(const std
     return candidate;
 }
 
+bool TextureCache::isInBundle(const std::filesystem::path& fullPath)
+{
+    if (fullPath.is_relative()) {
+        return true;
+    }
+    std::error_code error;
+    const auto root = std::filesystem::absolute(FileLocations::bundleRoot(), error).lexically_normal();
+    if (error) {
+        return false;
+    }
+    const auto file = fullPath.lexically_normal();
+    const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    // A root written with a trailing separator ends in an empty part.
+    return (rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty())) && fileAt != file.end();
+}
+
+ImageLimits TextureCache::limitsFor(const std::filesystem::path& fullPath)
+{
+    ImageLimits limits;
+    if (!isInBundle(fullPath)) {
+        limits.budget = &outsideBudget;
+    }
+    return limits;
+}
+
 std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path)
 {
     const std::string key = standardizePath(path);
@@ -64,7 +92,7 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path)
         // PVR textures are the engine's own; the replaceable loader never sees them.
         image = loadPvr(*fullPath, problem);
     } else if (fullPath) {
-        image = imageLoader ? imageLoader(path, *fullPath) : Image::loadFile(*fullPath);
+        image = imageLoader ? imageLoader(path, *fullPath) : Image::loadFile(*fullPath, limitsFor(*fullPath));
     }
     if (!image || image->isEmpty()) {
         if (reportedFailures.insert(key).second) {
@@ -80,6 +108,13 @@ std::optional<Image> TextureCache::loadPvr(const std::filesystem::path& fullPath
 {
     auto picture = PvrReader::loadFile(fullPath, problem);
     if (!picture) {
+        return std::nullopt;
+    }
+    // Bounded to 64 MB by the reader already; the run's budget is charged after.
+    if (const auto limits = limitsFor(fullPath);
+        limits.budget && !limits.budget->take(picture->width, picture->height)) {
+        problem = "its " + std::to_string(picture->width) + "x" + std::to_string(picture->height)
+            + " pixels exceed what is left of this run's budget for pictures from outside the bundle";
         return std::nullopt;
     }
     return Image::fromRgba(picture->rgba.data(), picture->width, picture->height, picture->width * 4);

@@ -9,6 +9,7 @@
 // the most recently used idle textures within a memory budget, so the next
 // board does not decode again what the last one showed; one-off pictures
 // cached from images in memory (screen backdrops) are dropped once idle.
+// Pictures from outside the bundle share one budget of decoded bytes a run.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "platform/engine/DecodeBudget.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Texture2D.h"
 
@@ -34,6 +36,13 @@ public:
     // rows, candies, background, characters) is about 8 MB, so the last
     // board's art and as much again stay; anything older is freed.
     static constexpr std::size_t kDefaultIdleBudgetBytes = 16u * 1024u * 1024u;
+
+    // Decoded bytes that pictures from outside the bundle may cost in one
+    // run: the PNG copies of the art in the data folder (the loader's), and
+    // files asked for by a path outside the bundle. The bundle's 102 WebP
+    // files decode to 77 MB, so every copy read once fits and many again;
+    // once it is spent the loader decodes the bundle's own pictures instead.
+    static constexpr std::uint64_t kOutsideDecodeBudgetBytes = 128u * 1024u * 1024u;
 
     static TextureCache& getSharedInstance();
     // Tests: drops every texture, the loader and the remembered failures.
@@ -74,6 +83,13 @@ public:
     // The key a path is cached under (lexically normalised).
     static std::string standardizePath(const std::string& path);
 
+    // Whether a file (a path fullPathForFilename answered) lies in the bundle.
+    static bool isInBundle(const std::filesystem::path& fullPath);
+    // What a file must keep to: nothing more for the bundle's, this run's
+    // budget for any other.
+    ImageLimits limitsFor(const std::filesystem::path& fullPath);
+    DecodeBudget& getOutsideDecodeBudget() { return outsideBudget; }
+
     void setImageLoader(ImageLoader loader);
     void setDefaultContentScale(double scale) { defaultContentScale = scale; }
 
@@ -91,7 +107,7 @@ private:
     static std::size_t bytesOf(const Texture2D& texture);
     // A ".pvr", ".pvr.gz" or ".pvr.ccz" file through PvrReader; nullopt with
     // the reason in `problem`.
-    static std::optional<Image> loadPvr(const std::filesystem::path& fullPath, std::string& problem);
+    std::optional<Image> loadPvr(const std::filesystem::path& fullPath, std::string& problem);
     std::shared_ptr<Texture2D> store(const std::string& key, std::shared_ptr<Texture2D> texture, bool keptWhenIdle);
     void removeUnusedTexturesBeyond(std::size_t keptBytes);
 
@@ -100,6 +116,7 @@ private:
     std::size_t idleBudgetBytes = kDefaultIdleBudgetBytes;
     std::set<std::string> reportedFailures;
     ImageLoader imageLoader;
+    DecodeBudget outsideBudget{kOutsideDecodeBudgetBytes};
     double defaultContentScale = 1.0;
 };
 

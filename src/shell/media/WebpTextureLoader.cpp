@@ -10,6 +10,8 @@
 #include <spdlog/spdlog.h>
 
 #include "data/util/QuorvaneUtil.h"
+#include "platform/engine/DecodeBudget.h"
+#include "platform/engine/ImageHeader.h"
 #include "platform/engine/TextureCache.h"
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/FileLocations.h"
@@ -58,7 +60,7 @@ std::optional<Image> WebpTextureLoader::loadImage(const std::string& path, const
     if (hasWebpExtension(fullPath)) {
         return loadWebp(path, fullPath);
     }
-    return Image::loadFile(fullPath);
+    return Image::loadFile(fullPath, TextureCache::getSharedInstance().limitsFor(fullPath));
 }
 
 std::optional<std::filesystem::path> WebpTextureLoader::pngCopyPathFor(const std::string& path,
@@ -76,44 +78,67 @@ std::optional<std::filesystem::path> WebpTextureLoader::pngCopyPathFor(const std
 std::optional<Image> WebpTextureLoader::loadWebp(const std::string& path, const std::filesystem::path& fullPath)
 {
     const auto copy = pngCopyPathFor(path, fullPath);
+    bool remake = copy.has_value();
     if (copy) {
-        if (auto image = readFreshCopy(*copy, fullPath)) {
-            return image;
+        auto read = readFreshCopy(*copy, fullPath);
+        if (read.image) {
+            return std::move(read.image);
         }
+        remake = read.remake;
     }
     ++webpDecodes;
-    auto image = Image::loadFile(fullPath);
-    if (image && copy) {
+    // The bundle's own pictures are not charged to the budget.
+    auto image = Image::loadFile(fullPath, TextureCache::getSharedInstance().limitsFor(fullPath));
+    if (image && remake) {
         writeCopyInBackground(*image, *copy);
     }
     return image;
 }
 
-std::optional<Image> WebpTextureLoader::readFreshCopy(const std::filesystem::path& copy,
-                                                      const std::filesystem::path& webp)
+WebpTextureLoader::CopyRead WebpTextureLoader::readFreshCopy(const std::filesystem::path& copy,
+                                                             const std::filesystem::path& webp)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(copy, error)) {
-        return std::nullopt;
+        return {};
     }
     // A WebP file newer than its copy (the art was updated) is decoded again.
     const auto copyTime = std::filesystem::last_write_time(copy, error);
     if (error) {
-        return std::nullopt;
+        return {};
     }
     const auto webpTime = std::filesystem::last_write_time(webp, error);
     if (error || copyTime < webpTime) {
-        return std::nullopt;
+        return {};
     }
-    auto image = Image::loadFile(copy);
+    // The copy may claim no other size than its original's, read from the
+    // WebP's first bytes; an original that does not say is decoded (and
+    // refused) by itself.
+    std::string problem;
+    const auto original = ImageHeader::readFile(webp, problem);
+    if (!original) {
+        return {std::nullopt, false};
+    }
+    DecodeBudget& budget = TextureCache::getSharedInstance().getOutsideDecodeBudget();
+    if (!budget.allows(original->getWidth(), original->getHeight())) {
+        // The copy is not at fault: it stays, and the original is decoded.
+        if (!budgetSpentReported) {
+            budgetSpentReported = true;
+            spdlog::warn("PNG copies of the art are no longer read in this run: {} bytes are left of the budget for "
+                         "pictures from outside the bundle; decoding the art from WebP instead",
+                         budget.getRemaining());
+        }
+        return {std::nullopt, false};
+    }
+    auto image = Image::loadFile(copy, ImageLimits{original->getWidth(), original->getHeight(), true, &budget});
     if (!image || image->isEmpty()) {
         // Deleted now, so a copy that cannot be read is never read again even
         // when writing its replacement fails.
         std::filesystem::remove(copy, error);
         spdlog::warn("The PNG copy {} cannot be read; deleted, decoding {} again", copy.string(), webp.string());
-        return std::nullopt;
+        return {};
     }
-    return image;
+    return {std::move(image), false};
 }
 
 std::optional<std::filesystem::path> WebpTextureLoader::writeImageToFile(const Image& image,

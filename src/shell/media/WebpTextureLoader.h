@@ -2,9 +2,13 @@
 // The texture cache's image loading for the game's art, most of which ships
 // as WebP: a WebP file is decoded once with libwebp and a PNG copy of the
 // picture is written to the documents folder in the background; later loads,
-// in this run and later ones, read the copy instead of decoding again. Other
-// files go to the engine's own decoder. Installed once at start-up (the
-// texture cache then owns it); tests install their own to count decodes.
+// in this run and later ones, read the copy instead of decoding again. The
+// copy is anyone's to replace, so it is read only when its header claims the
+// size of the WebP it stands for and the texture cache's budget for pictures
+// from outside the bundle has room for it; a copy refused is deleted and made
+// again. Other files go to the engine's own decoder. Installed once at
+// start-up (the texture cache then owns it); tests install their own to count
+// decodes.
 #include <cstddef>
 #include <filesystem>
 #include <future>
@@ -49,8 +53,14 @@ public:
     std::size_t getWebpDecodeCount() const { return webpDecodes; }
 
 private:
+    // A copy read, or why not and whether it is to be written again.
+    struct CopyRead {
+        std::optional<Image> image;
+        bool remake = true;
+    };
+
     std::optional<Image> loadWebp(const std::string& path, const std::filesystem::path& fullPath);
-    static std::optional<Image> readFreshCopy(const std::filesystem::path& copy, const std::filesystem::path& webp);
+    CopyRead readFreshCopy(const std::filesystem::path& copy, const std::filesystem::path& webp);
     // Runs on any thread: touches nothing but the file system.
     static std::optional<std::filesystem::path> writePng(const Image& image, const std::filesystem::path& target);
     void writeCopyInBackground(const Image& image, const std::filesystem::path& target);
@@ -58,6 +68,7 @@ private:
 
     std::vector<std::future<void>> pendingWrites;
     std::size_t webpDecodes = 0;
+    bool budgetSpentReported = false;
 };
 
 } // namespace quorvane

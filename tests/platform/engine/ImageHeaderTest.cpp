@@ -98,6 +98,53 @@ TEST(ImageHeaderTest, ReadsTheClaimedSizeAndRefusesWhatIsOutOfBoundsOrCutShort)
     }
 }
 
+// A PNG header with its bit depth and colour type (truecolour with alpha, 8 bits, by default).
+std::string pngHeaderOf(std::uint32_t width, std::uint32_t height, char depth, char colourType)
+{
+    std::string header = pngHeader(width, height);
+    header[24] = depth;
+    header[25] = colourType;
+    return header;
+}
+
+// Deflate packs at most 1032 bytes into one: a PNG whose rows could not fit in
+// its file is refused on its header, before libpng allocates for it.
+TEST(ImageHeaderTest, APngClaimingMoreRowsThanItsFileCanHoldIsRefused)
+{
+    // One filter byte a row, then 16384 pixels of 4 bytes: 1,073,758,208
+    // bytes of rows need a file of at least 1,040,463 bytes.
+    const std::string rgba = pngHeaderOf(16384, 16384, 8, 6);
+    // One bit a pixel: 16384 x 2049 bytes of rows need 32,529 bytes.
+    const std::string bits = pngHeaderOf(16384, 16384, 1, 0);
+    const struct {
+        const char* name;
+        std::string header;
+        std::uintmax_t fileBytes;
+        bool accepted;
+    } cases[] = {
+        {"74 bytes claiming 16384x16384 RGBA", rgba, 74, false},
+        {"one byte short of what RGBA rows need", rgba, 1040462, false},
+        {"enough for RGBA rows", rgba, 1040463, true},
+        {"1-bit grey rows in 32 KB", bits, 32 * 1024, true},
+        {"1-bit grey rows in 30,000 bytes", bits, 30000, false},
+        {"a small picture in a small file", pngHeader(6, 4), 80, true},
+        // An unknown depth counts as one bit a pixel; libpng refuses it itself.
+        {"an unknown depth", pngHeaderOf(16384, 16384, 3, 6), 40000, true},
+        {"a header alone, the length said to be shorter", rgba, 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string problem;
+        const auto header = ImageHeader::read(c.header, c.fileBytes, problem);
+        EXPECT_EQ(header.has_value(), c.accepted) << problem;
+        if (!c.accepted) {
+            EXPECT_NE(problem.find("more than deflate can pack"), std::string::npos) << problem;
+        }
+        // Without the file's length, the header alone is judged.
+        EXPECT_TRUE(ImageHeader::read(c.header, problem).has_value()) << problem;
+    }
+}
+
 class ImageFileTest : public EngineTest {};
 
 TEST_F(ImageFileTest, APictureClaimingTooMuchIsRefusedUndecodedWithALineNamingIt)
@@ -117,6 +164,32 @@ TEST_F(ImageFileTest, APictureClaimingTooMuchIsRefusedUndecodedWithALineNamingIt
     const auto image = Image::loadFile(renamed);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->getWidth(), 3);
+}
+
+TEST_F(ImageFileTest, OnlyTheFirstBytesOfAFileAreReadForItsHeader)
+{
+    const std::filesystem::path png = temporaryDirectory() / "wide.png";
+    ASSERT_TRUE(Image(1160, 200, Color::white()).savePng(png));
+    const std::filesystem::path webp = temporaryDirectory() / "small.webp";
+    std::ofstream(webp, std::ios::binary) << webpOf(6, 4);
+    // A valid header followed by more than the probe: the length still counts.
+    const std::filesystem::path claims = temporaryDirectory() / "claims.png";
+    std::ofstream(claims, std::ios::binary)
+        << pngHeaderOf(16384, 16384, 8, 6) << std::string(ImageHeader::kProbeBytes, '\0');
+
+    std::string problem;
+    const auto wide = ImageHeader::readFile(png, problem);
+    ASSERT_TRUE(wide.has_value()) << problem;
+    EXPECT_EQ(wide->getWidth(), 1160);
+    EXPECT_EQ(wide->getHeight(), 200);
+    const auto small = ImageHeader::readFile(webp, problem);
+    ASSERT_TRUE(small.has_value()) << problem;
+    EXPECT_EQ(small->getFormat(), ImageHeader::Format::Webp);
+    EXPECT_EQ(small->getWidth(), 6);
+    EXPECT_FALSE(ImageHeader::readFile(claims, problem).has_value());
+    EXPECT_NE(problem.find("more than deflate can pack"), std::string::npos) << problem;
+    EXPECT_FALSE(ImageHeader::readFile(temporaryDirectory() / "none.png", problem).has_value());
+    EXPECT_FALSE(problem.empty());
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/FileLocations.h"
 #include "support/EngineTest.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
@@ -118,6 +120,50 @@ TEST_F(TextureCacheTest, PicturesFromImagesInMemoryLeaveAsSoonAsTheyAreIdle)
     shown.reset();
     cache().removeUnusedTextures();
     EXPECT_EQ(cachedOf({"backdrop-1", "backdrop-2", "art"}), (std::set<std::string>{"art"}));
+}
+
+// Anyone may put a picture outside the bundle: those share one budget of
+// decoded bytes a run, charged on their headers; the bundle's own pictures
+// are never charged, whichever way their path is written.
+TEST_F(TextureCacheTest, PicturesFromOutsideTheBundleShareOneBudgetOfDecodedBytes)
+{
+    const std::filesystem::path bundle = temporaryDirectory() / "bundle";
+    const std::filesystem::path outside = temporaryDirectory() / "outside";
+    FileLocations::setBundleRoot(bundle);
+    std::filesystem::create_directories(bundle / "art");
+    std::filesystem::create_directories(outside);
+    // 10x10 pixels decode to 400 bytes.
+    for (const auto& file : {bundle / "art/a.png", bundle / "art/b.png", outside / "first.png", outside / "second.png",
+                             outside / "bundle/art/c.png"}) {
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(Image(10, 10, Color::white()).savePng(file));
+    }
+    cache().getOutsideDecodeBudget() = DecodeBudget(400 + 399);
+
+    const struct {
+        const char* name;
+        std::string path;
+        bool loaded;
+        std::uint64_t remaining;
+    } loads[] = {
+        {"a bundle path", "art/a.png", true, 799},
+        {"the bundle's file by its full path", (bundle / "art/../art/b.png").string(), true, 799},
+        {"a file outside the bundle", (outside / "first.png").string(), true, 399},
+        {"another one, past the budget", (outside / "second.png").string(), false, 399},
+        {"a folder named like the bundle elsewhere", (outside / "bundle/art/c.png").string(), false, 399},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.name);
+        test::LogCapture log;
+        EXPECT_EQ(cache().addImage(load.path) != nullptr, load.loaded);
+        EXPECT_EQ(cache().getOutsideDecodeBudget().getRemaining(), load.remaining);
+        if (!load.loaded) {
+            const auto lines = log.lines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_NE(lines[0].find(load.path), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("budget"), std::string::npos) << lines[0];
+        }
+    }
 }
 
 } // namespace
