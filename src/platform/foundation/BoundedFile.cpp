@@ -62,6 +62,12 @@ BoundedFile::Read BoundedFile::read(const std::filesystem::path& path, std::uint
         result.problem = "is not a regular file";
         return result;
     }
+    // A regular file is read as any other; some file systems answer EAGAIN
+    // to a non-blocking read.
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+    }
     const auto claimed = static_cast<std::uintmax_t>(status.st_size < 0 ? 0 : status.st_size);
     if (claimed > maxBytes) {
         result.tooLarge = true;

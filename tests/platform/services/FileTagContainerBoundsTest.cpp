@@ -161,6 +161,7 @@ TEST_F(FileTagContainerBoundsTest, AHostileSavedCopyIsSetAsideAndTheNextGoodSour
     for (const auto& [what, make] : copies) {
         SCOPED_TRACE(what);
         fs::remove_all(aside);
+        fs::remove_all(path);
         fs::create_directories(path.parent_path());
         make();
         bool hintsEnabled = true;
