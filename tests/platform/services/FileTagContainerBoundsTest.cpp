@@ -105,9 +105,10 @@ protected:
              }},
             {"saved larger than 4 MB",
              [this] {
-                 std::string numbers = R"({"hintsEnabled":true,"n":[1e9)";
-                 while (numbers.size() < JsonNesting::kMaxFileBytes - 16) {
-                     numbers += ",1e9";
+                 // Each "1e15" is written back as "1000000000000000.0".
+                 std::string numbers = R"({"hintsEnabled":true,"n":[1e15)";
+                 while (numbers.size() < JsonNesting::kMaxFileBytes / 3) {
+                     numbers += ",1e15";
                  }
                  return write("numbers.json", numbers + "]}").string();
              }},
