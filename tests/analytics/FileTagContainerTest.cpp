@@ -137,6 +137,10 @@ TEST_F(FileTagContainerTest, AnAddressIsFetchedAndAFailedRequestReleasesOnTheDef
     server.answerWith(200, R"({"hintsEnabled": true, "a": )" + std::string(50000, '[') + std::string(50000, ']') + "}");
     std::unique_ptr<GoogleServerSettings> third;
     ASSERT_TRUE(launch(server.url() + "/settings.json", third));
+    // The saved copy released the first screen; the answer comes after it.
+    ASSERT_TRUE(HttpClient::sharedClient().waitUntilIdle(5.0));
+    runDueJobs();
+    EXPECT_EQ(server.received().size(), 3u);
     EXPECT_FALSE(third->isHintsEnabled());
     std::ifstream in(FileTagContainer::savedCopyPath());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved) << "unchanged and compact";
