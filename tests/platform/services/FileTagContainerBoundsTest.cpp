@@ -105,10 +105,10 @@ protected:
              }},
             {"saved larger than 4 MB",
              [this] {
-                 // Each "1e15" is written back as "1000000000000000.0".
-                 std::string numbers = R"({"hintsEnabled":true,"n":[1e15)";
-                 while (numbers.size() < JsonNesting::kMaxFileBytes / 3) {
-                     numbers += ",1e15";
+                 // Each "1e9" is written back as "1000000000.0".
+                 std::string numbers = R"({"hintsEnabled":true,"n":[1e9)";
+                 while (numbers.size() < JsonNesting::kMaxFileBytes / 2) {
+                     numbers += ",1e9";
                  }
                  return write("numbers.json", numbers + "]}").string();
              }},
