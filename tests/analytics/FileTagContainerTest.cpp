@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -81,13 +84,29 @@ TEST_F(FileTagContainerTest, ASourceFileIsInForceAndSavedForTheNextLaunchWithout
 
 TEST_F(FileTagContainerTest, ABadOrMissingSourceReleasesOnTheDefaults)
 {
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"missing file", (temporaryDirectory() / "none.json").string()},
-        {"not JSON", writeSource("hints: off")},
-        {"not an object", writeSource("[false]")},
+    const std::filesystem::path fifo = temporaryDirectory() / "settings.fifo";
+    const std::vector<std::pair<const char*, std::function<std::string()>>> cases = {
+        {"missing file", [&] { return (temporaryDirectory() / "none.json").string(); }},
+        {"not JSON", [&] { return writeSource("hints: off"); }},
+        {"not an object", [&] { return writeSource("[false]"); }},
+        {"nested 50,000 levels",
+         [&] {
+             return writeSource(R"({"hintsEnabled": false, "a": )" + std::string(50000, '[') + std::string(50000, ']')
+                                + "}");
+         }},
+        {"over 4 MB",
+         [&] { return writeSource(R"({"hintsEnabled": false, "a": ")" + std::string(5 << 20, 'x') + "\"}"); }},
+        {"a FIFO with no writer",
+         [&] {
+             EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+             return fifo.string();
+         }},
+        {"/dev/zero", [] { return std::string("/dev/zero"); }},
+        {"a folder", [&] { return temporaryDirectory().string(); }},
     };
-    for (const auto& [what, source] : cases) {
+    for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);
+        const std::string source = make();
         std::unique_ptr<GoogleServerSettings> settings;
         const auto released = launch(source, settings);
         ASSERT_TRUE(released.has_value());
@@ -112,6 +131,19 @@ TEST_F(FileTagContainerTest, AnAddressIsFetchedAndAFailedRequestReleasesOnTheDef
     std::unique_ptr<GoogleServerSettings> next;
     ASSERT_TRUE(launch(server.url() + "/settings.json", next));
     EXPECT_FALSE(next->isHintsEnabled());
+
+    // An answer out of bounds is refused as a file is: the saved copy stays.
+    const std::string saved = R"({"hintsEnabled":false})";
+    server.answerWith(200, R"({"hintsEnabled": true, "a": )" + std::string(50000, '[') + std::string(50000, ']') + "}");
+    std::unique_ptr<GoogleServerSettings> third;
+    ASSERT_TRUE(launch(server.url() + "/settings.json", third));
+    // The saved copy released the first screen; the answer comes after it.
+    ASSERT_TRUE(HttpClient::sharedClient().waitUntilIdle(5.0));
+    runDueJobs();
+    EXPECT_EQ(server.received().size(), 3u);
+    EXPECT_FALSE(third->isHintsEnabled());
+    std::ifstream in(FileTagContainer::savedCopyPath());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved) << "unchanged and compact";
 }
 
 TEST_F(FileTagContainerTest, TypedReadsFollowTheJsonTypes)

@@ -1,27 +1,20 @@
 #include "platform/services/FileTagContainer.h"
 
-#include <cmath>
-#include <fstream>
-#include <sstream>
-
 #include <spdlog/spdlog.h>
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/JsonNesting.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/services/HttpClient.h"
 
 namespace quorvane {
 
 namespace {
-std::optional<std::string> readFile(const std::filesystem::path& path)
+// A source named on the command line or in deployment.json, for a log line.
+std::string named(const std::string& source)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return Utf8::escapedForLog(source, 200);
 }
 } // namespace
 
@@ -48,15 +41,6 @@ bool FileTagContainer::isWebAddress(const std::string& text)
     return text.starts_with("http://") || text.starts_with("https://");
 }
 
-std::optional<nlohmann::json> FileTagContainer::parseObject(const std::string& text)
-{
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        return std::nullopt;
-    }
-    return parsed;
-}
-
 void FileTagContainer::refresh()
 {
     recorder->record("refresh", {{"containerId", getContainerId()}, {"source", source ? *source : ""}});
@@ -75,18 +59,24 @@ void FileTagContainer::loadSavedCopy()
     if (receiver) {
         receiver->containerRefreshBegan(*this, RefreshType::Saved);
     }
-    const auto text = readFile(savedCopyPath());
-    if (!text) {
+    const std::filesystem::path path = savedCopyPath();
+    RemoteSettingsReader::Result read = RemoteSettingsReader::readFile(path);
+    if (read.missing) {
         fail(TagContainerReceiver::kNoSavedContainerFailure, RefreshType::Saved);
         return;
     }
-    auto parsed = parseObject(*text);
-    if (!parsed) {
-        spdlog::warn("The saved remote settings {} are not a JSON object; ignored", savedCopyPath().string());
+    if (!read.object) {
+        // Left by an older version or changed on the disk: set aside, so the
+        // next good source is saved in its place and this one is kept to see.
+        std::error_code error;
+        const std::filesystem::path aside = path.string() + kRefusedSuffix;
+        std::filesystem::rename(path, aside, error);
+        spdlog::warn("The saved remote settings {} are refused: the file {}; {}", path.string(), read.reason,
+                     error ? "it could not be set aside (" + error.message() + ")" : "set aside as " + aside.string());
         fail(kSavedCopyUnreadable, RefreshType::Saved);
         return;
     }
-    values = std::move(*parsed);
+    values = std::move(*read.object);
     origin = "the saved copy";
     succeed(RefreshType::Saved);
 }
@@ -101,13 +91,7 @@ void FileTagContainer::loadSource()
         return;
     }
     if (!isWebAddress(*source)) {
-        const auto text = readFile(*source);
-        if (!text) {
-            spdlog::warn("The remote settings file {} cannot be read", *source);
-            fail(kSourceUnreadable, RefreshType::Network);
-            return;
-        }
-        acceptSource(*text);
+        acceptSource(RemoteSettingsReader::readFile(*source));
         return;
     }
     std::weak_ptr<bool> stillAlive = alive;
@@ -120,24 +104,49 @@ void FileTagContainer::loadSource()
             fail(kSourceUnreadable, RefreshType::Network);
             return;
         }
-        acceptSource(result.body);
+        // The answer is bounded as a file is, before any parsing.
+        acceptSource(RemoteSettingsReader::parse(result.body));
     });
 }
 
-void FileTagContainer::acceptSource(const std::string& text)
+void FileTagContainer::acceptSource(RemoteSettingsReader::Result read)
 {
-    auto parsed = parseObject(text);
-    if (!parsed) {
-        spdlog::warn("The remote settings from {} are not a JSON object", *source);
-        fail(kSourceNotAnObject, RefreshType::Network);
+    if (!read.object) {
+        refuseSource(read);
         return;
     }
-    if (!FileLocations::writeFileAtomically(savedCopyPath(), parsed->dump(2))) {
+    const std::optional<std::string> saved = RemoteSettingsReader::savedText(*read.object);
+    if (!saved) {
+        read.refusal = RemoteSettingsReader::Refusal::outOfBounds;
+        read.reason = "would be saved larger than " + std::to_string(JsonNesting::kMaxFileBytes) + " bytes";
+        refuseSource(read);
+        return;
+    }
+    if (!FileLocations::writeFileAtomically(savedCopyPath(), *saved)) {
         spdlog::warn("The remote settings could not be saved for the next launch");
     }
-    values = std::move(*parsed);
+    values = std::move(*read.object);
     origin = *source;
     succeed(RefreshType::Network);
+}
+
+void FileTagContainer::refuseSource(const RemoteSettingsReader::Result& read)
+{
+    int code = kSourceUnreadable;
+    switch (read.refusal) {
+    case RemoteSettingsReader::Refusal::outOfBounds:
+        code = kSourceOutOfBounds;
+        break;
+    case RemoteSettingsReader::Refusal::notAnObject:
+        code = kSourceNotAnObject;
+        break;
+    case RemoteSettingsReader::Refusal::unreadable:
+    case RemoteSettingsReader::Refusal::none:
+        break;
+    }
+    spdlog::warn("The remote settings from {} are refused: the {} {}; the values from {} stay", named(*source),
+                 isWebAddress(*source) ? "answer" : "file", read.reason, origin);
+    fail(code, RefreshType::Network);
 }
 
 void FileTagContainer::fail(int code, RefreshType type)
@@ -169,53 +178,22 @@ bool FileTagContainer::has(const std::string& key) const
 
 bool FileTagContainer::booleanForKey(const std::string& key) const
 {
-    const nlohmann::json* value = find(key);
-    if (!value) {
-        return false;
-    }
-    if (value->is_boolean()) {
-        return value->get<bool>();
-    }
-    if (value->is_number()) {
-        return value->get<double>() != 0.0;
-    }
-    return false;
+    return RemoteSettingsReader::booleanOf(find(key));
 }
 
 double FileTagContainer::doubleForKey(const std::string& key) const
 {
-    const nlohmann::json* value = find(key);
-    if (!value || !value->is_number()) {
-        return 0.0;
-    }
-    return value->get<double>();
+    return RemoteSettingsReader::doubleOf(find(key));
 }
 
 std::string FileTagContainer::stringForKey(const std::string& key) const
 {
-    const nlohmann::json* value = find(key);
-    if (!value || !value->is_string()) {
-        return {};
-    }
-    return value->get<std::string>();
+    return RemoteSettingsReader::stringOf(find(key));
 }
 
 std::int64_t FileTagContainer::int64ForKey(const std::string& key) const
 {
-    const nlohmann::json* value = find(key);
-    if (!value || !value->is_number()) {
-        return 0;
-    }
-    if (value->is_number_float()) {
-        // Out of range has no 64-bit value: read as missing.
-        const double number = std::trunc(value->get<double>());
-        constexpr double kLimit = 9.2e18;
-        return std::isfinite(number) && std::fabs(number) < kLimit ? static_cast<std::int64_t>(number) : 0;
-    }
-    if (value->is_number_unsigned()) {
-        return static_cast<std::int64_t>(value->get<std::uint64_t>());
-    }
-    return value->get<std::int64_t>();
+    return RemoteSettingsReader::int64Of(find(key));
 }
 
 std::string FileTagContainer::description() const

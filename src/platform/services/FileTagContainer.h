@@ -1,11 +1,13 @@
 #pragma once
 // A tag-manager container whose values are a JSON object: first the copy
 // saved on the device (<documents>/remote-settings/saved.json; a missing one
-// fails with the "no saved copy" code 0), then the source the game was
-// given, a file or an http(s) address fetched with HttpClient (a missing
-// or unreadable file, text that is not a JSON object, or a failed request
-// fails with a non-zero code; a good one replaces the values and is saved
-// atomically for the next launch). Every notice is delivered on the main
+// fails with the "no saved copy" code 0, one the reader refuses is set aside
+// as saved.json.refused), then the source the game was given, a file or an
+// http(s) address fetched with HttpClient. A source that is missing or not
+// a regular file, out of the bounds of RemoteSettingsReader, not a JSON
+// object, or a failed request fails with a non-zero code and changes
+// nothing; a good one replaces the values and is saved compact and
+// atomically for the next launch. Every notice is delivered on the main
 // queue, as the service's client hands its answers over. Typed reads follow
 // the JSON types; a key that is missing or of another kind reads as false,
 // 0 or "". Made by TagManager; main thread.
@@ -16,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/RemoteSettingsReader.h"
 #include "platform/services/ServiceRecorder.h"
 #include "platform/services/TagContainer.h"
 #include "platform/services/TagContainerReceiver.h"
@@ -30,6 +33,8 @@ public:
     static constexpr int kSourceUnreadable = TagContainerReceiver::kNetworkFailure;
     static constexpr int kSourceNotAnObject = 2;
     static constexpr int kSavedCopyUnreadable = 3;
+    static constexpr int kSourceOutOfBounds = 4;
+    static constexpr const char* kRefusedSuffix = ".refused";
 
     // An empty source: only the saved copy, then a failed network load.
     FileTagContainer(std::string containerId, TagContainerReceiver* receiver, std::optional<std::string> source,
@@ -47,15 +52,14 @@ public:
     // The saved copy in the documents folder.
     static std::filesystem::path savedCopyPath();
     static bool isWebAddress(const std::string& source);
-    // The object of a text; none when it is not a JSON object.
-    static std::optional<nlohmann::json> parseObject(const std::string& text);
 
 private:
     using RefreshType = TagContainerReceiver::RefreshType;
 
     void loadSavedCopy();
     void loadSource();
-    void acceptSource(const std::string& text);
+    void acceptSource(RemoteSettingsReader::Result read);
+    void refuseSource(const RemoteSettingsReader::Result& read);
     void fail(int code, RefreshType type);
     void succeed(RefreshType type);
     const nlohmann::json* find(const std::string& key) const;

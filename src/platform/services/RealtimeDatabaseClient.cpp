@@ -195,24 +195,29 @@ RealtimeDatabaseReference RealtimeDatabaseClient::getRootReference()
     return RealtimeDatabaseReference(shared_from_this(), "");
 }
 
-void RealtimeDatabaseClient::setValue(const std::string& path, const nlohmann::json& value)
+bool RealtimeDatabaseClient::setValue(const std::string& path, const nlohmann::json& value)
 {
+    bool written = false;
     {
         std::lock_guard lock(mutex);
-        tree.set(path, value);
-        saveIfPersistent();
+        written = write([&](RealtimeDatabaseTree& changed) { return changed.set(path, value); });
     }
-    recorder->record("setValue", {{"path", path}, {"value", value}});
+    // A refused value may be too deep for the recorder to write out.
+    recorder->record(written ? "setValue" : "setValueRefused",
+                     written ? nlohmann::json{{"path", path}, {"value", value}} : nlohmann::json{{"path", path}});
+    return written;
 }
 
-void RealtimeDatabaseClient::updateChildren(const std::string& path, const nlohmann::json& members)
+bool RealtimeDatabaseClient::updateChildren(const std::string& path, const nlohmann::json& members)
 {
+    bool written = false;
     {
         std::lock_guard lock(mutex);
-        tree.update(path, members);
-        saveIfPersistent();
+        written = write([&](RealtimeDatabaseTree& changed) { return changed.update(path, members); });
     }
-    recorder->record("updateChildren", {{"path", path}, {"values", members}});
+    recorder->record(written ? "updateChildren" : "updateChildrenRefused",
+                     written ? nlohmann::json{{"path", path}, {"values", members}} : nlohmann::json{{"path", path}});
+    return written;
 }
 
 std::string RealtimeDatabaseClient::generatePushKey()
@@ -313,11 +318,26 @@ bool RealtimeDatabaseClient::waitUntilReadsDone(double maxSeconds)
                                    [this] { return queue->jobs.empty() && !queue->running; });
 }
 
-void RealtimeDatabaseClient::saveIfPersistent()
+bool RealtimeDatabaseClient::write(const std::function<bool(RealtimeDatabaseTree&)>& change)
 {
-    if (persistenceFile) {
-        tree.save(*persistenceFile);
+    if (!persistenceFile) {
+        return change(tree);
     }
+    // Changed on a copy: a change whose file would be too large to read
+    // back leaves the tree as the file still holds it.
+    RealtimeDatabaseTree changed = tree;
+    if (!change(changed)) {
+        return false;
+    }
+    const std::optional<std::string> text = changed.fileText();
+    if (!text) {
+        spdlog::warn("The realtime database refuses the write: its data would be too large to keep; nothing is "
+                     "changed");
+        return false;
+    }
+    RealtimeDatabaseTree::save(*persistenceFile, *text);
+    tree = std::move(changed);
+    return true;
 }
 
 void RealtimeDatabaseClient::enqueue(std::function<void()> job)

@@ -72,8 +72,11 @@ public:
     bool isPersistenceEnabled() const;
 
     RealtimeDatabaseReference getRootReference();
-    void setValue(const std::string& path, const nlohmann::json& value);
-    void updateChildren(const std::string& path, const nlohmann::json& members);
+    // False, logged and the data unchanged, when the tree would nest deeper
+    // than its file may, or, once persistence is on, its file would be
+    // larger than the next run reads back.
+    bool setValue(const std::string& path, const nlohmann::json& value);
+    bool updateChildren(const std::string& path, const nlohmann::json& members);
     // A new key, unique in this process, later ones sorting after earlier.
     std::string generatePushKey();
     // Queues one read of the location; `completion` runs on the worker thread.
@@ -93,7 +96,9 @@ public:
     bool waitUntilReadsDone(double maxSeconds);
 
 private:
-    void saveIfPersistent(); // mutex held
+    // Applies the change to the tree, and to its file once persistence is
+    // on; false with nothing changed when either refuses it.
+    bool write(const std::function<bool(RealtimeDatabaseTree&)>& change); // mutex held
     void enqueue(std::function<void()> job);
 
     std::shared_ptr<ServiceRecorder> recorder;

@@ -73,5 +73,29 @@ TEST_F(RealtimeDatabaseClientTest, ReadsCompleteOffTheCallingThreadInTheOrderAsk
     EXPECT_EQ(inKeyOrder, (std::vector<std::string>{"one", "two", "three"}));
 }
 
+TEST_F(RealtimeDatabaseClientTest, AWriteTheNextRunCouldNotReadBackIsRefusedAndWhatWasKeptStays)
+{
+    nlohmann::json deep = 1;
+    for (int i = 0; i < 40; ++i) {
+        deep = nlohmann::json::array({std::move(deep)});
+    }
+    {
+        std::shared_ptr<RealtimeDatabaseClient> client = newClient();
+        client->setPersistenceEnabled(true);
+        ASSERT_TRUE(client->setValue("scores/ann", 3));
+        EXPECT_FALSE(client->setValue("scores/deep", deep));
+        EXPECT_FALSE(client->updateChildren("scores", {{"bob", 4}, {"deep", deep}}));
+        EXPECT_FALSE(client->setValue("scores/big", std::string(RealtimeDatabaseTree::kMaxFileBytes, 'x')))
+            << "the kept file would be larger than the next run reads";
+    }
+    std::shared_ptr<RealtimeDatabaseClient> next = newClient();
+    next->setPersistenceEnabled(true);
+    std::promise<nlohmann::json> read;
+    next->getValue("scores", [&read](const std::string&, const nlohmann::json& value) { read.set_value(value); });
+    std::future<nlohmann::json> scores = read.get_future();
+    ASSERT_EQ(scores.wait_for(kReadTimeout), std::future_status::ready);
+    EXPECT_EQ(scores.get(), (nlohmann::json{{"ann", 3}}));
+}
+
 } // namespace
 } // namespace quorvane
