@@ -155,10 +155,16 @@ protected:
 
     // A session of the game on the store that saves `count` more answers and
     // is killed: the store file is left as it was before them, and the log
-    // holding them is returned. The game's record of its log stays.
-    std::string killedGameSession(int count)
+    // holding them is returned. The game's record of its log stays; SQLite's
+    // index of the log (the shared-memory file) only with `keepIndex`.
+    // `recordBeforeFirstCommit` receives the record as it was when the
+    // session's first answer was about to be saved.
+    std::string killedGameSession(int count, bool keepIndex = false, std::string* recordBeforeFirstCommit = nullptr)
     {
         auto context = startStore();
+        if (recordBeforeFirstCommit) {
+            *recordBeforeFirstCommit = readBytes(ownerRecordPath());
+        }
         for (int i = 0; i < count; ++i) {
             auto answer = GameLog::createManagedObjectInContext(context);
             answer->setEntityId(kRecoveryAnswers + 1 + i);
@@ -169,11 +175,27 @@ protected:
         }
         const std::string main = readBytes(storePath());
         const std::string log = readBytes(storePath().string() + "-wal");
+        const std::string index = readBytes(storePath().string() + "-shm");
         CoreDataStore::resetDefaultStoreForTesting();
         writeBytes(storePath(), main);
         fs::remove(storePath().string() + "-shm");
+        if (keepIndex) {
+            writeBytes(storePath().string() + "-shm", index);
+        }
         return log;
     }
+
+    // A launch that saves a change to the learner and ends cleanly.
+    static void earlierLaunch()
+    {
+        auto context = startStore();
+        Student::findByLogin("maya")->setFirstname("Maya B.");
+        std::string error;
+        EXPECT_TRUE(context->save(&error)) << error;
+        CoreDataStore::resetDefaultStoreForTesting();
+    }
+
+    fs::path ownerRecordPath() const { return documentsDirectory() / ".quorvane-model.sqlite-wal.owner"; }
 
     std::vector<fs::path> filesStartingWith(const std::string& prefix) const
     {
@@ -325,6 +347,46 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
              return logAfter(storePath(),
                              "INSERT INTO GameLog (entityId, equation, result) VALUES (9001, '9*9', "
                              "0), (9002, '8*8', 0), (9003, '7*7', 0)");
+         },
+         true, kRecoveryAnswers, "its salts are not those"},
+        // The game's own log whose record another program changed: SQLite's
+        // index, which the kill left, names the log.
+        {"the game's own log, its record replaced by an earlier one",
+         [&] {
+             earlierLaunch();
+             const std::string earlier = readBytes(ownerRecordPath());
+             const std::string log = killedGameSession(5, true);
+             writeBytes(ownerRecordPath(), earlier);
+             return log;
+         },
+         false, kRecoveryAnswers + 5},
+        // Without the index, an altered record is no record: the trial decides.
+        {"the game's own log, its record altered",
+         [&] {
+             const std::string log = killedGameSession(5);
+             std::string record = readBytes(ownerRecordPath());
+             EXPECT_FALSE(record.empty());
+             record.back() = static_cast<char>(record.back() ^ 0x5a);
+             writeBytes(ownerRecordPath(), record);
+             return log;
+         },
+         false, kRecoveryAnswers + 5},
+        // Killed between the first commit into a new log and the record of
+        // its salts: the record must already name it.
+        {"the game's own log, killed before the first commit's record",
+         [&] {
+             earlierLaunch();
+             std::string before;
+             const std::string log = killedGameSession(5, false, &before);
+             writeBytes(ownerRecordPath(), before);
+             return log;
+         },
+         false, kRecoveryAnswers + 5},
+        // The index of the game's killed log names that log, not another.
+        {"the log of another copy beside the index of the game's own",
+         [&] {
+             killedGameSession(5, true);
+             return logAfter(storePath(), "INSERT INTO GameLog (entityId, equation, result) VALUES (9001, '9*9', 0)");
          },
          true, kRecoveryAnswers, "its salts are not those"},
     };

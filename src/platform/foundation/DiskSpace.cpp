@@ -5,7 +5,10 @@
 #include <mutex>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <spdlog/spdlog.h>
 
@@ -47,6 +50,16 @@ std::optional<std::uintmax_t> systemFreeBytes(const fs::path& folder)
     }
     return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
 }
+
+// The room a file holds; none when it is missing or not a regular file.
+std::uintmax_t heldBytes(const fs::path& file)
+{
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    return static_cast<std::uintmax_t>(info.st_size);
+}
 } // namespace
 
 std::optional<std::uintmax_t> DiskSpace::freeBytes(const fs::path& folder)
@@ -63,6 +76,53 @@ bool DiskSpace::leavesReserve(const fs::path& folder, std::uintmax_t bytes)
 {
     const std::optional<std::uintmax_t> free = freeBytes(folder);
     return !free || *free >= bytes + kStoreReserveBytes;
+}
+
+bool DiskSpace::holdRoom(const fs::path& file, std::uintmax_t bytes)
+{
+    const std::uintmax_t held = heldBytes(file);
+    if (held >= bytes) {
+        return true;
+    }
+    const std::optional<std::uintmax_t> free = freeBytes(file.parent_path());
+    if (!free || *free < 2 * (bytes - held) || injectedWriteError(file) != 0) {
+        return false;
+    }
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    // Allocated, not a sparse length: the blocks must be there to give back.
+    const int result = ::posix_fallocate(descriptor, 0, static_cast<off_t>(bytes));
+    ::close(descriptor);
+    if (result != 0) {
+        spdlog::warn("No room could be held for the store in {}: {}", file.string(), describeError(result));
+        return false;
+    }
+    return true;
+}
+
+std::uintmax_t DiskSpace::releaseRoom(const fs::path& file, std::uintmax_t bytes)
+{
+    const std::uintmax_t held = heldBytes(file);
+    const std::optional<std::uintmax_t> free = freeBytes(file.parent_path());
+    if (held == 0 || (free && *free >= kSaveRoomBytes)) {
+        return 0;
+    }
+    const std::uintmax_t kept = held > bytes ? held - bytes : 0;
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0) {
+        return 0;
+    }
+    const int result = ::ftruncate(descriptor, static_cast<off_t>(kept));
+    ::close(descriptor);
+    if (result != 0) {
+        return 0;
+    }
+    spdlog::warn("The disk of the folder {} is full: {} bytes of the room held for the store are given to it, {} "
+                 "left",
+                 file.parent_path().string(), held - kept, kept);
+    return held - kept;
 }
 
 bool DiskSpace::isFullDiskError(int error)

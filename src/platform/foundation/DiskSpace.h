@@ -31,6 +31,21 @@ public:
     // Whether `bytes` more can be written into `folder` and still leave the
     // store's reserve free. True when the free space is unknown.
     static bool leavesReserve(const std::filesystem::path& folder, std::uintmax_t bytes);
+
+    // Room held for the store in a file of its own beside it, taken while
+    // the disk has room and given back a step at a time to a save that
+    // finds the disk full: the answers then reach the store, and survive an
+    // exit or a kill, instead of waiting in memory. A megabyte holds the log
+    // frames of some sixty answers.
+    static constexpr std::uintmax_t kSaveRoomBytes = 1u << 20;
+    static constexpr std::uintmax_t kSaveRoomStepBytes = 64u << 10;
+    // Grows `file` to `bytes` of allocated room when the disk keeps as much
+    // again free afterwards. Whether it now holds them all.
+    static bool holdRoom(const std::filesystem::path& file, std::uintmax_t bytes);
+    // Gives back up to `bytes` of the room `file` holds when the disk has
+    // less than kSaveRoomBytes free (a store full for another cause keeps
+    // its room). The bytes given back.
+    static std::uintmax_t releaseRoom(const std::filesystem::path& file, std::uintmax_t bytes);
     // ENOSPC and EDQUOT: the disk, or this user's share of it, is full.
     static bool isFullDiskError(int error);
     // The error as the log says it: a full disk is named so, never as an

@@ -796,47 +796,68 @@ bool ManagedObjectContext::save(std::string* error)
         return fail("the context has no store");
     }
     SqliteDatabase& database = store->database();
-    if (!database.execute("BEGIN IMMEDIATE", &reason)) {
-        return fail(reason);
-    }
-
-    bool written = true;
-    for (const auto& object : pending) {
-        if (written && object->state == ManagedObject::State::Inserted) {
-            written = writeInsert(*object, &reason);
-        }
-    }
-    for (const auto& object : pending) {
-        if (written && object->state == ManagedObject::State::Updated) {
-            written = writeUpdate(*object, &reason);
-        }
-    }
-    for (const LinkChange& change : linkChanges) {
-        if (written) {
-            written = writeLinkChange(change, &reason);
-        }
-    }
     std::vector<ManagedObjectID> deletedIds;
-    for (const auto& object : pending) {
-        if (written && object->state == ManagedObject::State::Deleted) {
-            written = writeDelete(*object, &reason);
-            deletedIds.push_back(object->id);
+    bool diskFull = false;
+    const auto attempt = [&] {
+        deletedIds.clear();
+        diskFull = false;
+        if (!database.execute("BEGIN IMMEDIATE", &reason)) {
+            return false;
         }
-    }
-    if (!written || !database.execute("COMMIT", &reason)) {
+        bool written = true;
+        for (const auto& object : pending) {
+            if (written && object->state == ManagedObject::State::Inserted) {
+                written = writeInsert(*object, &reason);
+            }
+        }
+        for (const auto& object : pending) {
+            if (written && object->state == ManagedObject::State::Updated) {
+                written = writeUpdate(*object, &reason);
+            }
+        }
+        for (const LinkChange& change : linkChanges) {
+            if (written) {
+                written = writeLinkChange(change, &reason);
+            }
+        }
+        for (const auto& object : pending) {
+            if (written && object->state == ManagedObject::State::Deleted) {
+                written = writeDelete(*object, &reason);
+                deletedIds.push_back(object->id);
+            }
+        }
+        if (written && database.execute("COMMIT", &reason)) {
+            return true;
+        }
         // Asked before the rollback, which clears the connection's error.
-        const bool diskFull = database.isDiskFull();
+        diskFull = database.isDiskFull();
         database.execute("ROLLBACK");
+        return false;
+    };
+    bool saved = attempt();
+    // The room the store holds goes to the save, a step at a time, until it fits.
+    while (!saved && diskFull && store->giveRoomToSave()) {
+        saved = attempt();
+    }
+    const std::filesystem::path file = database.filePath();
+    const std::uintmax_t neededBytes = (pending.size() + linkChanges.size()) * kEstimatedRowBytes;
+    if (!saved) {
         if (diskFull) {
             // The changes stay pending: the next save writes them once space returns.
-            const std::filesystem::path file = database.filePath();
-            DiskSpace::reportFull(file, (pending.size() + linkChanges.size()) * kEstimatedRowBytes);
+            DiskSpace::reportFull(file, neededBytes);
             return fail("the disk is full (" + reason + "); the changes wait for the next save");
         }
         return fail(reason);
     }
-    if (const std::filesystem::path file = database.filePath(); !file.empty()) {
-        DiskSpace::reportWritten(file);
+    if (!file.empty()) {
+        store->holdRoomForSaves();
+        // Saved, but into the room held for the store: the disk is still
+        // full, and the room runs out.
+        if (store->isSavingIntoHeldRoom()) {
+            DiskSpace::reportFull(file, neededBytes);
+        } else {
+            DiskSpace::reportWritten(file);
+        }
     }
 
     for (const auto& object : pending) {

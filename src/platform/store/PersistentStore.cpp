@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/foundation/DiskSpace.h"
+
 #include "platform/store/StoreMigrator.h"
 #include "platform/store/StoreSchema.h"
 #include "platform/store/WriteAheadLogCheck.h"
@@ -138,7 +140,38 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::filesystem::pa
     if (mode == JournalMode::Wal) {
         WriteAheadLogCheck::recordOwnership(*database, path);
     }
-    return std::shared_ptr<PersistentStore>(new PersistentStore(path, std::move(model), std::move(database)));
+    auto store = std::shared_ptr<PersistentStore>(new PersistentStore(path, std::move(model), std::move(database)));
+    if (mode == JournalMode::Wal) {
+        store->holdsRoom = true;
+        store->holdRoomForSaves();
+    }
+    return store;
+}
+
+std::filesystem::path PersistentStore::roomPath(const std::filesystem::path& store)
+{
+    return store.parent_path() / ("." + store.filename().string() + ".room");
+}
+
+bool PersistentStore::giveRoomToSave()
+{
+    if (!holdsRoom || DiskSpace::releaseRoom(roomPath(path), DiskSpace::kSaveRoomStepBytes) == 0) {
+        return false;
+    }
+    roomWhole = false;
+    roomGiven = true;
+    return true;
+}
+
+void PersistentStore::holdRoomForSaves()
+{
+    if (!holdsRoom || roomWhole) {
+        return;
+    }
+    roomWhole = DiskSpace::holdRoom(roomPath(path), DiskSpace::kSaveRoomBytes);
+    if (roomWhole) {
+        roomGiven = false;
+    }
 }
 
 std::shared_ptr<PersistentStore> PersistentStore::openInMemoryCopy(const std::filesystem::path& path,

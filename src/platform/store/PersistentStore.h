@@ -73,6 +73,15 @@ public:
     const std::shared_ptr<const ManagedObjectModel>& sharedModel() const { return objectModel; }
     SqliteDatabase& database() { return *connection; }
 
+    // The room a store file in log mode holds beside it for saves on a full
+    // disk (DiskSpace::holdRoom). Given a step at a time to a save that finds
+    // the disk full; taken again once the disk has room.
+    static std::filesystem::path roomPath(const std::filesystem::path& store);
+    bool giveRoomToSave();
+    void holdRoomForSaves();
+    // Saves are going into room given back since the disk filled.
+    bool isSavingIntoHeldRoom() const { return roomGiven; }
+
 private:
     PersistentStore(std::filesystem::path path, std::shared_ptr<const ManagedObjectModel> model,
                     std::unique_ptr<SqliteDatabase> connection);
@@ -82,6 +91,9 @@ private:
     std::filesystem::path path;
     std::shared_ptr<const ManagedObjectModel> objectModel;
     std::unique_ptr<SqliteDatabase> connection;
+    bool holdsRoom = false;
+    bool roomWhole = false;
+    bool roomGiven = false;
 };
 
 } // namespace quorvane

@@ -246,12 +246,20 @@ void SqliteDatabase::setCommitHook(std::function<void(int frames)> hook)
         connection,
         [](void* self, sqlite3* db, const char* name, int frames) {
             auto& database = *static_cast<SqliteDatabase*>(self);
+            // What SQLite's own automatic checkpoint would have done; when it
+            // copied the whole log back, the log is also emptied, so the
+            // salts of the next one are chosen now, before it holds a frame.
+            if (frames >= kAutoCheckpointFrames) {
+                int logFrames = frames;
+                int copied = 0;
+                if (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied) == SQLITE_OK
+                    && logFrames == copied) {
+                    sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
+                }
+                frames = logFrames;
+            }
             if (database.commitHook) {
                 database.commitHook(frames);
-            }
-            // What SQLite's own automatic checkpoint would have done.
-            if (frames >= kAutoCheckpointFrames) {
-                sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             }
             return SQLITE_OK;
         },

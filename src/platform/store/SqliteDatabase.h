@@ -77,8 +77,9 @@ public:
     bool copyTo(const std::filesystem::path& target, std::string* error = nullptr);
 
     // Calls `hook` with the log's frame count after each commit in log mode,
-    // in place of SQLite's automatic checkpoint, which the connection then
-    // runs itself past kAutoCheckpointFrames.
+    // in place of SQLite's automatic checkpoint, which the connection runs
+    // itself past kAutoCheckpointFrames (emptying the log when it copied all
+    // of it back), before the hook.
     static constexpr int kAutoCheckpointFrames = 1000;
     void setCommitHook(std::function<void(int frames)> hook);
 

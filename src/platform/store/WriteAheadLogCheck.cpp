@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -27,6 +28,19 @@ constexpr std::uint32_t kLogFormatVersion = 3007000;
 constexpr off_t kSharedMemoryOpenLockByte = 128;
 constexpr std::size_t kSaltsOffset = 16;
 constexpr std::size_t kSaltsSize = 8;
+constexpr std::size_t kFrameHeaderSize = 24;
+// SQLite's index of the log (the shared-memory file) begins with two equal
+// copies of its header, in the machine's byte order: version, unused,
+// change counter, flags and page size, last committed frame, pages, that
+// frame's two checksums, the salts, and a checksum of the fields before it.
+constexpr std::size_t kIndexHeaderSize = 48;
+constexpr std::uint32_t kIndexVersion = 3007000;
+// The record: a tag, the salts, and a checksum of both, so a record another
+// program altered is told from one the game wrote. Records of earlier games
+// are the bare salts.
+constexpr char kRecordTag[] = "QVWL";
+constexpr std::size_t kRecordTagSize = 4;
+constexpr std::size_t kRecordSize = kRecordTagSize + kSaltsSize + 4;
 
 std::uint32_t bigEndian32(const unsigned char* bytes)
 {
@@ -34,12 +48,20 @@ std::uint32_t bigEndian32(const unsigned char* bytes)
         | std::uint32_t{bytes[3]};
 }
 
-// The header's checksum over its first 24 bytes, as SQLite computes it.
-std::pair<std::uint32_t, std::uint32_t> headerChecksum(const unsigned char* header, bool bigEndianWords)
+std::uint32_t nativeWord(const unsigned char* bytes)
+{
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// SQLite's checksum over the first `size` bytes (a multiple of 8) of a header.
+std::pair<std::uint32_t, std::uint32_t> headerChecksum(const unsigned char* header, bool bigEndianWords,
+                                                       std::size_t size = 24)
 {
     std::uint32_t s1 = 0;
     std::uint32_t s2 = 0;
-    for (std::size_t i = 0; i < 24; i += 8) {
+    for (std::size_t i = 0; i < size; i += 8) {
         const auto word = [&](std::size_t at) {
             return bigEndianWords ? bigEndian32(header + at)
                                   : (std::uint32_t{header[at + 3]} << 24) | (std::uint32_t{header[at + 2]} << 16)
@@ -49,6 +71,46 @@ std::pair<std::uint32_t, std::uint32_t> headerChecksum(const unsigned char* head
         s2 += word(i + 4) + s1;
     }
     return {s1, s2};
+}
+
+struct IndexHeader {
+    std::uint32_t lastFrame = 0;
+    std::array<std::uint32_t, 2> frameChecksum{};
+    std::string salts;
+};
+
+std::optional<IndexHeader> readIndexHeader(const fs::path& sharedMemory)
+{
+    std::ifstream in(sharedMemory, std::ios::binary);
+    std::array<unsigned char, 2 * kIndexHeaderSize> bytes{};
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) {
+        return std::nullopt;
+    }
+    const unsigned char* header = bytes.data();
+    // Unequal copies: a writer was midway; flag byte 12 says initialised.
+    if (std::memcmp(header, header + kIndexHeaderSize, kIndexHeaderSize) != 0 || nativeWord(header) != kIndexVersion
+        || header[12] != 1) {
+        return std::nullopt;
+    }
+    const std::uint32_t one = 1;
+    const bool bigEndianMachine = *reinterpret_cast<const unsigned char*>(&one) == 0;
+    const auto [s1, s2] = headerChecksum(header, bigEndianMachine, 40);
+    if (s1 != nativeWord(header + 40) || s2 != nativeWord(header + 44)) {
+        return std::nullopt;
+    }
+    return IndexHeader{nativeWord(header + 16),
+                       {nativeWord(header + 24), nativeWord(header + 28)},
+                       std::string(reinterpret_cast<const char*>(header + 32), kSaltsSize)};
+}
+
+std::uint32_t recordChecksum(std::string_view bytes)
+{
+    // FNV-1a: enough to tell the game's record from altered bytes.
+    std::uint32_t hash = 2166136261u;
+    for (const char byte : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+    }
+    return hash;
 }
 
 std::optional<std::int64_t> pageCount(SqliteDatabase& database)
@@ -113,31 +175,102 @@ std::optional<std::string> WriteAheadLogCheck::saltsOf(const fs::path& log)
     return salts;
 }
 
+std::optional<std::string> WriteAheadLogCheck::currentSalts(const fs::path& store)
+{
+    if (const auto index = readIndexHeader(sharedMemoryPath(store))) {
+        return index->salts;
+    }
+    return saltsOf(logPath(store));
+}
+
+bool WriteAheadLogCheck::isIndexed(const fs::path& store, const std::string& salts)
+{
+    const auto index = readIndexHeader(sharedMemoryPath(store));
+    if (!index || index->salts != salts || index->lastFrame == 0) {
+        return false;
+    }
+    std::ifstream in(logPath(store), std::ios::binary);
+    std::array<unsigned char, kLogHeaderSize> header{};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) {
+        return false;
+    }
+    const std::uint64_t pageSize = bigEndian32(header.data() + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return false;
+    }
+    const std::uint64_t offset = kLogHeaderSize + (index->lastFrame - 1) * (pageSize + kFrameHeaderSize);
+    std::array<unsigned char, kFrameHeaderSize> frame{};
+    in.seekg(static_cast<std::streamoff>(offset));
+    if (!in.read(reinterpret_cast<char*>(frame.data()), frame.size())) {
+        return false;
+    }
+    return std::memcmp(frame.data() + 8, salts.data(), kSaltsSize) == 0
+        && bigEndian32(frame.data() + 16) == index->frameChecksum[0]
+        && bigEndian32(frame.data() + 20) == index->frameChecksum[1];
+}
+
+bool WriteAheadLogCheck::writeRecord(const fs::path& store, const std::string& salts)
+{
+    std::string record = std::string(kRecordTag, kRecordTagSize) + salts;
+    const std::uint32_t check = recordChecksum(record);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        record.push_back(static_cast<char>((check >> shift) & 0xff));
+    }
+    // Written through a rename, so a reader finds the old record or the new
+    // one, never half.
+    const fs::path owner = ownerPath(store);
+    const fs::path partial = owner.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(record.data(), static_cast<std::streamsize>(record.size()));
+        if (!out) {
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(partial, owner, error);
+    return !error;
+}
+
+std::optional<std::string> WriteAheadLogCheck::readRecord(const fs::path& store)
+{
+    std::ifstream in(ownerPath(store), std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes(kRecordSize + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() == kSaltsSize) {
+        return bytes;
+    }
+    if (bytes.size() == kRecordSize && bytes.compare(0, kRecordTagSize, kRecordTag) == 0) {
+        const std::string_view body(bytes.data(), kRecordTagSize + kSaltsSize);
+        if (recordChecksum(body) == bigEndian32(reinterpret_cast<const unsigned char*>(bytes.data()) + body.size())) {
+            return bytes.substr(kRecordTagSize, kSaltsSize);
+        }
+    }
+    return std::nullopt;
+}
+
 void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::path& store)
 {
-    database.setCommitHook([store, recorded = std::string()](int) mutable {
-        const auto salts = saltsOf(logPath(store));
-        if (!salts || *salts == recorded) {
-            return;
+    // SQLite chooses the salts of the next log when a truncating checkpoint
+    // empties the present one; its index holds them until the first frame
+    // writes them into the log. Recorded then, they are in place before the
+    // log holds anything. When the log cannot be emptied now (a reader holds
+    // it), the record follows the first commit into a new log, and the index
+    // covers that moment.
+    auto recorded = std::make_shared<std::string>();
+    const auto record = [store, recorded] {
+        const auto salts = currentSalts(store);
+        if (salts && *salts != *recorded && writeRecord(store, *salts)) {
+            *recorded = *salts;
         }
-        // Written through a rename, so a reader finds the old salts or the
-        // new ones, never half. A record lost with a crash makes the next
-        // start judge the log by trying it, as for a store without one.
-        const fs::path owner = ownerPath(store);
-        const fs::path partial = owner.string() + ".partial";
-        {
-            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            out.write(salts->data(), static_cast<std::streamsize>(salts->size()));
-            if (!out) {
-                return;
-            }
-        }
-        std::error_code error;
-        fs::rename(partial, owner, error);
-        if (!error) {
-            recorded = *salts;
-        }
-    });
+    };
+    database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    record();
+    database.setCommitHook([record](int) { record(); });
 }
 
 bool WriteAheadLogCheck::hasValidHeader(const fs::path& log)
@@ -185,16 +318,16 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
         setReason(reason, "another program has the store open");
         return Verdict::InUse;
     }
-    {
-        std::ifstream in(ownerPath(store), std::ios::binary);
-        std::string recorded(kSaltsSize, '\0');
-        if (in.read(recorded.data(), static_cast<std::streamsize>(recorded.size()))) {
-            if (saltsOf(log) == recorded) {
-                return Verdict::Belongs;
-            }
-            setReason(reason, "its salts are not those of the log the game last wrote to this store");
-            return Verdict::Foreign;
+    const std::string salts = saltsOf(log).value_or("");
+    if (isIndexed(store, salts)) {
+        return Verdict::Belongs;
+    }
+    if (const auto recorded = readRecord(store)) {
+        if (*recorded == salts) {
+            return Verdict::Belongs;
         }
+        setReason(reason, "its salts are not those of the log the game last wrote to this store");
+        return Verdict::Foreign;
     }
 
     // The file alone is read in place, immutable: SQLite then neither looks

@@ -9,12 +9,19 @@
 // the copies are written; the file, its log and its shared-memory file are
 // only read. Stateless.
 //
-// A connection of the game's records the salts of its log (they change each
-// time SQLite starts the log afresh) in a small file beside the store after
-// each commit that finds them changed. A log whose salts are not the ones
-// recorded was not written by the game to this store: it is foreign even
-// when it would leave a sound store (another copy of the same store gone its
-// own way). Without a record (a store of an earlier game) the trial decides.
+// The log is the store's own, whatever else says, when SQLite's index of it
+// (the shared-memory file, which a kill or a failed close leaves in place)
+// names it: same salts, and the checksum of its last committed frame, which
+// chains over the header and every frame before it. Only the connections
+// writing that very log keep an index in step with it.
+//
+// Without the index, a record beside the store decides: the game writes the
+// salts of each log it starts there before the log holds a frame (it starts
+// each log afresh itself, when SQLite has already chosen the salts). A log
+// whose salts are not the ones recorded was not written by the game to this
+// store: it is foreign even when it would leave a sound store (another copy
+// of the same store gone its own way). A record that is missing or fails
+// its checksum (altered by another program) says nothing: the trial decides.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,8 +49,9 @@ public:
     static Verdict check(const std::filesystem::path& store, const std::filesystem::path& workFolder,
                          std::string* reason = nullptr);
 
-    // Records the log's salts beside `store` after each commit of the
-    // connection (which must be the store's, in log mode).
+    // Empties the log (checkpointing it into the file) and records the salts
+    // of the next one beside `store`, and again each time the connection
+    // starts a log (which must be the store's, in log mode).
     static void recordOwnership(SqliteDatabase& database, const std::filesystem::path& store);
 
     static std::filesystem::path logPath(const std::filesystem::path& store);
@@ -55,6 +63,14 @@ private:
     static bool hasValidHeader(const std::filesystem::path& log);
     // The salts of a log with a valid header, as their eight bytes.
     static std::optional<std::string> saltsOf(const std::filesystem::path& log);
+    // The salts of the log in use, or of the next one when it was emptied:
+    // from SQLite's index, else from the log's header.
+    static std::optional<std::string> currentSalts(const std::filesystem::path& store);
+    // Whether SQLite's index beside `store` describes this very log.
+    static bool isIndexed(const std::filesystem::path& store, const std::string& salts);
+    static bool writeRecord(const std::filesystem::path& store, const std::string& salts);
+    // The recorded salts; nullopt when there is no record or it was altered.
+    static std::optional<std::string> readRecord(const std::filesystem::path& store);
     static bool isHeldByAnotherProcess(const std::filesystem::path& sharedMemory);
 };
 
