@@ -47,7 +47,8 @@ bool AdConversionPing::alreadyReported(const std::string& conversionId, const st
         const auto end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (line.size() > kMaxLineBytes) {
+        // Only a line naming the event can be one; the rest is not parsed.
+        if (line.size() > kMaxLineBytes || line.find("\"conversion\"") == std::string_view::npos) {
             continue;
         }
         const auto entry = nlohmann::json::parse(line, nullptr, false);

@@ -80,7 +80,7 @@ TEST_F(LoggingTest, NoMessageMakesALineLongerThanTheBound)
     EXPECT_LT(text->size(), Logging::kMaxFileBytes) << "one message must not outgrow a log file";
     for (const std::string& output : {*text, later.str()}) {
         const auto lines = linesOf(output);
-        ASSERT_EQ(lines.size(), 3u);
+        ASSERT_EQ(lines.size(), 3u) << output.substr(0, 300);
         EXPECT_NE(lines[0].find("before"), std::string::npos);
         EXPECT_NE(lines[2].find("after"), std::string::npos);
         const std::string& cut = lines[1];

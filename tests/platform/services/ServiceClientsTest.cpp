@@ -45,8 +45,9 @@ TEST_F(ServiceClientsTest, RecorderWritesOneParsableLinePerEventInTheDocumentsFo
 TEST_F(ServiceClientsTest, RecorderMovesAFullLogAside)
 {
     ServiceRecorder recorder("big");
-    const std::string filler(ServiceRecorder::kMaxFileBytes / 4, 'x');
-    for (int i = 0; i < 5; ++i) {
+    // Lines of half the longest a line may be, past the size of a full log.
+    const std::string filler(ServiceRecorder::kMaxLineBytes / 2, 'x');
+    for (std::size_t i = 0; i < 2 * ServiceRecorder::kMaxFileBytes / ServiceRecorder::kMaxLineBytes + 5; ++i) {
         ASSERT_TRUE(recorder.record("fill", {{"text", filler}}));
     }
     std::filesystem::path aside = recorder.getFilePath();
@@ -203,13 +204,13 @@ TEST_F(ServiceClientsTest, TheConversionLogIsReadBackWithinItsBounds)
     const Case cases[] = {
         {"our record", Kind::Text, record + "\n", true},
         // Longer than any line the recorder writes: not ours, never parsed.
-        {"a record padded to 64 MB on one line", Kind::Text,
-         R"({"event":"conversion","conversionId":"123","label":"label","pad":")" + std::string(64u << 20, 'p')
+        {"a record padded to 16 MB on one line", Kind::Text,
+         R"({"event":"conversion","conversionId":"123","label":"label","pad":")" + std::string(16u << 20, 'p')
              + "\"}\n",
          false},
         {"our record after 5 MB of other lines", Kind::Text, std::string(5u << 20, '\n') + record + "\n", true},
         {"fields of other types", Kind::Text,
-         R"({"event":5,"conversionId":["123"],"label":null})"
+         R"({"event":5,"conversionId":["123"],"label":null,"kind":"conversion"})"
          "\n",
          false},
         {"a folder", Kind::Folder, "", false},
