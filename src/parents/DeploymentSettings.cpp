@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/JsonNesting.h"
 
 namespace quorvane {
 
@@ -75,13 +74,11 @@ void DeploymentSettings::resetForTesting()
 
 DeploymentSettings::Loaded DeploymentSettings::load(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return {std::nullopt, "cannot be read"};
+    const auto read = FileLocations::readFileUpTo(file, JsonNesting::kMaxFileBytes);
+    if (read.status != FileLocations::ReadStatus::Read) {
+        return {std::nullopt, read.reason(JsonNesting::kMaxFileBytes)};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    return parse(read.bytes);
 }
 
 namespace {
@@ -102,6 +99,9 @@ bool isHostAndPort(const std::string& text)
 
 DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
 {
+    if (!JsonNesting::isWithinBound(text)) {
+        return {std::nullopt, "nests deeper than " + std::to_string(JsonNesting::kMaxDepth) + " levels"};
+    }
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded()) {
         return {std::nullopt, "not JSON"};
@@ -129,8 +129,10 @@ DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
         settings.supportAddress = requiredText(root, "supportAddress");
         settings.unsubscribeListId = requiredText(root, "unsubscribeListId");
         if (const auto timeout = root.find("requestTimeoutSeconds"); timeout != root.end()) {
-            if (!timeout->is_number() || timeout->get<double>() <= 0.0) {
-                throw std::runtime_error("\"requestTimeoutSeconds\" must be a positive number");
+            // Written so that NaN fails too.
+            if (!timeout->is_number() || !(timeout->get<double>() >= kMinRequestTimeoutSeconds)
+                || !(timeout->get<double>() <= kMaxRequestTimeoutSeconds)) {
+                throw std::runtime_error("\"requestTimeoutSeconds\" must be a number of seconds from 1 to 120");
             }
             settings.requestTimeoutSeconds = timeout->get<double>();
         }

@@ -16,6 +16,10 @@ public:
     static constexpr const char* kBundlePath = "Assets/json/deployment.json";
     static constexpr const char* kDataFolderFile = "deployment.json";
     static constexpr const char* kSenderName = "quorvane Team";
+    // A request may wait from one second (a loopback fake) to two minutes
+    // (a slow mobile link); outside that a value is a typo, not a choice.
+    static constexpr double kMinRequestTimeoutSeconds = 1.0;
+    static constexpr double kMaxRequestTimeoutSeconds = 120.0;
 
     struct Loaded;
 
@@ -24,7 +28,9 @@ public:
     static const std::optional<DeploymentSettings>& current();
     static void resetForTesting();
 
-    // The settings of one file, or the reason it cannot be used.
+    // The settings of one file, or the reason it cannot be used. The file
+    // has the bounds of every outside JSON: a regular file of at most
+    // JsonNesting::kMaxFileBytes, nesting at most JsonNesting::kMaxDepth.
     static Loaded load(const std::filesystem::path& file);
     static Loaded parse(const std::string& text);
 

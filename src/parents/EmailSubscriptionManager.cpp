@@ -82,12 +82,12 @@ void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& su
         subscription.offer ? settings.getSubscribedWithOffersListId() : settings.getSubscribedWithoutOffersListId();
     const std::string body = QueueMessages::signUpBody(listName, subscription.email, deployment->groupingId);
     const std::string url = deployment->queueUrl(kSignUpQueue) + "?" + QueueMessages::signUpQuery(body);
-    clientFor(*deployment).get(url, [subscription](const HttpClient::Result& result) {
+    auto answered = [subscription](const HttpClient::Result& result) {
         if (!result.succeeded) {
             spdlog::warn("Error {}", result.error);
             return;
         }
-        spdlog::warn("Response: {}", result.body);
+        spdlog::warn("Response: {}", HttpClient::bodyForLog(result.body));
         // The parent may have unsubscribed, or chosen another address,
         // while the sign-up was on its way: its answer must not bring the
         // old address back.
@@ -96,7 +96,8 @@ void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& su
             return;
         }
         defaultManager().successfullySubscribe(subscription);
-    });
+    };
+    clientFor(*deployment).get(url, std::move(answered), kMaxQueueAnswerBytes);
 }
 
 void EmailSubscriptionManager::successfullySubscribe(const EmailSubscription& subscription)
@@ -181,7 +182,8 @@ void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailRepor
                 --defaultManager().reportsInFlight;
                 reportAnswered(result.succeeded, result.succeeded ? result.body : result.error);
                 batch->count(result.succeeded);
-            });
+            },
+            kMaxQueueAnswerBytes);
     }
 }
 
@@ -199,7 +201,7 @@ void EmailSubscriptionManager::reportAnswered(bool accepted, const std::string& 
 {
     if (accepted) {
         logParentEvent(kReportAcceptedAction);
-        spdlog::warn("Response: {}", answerOrError);
+        spdlog::warn("Response: {}", HttpClient::bodyForLog(answerOrError));
         UserEmailLog::updateStatusQueuedToSent();
         // The week restarts at this acceptance.
         const auto stored = Session::getSharedInstance().getEmailSubscriptions();

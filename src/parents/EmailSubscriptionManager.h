@@ -25,6 +25,8 @@ public:
     static constexpr const char* kSignUpQueue = "subscriber-user-to-list";
     static constexpr const char* kReportQueue = "send-email-report";
     static constexpr const char* kAddressInLog = "<email>";
+    // The queue answers with a short receipt; nothing longer is read.
+    static constexpr std::size_t kMaxQueueAnswerBytes = 16 * 1024;
     static constexpr const char* kAnalyticsCategory = "Parent";
     static constexpr const char* kAnalyticsLabel = "Unknown";
     static constexpr const char* kReportAcceptedAction = "EmailSubscriptionSendReportsSuccess";

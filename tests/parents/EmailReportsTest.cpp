@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/foundation/FileLocations.h"
@@ -23,6 +25,7 @@
 #include "parents/QueueMessages.h"
 #include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/JsonNesting.h"
 #include "platform/services/HttpClient.h"
 #include "shell/startup/EventTracker.h"
 #include "support/LogCapture.h"
@@ -36,8 +39,9 @@ constexpr const char* kAccount = "123456789012";
 constexpr const char* kAddress = "parent@example.com";
 constexpr double kReportWeek = UserEmailLog::kSecondsBetweenReports;
 constexpr double kAnswerWait = 10.0;
-constexpr double kShortTimeout = 0.2;
-constexpr std::chrono::milliseconds kHeldAnswer{600};
+// The shortest timeout a deployment may ask for.
+constexpr double kShortTimeout = DeploymentSettings::kMinRequestTimeoutSeconds;
+constexpr std::chrono::milliseconds kHeldAnswer{1500};
 
 // The remote settings' built-in texts that the messages use.
 class ReportSettings : public ServerSettings {
@@ -268,13 +272,21 @@ TEST_F(EmailReportsTest, LineBreaksNeverReachASingleLineOfAMessage)
 
 TEST_F(EmailReportsTest, NoFailureLosesTheSubscriptionOrTheWeeksRecord)
 {
-    enum class Fault { Refused, ServerError, Timeout };
+    enum class Fault { Refused, ServerError, Timeout, EndlessAnswer, HugeDeclaredAnswer };
     struct Case {
         const char* name;
         Fault fault;
     };
-    const Case cases[] = {
-        {"refused connection", Fault::Refused}, {"server error", Fault::ServerError}, {"timeout", Fault::Timeout}};
+    const Case cases[] = {{"refused connection", Fault::Refused},
+                          {"server error", Fault::ServerError},
+                          {"timeout", Fault::Timeout},
+                          {"an answer streamed without end", Fault::EndlessAnswer},
+                          {"an answer of 200 MB", Fault::HugeDeclaredAnswer}};
+    // Far more than a queue's receipt; an unbounded client would take it all.
+    constexpr std::size_t kEndless = 64u * 1024u * 1024u;
+    constexpr std::size_t kHuge = 200u * 1024u * 1024u;
+    // What a log line may hold: a message with a short prefix of a body.
+    constexpr std::size_t kLongestLogLine = 1024;
     addLearner("Ann");
     const std::string signUpBase64 = Base64::encode(QueueMessages::signUpBody("Reports & Updates", kAddress, "1234"));
     for (const Case& c : cases) {
@@ -286,7 +298,14 @@ TEST_F(EmailReportsTest, NoFailureLosesTheSubscriptionOrTheWeeksRecord)
         if (c.fault == Fault::Timeout) {
             failing.holdAnswerFor(kHeldAnswer);
         }
-        writeDeployment(failing.url(), kShortTimeout);
+        if (c.fault == Fault::EndlessAnswer) {
+            failing.answerWithFiller(200, kEndless, false);
+        }
+        if (c.fault == Fault::HugeDeclaredAnswer) {
+            failing.answerWithFiller(200, kHuge, true);
+        }
+        const bool tooLong = c.fault == Fault::EndlessAnswer || c.fault == Fault::HugeDeclaredAnswer;
+        writeDeployment(failing.url(), tooLong ? 5.0 : kShortTimeout);
         if (c.fault == Fault::Refused) {
             failing.stop();
         }
@@ -312,13 +331,47 @@ TEST_F(EmailReportsTest, NoFailureLosesTheSubscriptionOrTheWeeksRecord)
         EXPECT_EQ(alerts[0].title, "Unable to send reports!");
 
         bool loggedEmailPlaceholder = false;
+        int namedTooLong = 0;
         for (const std::string& line : log.lines()) {
             EXPECT_EQ(line.find(kAddress), std::string::npos) << line;
             EXPECT_EQ(line.find(signUpBase64.substr(0, 24)), std::string::npos) << line;
+            EXPECT_LE(line.size(), kLongestLogLine) << line.substr(0, 200);
             loggedEmailPlaceholder = loggedEmailPlaceholder || line.find("IS EMAIL: <email>") != std::string::npos;
+            namedTooLong += line.find("longer than 16384 bytes") != std::string::npos ? 1 : 0;
         }
         EXPECT_TRUE(loggedEmailPlaceholder);
+        if (tooLong) {
+            EXPECT_GE(namedTooLong, 2) << "the sign-up and the report each say why they failed";
+            EXPECT_LT(failing.fillerSent(), kEndless / 4) << "the answers were cut off as they came";
+        }
     }
+}
+
+TEST_F(EmailReportsTest, AnAcceptedAnswerReachesTheLogAsAShortEscapedPrefix)
+{
+    // A receipt still within the queue's bound, with a line break a log
+    // reader would take for a line of its own.
+    const std::string receipt = "<SendMessageResponse>\nforged log line" + std::string(10 * 1024, 'r') + "</x>";
+    server.answerWith(200, receipt);
+    addLearner("Ann");
+    test::LogCapture log;
+    ASSERT_TRUE(EmailSubscriptionManager::defaultManager().subscribeUser(kAddress, true));
+    settle();
+    EmailReportSender().sendReports(true);
+    settle();
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->isSynced, 1);
+    ASSERT_FALSE(posts().empty());
+    int responses = 0;
+    for (const std::string& line : log.lines()) {
+        EXPECT_NE(line.rfind("forged log line", 0), 0u) << "a body's line break became a log line";
+        if (line.rfind("Response: ", 0) == 0) {
+            ++responses;
+            EXPECT_LE(line.size(), std::string("Response: ").size() + HttpClient::kLoggedBodyBytes + 40) << line;
+            EXPECT_NE(line.find("<SendMessageResponse>\\nforged"), std::string::npos) << line;
+        }
+    }
+    EXPECT_GE(responses, 2) << "the sign-up's and the report's";
 }
 
 TEST_F(EmailReportsTest, WeeklyRuleOnTheGameClock)
@@ -522,6 +575,89 @@ TEST_F(EmailReportsTest, ABadDeploymentFileIsNamedAndSendsNothing)
     EXPECT_TRUE(server.received().empty());
     ASSERT_TRUE(stored());
     EXPECT_EQ(stored()->isSynced, 0);
+}
+
+TEST_F(EmailReportsTest, ARequestTimeoutOutsideOneSecondToTwoMinutesIsRefused)
+{
+    const std::string head =
+        R"({"queueEndpoint":"https://x","queueAccount":"1","groupingId":"1","supportAddress":"s","unsubscribeListId":"l",)"
+        R"("requestTimeoutSeconds":)";
+    struct Case {
+        const char* value;
+        double accepted; // 0: refused
+    };
+    const Case cases[] = {
+        {"0.0005", 0}, // would be 0 ms, which curl reads as no timeout
+        {"0", 0},      {"-1", 0},  {"1e300", 0}, // would overflow the conversion
+        {"1e400", 0},  {"NaN", 0}, {"121", 0},   {"0.999", 0}, {"\"30\"", 0},
+        {"1", 1},      {"30", 30}, {"120", 120}, {"2.5", 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto loaded = DeploymentSettings::parse(head + c.value + "}");
+        if (c.accepted == 0) {
+            EXPECT_FALSE(loaded.settings);
+            EXPECT_FALSE(loaded.error.empty());
+            continue;
+        }
+        ASSERT_TRUE(loaded.settings) << loaded.error;
+        EXPECT_EQ(loaded.settings->requestTimeoutSeconds, c.accepted);
+    }
+    const auto refused = DeploymentSettings::parse(head + "1e300}");
+    EXPECT_NE(refused.error.find("\"requestTimeoutSeconds\" must be a number of seconds from 1 to 120"),
+              std::string::npos)
+        << refused.error;
+}
+
+TEST_F(EmailReportsTest, ADeploymentFileOutsideTheJsonBoundsIsRefusedWithItsErrorLine)
+{
+    const std::string good =
+        R"({"queueEndpoint":"https://x","queueAccount":"1","groupingId":"1","supportAddress":"s","unsubscribeListId":"l")";
+    std::string deep = "0";
+    for (int level = 0; level <= JsonNesting::kMaxDepth; ++level) {
+        deep = "[" + deep + "]";
+    }
+    enum class Kind { Text, Folder, Fifo };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"larger than 4 MB", Kind::Text,
+         good + R"(,"padding":")" + std::string(JsonNesting::kMaxFileBytes, 'p') + "\"}",
+         "holds more than 4194304 bytes"},
+        {"nested too deep", Kind::Text, good + R"(,"extra":)" + deep + "}", "nests deeper than 16 levels"},
+        {"a folder", Kind::Folder, "", "is not a regular file"},
+        {"a FIFO with no writer", Kind::Fifo, "", "is not a regular file"},
+    };
+    const auto file = documentsDirectory() / DeploymentSettings::kDataFolderFile;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        if (c.kind == Kind::Text) {
+            std::ofstream(file, std::ios::binary) << c.text;
+        } else if (c.kind == Kind::Folder) {
+            std::filesystem::create_directory(file);
+        } else {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
+        DeploymentSettings::resetForTesting();
+        test::LogCapture log;
+        EXPECT_FALSE(DeploymentSettings::current());
+        int errorLines = 0;
+        for (const std::string& line : log.lines()) {
+            errorLines +=
+                line.find("Deployment file " + file.string() + " cannot be used: " + c.reason) != std::string::npos ? 1
+                                                                                                                    : 0;
+        }
+        EXPECT_EQ(errorLines, 1) << (log.lines().empty() ? "" : log.lines().front().substr(0, 300));
+    }
+    std::filesystem::remove_all(file);
+    std::ofstream(file, std::ios::binary) << good << "}";
+    DeploymentSettings::resetForTesting();
+    EXPECT_TRUE(DeploymentSettings::current()) << "the bound leaves a real file alone";
 }
 
 TEST_F(EmailReportsTest, TheShippedDeploymentReadsAndPointsAtNoRealHost)

@@ -2,9 +2,14 @@
 // A fake of an outside HTTP service on the loopback, for the tests of the
 // HTTP client and of what speaks through it. It records every request and
 // answers with the status the test chose, optionally after holding the
-// answer (to let a client time out). Started on a free port of 127.0.0.1
+// answer (to let a client time out), or streams a long filler body (to let a
+// client refuse it) and counts what the connection took of it. Started on a free port of 127.0.0.1
 // in its own thread; stopped by its destructor.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,18 +48,39 @@ public:
             int status = 0;
             std::chrono::milliseconds hold{};
             std::string answer;
+            std::size_t streamed = 0;
+            bool declared = false;
             {
                 const std::lock_guard lock(mutex);
                 requests.push_back(std::move(received));
                 status = answerStatus;
                 hold = holdAnswer;
                 answer = answerBody;
+                streamed = streamBytes;
+                declared = declareStreamLength;
             }
             if (hold.count() > 0) {
                 std::this_thread::sleep_for(hold);
             }
             response.status = status;
-            response.set_content(answer, "text/xml");
+            if (streamed == 0) {
+                response.set_content(answer, "text/xml");
+            } else if (declared) {
+                response.set_content_provider(streamed, "text/xml",
+                                              [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                                  static_cast<void>(offset);
+                                                  return streamFiller(length, sink);
+                                              });
+            } else {
+                response.set_chunked_content_provider("text/xml",
+                                                      [this, streamed](std::size_t offset, httplib::DataSink& sink) {
+                                                          if (offset >= streamed) {
+                                                              sink.done();
+                                                              return true;
+                                                          }
+                                                          return streamFiller(streamed - offset, sink);
+                                                      });
+            }
         };
         server.Get(".*", [handler](const httplib::Request& request, httplib::Response& response) {
             handler(request, request.body, response);
@@ -107,6 +133,17 @@ public:
         answerStatus = status;
         answerBody = std::move(body);
     }
+    // Later answers carry `bytes` of filler, their length declared in the
+    // header or not (chunked, as an endless stream would come).
+    void answerWithFiller(int status, std::size_t bytes, bool declareLength)
+    {
+        const std::lock_guard lock(mutex);
+        answerStatus = status;
+        streamBytes = bytes;
+        declareStreamLength = declareLength;
+    }
+    // The filler bytes the connections took before they closed.
+    std::size_t fillerSent() const { return fillerBytesSent.load(); }
     void holdAnswerFor(std::chrono::milliseconds hold)
     {
         const std::lock_guard lock(mutex);
@@ -125,6 +162,19 @@ private:
         return mark == std::string::npos ? std::string() : target.substr(mark + 1);
     }
 
+    // One piece of filler, at most `remaining` bytes; false once the client
+    // is gone.
+    bool streamFiller(std::size_t remaining, httplib::DataSink& sink)
+    {
+        static const std::string piece(64 * 1024, 'x');
+        const std::size_t length = std::min(piece.size(), remaining);
+        if (!sink.write(piece.data(), length)) {
+            return false;
+        }
+        fillerBytesSent += length;
+        return true;
+    }
+
     httplib::Server server;
     int port = 0;
     std::thread thread;
@@ -133,6 +183,9 @@ private:
     int answerStatus = 200;
     std::string answerBody = "<SendMessageResponse/>";
     std::chrono::milliseconds holdAnswer{0};
+    std::size_t streamBytes = 0;
+    bool declareStreamLength = false;
+    std::atomic<std::size_t> fillerBytesSent{0};
 };
 
 } // namespace quorvane

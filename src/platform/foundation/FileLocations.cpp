@@ -1,5 +1,6 @@
 #include "platform/foundation/FileLocations.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <spdlog/spdlog.h>
@@ -327,6 +329,97 @@ std::optional<std::string> FileLocations::readFile(const fs::path& path)
         return std::nullopt;
     }
     return bytes;
+}
+
+namespace {
+// Reads a regular file from `from` on, at most `maxBytes + 1` bytes, so a
+// longer file shows as one byte too many. Never blocks on a FIFO: opened
+// without waiting and refused unless fstat calls it a regular file.
+FileLocations::BoundedRead readBounded(const fs::path& path, std::uintmax_t maxBytes, bool tail)
+{
+    using Status = FileLocations::ReadStatus;
+    FileLocations::BoundedRead result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.status = errno == ENOENT ? Status::Missing : Status::Unreadable;
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.status = Status::NotRegularFile;
+        return result;
+    }
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (tail && size > maxBytes && ::lseek(fd, static_cast<off_t>(size - maxBytes), SEEK_SET) < 0) {
+        ::close(fd);
+        return result;
+    }
+    constexpr std::size_t kStep = 64 * 1024;
+    const std::uintmax_t limit = maxBytes + (tail ? 0 : 1);
+    std::string bytes;
+    for (;;) {
+        const std::uintmax_t room = limit - bytes.size();
+        if (room == 0) {
+            break;
+        }
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uintmax_t>(kStep, room));
+        const std::size_t had = bytes.size();
+        bytes.resize(had + want);
+        const ssize_t got = ::read(fd, bytes.data() + had, want);
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(had);
+            continue;
+        }
+        if (got < 0) {
+            ::close(fd);
+            return result;
+        }
+        bytes.resize(had + static_cast<std::size_t>(got));
+        if (got == 0) {
+            break;
+        }
+    }
+    ::close(fd);
+    if (bytes.size() > maxBytes) {
+        result.status = Status::TooLarge;
+        return result;
+    }
+    result.status = Status::Read;
+    result.bytes = std::move(bytes);
+    return result;
+}
+} // namespace
+
+FileLocations::BoundedRead FileLocations::readFileUpTo(const fs::path& path, std::uintmax_t maxBytes)
+{
+    return readBounded(path, maxBytes, false);
+}
+
+FileLocations::BoundedRead FileLocations::readFileTail(const fs::path& path, std::uintmax_t maxBytes)
+{
+    return readBounded(path, maxBytes, true);
+}
+
+std::string FileLocations::BoundedRead::reason(std::uintmax_t maxBytes) const
+{
+    switch (status) {
+    case ReadStatus::Read:
+        return "was read";
+    case ReadStatus::Missing:
+        return "is missing";
+    case ReadStatus::NotRegularFile:
+        return "is not a regular file";
+    case ReadStatus::TooLarge:
+        return "holds more than " + std::to_string(maxBytes) + " bytes";
+    case ReadStatus::Unreadable:
+        break;
+    }
+    return "cannot be read";
 }
 
 } // namespace quorvane

@@ -59,6 +59,22 @@ public:
     // The whole content of a regular file, or nullopt.
     static std::optional<std::string> readFile(const std::filesystem::path& path);
 
+    // A file that other programs or people can write, read with a bound.
+    enum class ReadStatus { Read, Missing, NotRegularFile, TooLarge, Unreadable };
+    struct BoundedRead {
+        ReadStatus status = ReadStatus::Unreadable;
+        std::string bytes; // only when Read
+        // For a log line: "is missing", "is not a regular file", ...
+        std::string reason(std::uintmax_t maxBytes) const;
+    };
+    // A regular file of at most `maxBytes`, read in steps (its stated size
+    // is not trusted): a folder, a FIFO or a device is refused without
+    // waiting on it, a longer file once past the bound.
+    static BoundedRead readFileUpTo(const std::filesystem::path& path, std::uintmax_t maxBytes);
+    // The last `maxBytes` of a regular file at most (all of a shorter one),
+    // for logs the game appends to and reads back.
+    static BoundedRead readFileTail(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
 private:
     // Logs why writing `bytes` for `path` failed; a full disk is reported as
     // such (DiskSpace), never as an input/output error. Always false.

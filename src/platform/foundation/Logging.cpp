@@ -3,6 +3,7 @@
 #include "platform/foundation/FileLocations.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -12,9 +13,29 @@
 namespace quorvane {
 
 namespace {
+// Every sink, the ones added later included, gets the cut message.
+class BoundedLogger : public spdlog::logger {
+public:
+    using spdlog::logger::logger;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override
+    {
+        if (message.payload.size() <= Logging::kMaxMessageBytes) {
+            spdlog::logger::sink_it_(message);
+            return;
+        }
+        const std::string cut =
+            Logging::boundedMessage(std::string_view(message.payload.data(), message.payload.size()));
+        spdlog::details::log_msg shorter = message;
+        shorter.payload = spdlog::string_view_t(cut.data(), cut.size());
+        spdlog::logger::sink_it_(shorter);
+    }
+};
+
 void install(std::vector<spdlog::sink_ptr> sinks)
 {
-    auto logger = std::make_shared<spdlog::logger>(Logging::kLoggerName, sinks.begin(), sinks.end());
+    auto logger = std::make_shared<BoundedLogger>(Logging::kLoggerName, sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::info);
     // Lines reach the file at once up to info, so a crash loses nothing useful.
     logger->flush_on(spdlog::level::info);
@@ -41,6 +62,20 @@ bool Logging::setUp(const std::filesystem::path& logDirectory)
     }
     install(std::move(sinks));
     return true;
+}
+
+std::string Logging::boundedMessage(std::string_view message)
+{
+    if (message.size() <= kMaxMessageBytes) {
+        return std::string(message);
+    }
+    std::string marker = " [... " + std::to_string(message.size()) + " bytes, cut]";
+    std::size_t keep = kMaxMessageBytes - marker.size();
+    // Back to the start of a UTF-8 sequence.
+    for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(message[keep]) & 0xC0) == 0x80; ++back) {
+        --keep;
+    }
+    return std::string(message.substr(0, keep)) + marker;
 }
 
 std::filesystem::path Logging::logFileName(const std::filesystem::path& logDirectory)

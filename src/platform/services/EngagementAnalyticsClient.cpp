@@ -1,12 +1,24 @@
 #include "platform/services/EngagementAnalyticsClient.h"
 
-#include <fstream>
+#include <algorithm>
 #include <random>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/foundation/FileLocations.h"
 
 namespace quorvane {
 
 namespace {
 constexpr int kUserIdBytes = 16;
+// An id as made below and its line break; a longer file is not an id.
+constexpr std::uintmax_t kMaxUserIdFileBytes = 128;
+
+bool isWellFormedId(const std::string& id)
+{
+    return id.size() == 2 * kUserIdBytes
+        && std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 std::unique_ptr<EngagementAnalyticsClient>& sharedSlot()
 {
@@ -81,15 +93,19 @@ std::string EngagementAnalyticsClient::userId()
     }
     std::filesystem::path file = recorder->getFilePath();
     file.replace_extension(kUserIdFileSuffix);
-    std::string id;
-    if (std::ifstream in(file); in) {
-        std::getline(in, id);
-    }
-    if (id.empty()) {
+    const auto read = FileLocations::readFileUpTo(file, kMaxUserIdFileBytes);
+    std::string id = read.bytes.substr(0, read.bytes.find('\n'));
+    if (!isWellFormedId(id)) {
+        // Whatever the file held stays out of every log: it is not ours.
+        if (read.status != FileLocations::ReadStatus::Missing) {
+            spdlog::warn("The engagement user id file {} {}; a new id is made", file.string(),
+                         read.status == FileLocations::ReadStatus::Read ? "holds no id of ours"
+                                                                        : read.reason(kMaxUserIdFileBytes));
+        }
         id = randomHexId();
-        std::error_code error;
-        std::filesystem::create_directories(file.parent_path(), error);
-        std::ofstream(file) << id << '\n';
+        // Replaces a FIFO or a link too; over a folder it fails, logged,
+        // and the id serves this run alone.
+        FileLocations::writeFileAtomically(file, id + '\n');
     }
     cachedUserId = id;
     return id;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane {
 
@@ -25,12 +27,6 @@ void initializeCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t appendBody(char* data, size_t size, size_t count, void* target)
-{
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
 }
 
 bool isUnreserved(unsigned char c)
@@ -69,8 +65,23 @@ struct HttpClient::Request {
     // Filled by curl while the transfer runs.
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes;
     std::string answer;
+    bool answerTooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
+
+    // curl's write callback. Taking less than it offers stops the transfer.
+    static size_t append(char* data, size_t size, size_t count, void* target)
+    {
+        auto& request = *static_cast<Request*>(target);
+        const size_t bytes = size * count;
+        if (bytes > request.maxAnswerBytes - request.answer.size()) {
+            request.answerTooLarge = true;
+            return 0;
+        }
+        request.answer.append(data, bytes);
+        return bytes;
+    }
 
     ~Request()
     {
@@ -145,8 +156,10 @@ struct HttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_NOPROXY, kNoProxyHosts);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeoutMilliseconds);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->answer);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Request::append);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+        // Refused before the body comes when the answer says its length.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxAnswerBytes));
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
         for (const auto& [name, value] : request->headerFields) {
@@ -194,7 +207,14 @@ struct HttpClient::Worker {
         curl_easy_getinfo(request.easy, CURLINFO_RESPONSE_CODE, &result.status);
         result.body = std::move(request.answer);
         const std::string what = describeForLog(request.method, request.url);
-        if (code != CURLE_OK) {
+        if (request.answerTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            result.error =
+                "the answer is longer than " + std::to_string(request.maxAnswerBytes) + " bytes; it was not taken";
+            result.tooLarge = true;
+            result.body.clear();
+            result.body.shrink_to_fit();
+            result.status = 0;
+        } else if (code != CURLE_OK) {
             result.error = request.errorText[0] != '\0' ? request.errorText : curl_easy_strerror(code);
             result.status = 0;
         } else if (result.status < kFirstSuccessStatus || result.status > kLastSuccessStatus) {
@@ -270,18 +290,21 @@ HttpClient::~HttpClient()
     worker.reset();
 }
 
-void HttpClient::get(const std::string& url, Completion completion)
+void HttpClient::get(const std::string& url, Completion completion, std::size_t maxAnswerBytes)
 {
     auto request = std::make_unique<Request>();
+    request->maxAnswerBytes = maxAnswerBytes;
     request->method = "GET";
     request->url = url;
     request->completion = std::move(completion);
     submit(std::move(request));
 }
 
-void HttpClient::postForm(const std::string& url, const Fields& fields, Completion completion)
+void HttpClient::postForm(const std::string& url, const Fields& fields, Completion completion,
+                          std::size_t maxAnswerBytes)
 {
     auto request = std::make_unique<Request>();
+    request->maxAnswerBytes = maxAnswerBytes;
     request->method = "POST";
     request->url = url;
     request->body = encodeForm(fields);
@@ -290,9 +313,10 @@ void HttpClient::postForm(const std::string& url, const Fields& fields, Completi
 }
 
 void HttpClient::send(const std::string& method, const std::string& url, const Fields& headers, std::string body,
-                      Completion completion)
+                      Completion completion, std::size_t maxAnswerBytes)
 {
     auto request = std::make_unique<Request>();
+    request->maxAnswerBytes = maxAnswerBytes;
     request->method = method;
     request->url = url;
     request->headerFields = headers;
@@ -304,13 +328,22 @@ void HttpClient::send(const std::string& method, const std::string& url, const F
 void HttpClient::setTimeout(double seconds)
 {
     const std::lock_guard lock(mutex);
-    timeoutSeconds = seconds;
+    timeoutSeconds =
+        std::isnan(seconds) ? kDefaultTimeoutSeconds : std::clamp(seconds, kMinTimeoutSeconds, kMaxTimeoutSeconds);
 }
 
 double HttpClient::getTimeout() const
 {
     const std::lock_guard lock(mutex);
     return timeoutSeconds;
+}
+
+long HttpClient::timeoutMilliseconds(double seconds)
+{
+    if (std::isnan(seconds)) {
+        seconds = kDefaultTimeoutSeconds;
+    }
+    return std::lround(std::clamp(seconds, kMinTimeoutSeconds, kMaxTimeoutSeconds) * 1000.0);
 }
 
 bool HttpClient::waitUntilIdle(double maxSeconds)
@@ -340,6 +373,22 @@ std::string HttpClient::describeForLog(const std::string& method, const std::str
     return method + " " + host + path;
 }
 
+std::string HttpClient::bodyForLog(std::string_view body)
+{
+    // Cut in bytes before escaping, so a long body costs nothing, and never
+    // inside a UTF-8 sequence.
+    std::size_t cut = std::min(body.size(), kLoggedBodyBytes);
+    for (std::size_t back = 0;
+         back < 3 && cut < body.size() && cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80; ++back) {
+        --cut;
+    }
+    std::string text = Utf8::escapedForLog(body.substr(0, cut), kLoggedBodyBytes);
+    if (cut < body.size()) {
+        text += "... (" + std::to_string(body.size()) + " bytes)";
+    }
+    return text;
+}
+
 std::string HttpClient::encodeForm(const Fields& fields)
 {
     std::string body;
@@ -357,7 +406,7 @@ void HttpClient::submit(std::unique_ptr<Request> request)
     {
         const std::lock_guard lock(mutex);
         ++inFlight;
-        request->timeoutMilliseconds = static_cast<long>(timeoutSeconds * 1000.0);
+        request->timeoutMilliseconds = timeoutMilliseconds(timeoutSeconds);
     }
     if (!worker) {
         finished();

@@ -6,12 +6,16 @@
 // the worker at once: transfers still running are dropped unanswered.
 //
 // Only the method, host and path of a request reach the log: queries and
-// bodies carry a parent's address.
+// bodies carry a parent's address. Every request names the largest answer
+// its reader takes; a longer one is cut off as it arrives and reported as a
+// failure, so a hostile server costs neither memory nor log.
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,18 +25,28 @@ namespace quorvane {
 class HttpClient {
 public:
     // What a request came to. `succeeded` for a status 200 to 299; any
-    // other status, a refusal, a name that does not resolve or a timeout is
-    // a failure with its reason.
+    // other status, a refusal, a name that does not resolve, a timeout or an
+    // answer longer than its bound is a failure with its reason.
     struct Result {
         bool succeeded = false;
-        long status = 0; // 0 when no answer came at all
+        long status = 0; // 0 when no answer came at all, or it was too long
         std::string body;
         std::string error; // empty on success
+        bool tooLarge = false; // the answer passed its bound and was dropped
     };
     using Completion = std::function<void(const Result&)>;
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
     static constexpr double kDefaultTimeoutSeconds = 30.0;
+    // Whatever a caller asks, a request gives up within these (a zero
+    // timeout would mean none to curl).
+    static constexpr double kMinTimeoutSeconds = 0.001;
+    static constexpr double kMaxTimeoutSeconds = 3600.0;
+    // The largest answer of a request whose reader names none: the bound of
+    // every JSON the game reads from outside (JsonNesting::kMaxFileBytes).
+    static constexpr std::size_t kDefaultMaxAnswerBytes = 4u * 1024u * 1024u;
+    // How much of an answer's body a log line may show.
+    static constexpr std::size_t kLoggedBodyBytes = 200;
 
     // The game's client, created on first use.
     static HttpClient& sharedClient();
@@ -46,19 +60,24 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     // Both may be called from any thread; `completion` runs on the main queue.
-    void get(const std::string& url, Completion completion);
+    // An answer of more than `maxAnswerBytes` fails.
+    void get(const std::string& url, Completion completion, std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes);
     // An application/x-www-form-urlencoded body, UTF-8, fields in this order.
-    void postForm(const std::string& url, const Fields& fields, Completion completion);
+    void postForm(const std::string& url, const Fields& fields, Completion completion,
+                  std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes);
 
     // Any method with the given headers and body; with no headers, a POST
     // says its body is a form, as postForm's does.
     void send(const std::string& method, const std::string& url, const Fields& headers, std::string body,
-              Completion completion);
+              Completion completion, std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes);
 
     // Applies to requests started afterwards; a whole request, connection
-    // included, must finish within it.
+    // included, must finish within it. Kept within kMinTimeoutSeconds and
+    // kMaxTimeoutSeconds; not a number means the default.
     void setTimeout(double seconds);
     double getTimeout() const;
+    // The curl timeout of `seconds`, never 0 (no timeout) nor an overflow.
+    static long timeoutMilliseconds(double seconds);
 
     // Blocks until no request is in flight or `maxSeconds` have passed; true
     // when idle. Tests wait on it instead of sleeping.
@@ -66,6 +85,9 @@ public:
 
     // "GET host/path": what the log may say of a request.
     static std::string describeForLog(const std::string& method, const std::string& url);
+    // What a log line may show of an answer's body: its first
+    // kLoggedBodyBytes, control characters and stray bytes escaped.
+    static std::string bodyForLog(std::string_view body);
     // The form encoding of the fields: every byte but letters, digits and
     // "-._~" as %XX.
     static std::string encodeForm(const Fields& fields);

@@ -1,12 +1,18 @@
 #include "platform/services/ServiceRecorder.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane {
 
@@ -51,17 +57,35 @@ bool ServiceRecorder::record(const std::string& event, const nlohmann::json& fie
         }
     }
     // Texts from users may not be valid UTF-8: replace rather than throw.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > kMaxLineBytes) {
+        const nlohmann::json shortLine = {
+            {"time", line["time"]}, {"service", serviceName}, {"event", line["event"]}, {"omittedBytes", text.size()}};
+        text = shortLine.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    text += '\n';
 
     std::lock_guard lock(mutex);
     std::error_code error;
     std::filesystem::create_directories(filePath.parent_path(), error);
     rollIfFull();
-    std::ofstream out(filePath, std::ios::app | std::ios::binary);
-    out << text << '\n';
-    out.flush();
-    if (!out) {
-        spdlog::warn("{}: could not record \"{}\" in {}", serviceName, event, filePath.string());
+    // Without waiting: a FIFO with no reader must not hang the game.
+    const int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    struct stat info {};
+    bool written = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        written = wrote > 0;
+        done += written ? static_cast<std::size_t>(wrote) : 0;
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!written) {
+        spdlog::warn("{}: could not record \"{}\" in {}", serviceName, Utf8::escapedForLog(event), filePath.string());
         return false;
     }
     return true;

@@ -4,7 +4,9 @@
 // send to a log of its own, one JSON object per line ("time", "service",
 // "event" and the event's fields), so a person or a test can read it. The
 // logs live in the documents folder's "services" folder, one per service;
-// a log over kMaxFileBytes is moved aside to "<name>.log.1" first. Safe to
+// a log over kMaxFileBytes is moved aside to "<name>.log.1" first. A line
+// longer than kMaxLineBytes keeps its event and says how long its fields
+// were instead of holding them; only a regular file is written. Safe to
 // use from any thread.
 #include <cstddef>
 #include <filesystem>
@@ -20,6 +22,7 @@ public:
     static constexpr const char* kFolderName = "services";
     static constexpr const char* kExtension = ".log";
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxLineBytes = 16 * 1024;
 
     // Writes to "<folder>/<serviceName>.log"; an empty folder means the
     // documents folder's "services" folder at the time of construction.

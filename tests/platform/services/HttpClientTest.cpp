@@ -1,6 +1,8 @@
 #include "platform/services/HttpClient.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,112 @@ TEST_F(HttpClientTest, EveryWayOfNotBeingAcceptedIsAFailureWithItsReason)
                       std::chrono::duration<double>(kHeldAnswer).count())
                 << "the client gave up before the answer came";
         }
+    }
+}
+
+TEST_F(HttpClientTest, AnAnswerPastItsBoundIsCutOffAsItArrivesAndFails)
+{
+    constexpr std::size_t kBound = 16 * 1024;
+    // Far past the bound: an unbounded client would keep it all.
+    constexpr std::size_t kFiller = 64u * 1024u * 1024u;
+    struct Case {
+        const char* name;
+        int status;
+        bool declareLength;
+    };
+    const Case cases[] = {
+        {"length declared", 200, true},
+        {"chunked, no length known", 200, false},
+        {"an error page", 500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server;
+        server.answerWithFiller(c.status, kFiller, c.declareLength);
+        HttpClient client;
+        test::LogCapture log;
+        const auto answer = answerOf(client, [&](auto done) { client.get(server.url() + "/42/queue", done, kBound); });
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(answer->succeeded);
+        EXPECT_TRUE(answer->tooLarge);
+        EXPECT_EQ(answer->status, 0) << "no answer was taken";
+        EXPECT_TRUE(answer->body.empty());
+        EXPECT_NE(answer->error.find("longer than 16384 bytes"), std::string::npos) << answer->error;
+        EXPECT_LT(server.fillerSent(), kFiller / 4) << "the transfer went on past the bound";
+        bool named = false;
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find("xxxxxxxx"), std::string::npos) << "no body in the log";
+            named = named || line.find("GET 127.0.0.1/42/queue failed: the answer is longer") != std::string::npos;
+        }
+        EXPECT_TRUE(named);
+    }
+}
+
+TEST_F(HttpClientTest, AnAnswerOfExactlyItsBoundIsTakenWhole)
+{
+    constexpr std::size_t kBound = 4096;
+    LoopbackServer server;
+    server.answerWith(200, std::string(kBound, 'a'));
+    HttpClient client;
+    const auto answer = answerOf(client, [&](auto done) { client.get(server.url() + "/x", done, kBound); });
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->succeeded) << answer->error;
+    EXPECT_EQ(answer->body.size(), kBound);
+    server.answerWith(200, std::string(kBound + 1, 'a'));
+    const auto over = answerOf(client, [&](auto done) { client.get(server.url() + "/x", done, kBound); });
+    ASSERT_TRUE(over);
+    EXPECT_FALSE(over->succeeded);
+}
+
+TEST_F(HttpClientTest, ATimeoutBecomesAFiniteNonZeroNumberOfMilliseconds)
+{
+    struct Case {
+        double seconds;
+        long milliseconds;
+    };
+    const Case cases[] = {
+        {0.0005, 1}, // not 0: curl reads 0 as no timeout at all
+        {0.0, 1},
+        {-1.0, 1},
+        {0.2, 200},
+        {30.0, 30000},
+        {1e300, 3600000}, // no overflow of the conversion
+        {std::numeric_limits<double>::infinity(), 3600000},
+        {std::nan(""), 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(HttpClient::timeoutMilliseconds(c.seconds), c.milliseconds);
+        HttpClient client;
+        client.setTimeout(c.seconds);
+        EXPECT_EQ(HttpClient::timeoutMilliseconds(client.getTimeout()), c.milliseconds);
+    }
+}
+
+TEST_F(HttpClientTest, ABodyReachesALogLineAsAShortEscapedPrefix)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* expected;
+    };
+    const std::string cutInsideE = std::string(HttpClient::kLoggedBodyBytes - 1, 'a') + "\xC3\xA9" + "tail";
+    const Case cases[] = {
+        {"short", "<ok/>", "<ok/>"},
+        {"line breaks and escapes", "a\nb\x1B[31m", "a\\nb\\x1B[31m"},
+        {"long", std::string(10 * 1024 * 1024, 'z'), nullptr},
+        {"cut inside a letter", cutInsideE, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string logged = HttpClient::bodyForLog(c.body);
+        if (c.expected) {
+            EXPECT_EQ(logged, c.expected);
+            continue;
+        }
+        EXPECT_LE(logged.size(), HttpClient::kLoggedBodyBytes + 32) << logged;
+        EXPECT_NE(logged.find("... (" + std::to_string(c.body.size()) + " bytes)"), std::string::npos) << logged;
+        EXPECT_EQ(logged.find("\\x"), std::string::npos) << "a letter cut in two shows as stray bytes: " << logged;
     }
 }
 

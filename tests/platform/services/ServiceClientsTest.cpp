@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+
+#include <sys/stat.h>
 
 #include "platform/services/AdConversionPing.h"
 #include "platform/services/CrashReporter.h"
@@ -10,6 +14,7 @@
 #include "platform/services/ServiceRecorder.h"
 #include "platform/services/WebAnalyticsService.h"
 #include "platform/services/WebAnalyticsTracker.h"
+#include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -40,8 +45,9 @@ TEST_F(ServiceClientsTest, RecorderWritesOneParsableLinePerEventInTheDocumentsFo
 TEST_F(ServiceClientsTest, RecorderMovesAFullLogAside)
 {
     ServiceRecorder recorder("big");
-    const std::string filler(ServiceRecorder::kMaxFileBytes / 4, 'x');
-    for (int i = 0; i < 5; ++i) {
+    // Lines of half the longest a line may be, past the size of a full log.
+    const std::string filler(ServiceRecorder::kMaxLineBytes / 2, 'x');
+    for (std::size_t i = 0; i < 2 * ServiceRecorder::kMaxFileBytes / ServiceRecorder::kMaxLineBytes + 5; ++i) {
         ASSERT_TRUE(recorder.record("fill", {{"text", filler}}));
     }
     std::filesystem::path aside = recorder.getFilePath();
@@ -119,6 +125,129 @@ TEST_F(ServiceClientsTest, TheEngagementUserIdIsMadeOncePerDataFolderAndKeptAcro
         EngagementAnalyticsClient(std::make_shared<ServiceRecorder>("engagement-analytics", temporaryDirectory()))
             .userId();
     EXPECT_NE(elsewhere, first);
+}
+
+namespace {
+enum class Kind { Text, Folder, Fifo };
+
+// Puts a file of that kind (a hostile or broken one) at `path`.
+void makeOddFile(const std::filesystem::path& path, Kind kind, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    if (kind == Kind::Text) {
+        std::ofstream(path, std::ios::binary) << text;
+    } else if (kind == Kind::Folder) {
+        std::filesystem::create_directory(path);
+    } else {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    }
+}
+} // namespace
+
+TEST_F(ServiceClientsTest, AnEngagementIdFileThatHoldsNoIdOfOursGetsANewIdAndStaysOutOfTheLog)
+{
+    const std::string ours = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::string text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"our id and its line break", Kind::Text, ours + "\n", true},
+        {"our id with no line break", Kind::Text, ours, true},
+        {"one line of 20 MB", Kind::Text, std::string(20u * 1024u * 1024u, 'f'), false},
+        {"our id and more on its line", Kind::Text, ours + "SECRET-tail\n", false},
+        {"control characters", Kind::Text, "\x1B[2J\x1B]0;SECRET\x07" + std::string(20, 'a') + "\n", false},
+        {"capital letters", Kind::Text, "0123456789ABCDEF0123456789ABCDEF\n", false},
+        {"empty", Kind::Text, "", false},
+        {"a folder", Kind::Folder, "", false},
+        {"a FIFO with no writer", Kind::Fifo, "", false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = documentsDirectory() / ("services-" + std::to_string(++round));
+        const auto idFile = folder / (std::string(EngagementAnalyticsClient::kServiceName) + ".id");
+        makeOddFile(idFile, c.kind, c.text);
+        test::LogCapture log;
+        const std::string id =
+            EngagementAnalyticsClient(std::make_shared<ServiceRecorder>("engagement-analytics", folder)).userId();
+        EXPECT_EQ(id.size(), 32u);
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id.substr(0, 64);
+        if (c.kept) {
+            EXPECT_EQ(id, ours);
+            continue;
+        }
+        EXPECT_NE(id, ours);
+        for (const std::string& line : log.lines()) {
+            EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+            EXPECT_EQ(line.find("ffffffffffffffff"), std::string::npos) << line.substr(0, 200);
+        }
+        if (c.kind != Kind::Folder) {
+            const std::string again =
+                EngagementAnalyticsClient(std::make_shared<ServiceRecorder>("engagement-analytics", folder)).userId();
+            EXPECT_EQ(again, id) << "the new id is kept for the next launch";
+        }
+    }
+}
+
+TEST_F(ServiceClientsTest, TheConversionLogIsReadBackWithinItsBounds)
+{
+    const std::string record = R"({"event":"conversion","conversionId":"123","label":"label"})";
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::string text;
+        bool alreadyReported;
+    };
+    const Case cases[] = {
+        {"our record", Kind::Text, record + "\n", true},
+        // Longer than any line the recorder writes: not ours, never parsed.
+        {"a record padded to 16 MB on one line", Kind::Text,
+         R"({"event":"conversion","conversionId":"123","label":"label","pad":")" + std::string(16u << 20, 'p')
+             + "\"}\n",
+         false},
+        {"our record after 5 MB of other lines", Kind::Text, std::string(5u << 20, '\n') + record + "\n", true},
+        {"fields of other types", Kind::Text,
+         R"({"event":5,"conversionId":["123"],"label":null,"kind":"conversion"})"
+         "\n",
+         false},
+        {"a folder", Kind::Folder, "", false},
+        {"a FIFO with no writer", Kind::Fifo, "", false},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = documentsDirectory() / ("ads-" + std::to_string(++round));
+        auto recorder = std::make_shared<ServiceRecorder>(AdConversionPing::kServiceName, folder);
+        makeOddFile(recorder->getFilePath(), c.kind, c.text);
+        const auto sizeBefore = c.kind == Kind::Text ? std::filesystem::file_size(recorder->getFilePath()) : 0;
+        AdConversionPing(recorder).report("123", "label", "20.00", false);
+        if (c.kind != Kind::Text) {
+            continue; // reported, or refused with a log line; no hang, no throw
+        }
+        const auto sizeAfter = std::filesystem::file_size(recorder->getFilePath());
+        EXPECT_EQ(sizeAfter == sizeBefore, c.alreadyReported);
+    }
+}
+
+TEST_F(ServiceClientsTest, AServiceLogLineHasALengthBoundAndOnlyARegularFileIsWritten)
+{
+    ServiceRecorder recorder("bounded", documentsDirectory() / "services");
+    ASSERT_TRUE(recorder.record("handleOpenUrl", {{"url", std::string(1024 * 1024, 'u')}}));
+    ASSERT_TRUE(recorder.record("track", {{"name", "short"}}));
+    const auto lines = readServiceLog(recorder.getFilePath());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].value("event", ""), "handleOpenUrl");
+    EXPECT_FALSE(lines[0].contains("url"));
+    EXPECT_GT(lines[0].value("omittedBytes", 0u), 1024u * 1024u);
+    EXPECT_EQ(lines[1].value("name", ""), "short");
+    EXPECT_LE(std::filesystem::file_size(recorder.getFilePath()), 2 * ServiceRecorder::kMaxLineBytes);
+
+    ServiceRecorder toFifo("fifo", documentsDirectory() / "services");
+    ASSERT_EQ(::mkfifo(toFifo.getFilePath().c_str(), 0600), 0);
+    EXPECT_FALSE(toFifo.record("track")) << "refused at once, not waiting for a reader";
 }
 
 } // namespace
