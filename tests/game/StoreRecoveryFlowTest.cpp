@@ -118,6 +118,18 @@ TEST_F(StoreRecoveryFlowTest, TheLearnerAndEveryAnswerOutliveWhatTheMachineDidTo
          "Alert \"Oops!\": Something went wrong with the learners' saved data.\n\nEverything saved up to the last "
          "time Numblewick was closed is back",
          false},
+        // Read as a store of version 0 to migrate: it must not go over the
+        // last good copy first.
+        {"the store emptied",
+         [](const fs::path& store) {
+             writeFileBytes(store, "");
+             fs::remove(store.string() + "-wal");
+             fs::remove(store.string() + "-shm");
+         },
+         "put back from its last good copy",
+         "Alert \"Oops!\": Something went wrong with the learners' saved data.\n\nEverything saved up to the last "
+         "time Numblewick was closed is back",
+         false},
         {"another store's log beside it",
          [this](const fs::path& store) { writeFileBytes(store.string() + "-wal", logOfAnotherStore()); },
          "is not its own", "Alert \"Learners' data checked\": A file that did not belong", false},

@@ -15,6 +15,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/QueryCompiler.h"
@@ -62,6 +63,13 @@ std::string modificationTimeText(const fs::path& path)
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
     return text;
+}
+
+// The game's model of a version a store file says it has (null for one it
+// does not know): what a copy must hold to be put back.
+std::shared_ptr<const ManagedObjectModel> ourModel(int version)
+{
+    return QuorvaneModel::model(version);
 }
 
 void removeIfPresent(const fs::path& path)
@@ -114,6 +122,7 @@ std::shared_ptr<ManagedObjectContext> CoreDataStore::getMainQueueContext()
             registerDefaultContextWithModels(created);
             context = std::move(created);
         }
+        tellIfNoLastGoodCopyKept();
     }
     return context;
 }
@@ -216,15 +225,7 @@ bool CoreDataStore::migrate(std::string* error)
         }
         return false;
     }
-    // The file as it is now is the newest good state of the learners; a
-    // failed step must be able to go back to it.
-    std::string copyError;
-    const fs::path location = persistentStoreURL()[0];
-    if (StoreFileCopy::isIntact(location) && StoreFileCopy::write(location, lastGoodCopyPath(), &copyError)) {
-        spdlog::info("The store is kept as {} before it is migrated", lastGoodCopyPath().string());
-    } else if (!copyError.empty()) {
-        spdlog::warn("No copy of the store could be kept before it is migrated: {}", copyError);
-    }
+    keepCopyBeforeMigration();
     const bool migrated = QuorvaneModel::migrator().migrateStoreAt(
         persistentStoreURL()[0], [](double progress) { spdlog::info("migration progress: {:f}", progress); }, &reason);
     if (migrated) {
@@ -443,6 +444,10 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
         message += "\n\n";
         message += kKeptCopyAlertText + lastSetAsideName;
     }
+    for (const std::string& name : copiesSetAside) {
+        message += "\n\n";
+        message += kCopySetAsideAlertText + name;
+    }
     spdlog::error("The store {} was {}; {}{}", persistentStoreURL()[0].string(),
                   cause == RefreshCause::UpgradeFailed ? "not brought up to date" : "damaged",
                   restoredFrom ? "its last good copy of " + *restoredFrom + " was put back" : "the seed replaces it",
@@ -457,18 +462,137 @@ fs::path CoreDataStore::lastGoodCopyPath() const
     return main.string() + kLastGoodSuffix;
 }
 
+fs::path CoreDataStore::preMigrationCopyPath() const
+{
+    const fs::path main = persistentStoreURL()[0];
+    return main.string() + kPreMigrationSuffix;
+}
+
 bool CoreDataStore::keepLastGoodCopy()
 {
     if (!coordinator || coordinator->isInMemory() || fileProtected) {
         return false;
     }
+    const fs::path copy = lastGoodCopyPath();
     std::string error;
-    if (!StoreFileCopy::write(coordinator->database(), lastGoodCopyPath(), &error)) {
-        spdlog::warn("The last good copy of the store could not be written: {}", error);
+    const bool kept = clearForNewCopy(copy, &error) && StoreFileCopy::write(coordinator->database(), copy, &error);
+    if (kept) {
+        spdlog::info("The store is kept as its last good copy {}", copy.string());
+    } else {
+        spdlog::error("No last good copy of the store could be kept as {}: {}", copy.string(), error);
+    }
+    rememberLastGoodCopyKept(kept);
+    return kept;
+}
+
+void CoreDataStore::keepCopyBeforeMigration()
+{
+    // The file as it is now is the newest state of the learners; a failed
+    // step must be able to go back to it. An empty or foreign file is no
+    // copy at all, and the last good copy is never the one replaced.
+    const fs::path location = persistentStoreURL()[0];
+    std::string error;
+    // Read through its log: that is what the copy holds.
+    const auto version =
+        PersistentStore::storeVersionAt(location, ourModel, &error, SqliteDatabase::OpenMode::ReadOnly);
+    if (!version) {
+        spdlog::warn("No copy of the store is kept before it is migrated: {}", error);
+        return;
+    }
+    const fs::path copy = preMigrationCopyPath();
+    if (clearForNewCopy(copy, &error) && StoreFileCopy::write(location, copy, &error)) {
+        spdlog::info("The store of model version {} is kept as {} before it is migrated", *version, copy.string());
+    } else {
+        spdlog::warn("No copy of the store could be kept before it is migrated: {}", error);
+    }
+}
+
+bool CoreDataStore::clearForNewCopy(const fs::path& copy, std::string* error)
+{
+    std::error_code failure;
+    const fs::file_status status = fs::symlink_status(copy, failure);
+    if (!fs::exists(status)) {
+        return true;
+    }
+    if (fs::is_symlink(status)) {
+        // The copy is renamed over the link itself; the file it points to is
+        // not the game's and stays as it is.
+        spdlog::warn("The link {} is replaced by a copy of the store; what it points to is left alone", copy.string());
+        return true;
+    }
+    if (!fs::is_regular_file(status)) {
+        *error = copy.string() + " is a folder or other item, not a file; it is left alone";
         return false;
     }
-    spdlog::info("The store is kept as its last good copy {}", lastGoodCopyPath().string());
-    return true;
+    std::string reason;
+    if (PersistentStore::storeVersionAt(copy, ourModel, &reason) || setCopyAside(copy, reason)) {
+        return true;
+    }
+    *error = copy.string() + " is not a store of ours (" + reason + ") and could not be set aside";
+    return false;
+}
+
+std::optional<std::string> CoreDataStore::setCopyAside(const fs::path& copy, const std::string& reason)
+{
+    // Under the damaged name, so the rule that keeps damaged stores holding
+    // learners keeps it too.
+    const fs::path main = persistentStoreURL()[0];
+    const fs::path target = main.string() + damagedStamp(main);
+    std::error_code error;
+    fs::rename(copy, target, error);
+    if (error) {
+        spdlog::error("The copy {} is not a store of ours ({}) and could not be set aside as {}: {}", copy.string(),
+                      reason, target.string(), error.message());
+        return std::nullopt;
+    }
+    spdlog::warn("The copy {} is not a store of ours ({}); it is kept as {}", copy.string(), reason, target.string());
+    keepNewestDamagedStores();
+    return target.filename().string();
+}
+
+void CoreDataStore::rememberLastGoodCopyKept(bool kept)
+{
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    if (!kept) {
+        settings.setBool(kLastGoodCopyFailedKey, true);
+        return;
+    }
+    // A later failure is told again.
+    for (const char* key : {kLastGoodCopyFailedKey, kLastGoodCopyFailureToldKey}) {
+        if (settings.hasKey(key)) {
+            settings.removeObjectForKey(key);
+        }
+    }
+}
+
+void CoreDataStore::tellIfNoLastGoodCopyKept()
+{
+    if (lastGoodCopyChecked || !coordinator || coordinator->isInMemory() || fileProtected) {
+        return;
+    }
+    lastGoodCopyChecked = true;
+    const fs::path copy = lastGoodCopyPath();
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(copy, error);
+    // A link is replaced by the copy at exit; a folder or other item is not.
+    const bool blocked = fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status);
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    if (!blocked && !settings.boolForKey(kLastGoodCopyFailedKey)) {
+        return;
+    }
+    const std::string why =
+        blocked ? copy.string() + " is a folder or other item, not a file" : "the last clean exit could not write it";
+    if (settings.boolForKey(kLastGoodCopyFailureToldKey)) {
+        spdlog::warn("Still no last good copy of the store can be kept: {} (told before)", why);
+        return;
+    }
+    settings.setBool(kLastGoodCopyFailureToldKey, true);
+    spdlog::error("No last good copy of the store can be kept: {}. A damage would lose what was played since the "
+                  "store was last kept; the person is told once",
+                  why);
+    AlertCenter::defaultCenter().showAlert({kNoLastGoodCopyAlertTitle,
+                                            std::string(kNoLastGoodCopyAlertText) + copy.filename().string(),
+                                            {kResetAlertButton}});
 }
 
 std::optional<std::int64_t> CoreDataStore::refillFromSeed(const std::string& entityName)
@@ -521,38 +645,64 @@ std::optional<std::int64_t> CoreDataStore::refillFromSeed(const std::string& ent
 
 std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
 {
-    const fs::path copy = lastGoodCopyPath();
-    std::error_code ignored;
-    if (!fs::is_regular_file(copy, ignored)) {
-        return std::nullopt;
+    copiesSetAside.clear();
+    struct Candidate {
+        fs::path path;
+        int version;
+        fs::file_time_type written;
+    };
+    std::vector<Candidate> candidates;
+    for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(copy, error);
+        if (!fs::exists(status)) {
+            continue;
+        }
+        // What a link points to is not a copy the game made.
+        if (!fs::is_regular_file(status)) {
+            spdlog::error("The copy {} cannot be put back: it is {}", copy.string(),
+                          fs::is_symlink(status) ? "a symbolic link, which is not followed" : "not a regular file");
+            continue;
+        }
+        std::string reason;
+        const auto version = PersistentStore::storeVersionAt(copy, ourModel, &reason);
+        if (!version) {
+            spdlog::error("The copy {} cannot be put back: {}", copy.string(), reason);
+            if (auto name = setCopyAside(copy, reason)) {
+                copiesSetAside.push_back(*name);
+            }
+            continue;
+        }
+        candidates.push_back({copy, *version, fs::last_write_time(copy, error)});
     }
-    std::string error;
-    const auto version = StoreFileCopy::userVersion(copy);
-    if (!StoreFileCopy::isIntact(copy, &error) || !version || *version > QuorvaneModel::kCurrentVersion
-        || *version < QuorvaneModel::kOldestMigratableVersion) {
-        spdlog::error("The last good copy {} cannot be put back: {}", copy.string(),
-                      error.empty() ? "it is of model version " + std::to_string(version.value_or(0)) : error);
-        return std::nullopt;
-    }
+    // The newer copy holds more of what was played; the last good one first
+    // when they are of the same moment.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.written > b.written; });
     const auto locations = persistentStoreURL();
-    for (std::size_t i = 1; i < locations.size(); ++i) {
-        removeIfPresent(locations[i]);
+    for (const Candidate& candidate : candidates) {
+        for (std::size_t i = 1; i < locations.size(); ++i) {
+            removeIfPresent(locations[i]);
+        }
+        std::string error;
+        if (!StoreFileCopy::copyBytes(candidate.path, locations[0], &error)) {
+            spdlog::error("The copy {} could not be put back: {}", candidate.path.string(), error);
+            continue;
+        }
+        if (candidate.version != QuorvaneModel::kCurrentVersion
+            && !QuorvaneModel::migrator().migrateStoreAt(locations[0], {}, &error)) {
+            spdlog::error("The copy {} could not be migrated: {}", candidate.path.string(), error);
+            removeIfPresent(locations[0]);
+            continue;
+        }
+        const std::string when = modificationTimeText(candidate.path);
+        spdlog::warn("The store is put back from its {} copy {} of {}: {} learners, {} answers",
+                     candidate.path == lastGoodCopyPath() ? "last good" : "pre-migration", candidate.path.string(),
+                     when, StoreFileCopy::rowCount(locations[0], Student::kEntityName).value_or(0),
+                     StoreFileCopy::rowCount(locations[0], GameLog::kEntityName).value_or(0));
+        return when;
     }
-    if (!StoreFileCopy::copyBytes(copy, locations[0], &error)) {
-        spdlog::error("The last good copy {} could not be put back: {}", copy.string(), error);
-        return std::nullopt;
-    }
-    if (*version != QuorvaneModel::kCurrentVersion
-        && !QuorvaneModel::migrator().migrateStoreAt(locations[0], {}, &error)) {
-        spdlog::error("The last good copy {} could not be migrated: {}", copy.string(), error);
-        removeIfPresent(locations[0]);
-        return std::nullopt;
-    }
-    const std::string when = modificationTimeText(copy);
-    spdlog::warn("The store is put back from its last good copy {} of {}: {} learners, {} answers", copy.string(), when,
-                 StoreFileCopy::rowCount(locations[0], Student::kEntityName).value_or(0),
-                 StoreFileCopy::rowCount(locations[0], GameLog::kEntityName).value_or(0));
-    return when;
+    return std::nullopt;
 }
 
 void CoreDataStore::setForeignLogAside()
@@ -736,26 +886,46 @@ void CoreDataStore::keepNewestDamagedStores()
     // Dates sort as text, and a same-second copy's "-N" after its first.
     std::sort(copies.begin(), copies.end());
     const std::size_t firstKept = copies.size() - kKeptDamagedStores;
-    std::int64_t mostKept = 0;
+    // What a copy may hold of the learners: its learner rows; a copy whose
+    // rows cannot be read ranks above every counted one (damage that hides
+    // learners does not make them none), and by its size among those (the
+    // store is never vacuumed, so a bigger copy held more).
+    using Worth = std::pair<bool, std::int64_t>;
+    const auto worthOf = [&](const std::string& name) {
+        const fs::path path = main.parent_path() / name;
+        if (const auto rows = learnerRowsIn(path)) {
+            return Worth{false, *rows};
+        }
+        std::error_code sizeError;
+        const auto size = fs::file_size(path, sizeError);
+        return Worth{true, sizeError ? 0 : static_cast<std::int64_t>(size)};
+    };
+    Worth mostKept{false, 0};
     for (std::size_t i = firstKept; i < copies.size(); ++i) {
-        mostKept = std::max(mostKept, learnerRowsIn(main.parent_path() / copies[i]));
+        mostKept = std::max(mostKept, worthOf(copies[i]));
     }
-    // The older copy with the most learner rows stays when it holds more
-    // than every newer one: after a first damage, later copies are mostly
-    // of the seed or of a learner made again.
+    // The older copy worth the most stays when it is worth more than every
+    // newer one: after a first damage, later copies are mostly of the seed
+    // or of a learner made again.
     std::optional<std::size_t> richest;
-    std::int64_t mostOlder = mostKept;
+    Worth mostOlder = mostKept;
     for (std::size_t i = 0; i < firstKept; ++i) {
-        const std::int64_t rows = learnerRowsIn(main.parent_path() / copies[i]);
-        if (rows > mostOlder) {
-            mostOlder = rows;
+        const Worth worth = worthOf(copies[i]);
+        if (worth > mostOlder) {
+            mostOlder = worth;
             richest = i;
         }
     }
     for (std::size_t i = 0; i < firstKept; ++i) {
         if (richest == i) {
-            spdlog::warn("The damaged store copy {} is kept: it holds the most learner rows ({})", copies[i],
-                         mostOlder);
+            if (mostOlder.first) {
+                spdlog::warn("The damaged store copy {} is kept: its learner rows cannot be counted, so it may hold "
+                             "learners, and it is the largest such copy ({} bytes)",
+                             copies[i], mostOlder.second);
+            } else {
+                spdlog::warn("The damaged store copy {} is kept: it holds the most learner rows ({})", copies[i],
+                             mostOlder.second);
+            }
             continue;
         }
         for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -767,10 +937,30 @@ void CoreDataStore::keepNewestDamagedStores()
     }
 }
 
-std::int64_t CoreDataStore::learnerRowsIn(const fs::path& path)
+std::optional<std::int64_t> CoreDataStore::learnerRowsIn(const fs::path& path)
 {
-    return StoreFileCopy::rowCount(path, Student::kEntityName).value_or(0)
-        + StoreFileCopy::rowCount(path, GameLog::kEntityName).value_or(0);
+    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::Immutable);
+    if (!database) {
+        return std::nullopt;
+    }
+    std::int64_t rows = 0;
+    for (const char* table : {Student::kEntityName, GameLog::kEntityName}) {
+        SqliteStatement listed =
+            database->prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+        if (!listed.isValid() || !listed.bindText(1, table) || listed.step() != SqliteStatement::StepResult::Row) {
+            return std::nullopt;
+        }
+        // A file without the table (empty, foreign) holds none of its rows.
+        if (listed.columnInteger(0) == 0) {
+            continue;
+        }
+        SqliteStatement counted = database->prepare(std::string("SELECT count(*) FROM \"") + table + "\"");
+        if (!counted.isValid() || counted.step() != SqliteStatement::StepResult::Row) {
+            return std::nullopt;
+        }
+        rows += counted.columnInteger(0);
+    }
+    return rows;
 }
 
 void CoreDataStore::registerDefaultContextWithModels(const std::shared_ptr<ManagedObjectContext>& mainContext)

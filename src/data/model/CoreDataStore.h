@@ -2,13 +2,14 @@
 // Owns the game's object store: the model, the store file
 // "quorvane-model.sqlite" in the documents folder and the one main-queue
 // context every record lives in. Installs the seed from the bundle, migrates
-// old files, keeps a last good copy of the store at each clean exit and
-// before each migration, sets a foreign write-ahead log aside before anything
-// opens the file for writing, and when the file is damaged sets it aside,
-// puts the last good copy back (or the seed) and says what was lost. A file
-// that is newer, read-only, not a file or in use is never changed: the launch
-// runs in memory (on a copy of the learners when the file can be read, and
-// says so) or stops. One shared instance for the life of the process.
+// old files, keeps a last good copy of the store at each clean exit and a
+// copy beside it before each migration, sets a foreign write-ahead log aside
+// before anything opens the file for writing, and when the file is damaged
+// sets it aside, puts a copy of ours back (or the seed) and says what was
+// lost. A file that is newer, read-only, not a file or in use is never
+// changed: the launch runs in memory (on a copy of the learners when the file
+// can be read, and says so) or stops. One shared instance for the life of
+// the process.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -56,12 +57,34 @@ public:
     // A damaged store is renamed to its name plus this and the date; the
     // newest kKeptDamagedStores of them are kept, and besides them the older
     // copy holding the most learner rows, when it holds more than every kept
-    // one: the first damage after real play is never the copy removed.
+    // one (a copy whose rows cannot be read holds more than any counted one,
+    // the larger the more): the first damage after real play is never the
+    // copy removed.
     static constexpr const char* kDamagedSuffix = ".damaged-";
     static constexpr int kKeptDamagedStores = 3;
-    // The last good copy of the store, written at each clean exit and before
-    // each migration; put back when the store is damaged.
+    // The last good copy of the store, written at each clean exit; put back
+    // when the store is damaged. Only a store of ours ever goes over it, and
+    // one that is not (damaged, foreign, empty) is first set aside under the
+    // damaged name, like a damaged store.
     static constexpr const char* kLastGoodSuffix = ".last-good";
+    // The store as it was before its last migration, beside the last good
+    // copy (never over it); put back instead when it is the newer of the two.
+    static constexpr const char* kPreMigrationSuffix = ".pre-migration";
+    // Added to the damage alert when a copy that could have been put back was
+    // not a store of ours; followed by the name it is kept under.
+    static constexpr const char* kCopySetAsideAlertText =
+        "The earlier copy could not be used either. It was kept in the game's data folder as:\n";
+    // Told once (remembered in the settings until a copy is kept again) when
+    // a clean exit could not keep the last good copy; followed by its name.
+    static constexpr const char* kNoLastGoodCopyAlertTitle = "Spare copy not kept";
+    static constexpr const char* kNoLastGoodCopyAlertText =
+        "Each time Numblewick closes it keeps a spare copy of the learners' saved data, but it cannot: something "
+        "else stands where the copy belongs, or the copy could not be written. The learners' data itself is safe. A "
+        "grown-up can move this item out of the game's data folder:\n";
+    // The settings that remember a clean exit that kept no last good copy,
+    // and that the person was told.
+    static constexpr const char* kLastGoodCopyFailedKey = "StoreLastGoodCopyFailed";
+    static constexpr const char* kLastGoodCopyFailureToldKey = "StoreLastGoodCopyFailureTold";
     // A log that is not the store's own is renamed to the log's name plus
     // this and the date.
     static constexpr const char* kForeignLogSuffix = ".foreign-";
@@ -129,14 +152,17 @@ public:
     // the game must not change (newer, read-only, in use) is left where it is.
     std::shared_ptr<PersistentStore> refreshPersistenceStore(bool retry);
     std::shared_ptr<PersistentStore> refreshPersistenceStore(bool retry, RefreshCause cause);
-    // Writes the open store's last good copy (clean exit). Nothing is written
-    // for a store running in memory.
+    // Writes the open store's last good copy (clean exit), after setting
+    // aside one there that is not a store of ours. Nothing is written for a
+    // store running in memory. A failure is logged and remembered, so the
+    // next launch tells the person.
     bool keepLastGoodCopy();
     // Copies the rows of an entity's table (its family's) from the seed into
     // the open store when the store's table is empty: reference data lost
     // while learners are there to keep. The rows added; nullopt on failure.
     std::optional<std::int64_t> refillFromSeed(const std::string& entityName);
     std::filesystem::path lastGoodCopyPath() const;
+    std::filesystem::path preMigrationCopyPath() const;
     // Lets go of the context, model and store and sets the store files aside.
     void reset();
     // Renames whichever of the three store files exist to the damaged name
@@ -179,11 +205,27 @@ private:
     // Sets a write-ahead log beside the store aside when it is not the
     // store's own; once a launch, before any write open.
     void setForeignLogAside();
-    // Puts the last good copy in place of the store (migrated when older);
-    // the copy's date and time as text, nullopt when there was none usable.
+    // Puts the newest of the last good and pre-migration copies that is a
+    // store of ours in place of the store (migrated when older); a regular
+    // file that is not is set aside, a link or folder is left alone. The
+    // copy's date and time as text, nullopt when none could be put back.
     std::optional<std::string> restoreLastGoodCopy();
-    // Learner rows (learners and answers) a file holds; 0 when unreadable.
-    static std::int64_t learnerRowsIn(const std::filesystem::path& path);
+    // Copies the store, when it is a store of ours, to the pre-migration copy.
+    void keepCopyBeforeMigration();
+    // Makes room for a new copy at `copy`: a regular file there that is not
+    // a store of ours is set aside; false (with the reason) when something
+    // stays in the way.
+    bool clearForNewCopy(const std::filesystem::path& copy, std::string* error);
+    // Renames a copy that is not a store of ours to the damaged name (kept
+    // as a damaged store is); the name, or nullopt when it stayed.
+    std::optional<std::string> setCopyAside(const std::filesystem::path& copy, const std::string& reason);
+    void rememberLastGoodCopyKept(bool kept);
+    // Tells the person, once, when a clean exit kept no last good copy or
+    // something that is not a file stands where it belongs.
+    void tellIfNoLastGoodCopyKept();
+    // Learner rows (learners and answers) a file holds; a table it lacks
+    // holds none; nullopt when they cannot be read: it may hold learners.
+    static std::optional<std::int64_t> learnerRowsIn(const std::filesystem::path& path);
 
     std::shared_ptr<ManagedObjectContext> context;
     std::shared_ptr<PersistentStore> coordinator;
@@ -198,6 +240,9 @@ private:
     bool logChecked = false;
     // The name the last damaged store was set aside under.
     std::string lastSetAsideName;
+    // The names copies that could not be put back were set aside under.
+    std::vector<std::string> copiesSetAside;
+    bool lastGoodCopyChecked = false;
 };
 
 } // namespace quorvane

@@ -232,4 +232,31 @@ std::optional<PersistentStore::Metadata> PersistentStore::metadataForStoreAt(con
     return Metadata{*version};
 }
 
+std::optional<int> PersistentStore::storeVersionAt(const std::filesystem::path& path, const ModelOfVersion& modelOf,
+                                                   std::string* error, SqliteDatabase::OpenMode mode)
+{
+    std::error_code status;
+    if (std::filesystem::symlink_status(path, status).type() != std::filesystem::file_type::regular) {
+        setError(error, path.string() + " is not a regular file");
+        return std::nullopt;
+    }
+    auto database = SqliteDatabase::open(path, mode, error);
+    if (!database) {
+        return std::nullopt;
+    }
+    const auto version = database->userVersion(error);
+    if (!version) {
+        return std::nullopt;
+    }
+    const auto model = modelOf(*version);
+    if (!model) {
+        setError(error, "it is of model version " + std::to_string(*version) + ", which this game does not know");
+        return std::nullopt;
+    }
+    if (!check(*database, *model, error)) {
+        return std::nullopt;
+    }
+    return version;
+}
+
 } // namespace quorvane

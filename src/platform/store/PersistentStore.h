@@ -5,6 +5,7 @@
 // reads and writes through it. Owned by whoever opened it (CoreDataStore),
 // shared with the context.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,17 @@ public:
     // there is no file or it is not a database.
     static std::optional<Metadata> metadataForStoreAt(const std::filesystem::path& path, std::string* error = nullptr,
                                                       Failure* failure = nullptr);
+    // Which model a file of a version should hold; null for a version no
+    // model of this game knows.
+    using ModelOfVersion = std::function<std::shared_ptr<const ManagedObjectModel>(int version)>;
+    // The model version of the file when it is a store of the model
+    // `modelOf` gives for that version: a regular file (a link is not
+    // followed), intact, with every table and column of that model. Read
+    // with `mode` (immutable unless the file's log must be read too), so
+    // nothing of the file changes. Nullopt with the reason otherwise.
+    static std::optional<int> storeVersionAt(const std::filesystem::path& path, const ModelOfVersion& modelOf,
+                                             std::string* error = nullptr,
+                                             SqliteDatabase::OpenMode mode = SqliteDatabase::OpenMode::Immutable);
     // The kind of failure an SQLite result code stands for.
     static Failure failureForResultCode(int resultCode);
 

@@ -1,0 +1,291 @@
+// The store and the copies kept of it when files in the data folder are not
+// what they should be: an emptied or foreign store, a last good copy that is
+// damaged, empty of tables, a link or a folder, damage again after a reset.
+// Each sequence of launches is judged by which files still hold the learner
+// afterwards: while any file held her, one must still.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/model/GameLog.h"
+#include "data/model/GamePlay.h"
+#include "data/model/GamePlaySkill.h"
+#include "data/model/Scene.h"
+#include "data/model/SkillTypeAddition.h"
+#include "data/model/Student.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/SqliteStatement.h"
+#include "support/StoreTestFixture.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLearner = "maya-learner-17";
+// A learner of a file outside the data folder.
+constexpr const char* kStranger = "ben-elsewhere-42";
+// Enough answers that her store is pages longer than the seed.
+constexpr int kAnswers = 400;
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class LastGoodCopyTest : public StoreTestFixture {
+protected:
+    void SetUp() override
+    {
+        StoreTestFixture::SetUp();
+        buildSeed([](const auto& context) {
+            auto scene = Scene::createManagedObjectInContext(context);
+            scene->setEntityId(1);
+            scene->setName("intro");
+            SkillTypeAddition::createManagedObjectInContext(context)->setEntityId(101);
+        });
+    }
+
+    static void buildLearnerStore(const fs::path& path, const std::string& login, int answers = kAnswers,
+                                  int version = QuorvaneModel::kCurrentVersion)
+    {
+        buildStore(
+            path,
+            [&](const auto& context) {
+                auto student = Student::createManagedObjectInContext(context);
+                student->setEntityId(1);
+                student->setLogin(login);
+                auto play = GamePlay::createManagedObjectInContext(context);
+                play->setEntityId(1);
+                play->setStudent(student);
+                auto skill = GamePlaySkill::createManagedObjectInContext(context);
+                skill->setGamePlay(play);
+                for (int i = 0; i < answers; ++i) {
+                    auto answer = GameLog::createManagedObjectInContext(context);
+                    answer->setEntityId(i + 1);
+                    answer->setEquation(std::to_string(i) + "+1");
+                    answer->setGamePlaySkill(skill);
+                }
+            },
+            version);
+    }
+
+    // A file of SQL run by another program; the path is replaced.
+    static void writeDatabase(const fs::path& path, const std::string& sql)
+    {
+        fs::remove(path);
+        std::string error;
+        auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadWriteCreate, &error);
+        ASSERT_TRUE(database) << error;
+        ASSERT_TRUE(database->execute(sql, &error)) << error;
+    }
+
+    // The header overwritten: SQLite reads nothing of the file, but every
+    // page of the learner is still in it.
+    static void smash(const fs::path& path)
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file << std::string(100, 'x');
+    }
+
+    static void removeLogs(const fs::path& path)
+    {
+        for (const char* suffix : {"-wal", "-shm"}) {
+            fs::remove(path.string() + suffix);
+        }
+    }
+
+    // Her row read immutable; a file SQLite cannot read at all still holds
+    // her when her row's bytes are in it (a tool can get her back).
+    static bool holds(const fs::path& path, const std::string& login)
+    {
+        if (auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::Immutable)) {
+            SqliteStatement statement = database->prepare("SELECT count(*) FROM Student WHERE login = ?1");
+            if (statement.isValid() && statement.bindText(1, login)
+                && statement.step() == SqliteStatement::StepResult::Row) {
+                return statement.columnInteger(0) > 0;
+            }
+        }
+        return readBytes(path).find(login) != std::string::npos;
+    }
+
+    static std::int64_t answersIn(const fs::path& path)
+    {
+        auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::Immutable);
+        SqliteStatement statement = database ? database->prepare("SELECT count(*) FROM GameLog") : SqliteStatement();
+        return statement.isValid() && statement.step() == SqliteStatement::StepResult::Row ? statement.columnInteger(0)
+                                                                                           : -1;
+    }
+
+    // The kinds of the regular files of the data folder holding `login`:
+    // store, last-good, pre-migration, damaged (one entry per copy).
+    std::vector<std::string> holders(const std::string& login) const
+    {
+        std::vector<std::string> kinds;
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || entry.is_symlink() || name.ends_with("-wal") || name.ends_with("-shm")
+                || !holds(entry.path(), login)) {
+                continue;
+            }
+            const std::string store = storePath().filename().string();
+            const std::string rest = name.starts_with(store) ? name.substr(store.size()) : "/" + name;
+            kinds.push_back(rest.empty() ? "store" : rest.starts_with(".damaged-") ? "damaged" : rest.substr(1));
+        }
+        std::sort(kinds.begin(), kinds.end());
+        return kinds;
+    }
+
+    // The copies' names are the parent's to find: spelt out.
+    fs::path lastGood() const { return storePath().string() + ".last-good"; }
+
+    void clearDocuments() const
+    {
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            fs::remove_all(entry.path());
+        }
+    }
+};
+
+TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithoutTheLearner)
+{
+    struct Launch {
+        // What happens to the files before the launch.
+        std::function<void()> harm;
+        bool cleanExit = true;
+    };
+    struct Case {
+        const char* name;
+        // The folder beside the learner's store (the store is built first).
+        std::function<void()> prepare;
+        std::vector<Launch> launches;
+        std::vector<std::string> holders;
+        // Times the person is told that no last good copy can be kept.
+        int noCopyAlerts = 0;
+        // Answers in the store and in the last good copy afterwards, when set.
+        std::int64_t storeAnswers = -1;
+        std::int64_t lastGoodAnswers = -1;
+    };
+    const auto copyStoreToLastGood = [&] { fs::copy_file(storePath(), lastGood()); };
+    const auto emptyStore = [&] {
+        std::ofstream(storePath(), std::ios::trunc);
+        removeLogs(storePath());
+    };
+    const auto smashStore = [&] {
+        smash(storePath());
+        removeLogs(storePath());
+    };
+    // Damage that leaves every row readable: the copy set aside can be
+    // counted, and pruned.
+    const auto dropTable = [&] {
+        std::string error;
+        auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database && database->execute("DROP TABLE SkillType", &error)) << error;
+    };
+    const fs::path elsewhere = environment().rootDirectory() / "elsewhere.sqlite";
+    const std::vector<Case> cases = {
+        {"the store emptied", copyStoreToLastGood, {{emptyStore}}, {"last-good", "store"}},
+        {"a foreign file of model version 0 in the store's place",
+         copyStoreToLastGood,
+         {{[&] { writeDatabase(storePath(), "CREATE TABLE notes (text TEXT)"); }}},
+         {"last-good", "store"}},
+        {"a foreign file of model version 6 in the store's place",
+         copyStoreToLastGood,
+         {{[&] { writeDatabase(storePath(), "CREATE TABLE notes (text TEXT); PRAGMA user_version = 6"); }}},
+         {"last-good", "store"}},
+        // Put back, it would be refused at every launch until the damaged
+        // store holding her was pruned.
+        {"a last good copy of our version with no tables, the store damaged",
+         [&] { writeDatabase(lastGood(), "PRAGMA user_version = 7"); },
+         {{smashStore}, {}, {}, {}},
+         {"damaged"}},
+        // Her two copies cannot be read; later damage leaves copies of the
+        // seed that can, or that cannot but are smaller.
+        {"both damaged, then the store damaged again at each launch",
+         [&] {
+             copyStoreToLastGood();
+             smash(lastGood());
+         },
+         {{smashStore}, {dropTable}, {smashStore}, {dropTable}},
+         {"damaged"}},
+        {"a last good copy that links to another learner's store, the store damaged",
+         [&] {
+             buildLearnerStore(elsewhere, kStranger);
+             fs::create_symlink(elsewhere, lastGood());
+         },
+         {{smashStore}},
+         {"damaged"}},
+        {"a folder where the last good copy belongs",
+         [&] { fs::create_directory(lastGood()); },
+         {{}, {}, {}},
+         {"store"},
+         1},
+        // Migrated, then killed; then the store is damaged: the copy made
+        // before the migration is the newer one, and the last good copy was
+        // never written over.
+        {"a store of the version before, migrated beside its last good copy",
+         [&] {
+             fs::remove(storePath());
+             buildLearnerStore(storePath(), kLearner, kAnswers + 5, QuorvaneModel::kCurrentVersion - 1);
+             buildLearnerStore(lastGood(), kLearner, kAnswers, QuorvaneModel::kCurrentVersion - 1);
+             fs::last_write_time(lastGood(), fs::last_write_time(lastGood()) - std::chrono::hours(1));
+         },
+         {{{}, false}, {smashStore, false}},
+         {"damaged", "last-good", "pre-migration", "store"},
+         0,
+         kAnswers + 5,
+         kAnswers},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreDataStore::resetDefaultStoreForTesting();
+        AlertCenter::defaultCenter().resetForTesting();
+        UserDefaults::resetStandardForTesting();
+        clearDocuments();
+        fs::remove(elsewhere);
+        buildLearnerStore(storePath(), kLearner);
+        c.prepare();
+        ASSERT_FALSE(holders(kLearner).empty());
+
+        int noCopyAlerts = 0;
+        for (const Launch& launch : c.launches) {
+            SCOPED_TRACE(&launch - c.launches.data());
+            if (launch.harm) {
+                launch.harm();
+            }
+            startStore();
+            if (launch.cleanExit) {
+                CoreDataStore::defaultStore().keepLastGoodCopy();
+            }
+            for (const auto& alert : AlertCenter::defaultCenter().takePendingAlerts()) {
+                noCopyAlerts += alert.title == "Spare copy not kept";
+            }
+            CoreDataStore::resetDefaultStoreForTesting();
+            EXPECT_FALSE(holders(kLearner).empty()) << "no file holds the learner";
+        }
+
+        EXPECT_EQ(holders(kLearner), c.holders);
+        EXPECT_TRUE(holders(kStranger).empty()) << "a learner of a file outside the folder came in";
+        EXPECT_EQ(noCopyAlerts, c.noCopyAlerts);
+        if (c.storeAnswers >= 0) {
+            EXPECT_EQ(answersIn(storePath()), c.storeAnswers);
+        }
+        if (c.lastGoodAnswers >= 0) {
+            EXPECT_EQ(answersIn(lastGood()), c.lastGoodAnswers);
+        }
+        if (fs::exists(elsewhere)) {
+            EXPECT_TRUE(holds(elsewhere, kStranger)) << "what the link points to is left alone";
+        }
+    }
+}
+
+} // namespace
+} // namespace quorvane
