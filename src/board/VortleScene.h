@@ -147,8 +147,9 @@ public:
     static constexpr double TabletLabelScale = 1.2;
     static constexpr double PhoneLabelScale = 2.0;
     static constexpr double CandyLabelOpacity = 0.75;
-    // The widest a sum is drawn on its candy, in the candy's width.
-    static constexpr double CandyTextShare = TabletLabelScale / CandyTextScale;
+    // The text box measured for a candy is narrower than its icon by a
+    // fiftieth of the view.
+    static constexpr double CandyTextInsetDivisor = 50.0;
     static constexpr double RevealSeconds = 1.0;
     static constexpr int LastCandyPicture = 6;
     static constexpr int MaxOpacityByte = 255;
@@ -230,8 +231,6 @@ public:
     static int getCandyIndexFor(const Grid& cells, int x, int y);
     double computeCandyScale(const IconWithText& tile) const;
     double computeLabelScale() const;
-    // The label's scale on a candy of `iconScale`: no wider than its share of it.
-    double candyLabelScale(const IconWithText& tile, double iconScale) const;
     double getDeviceScale() const;
     std::shared_ptr<Equation> generateNewEquation();
     void logEventAndQuitGame(const std::string& failure);

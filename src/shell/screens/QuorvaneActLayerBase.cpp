@@ -15,7 +15,6 @@
 #include "shell/startup/AppController.h"
 #include "shell/startup/EventTracker.h"
 #include "shell/widgets/IconWithText.h"
-#include "shell/widgets/TextPlate.h"
 
 namespace quorvane {
 
@@ -162,9 +161,7 @@ void QuorvaneActLayerBase::flashMsg(const std::string& text, int mode, const std
 
     const double tapSize = (FontUtil::largeFontSize() + TapLabelExtraSize) * TapLabelSizeFactor;
     auto tapLabel = Label::create(TapToContinueText, FontUtil::headerFont(), tapSize);
-    // Whole, on a plate: over the light card and the board's bright cells
-    // alike (faded to TapLabelOpacity it read at 1.5:1).
-    TextPlate::fit(*tapLabel);
+    tapLabel->setOpacity(TapLabelOpacity);
 
     Node* parent = getParent();
     if (mode == SplitScreenMode && parent != nullptr && getBackground()) {
