@@ -57,7 +57,7 @@ void DetailReportBuilder::formatSkillReportWith(std::vector<SkillReport> reports
         if (isEnabled) {
             rows[topicRow].isEnabled = true;
         }
-        rows.emplace_back(report.skill->name().value_or(""), report.averageRoundedAccuracy(),
+        rows.emplace_back(report.skill->name().value_or(""), ReportGroup::shownAccuracy(report),
                           ReportDetailData::kSkillLevel, group.color, sizes.skillFontSize, sizes.referenceSkillNameSize,
                           group.state, report.skill->entityId(), isEnabled);
     }

@@ -2,9 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/accounts/StudentFacade.h"
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
 #include "data/util/DeviceRegionUtil.h"
+#include "menus/SelectUserLayer.h"
 #include "parents/BaseSkillView.h"
 #include "parents/ContactUsParentView.h"
 #include "parents/FeedbackParentView.h"
@@ -15,6 +17,7 @@
 #include "parents/SkillFilterParentView.h"
 #include "parents/TabbedPanel.h"
 #include "platform/engine/Button.h"
+#include "platform/engine/Director.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/Sprite.h"
@@ -22,6 +25,7 @@
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
 #include "platform/engine/actions/Sequence.h"
+#include "platform/foundation/Utf8.h"
 #include "shell/startup/EventTracker.h"
 
 namespace quorvane {
@@ -106,12 +110,24 @@ void ParentScene::onExit()
 
 void ParentScene::initializeStudentInformation()
 {
-    // A learner chosen through "Change Learner" outlives the trip to the chooser.
+    StudentFacade& students = StudentFacade::getSharedInstance();
+    // A learner chosen through "Change Learner" outlives the trip to the
+    // chooser, unless the parent deleted that learner there.
     if (!studentLogin.empty()) {
-        return;
+        if (students.fetchStudentByLogin(studentLogin)) {
+            return;
+        }
+        spdlog::info("The learner {} shown in the parents' area is gone", Utf8::escapedForLog(studentLogin));
+        studentLogin.clear();
+        studentEntityId.reset();
     }
     const Session& session = Session::getSharedInstance();
-    studentLogin = session.getLoggedInStudentLogin().value_or("");
+    const auto login = session.getLoggedInStudentLogin();
+    if (!login || login->empty() || !students.fetchStudentByLogin(*login)) {
+        spdlog::info("No learner to show in the parents' area");
+        return;
+    }
+    studentLogin = *login;
     studentEntityId = session.getLoggedInStudentId();
 }
 
@@ -182,6 +198,15 @@ void ParentScene::addMenuButtons()
 
 void ParentScene::showView()
 {
+    // No learner left to show: the parent picks one, once; a cancelled
+    // choice leaves the learner's pages empty rather than in error.
+    if (studentLogin.empty() && !askedForLearner) {
+        askedForLearner = true;
+        spdlog::info("The parents' area asks for a learner");
+        Director::getSharedInstance().pushScene(
+            SelectUserLayer::scene(weakSelf<ParentScene>(), std::nullopt, SelectUserLayer::ChangeLearnerTitle));
+        return;
+    }
     if (auto strip = getTabbedPanel()) {
         strip->setSelectedIndex(initialSelectedTab, true);
     }
@@ -227,6 +252,11 @@ void ParentScene::replaceContent(std::shared_ptr<Node> content, const std::strin
 
 std::shared_ptr<Node> ParentScene::makeUngatedPage(const std::string& tab) const
 {
+    if (studentLogin.empty()) {
+        auto page = Node::create();
+        page->setContentSize(backgroundContentSize);
+        return page;
+    }
     if (tab == ReportTab) {
         return ReportParentView::create(studentEntityId, studentLogin, backgroundPosition, backgroundContentSize,
                                         false);
@@ -410,6 +440,8 @@ void ParentScene::studentSelected(const Student& student, bool)
     studentLogin = student.login().value_or("");
     studentEntityId = student.entityId();
     initialSelectedTab = selectedTab;
+    // A later loss of this learner asks again.
+    askedForLearner = false;
 }
 
 bool ParentScene::studentSelectionCanceled()

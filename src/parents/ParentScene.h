@@ -5,7 +5,9 @@
 // behind the parental gate, asked at most once per visit. The learner shown
 // is the one logged in on entering until another is chosen through "Change
 // Learner"; leaving for the chooser and coming back keeps both the choice and
-// the cleared gate. Owned by its scene; main thread only.
+// the cleared gate. When the learner shown is deleted there, the area falls
+// back to the learner logged in, or, with none left, asks for one through
+// the chooser. Owned by its scene; main thread only.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -119,6 +121,8 @@ private:
     std::shared_ptr<Node> makeUngatedPage(const std::string& tab) const;
 
     bool hasClearedAgeGate = false;
+    // The chooser was opened because there was no learner to show.
+    bool askedForLearner = false;
     std::string selectedTab = ReportTab;
     std::string initialSelectedTab = ReportTab;
     std::string studentLogin;

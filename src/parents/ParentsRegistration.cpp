@@ -21,6 +21,7 @@
 #include "parents/PrintablesLayer.h"
 #include "parents/ReportPreviewLayer.h"
 #include "parents/SkillFilterStudentLoginView.h"
+#include "parents/SkillResultModeScene.h"
 #include "parents/SkillSummaryFilterView.h"
 #include "platform/engine/SceneNode.h"
 #include "shell/screens/ConvertWebpToPng.h"
@@ -88,6 +89,8 @@ void ParentsRegistration::registerSkillFilters()
         });
     auto& registry = ScreenRegistry::registry;
     registry.add(SkillFilterStudentLoginView::ScreenName, [] { return SkillFilterStudentLoginView::scene({}); });
+    // The summary's own screen, which nothing in the game opens.
+    registry.add(SkillResultModeScene::ScreenName, [] { return SkillResultModeScene::scene(); });
     // A practice board that opens its summary as it starts.
     registry.add(SkillSummaryFilterView::ScreenName, [] {
         auto scene = VortleScene::practiceScreen();

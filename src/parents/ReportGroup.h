@@ -4,7 +4,9 @@
 // struggling, not started. Each carries its state number (what the rows and
 // the e-mail template filter on) and its colour.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "equations/SkillReport.h"
 #include "platform/engine/Color.h"
@@ -37,6 +39,18 @@ struct ReportGroup {
         }
     }
     bool contains(const SkillReport& report) const { return contains(report.averageAccuracy); }
+
+    // The whole per cent a skill row shows: the rounded average, except that
+    // an average below 70 is cut down rather than rounded up to 70, so a
+    // struggling skill never shows a figure of the doing-well group.
+    static std::optional<std::int32_t> shownAccuracy(const SkillReport& report)
+    {
+        const auto rounded = report.averageRoundedAccuracy();
+        if (rounded && *rounded >= kDoingWellAccuracy && report.averageAccuracy < kDoingWellAccuracy) {
+            return static_cast<std::int32_t>(std::floor(report.averageAccuracy));
+        }
+        return rounded;
+    }
 
     // The groups in report order.
     static constexpr std::array<ReportGroup, 3> all()

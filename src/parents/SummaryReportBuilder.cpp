@@ -1,6 +1,8 @@
 #include "parents/SummaryReportBuilder.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <string>
 
 #include "data/model/Skill.h"
@@ -27,6 +29,36 @@ std::string mergedLabel(const std::string& words, const std::vector<long long>& 
         joined += std::to_string(numbers[i]);
     }
     return words + " " + joined;
+}
+
+// Every number a skill name holds, in reading order: "Times tables of 2, 5
+// and 10" names three tables, and a merged line must name them all. A name
+// without digits gives 0, as the name's words alone do.
+std::vector<long long> numbersIn(const std::string& name)
+{
+    std::vector<long long> numbers;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t at = 0;
+    while (at < name.size()) {
+        if (!isDigit(name[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < name.size() && isDigit(name[end])) {
+            ++end;
+        }
+        long long number = 0;
+        if (std::from_chars(name.data() + at, name.data() + end, number).ec == std::errc::result_out_of_range) {
+            number = std::numeric_limits<long long>::max();
+        }
+        numbers.push_back(number);
+        at = end;
+    }
+    if (numbers.empty()) {
+        numbers.push_back(0);
+    }
+    return numbers;
 }
 
 } // namespace
@@ -78,17 +110,17 @@ void SummaryReportBuilder::appendMergedLines(const std::vector<std::shared_ptr<S
             continue;
         }
         const std::string name = skill->name().value_or("");
-        const long long number = util.extractNumberFrom(name);
-        if (runOpener && SkillReportOrder::sameTopic(runOpener, skill)) {
+        if (!runOpener || !SkillReportOrder::sameTopic(runOpener, skill)) {
+            finishRun();
+            runOpener = skill;
+            words = util.extractStringFrom(name);
+            numbers.clear();
+        }
+        for (const long long number : numbersIn(name)) {
             if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
                 numbers.push_back(number);
             }
-            continue;
         }
-        finishRun();
-        runOpener = skill;
-        words = util.extractStringFrom(name);
-        numbers = {number};
     }
     finishRun();
 }

@@ -25,9 +25,9 @@ public:
 
     // One line per run of skills of one topic, in the order given: the words
     // of the run's first skill name (the text before its first digit, blank
-    // included), a blank, then the run's numbers joined by ", ", each once,
-    // first seen first; a name without digits gives 0. Shared with the
-    // domain lines of MergedSkillNameBuilder.
+    // included), a blank, then every number of the run's names joined by
+    // ", ", each once, first seen first; a name without digits gives 0.
+    // Shared with the domain lines of MergedSkillNameBuilder.
     static void appendMergedLines(const std::vector<std::shared_ptr<Skill>>& sortedSkills, const ReportGroup& group,
                                   const Sizes& sizes, std::vector<ReportDetailData>& rows);
 };

@@ -3,6 +3,7 @@
 // keeps the outward tabs once per visit.
 #include "parents/ParentScene.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "ParentsTest.h"
+#include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
 #include "data/util/DeviceRegionUtil.h"
+#include "menus/SelectUserLayer.h"
 #include "parents/PrintablesLayer.h"
+#include "parents/ReportParentView.h"
 #include "parents/TabbedPanel.h"
 #include "platform/app/AlertView.h"
 #include "platform/engine/Button.h"
@@ -288,6 +292,70 @@ TEST_F(ParentSceneTest, ALearnerChosenInTheAreaOutlivesTheTripToTheChooserAndACa
     step(kSettle);
     EXPECT_EQ(layer->getStudentLogin(), chosen->login().value_or("?"));
     EXPECT_EQ(layer->getStudentEntityId(), chosen->entityId());
+}
+
+// "Change Learner" can delete the very learner the area shows: coming back,
+// the area shows the learner logged in, and with nobody left asks for one
+// through the chooser, once; never the "Unknown Error" alert.
+TEST_F(ParentSceneTest, ALearnerDeletedOnTheChooserGivesWayToTheLoggedInOneThenToTheChooser)
+{
+    const auto alertShown = [this] {
+        bool found = false;
+        const std::function<void(const Node&)> visit = [&](const Node& node) {
+            found = found || dynamic_cast<const AlertView*>(&node) != nullptr;
+            for (const auto& child : node.getChildren()) {
+                visit(*child);
+            }
+        };
+        visit(*director().getRunningScene());
+        return found;
+    };
+    const auto reportedLogin = [](const ParentScene& layer) {
+        const auto report = std::dynamic_pointer_cast<ReportParentView>(content(layer));
+        return report ? report->getStudentLogin() : std::string("(no report)");
+    };
+    const auto context = CoreDataStore::mainQueueContext();
+    auto zoe = Student::createManagedObjectInContext(context);
+    zoe->setLogin(std::string("zoe"));
+    zoe->setEntityId(7);
+    zoe->setFirstname(std::string("Zoe"));
+    ASSERT_TRUE(context->save());
+    auto layer = open(ParentScene::ReportTab);
+    layer->onExit();
+    layer->studentSelected(*zoe, false);
+    layer->onEnter();
+    step(kSettle);
+    EXPECT_EQ(reportedLogin(*layer), "zoe");
+
+    // Zoe, the learner shown, deleted there: Mia, logged in, comes back.
+    layer->onExit();
+    StudentFacade::getSharedInstance().deleteStudentWithLogin("zoe");
+    EXPECT_TRUE(layer->studentSelectionCanceled());
+    layer->onEnter();
+    step(kSettle);
+    EXPECT_EQ(layer->getStudentLogin(), "mia");
+    EXPECT_EQ(layer->getStudentEntityId(), 1);
+    EXPECT_EQ(reportedLogin(*layer), "mia");
+    EXPECT_FALSE(alertShown());
+
+    // Mia deleted too, which ends her session: the chooser comes up.
+    layer->onExit();
+    StudentFacade::getSharedInstance().deleteStudentWithLogin("mia");
+    Session::getSharedInstance().terminateSessionForLogin("mia");
+    layer->onEnter();
+    step(kSettle);
+    director().applyPendingSceneChange();
+    ASSERT_FALSE(director().getRunningScene()->getChildren().empty());
+    EXPECT_NE(std::dynamic_pointer_cast<SelectUserLayer>(director().getRunningScene()->getChildren().front()), nullptr);
+    // Left without a choice: the area shows an empty page and asks no more.
+    director().popScene();
+    director().applyPendingSceneChange();
+    step(kSettle);
+    EXPECT_EQ(director().getRunningScene().get(), layer->getParent());
+    EXPECT_TRUE(layer->getStudentLogin().empty());
+    ASSERT_NE(content(*layer), nullptr);
+    EXPECT_EQ(reportedLogin(*layer), "(no report)");
+    EXPECT_FALSE(alertShown());
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // The report rows of one learner: three groups split at 70, each sorted by
 // topic sequence then skill entityId, as topic and skill rows (detail), as
 // merged lines per topic (summary) and as a domain's testable skills.
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "data/model/SkillTypeAddition.h"
 #include "equations/EquationStoreFixture.h"
@@ -126,12 +131,12 @@ TEST_F(ReportBuildersTest, DetailRowsGroupSortAndRoundAsAParentReadsThem)
         {"Subtraction within 9", 70, 3, 0, false, 5},
         {"Addition", std::nullopt, 2, 0, true, std::nullopt},
         {"Addition within 100", 95, 3, 0, true, 9},
-        // Struggling: 0.5 rounds away from zero to 1; 69.9 shows 70; 0.3
-        // rounds to 0 and so shows nothing.
+        // Struggling: 0.5 rounds away from zero to 1; 69.9 shows 69, not
+        // the 70 of the group above; 0.3 rounds to 0 and so shows nothing.
         {"Subtraction", std::nullopt, 2, 1, true, std::nullopt},
         {"Subtraction within 5", 1, 3, 1, true, 4},
         {"Addition", std::nullopt, 2, 1, false, std::nullopt},
-        {"Addition within 30", 70, 3, 1, false, 7},
+        {"Addition within 30", 69, 3, 1, false, 7},
         {"Addition within 50", std::nullopt, 3, 1, false, 8},
         // Not started: an in-progress skill at exactly 0 lands here too.
         {"Subtraction", std::nullopt, 2, 2, true, std::nullopt},
@@ -201,6 +206,98 @@ TEST_F(ReportBuildersTest, ALearnerWithoutRowsGetsNoRowsFromAnyBuilder)
     EXPECT_FALSE(MergedSkillNameBuilder().isDetailed());
 }
 
+// Our own curriculum, every topic and skill named as the bundle's seed data
+// names them, one skill type a skill, for one learner who has mastered all
+// but multiplication (struggling, 50) and division (not started).
+class CurriculumLinesTest : public EquationStoreFixture {
+protected:
+    void SetUp() override
+    {
+        EquationStoreFixture::SetUp();
+        const auto seed = std::filesystem::path(QUORVANE_TEST_FIXTURES).parent_path().parent_path() / "bundle"
+            / "Assets" / "json" / "referenceData" / "seed";
+        const auto topics = readJson(seed / "topic.json");
+        const auto skills = readJson(seed / "skill.json");
+        ASSERT_TRUE(topics.is_array() && skills.is_array());
+        learner = student(1);
+        std::map<std::string, std::shared_ptr<Domain>> domains;
+        std::map<std::string, std::shared_ptr<Topic>> byCode;
+        int topicId = 0;
+        for (const auto& made : topics) {
+            auto& inDomain = domains[made.at("domainCode").get<std::string>()];
+            if (!inDomain) {
+                inDomain = domain(static_cast<int>(domains.size()));
+                domainSwitch(learner, inDomain, true);
+            }
+            auto row = topic(++topicId, inDomain, made.at("category").get<std::string>(),
+                             made.at("subCategory").get<std::string>());
+            row->setName(made.at("name").get<std::string>());
+            row->setSequence(made.at("sequence").get<int>());
+            byCode[made.at("code").get<std::string>()] = row;
+        }
+        for (const auto& made : skills) {
+            const int id = made.at("id").get<int>();
+            const std::string topicCode = made.at("topicCode").get<std::string>();
+            ASSERT_TRUE(byCode.count(topicCode)) << topicCode;
+            const auto row = skill(id, byCode[topicCode]);
+            row->setName(made.at("name").get<std::string>());
+            const auto type = skillType<SkillTypeAddition>(100 + id, row, id);
+            if (topicCode == "MULTIPLICATION") {
+                summary(learner, type, RecordStatus::IN_PROGRESS)->setAccuracy(50.0);
+            } else if (topicCode == "DIVISION") {
+                summary(learner, type, RecordStatus::NOT_STARTED)->setAccuracy(0.0);
+            } else {
+                summary(learner, type, RecordStatus::COMPLETED)->setAccuracy(90.0);
+            }
+        }
+        save();
+    }
+
+    static nlohmann::json readJson(const std::filesystem::path& file)
+    {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in, nullptr, false);
+    }
+
+    static std::vector<std::string> labelsOf(const std::vector<ReportDetailData>& rows)
+    {
+        std::vector<std::string> labels;
+        for (const auto& row : rows) {
+            labels.push_back(row.label);
+        }
+        return labels;
+    }
+
+    std::shared_ptr<Student> learner;
+    ReportBuilder::Sizes sizes{20, 14, {200, 30}, {180, 24}, {50, 24}};
+};
+
+TEST_F(CurriculumLinesTest, AMergedLineNamesEveryTableOfTheSkillsItMerges)
+{
+    // "Times tables of 2, 5 and 10", "of 3 and 4" and "of 6, 7, 8 and 9" are
+    // nine tables, not the first number of each name.
+    const std::vector<std::string> summary = {
+        "Add within  5, 10, 20, 100, 1000",
+        "Subtract within  5, 10, 20, 100, 1000",
+        "Add tens within  100",
+        "Subtract tens within  100",
+        "Multiples within  100",
+        "Factors within  100",
+        "Primes within  100",
+        "Times tables of  2, 5, 10, 3, 4, 6, 7, 8, 9",
+        "Divide by  2, 5, 10, 3, 4, 6, 7, 8, 9",
+    };
+    EXPECT_EQ(labelsOf(SummaryReportBuilder().getFormattedReportFor(*learner, sizes)), summary);
+
+    // The pre-game summary's lines of the arithmetic domain: its unfinished skills.
+    const auto arithmetic =
+        StudentDomain::fetchUniqueWithPredicate(key("student.entityId") == 1 && key("domain.entityId") == 1);
+    ASSERT_TRUE(arithmetic);
+    EXPECT_EQ(labelsOf(MergedSkillNameBuilder().getFormattedNamesFor(*arithmetic, sizes)),
+              (std::vector<std::string>{"Times tables of  2, 5, 10, 3, 4, 6, 7, 8, 9",
+                                        "Divide by  2, 5, 10, 3, 4, 6, 7, 8, 9"}));
+}
+
 TEST(ReportGroupTest, SeventyDividesDoingWellFromStruggling)
 {
     const struct {
@@ -228,6 +325,49 @@ TEST(ReportGroupTest, SeventyDividesDoingWellFromStruggling)
         }
         EXPECT_EQ(matched, 1) << "every average falls in exactly one group";
         EXPECT_EQ(SkillReport(nullptr, entry.average).averageRoundedAccuracy(), entry.shown);
+    }
+}
+
+TEST(ReportGroupTest, AShownFigureNeverCrossesItsGroupsBound)
+{
+    // At and around both bounds (0 and 70): the group, and the figure shown.
+    const struct {
+        double average;
+        int state;
+        std::optional<int> shown;
+    } cases[] = {
+        {0.0, 2, std::nullopt},
+        {0.0001, 1, std::nullopt},
+        {0.49, 1, std::nullopt},
+        {0.5, 1, 1},
+        {1.5, 1, 2},
+        {68.5, 1, 69},
+        {69.4, 1, 69},
+        {69.5, 1, 69},
+        {69.6, 1, 69},
+        {69.99, 1, 69},
+        {69.99999999, 1, 69},
+        {70.0, 0, 70},
+        {70.00000001, 0, 70},
+        {70.4, 0, 70},
+        {70.5, 0, 71},
+        {99.5, 0, 100},
+        {100.0, 0, 100},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(12) << entry.average);
+        const SkillReport report(nullptr, entry.average);
+        const auto shown = ReportGroup::shownAccuracy(report);
+        EXPECT_EQ(shown, entry.shown);
+        for (const ReportGroup& group : ReportGroup::all()) {
+            if (group.contains(report)) {
+                EXPECT_EQ(group.state, entry.state);
+            }
+        }
+        if (shown) {
+            EXPECT_EQ(*shown >= ReportGroup::kDoingWellAccuracy, entry.state == ReportGroup::kDoingWell)
+                << "the figure stands in the other group";
+        }
     }
 }
 

@@ -433,6 +433,40 @@ TEST_F(ReportParentViewTest, LearnersWithFewerGroupsShowFewerSections)
     }
 }
 
+TEST_F(ReportParentViewTest, TheStrugglingGroupNeverShowsSeventy)
+{
+    // Kai's 69.9 stands under "Struggling In": it reads 69%, not 70%.
+    show(3, "kai");
+    const auto shown = sections();
+    ASSERT_EQ(titlesOf(shown), std::vector<std::string>{"Struggling In"});
+    const auto rows = rowsOf(*shown[0]->getHeaderViews()[1]);
+    std::vector<std::string> figures;
+    for (const auto& row : rows) {
+        if (!row.accuracy.empty()) {
+            figures.push_back(row.label + " " + row.accuracy);
+        }
+    }
+    EXPECT_EQ(figures,
+              (std::vector<std::string>{"Addition within 10 40%", "Addition within 20 12%", "Addition within 100 69%",
+                                        "Subtraction within 10 1%", "Subtraction within 20 2%"}));
+}
+
+TEST_F(ReportParentViewTest, AMergedLineNamesEveryTimesTable)
+{
+    // Our curriculum's three tables skills under one topic, all struggling for Kai.
+    const char* names[] = {"Times tables of 2, 5 and 10", "Times tables of 3 and 4", "Times tables of 6, 7, 8 and 9"};
+    for (int id = 1; id <= 3; ++id) {
+        Skill::findByEntityId(id, context)->setName(std::string(names[id - 1]));
+    }
+    ASSERT_TRUE(context->save());
+    show(3, "kai");
+    const auto shown = sections();
+    ASSERT_EQ(shown.size(), 1U);
+    const auto rows = rowsOf(*shown[0]->getHeaderViews()[0]);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].label, "Times tables of  2, 5, 10, 3, 4, 6, 7, 8, 9");
+}
+
 TEST_F(ReportParentViewTest, AnUnknownLoginShowsTheErrorAndNoSections)
 {
     show(1, "nobody");

@@ -5,6 +5,7 @@
 // the login review's "Go!".
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,9 @@
 #include "parents/SkillFilterParentView.h"
 #include "parents/SkillFilterStudentLoginView.h"
 #include "parents/SkillFilterStudentView.h"
+#include "parents/SkillResultModeScene.h"
 #include "parents/SkillSummaryFilterView.h"
+#include "platform/app/AlertView.h"
 #include "platform/app/OverlayAnimation.h"
 #include "platform/app/OverlayButton.h"
 #include "platform/app/OverlayWindow.h"
@@ -43,6 +46,7 @@
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/store/ManagedObjectContext.h"
+#include "shell/screens/ScreenRegistry.h"
 
 namespace quorvane {
 namespace {
@@ -435,6 +439,58 @@ TEST_F(SkillFilterViewsTest, CustomiseHandsTheBackdropToTheSkillsScreenAndBackRe
     EXPECT_TRUE(back->getShouldRestart()) << "Customise, Back, Start restarts";
     advance(OverlayAnimation::kTickSeconds);
     EXPECT_EQ(back->getScrollView()->getPresentation().alpha, 1.0) << "shown at once";
+}
+
+TEST_F(SkillFilterViewsTest, TheSummarysOwnScreenHostsItHiddenOverAFrostedBackdrop)
+{
+    const struct {
+        const char* name;
+        bool loggedIn;
+    } cases[] = {{"Mia logged in", true}, {"no learner", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.loggedIn) {
+            Session::getSharedInstance().terminateSession();
+        }
+        // Opened by its name, as `--screen` opens it.
+        const auto screen = ScreenRegistry::registry.create(SkillResultModeScene::ScreenName);
+        ASSERT_NE(screen, nullptr);
+        director().replaceScene(screen);
+        director().applyPendingSceneChange();
+        runDueJobs();
+        const auto layer = std::dynamic_pointer_cast<SkillResultModeScene>(screen->getChildren().front());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getName(), SkillResultModeScene::ScreenName);
+        const auto backdrop = layer->getChildByTag(QuorvaneLayerBase::BackgroundTag);
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_EQ(backdrop, layer->getBackground());
+        const auto summary = layer->getSummary();
+        advance(1.0);
+        bool alerted = false;
+        const std::function<void(const Node&)> visit = [&](const Node& node) {
+            alerted = alerted || dynamic_cast<const AlertView*>(&node) != nullptr;
+            for (const auto& child : node.getChildren()) {
+                visit(*child);
+            }
+        };
+        visit(*director().getRunningScene());
+        EXPECT_FALSE(alerted) << "no alert telling the parent to reinstall";
+        if (!c.loggedIn) {
+            EXPECT_EQ(summary, nullptr);
+            continue;
+        }
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->getParent(), layer.get());
+        EXPECT_EQ(summary->getZOrder(), SkillResultModeScene::SummaryZ);
+        EXPECT_EQ(summary->getStudentLogin(), "mia");
+        EXPECT_FALSE(summary->getShouldRestart());
+        // Built, and never zoomed in.
+        const auto& view = summary->getScrollView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getPresentation().alpha, 0.0);
+        EXPECT_EQ(view->getTransformScale(), SkillSummaryFilterView::HiddenScale);
+        EXPECT_EQ(summary->getChildByTag(SkillSummaryFilterView::BackdropTag), nullptr);
+    }
 }
 
 class DoneCounter : public SkillFilterDoneDelegate {
