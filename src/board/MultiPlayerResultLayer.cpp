@@ -18,6 +18,7 @@
 #include "shell/media/FontUtil.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/widgets/IconWithText.h"
+#include "shell/widgets/TextPlate.h"
 
 namespace quorvane {
 
@@ -173,6 +174,10 @@ void MultiPlayerResultLayer::addStars(const std::string& suffix, double sizeFact
 
 void MultiPlayerResultLayer::showStars()
 {
+    // Two halves of one screen sound one fanfare.
+    if (gameBoardDetail->mode() != GameBoardDetail::ModeSplitScreen || gameBoardDetail->isPlayer1()) {
+        playSound(FanfareSound);
+    }
     if (numberOfStars > 0) {
         currentStar = 1;
         showNextStar();
@@ -231,6 +236,8 @@ std::shared_ptr<Node> MultiPlayerResultLayer::addTitle(const std::string& text, 
     auto label = Label::create(text, FontUtil::headerFont(), FontUtil::largeFontSize());
     label->setColor(color);
     label->setPosition(at);
+    // Light words over the light result picture read only on a plate.
+    TextPlate::fit(*label);
     addChild(label, 0, TitleTag);
     return label;
 }
@@ -241,8 +248,8 @@ void MultiPlayerResultLayer::addCandyInformation(const std::string& title, doubl
     const Size& win = getWinSize();
     addTitle(title, Point{x, 4.0 * win.height / 7.0}, Color::white());
     auto widget = IconWithText::create(std::to_string(candies), FontUtil::scoreFont(), FontUtil::smallFontSize(),
-                                       Point{x, 3.5 * win.height / 7.0}, static_cast<int>(CandiesTag), Color::white(),
-                                       icon, CounterIconPath);
+                                       Point{x, 3.5 * win.height / 7.0}, static_cast<int>(CandiesTag), CountColor, icon,
+                                       CounterIconPath);
     const auto& sprite = widget->getIconSprite();
     const auto& label = widget->getLabel();
     const double iconHeight = sprite ? sprite->getContentSize().height : 0.0;
@@ -260,11 +267,12 @@ void MultiPlayerResultLayer::addOutcome()
     const std::int32_t ours = gameBoardDetail->candiesEaten();
     const std::int32_t theirs = gameBoardDetail->candiesEatenByOpponent();
     const char* text = ours < theirs ? LossText : (ours == theirs ? TieText : WinText);
-    const Color color = ours < theirs ? Color::fromBytes(255, 0, 0) : Color::fromBytes(0, 255, 0);
+    const Color color = ours < theirs ? LossColor : WinColor;
     const Size& win = getWinSize();
     auto label = Label::create(text, FontUtil::headerFont(), FontUtil::largeFontSize());
     label->setColor(color);
     label->setPosition(Point{win.width * 0.5, 2.5 * win.height / 7.0});
+    TextPlate::fit(*label);
     addChild(label);
 }
 
@@ -280,6 +288,7 @@ void MultiPlayerResultLayer::addWinsAndLosses()
             Label::create(std::to_string(columns[i].second), FontUtil::headerFont(), FontUtil::largeFontSize());
         number->setColor(Color::white());
         number->setPosition(Point{x, 1.5 * win.height / 7.0});
+        TextPlate::fit(*number);
         addChild(number);
     }
 }

@@ -4,14 +4,16 @@
 // three stars revealed one by one with a burst and a chime, the running wins
 // and losses of a split-screen series, and the buttons to leave or play
 // again (on the split screen only player 1's result has them, between the
-// halves). The board's engine scene owns the layer; the buttons are added
-// to that scene too.
+// halves). The reveal opens with the solo result's fanfare, played once for
+// the screen (by player 1's half on a split screen). The board's engine
+// scene owns the layer; the buttons are added to that scene too.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "board/ResultLayer.h"
+#include "platform/engine/Color.h"
 #include "platform/foundation/ServiceSlot.h"
 #include "shell/screens/QuorvaneLayerBase.h"
 
@@ -38,6 +40,8 @@ public:
     static constexpr const char* ExitLabel = "Exit";
     static constexpr const char* ReplayLabel = "Replay";
     static constexpr const char* StarSound = "Assets/audio/sounds/star.mp3";
+    // The fanfare the solo result opens its reveal with.
+    static constexpr const char* FanfareSound = "Assets/audio/sounds/win-bonus.mp3";
     static constexpr const char* YoursText = "Yours";
     static constexpr const char* TheirsText = "Theirs";
     static constexpr const char* WinText = "You Win!";
@@ -45,6 +49,11 @@ public:
     static constexpr const char* TieText = "Its a Tie!";
     static constexpr const char* WinsText = "Wins";
     static constexpr const char* LossesText = "Losses";
+    // The outcome's colours, light enough to read on its night-blue plate;
+    // the candy counts are night blue on the light middle of the picture.
+    static constexpr Color WinColor = Color::fromBytes(0, 255, 0);
+    static constexpr Color LossColor = Color::fromBytes(255, 140, 140);
+    static constexpr Color CountColor = Color::fromBytes(22, 32, 86);
 
     static constexpr std::int64_t BlankCenterStarTag = 800;
     static constexpr std::int64_t GoldCenterStarTag = 900;

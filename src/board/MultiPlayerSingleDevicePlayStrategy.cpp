@@ -12,6 +12,7 @@
 #include "platform/engine/LayerColor.h"
 #include "shell/media/FontUtil.h"
 #include "shell/screens/QuorvaneLayerBase.h"
+#include "shell/widgets/TextPlate.h"
 
 namespace quorvane {
 
@@ -65,10 +66,15 @@ void MultiPlayerSingleDevicePlayStrategy::addLoginLabel()
         return;
     }
     const Size& win = layer->getWinSize();
-    auto label = Label::create(student->login().value_or(""), FontUtil::headerFont(), FontUtil::largeFontSize());
+    // The name as the learner typed it; the login is its lower-cased key.
+    const auto firstname = student->firstname();
+    const std::string name = firstname && !firstname->empty() ? *firstname : student->login().value_or("");
+    auto label = Label::create(name, FontUtil::headerFont(), FontUtil::largeFontSize());
     label->setColor(Color::white());
     label->setOpacity(LoginLabelOpacity);
     label->setPosition(Point{win.width * (isLeft() ? 0.25 : 0.75), win.height * LoginLabelYShare});
+    // The halves' bright sky shows through white words; the plate keeps them readable.
+    TextPlate::fit(*label);
     // Over the halves (which reach the top edge on wide screens), under the dimming.
     holder->addChild(label, LoginLabelZ);
 }

@@ -18,7 +18,7 @@ public:
     // The left half's overlay is the board's usual one.
     static constexpr std::int64_t LeftOverlayTag = GameController::OverlayTag;
     static constexpr std::int64_t RightOverlayTag = GameController::RightOverlayTag;
-    static constexpr double LoginLabelOpacity = 0.7;
+    static constexpr double LoginLabelOpacity = 1.0;
     static constexpr double LoginLabelYShare = 19.0 / 20.0;
     static constexpr int LoginLabelZ = 2;
 

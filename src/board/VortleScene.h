@@ -147,9 +147,8 @@ public:
     static constexpr double TabletLabelScale = 1.2;
     static constexpr double PhoneLabelScale = 2.0;
     static constexpr double CandyLabelOpacity = 0.75;
-    // The text box measured for a candy is narrower than its icon by a
-    // fiftieth of the view.
-    static constexpr double CandyTextInsetDivisor = 50.0;
+    // The widest a sum is drawn on its candy, in the candy's width.
+    static constexpr double CandyTextShare = TabletLabelScale / CandyTextScale;
     static constexpr double RevealSeconds = 1.0;
     static constexpr int LastCandyPicture = 6;
     static constexpr int MaxOpacityByte = 255;
@@ -183,6 +182,9 @@ public:
     static constexpr const char* FlashMessageIcon = "flashMessageBackground";
     static constexpr const char* FlashMessagePath = "Assets/image/quorvane/allWorlds/backgrounds/%@.png";
     static constexpr double FlashMessageLabelDivisor = 14.0;
+    // The banner's own dark red as a rim round its white words, in font sizes.
+    static constexpr Color FlashRimColor = Color::fromBytes(0x5a, 0x18, 0x30);
+    static constexpr double FlashRimShare = 0.12;
     static constexpr const char* RefreshMessage = "More candies on the way...";
     static constexpr const char* RefreshLog = "About to refresh the candies!";
     static constexpr double RefreshCoverFadeSeconds = 0.5;
@@ -231,6 +233,8 @@ public:
     static int getCandyIndexFor(const Grid& cells, int x, int y);
     double computeCandyScale(const IconWithText& tile) const;
     double computeLabelScale() const;
+    // The label's scale on a candy of `iconScale`: no wider than its share of it.
+    double candyLabelScale(const IconWithText& tile, double iconScale) const;
     double getDeviceScale() const;
     std::shared_ptr<Equation> generateNewEquation();
     void logEventAndQuitGame(const std::string& failure);

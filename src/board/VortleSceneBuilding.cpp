@@ -163,6 +163,12 @@ void VortleScene::showTime()
     const int seconds = std::max(0, strategy->gameBoardDetail()->countTime());
     timer->setString(fmt::format(TimerFormat, seconds / 60, seconds % 60));
     TextPlate::fit(*timer);
+    // The plate reaches past the text: its right end stays a plate's margin
+    // inside the edge ("3:00" at 0.95 of the width reached past it).
+    const Size& win = getWinSize();
+    const double side = timer->getFontSize() * TextPlate::SidePadding;
+    const double rightmost = win.width - 2.0 * side - timer->getContentSize().width * 0.5;
+    timer->setPosition(Point{std::min(win.width * TimerXShare, rightmost), timer->getPosition().y});
 }
 
 std::optional<GameBeginMessage> VortleScene::initializeGame()
@@ -432,7 +438,7 @@ void VortleScene::addEquationAt(int x, int y, std::int64_t tag, const std::strin
                              Color::black(), CandyPictures[static_cast<std::size_t>(cell.candyIndex)], CandyPathFormat);
     tile->setName(tileName(x, y));
     const double iconScale = computeCandyScale(*tile);
-    tile->updateIconScale(iconScale, computeLabelScale());
+    tile->updateIconScale(iconScale, candyLabelScale(*tile, iconScale));
     tile->updateIconOpacity(1.0, CandyLabelOpacity);
     const double iconHeight = tile->getIconSprite() ? tile->getIconSprite()->getContentSize().height : 0.0;
     const Point standing{point.x, point.y + iconHeight * iconScale * 0.5};
@@ -484,8 +490,9 @@ double VortleScene::computeCandyScale(const IconWithText& tile) const
     if (iconWidth <= 0.0) {
         return 1.0;
     }
-    const double boxWidth = std::max(1.0, iconWidth - getWinSize().width / CandyTextInsetDivisor);
-    const double textWidth = Label::measure(tile.getString(), tile.getFont(), tile.getFontSize(), boxWidth).width;
+    // Measured on one line, as the candy's label draws it: wrapped at the
+    // picture's width a long sum ("10+10") measured narrower than it shows.
+    const double textWidth = Label::measure(tile.getString(), tile.getFont(), tile.getFontSize()).width;
     const double cellWidth = landGrid ? landGrid->cellWidth() : 0.0;
     return std::max(CandyTextScale * textWidth / iconWidth, getDeviceScale() * cellWidth / iconWidth);
 }
@@ -493,6 +500,19 @@ double VortleScene::computeCandyScale(const IconWithText& tile) const
 double VortleScene::computeLabelScale() const
 {
     return QuorvaneUtil::getSharedInstance().isIpad() ? TabletLabelScale : PhoneLabelScale;
+}
+
+double VortleScene::candyLabelScale(const IconWithText& tile, double iconScale) const
+{
+    const auto& icon = tile.getIconSprite();
+    const double candyWidth = icon ? icon->getContentSize().width * iconScale : 0.0;
+    const double textWidth = tile.getLabel() ? tile.getLabel()->getContentSize().width : 0.0;
+    if (candyWidth <= 0.0 || textWidth <= 0.0) {
+        return computeLabelScale();
+    }
+    // A candy sized by its cell (the phone's labels are drawn larger) may
+    // be narrower than its sum at full size: the sum shrinks to fit it.
+    return std::min(computeLabelScale(), CandyTextShare * candyWidth / textWidth);
 }
 
 double VortleScene::getDeviceScale() const

@@ -201,6 +201,11 @@ std::shared_ptr<IconWithText> VortleScene::createFlashMessage()
     const auto& icon = message->getIconSprite();
     const double iconHeight = icon ? icon->getContentSize().height : 0.0;
     message->updateIconScale(iconHeight > 0.0 ? win.height / iconHeight : 1.0, 1.0);
+    // White words on the orange banner read only with its dark rim (2.4:1 without).
+    if (const auto& label = message->getLabel()) {
+        label->setOutlineColor(FlashRimColor);
+        label->setOutlineWidth(label->getFontSize() * FlashRimShare);
+    }
     return message;
 }
 

@@ -1,5 +1,6 @@
 #include "menus/CreditsLayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/OverlayControlHost.h"
@@ -54,11 +55,17 @@ void addBlanks(std::vector<CreditDetailData>& credits, int count)
 std::shared_ptr<OverlayControlHost> makeLabel(const std::string& text, const Rect& frame, int fontSize,
                                               const Color& color)
 {
-    auto label = TextView::create(frame.size, text);
+    // The box takes the text's lines and the view's insets, so no line
+    // loses its lower part (the phone's lines are shorter than a line).
+    const double inset = TextView::kTextInset;
+    const double lines =
+        Label::measure(text, FontUtil::headerFont(), fontSize, std::max(1.0, frame.size.width - 2.0 * inset)).height;
+    const Rect box{frame.origin, Size{frame.size.width, std::max(frame.size.height, lines + 2.0 * inset)}};
+    auto label = TextView::create(box.size, text);
     label->setFont(FontUtil::headerFont(), fontSize);
     label->setTextColor(color);
     label->setTextAlignment(TextAlignment::Center);
-    auto host = OverlayControlHost::create(label, frame);
+    auto host = OverlayControlHost::create(label, box);
     host->setUserInteractionEnabled(false);
     return host;
 }

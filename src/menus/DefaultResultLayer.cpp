@@ -263,7 +263,8 @@ void DefaultResultLayer::addCandyCounter()
 
     currentCandiesEaten = 0;
     auto label = Label::create(counterText(), FontUtil::headerFont(), FontUtil::largeFontSize());
-    label->setColor(Color::fromBytes(255, 255, 255));
+    // Night blue on the light counter panel of the picture (white read at 1.9:1).
+    label->setColor(Color::fromBytes(22, 32, 86));
     label->setTag(CounterLabelTag);
     const double candyWidth = candy->getContentSize().width * candy->getScale();
     label->setPosition(

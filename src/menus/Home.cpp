@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 
 #include <spdlog/spdlog.h>
@@ -63,6 +64,16 @@ const char* const kHighlightKey = "highlightButtons";
 const char* const kResetFadeKey = "resetFadeInDuration";
 const Color kWhite = Color::fromBytes(255, 255, 255);
 const Color kBlack = Color::fromBytes(0, 0, 0);
+// The night-blue rim of the game's light captions (the plates' colour): white
+// words read on the mode pictures' white rims and on the bright sky alike.
+const Color kCaptionRim = Color::fromBytes(22, 32, 86);
+constexpr double kCaptionRimShare = 0.12;
+
+void outlineCaption(Label& label)
+{
+    label.setOutlineColor(kCaptionRim);
+    label.setOutlineWidth(label.getFontSize() * kCaptionRimShare);
+}
 
 std::string fillPlaceholder(const std::string& format, const std::string& value)
 {
@@ -472,6 +483,7 @@ void Home::addWelcomeLabel(const std::string& firstName)
     auto label = Label::create(fillPlaceholder(WelcomeFormat, firstName), FontUtil::headerFontMedium(),
                                FontUtil::largerFontSize());
     label->setName("welcome");
+    outlineCaption(*label);
     label->setPosition(Point{view.width / 2.0, view.height * 0.9});
     addChild(label, 1);
     fadeNode(*label);
@@ -500,6 +512,7 @@ void Home::addConnectWithUsLabels()
     const Size view = getWinSize();
     auto label = Label::create(ContactText, FontUtil::headerFontMedium(), FontUtil::mediumFontSize());
     label->setName("contact");
+    label->setColor(kCaptionRim);
     label->setPosition(Point{view.width / 2.0, view.height / 6.0});
     label->setOpacity(ContactOpacity);
     addChild(label, 1);
@@ -540,10 +553,11 @@ void Home::addModeButton(const std::string& text, const std::string& icon, const
     picture->setPosition(position);
     button->addChild(picture, ModePictureZ);
     if (auto label = button->getLabel()) {
-        label->setOpacity(ModeLabelOpacity);
+        label->setOpacity(ModeCaptionOpacity);
+        outlineCaption(*label);
     }
     addChild(button, 1);
-    fadeButton(*button, FadedLabelOpacity, 1.0);
+    fadeButton(*button, ModeCaptionOpacity, 1.0);
     fadeNode(*picture);
     std::weak_ptr<Home> weakSelf = std::static_pointer_cast<Home>(shared_from_this());
     // A button answers only while its target lives: the menu is that target.
@@ -635,10 +649,20 @@ void Home::addOurAppsButton()
     if (auto label = button->getLabel()) {
         label->setOpacity(0.0);
     }
+    // It comes to rest wholly on the screen, turned, a little off the
+    // corner (centred 2/7 of its size in, half of it stayed out of sight).
+    // The icon moves in the turned button's own space: the resting place on
+    // the screen is turned back into it.
+    const double turn = CornerButtonAngle * std::numbers::pi / 180.0;
+    const double cosine = std::cos(turn);
+    const double sine = std::sin(turn);
+    const Size turned{shown.width * std::abs(cosine) + shown.height * std::abs(sine),
+                      shown.width * std::abs(sine) + shown.height * std::abs(cosine)};
+    const double margin = shown.height * CornerButtonMarginShare;
+    const Point resting{turned.width / 2.0 + margin, turned.height / 2.0 + margin};
+    const Point inButton{resting.x * cosine - resting.y * sine, resting.x * sine + resting.y * cosine};
     icon->runAction(Sequence::create(
-        {DelayTime::create(1.0),
-         ActionEase::create(MoveTo::create(1.0, Point{shown.width * 2.0 / 7.0, shown.height * 2.0 / 7.0}),
-                            EaseCurve::BounceOut)}));
+        {DelayTime::create(1.0), ActionEase::create(MoveTo::create(1.0, inButton), EaseCurve::BounceOut)}));
 }
 
 void Home::fadeButton(IconWithText& button, double labelOpacity, double iconOpacity) const

@@ -37,9 +37,15 @@ public:
     static constexpr double FirstHighlightSeconds = 7.0;
     static constexpr double HighlightStepSeconds = 1.1;
     static constexpr double CornerButtonAngle = 27.0;
+    // The corner button's gap to the screen's edges, in its height.
+    static constexpr double CornerButtonMarginShare = 0.05;
     static constexpr double ModeLabelOpacity = 0.7;
+    // The mode captions are read by a child: whole, with a dark rim.
+    static constexpr double ModeCaptionOpacity = 1.0;
     static constexpr double FadedLabelOpacity = 0.75;
-    static constexpr double ContactOpacity = 0.2;
+    // The contact line is for grown-ups: dark and whole, it reads on the
+    // hills (white at 0.2 it did not).
+    static constexpr double ContactOpacity = 1.0;
     // A mode button's picture shares the icon's z, added after it: drawn over
     // the icon and under the caption.
     static constexpr int ModePictureZ = IconWithText::IconZ;

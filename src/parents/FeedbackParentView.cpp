@@ -3,6 +3,7 @@
 #include "data/util/DeviceRegionUtil.h"
 #include "platform/app/PercentEncoding.h"
 #include "platform/app/ProgressHUD.h"
+#include "platform/app/TextLayout.h"
 #include "platform/app/WebPageOpener.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/Label.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr double kTitleTenths = 2.0;
 constexpr double kButtonTenths = 6.0;
 constexpr double kButtonWidthDivisor = 4.0;
+// The widest a caption is drawn on its button, in the picture's width: the
+// round face of the copy button is under three quarters of it.
+constexpr double kCaptionWidthShare = 0.65;
 constexpr double kButtonSpreadDivisor = 3.0;
 } // namespace
 
@@ -72,8 +76,18 @@ void FeedbackParentView::addButton(const std::string& caption, const std::string
     auto button = IconWithText::create(caption, FontUtil::buttonFont(), FontUtil::mediumFontSize(), position,
                                        kButtonTag, Color::black(), image, kButtonIconPath);
     if (const auto& icon = button->getIconSprite(); icon && icon->getContentSize().width > 0.0) {
-        // A quarter of the view wide; the caption keeps its size on the icon.
-        button->updateIconScale(szWin.width / (kButtonWidthDivisor * icon->getContentSize().width), 1.0);
+        // A quarter of the view wide. The caption keeps its size on the
+        // picture's face, wrapped when wider ("Copy device info" reached past
+        // the round monster), smaller only if a word alone is wider.
+        const double iconScale = szWin.width / (kButtonWidthDivisor * icon->getContentSize().width);
+        const double room = kCaptionWidthShare * icon->getContentSize().width * iconScale;
+        double captionScale = 1.0;
+        if (const auto& label = button->getLabel()) {
+            TextLayout::wrapWithin(*label, room);
+            const double width = label->getContentSize().width;
+            captionScale = width > room ? room / width : 1.0;
+        }
+        button->updateIconScale(iconScale, captionScale);
     }
     button->addToParent(*this, kButtonZ);
     button->setTouchSelectorTarget(sharedAs<Node>());

@@ -30,6 +30,8 @@ void ParentalGateDemoLayer::onEnter()
     auto open = IconWithText::create(OpenText, FontUtil::headerFont(), FontUtil::mediumFontSize(),
                                      Point{view.width / 2.0, view.height * 0.4}, 1, Color::black(), OkButtonIcon,
                                      ButtonIconPath);
+    // "Grown-ups" was wider than its button's picture.
+    open->updateIconScale(1.0, computeLabelScale(*open));
     const auto layer = weakSelf<ParentalGateDemoLayer>();
     open->setTouchSelectorTarget(sharedAs<Node>());
     open->setTouchToggleSelector([layer](const std::any&, int state) {

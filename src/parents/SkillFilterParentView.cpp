@@ -15,8 +15,10 @@
 #include "equations/StudentSkillSummaries.h"
 #include "parents/DetailReportBuilder.h"
 #include "parents/GradeView.h"
+#include "platform/app/OverlayControlHost.h"
 #include "platform/app/SwitchControl.h"
 #include "platform/app/TextView.h"
+#include "platform/engine/Label.h"
 #include "platform/foundation/MainQueue.h"
 #include "shell/media/FontUtil.h"
 #include "shell/startup/EventTracker.h"
@@ -297,6 +299,16 @@ void SkillFilterParentView::addResultTypes(double y)
             const auto host = std::dynamic_pointer_cast<OverlayControlHost>(part);
             if (const auto text = host ? host->getControlAs<TextView>() : nullptr) {
                 text->setFont(FontUtil::headerFont(), getFontSize());
+                // "Equal To and Not Equal To" takes three lines on the
+                // tablet: the box grows to show them all, not two.
+                const Rect frame = host->getFrame();
+                const double inset = TextView::kTextInset;
+                const double lines = Label::measure(text->getText(), FontUtil::headerFont(), getFontSize(),
+                                                    std::max(1.0, frame.size.width - 2.0 * inset))
+                                         .height;
+                if (lines + 2.0 * inset > frame.size.height) {
+                    host->setFrame(Rect{frame.origin, Size{frame.size.width, lines + 2.0 * inset}});
+                }
             }
         }
         getScrollView()->addSubview(mode);

@@ -26,6 +26,7 @@
 #include "platform/app/TextView.h"
 #include "platform/app/WidgetStyle.h"
 #include "platform/engine/Director.h"
+#include "platform/engine/Label.h"
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/Sprite.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -194,8 +195,17 @@ void SubscribeMe::addEmailTextView(const std::string& address, bool)
 {
     // Whether the address was verified is not shown.
     const Size size{szWin.width * kFieldWidthFactor * kQuarter, szWin.height / kFieldHeightDivisor};
-    auto text = TextView::create(size, std::string(kSubscribedFormat) + "<" + address + ">");
-    text->setFont(FontUtil::headerFont(), FontUtil::mediumFontSize());
+    const std::string line = std::string(kSubscribedFormat) + "<" + address + ">";
+    auto text = TextView::create(size, line);
+    // A long address is drawn smaller rather than cut off by the box.
+    const Size room{size.width - 2.0 * TextView::kTextInset, size.height - 2.0 * TextView::kTextInset};
+    double fontSize = FontUtil::mediumFontSize();
+    for (Size drawn = Label::measure(line, FontUtil::headerFont(), fontSize, room.width);
+         (drawn.width > room.width || drawn.height > room.height) && fontSize > kSmallestAddressFontSize;
+         drawn = Label::measure(line, FontUtil::headerFont(), fontSize, room.width)) {
+        fontSize = std::max(kSmallestAddressFontSize, fontSize * kAddressFontStep);
+    }
+    text->setFont(FontUtil::headerFont(), fontSize);
     text->setTextColor(textColor);
     text->setTextAlignment(TextAlignment::Left);
     auto host = OverlayControlHost::create(text, Rect{Point{}, size});

@@ -46,6 +46,9 @@ public:
     static constexpr const char* kUnsubscribeText = "Unsubscribe";
     static constexpr const char* kSendReportText = "Get Report Now!";
     static constexpr const char* kSubscribedFormat = "Email:  ";
+    // A long subscribed address shrinks by this step, down to this size.
+    static constexpr double kAddressFontStep = 0.9;
+    static constexpr double kSmallestAddressFontSize = 10.0;
     static constexpr const char* kOffersText = "Get info on new products, learning activities, free stuff and more";
     static constexpr const char* kSkipText = "Maybe Later";
     static constexpr const char* kButtonFont = "Lato-Black";

@@ -23,7 +23,9 @@ public:
     static constexpr std::size_t NoSelection = 100;
     static constexpr double UnselectedFontShare = 0.6;
     static constexpr double SelectedFontShare = 0.7;
-    static constexpr double UnselectedOpacity = 0.5;
+    // The tab's picture and the words' size tell a selected tab apart; its
+    // words stay whole so they read on the light tab (at 0.5 they read at 1.2:1).
+    static constexpr double UnselectedOpacity = 1.0;
     static constexpr double SelectedScale = 1.1;
     static constexpr double TitleHeightFraction = 0.7;
     static constexpr double OutlineWidth = 2.0;

@@ -7,6 +7,8 @@
 
 #include "data/names/ScreenNames.h"
 #include "platform/app/AlertView.h"
+#include "platform/app/OverlayButton.h"
+#include "platform/app/OverlayImageView.h"
 #include "platform/app/OverlayWindow.h"
 #include "platform/app/ScriptBridge.h"
 #include "platform/app/WebView.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/foundation/MainQueue.h"
 #include "promotions/AppStoreLinks.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/screens/ScreenRegistry.h"
 
 namespace quorvane {
@@ -76,6 +79,36 @@ void CrossPromotionLayer_Apple::onEnter()
     initialiseWebView();
     setupWebViewJSBridge();
     OverlayWindow::getSharedInstance().getRootView()->addSubview(view);
+    addBackButton();
+}
+
+void CrossPromotionLayer_Apple::addBackButton()
+{
+    const double height = szWin.height * kBackButtonHeightShare;
+    auto picture = OverlayImageView::create(kBackImage);
+    const Size art = picture->getImageSprite() ? picture->getImageSprite()->getContentSize() : Size{};
+    const double width = art.height > 0.0 ? height * art.width / art.height : height;
+    const double margin = height * kBackButtonMarginShare;
+    backButton = OverlayButton::create(Rect{margin, margin, width, height});
+    backButton->setTag(kBackButtonTag);
+    picture->setFrame(Rect{0.0, 0.0, width, height});
+    picture->setUserInteractionEnabled(false);
+    backButton->addSubview(picture);
+    const auto weak = weakAs<CrossPromotionLayer_Apple>();
+    backButton->setAction([weak](OverlayButton&) {
+        if (auto self = weak.lock()) {
+            self->onBackButtonPressed();
+        }
+    });
+    // Over the page, which fills the view.
+    OverlayWindow::getSharedInstance().getRootView()->addSubview(backButton);
+}
+
+void CrossPromotionLayer_Apple::onBackButtonPressed()
+{
+    QuorvaneCocosUtil::getSharedInstance().playBleep();
+    logAnalyticsEvent(kCrossPromotion, kBackButtonPressed, "");
+    popSceneLater();
 }
 
 void CrossPromotionLayer_Apple::initialiseWebView()
@@ -208,6 +241,10 @@ void CrossPromotionLayer_Apple::popScene()
 
 void CrossPromotionLayer_Apple::removeWebView()
 {
+    if (backButton) {
+        backButton->removeFromSuperview();
+        backButton.reset();
+    }
     if (!view) {
         return;
     }

@@ -5,7 +5,10 @@
 // app's store page ("openUrl"), and after every finished load the game tells
 // the page which app shows it ("hideCurrentApp"), so the page can leave that
 // app out. A failed load says an internet connection is needed and goes
-// back to the screen below. Every event and screen view goes through the
+// back to the screen below. The game's web view runs no page script, so the
+// page's own back request never comes on this platform: a back button in
+// the top-left corner, as the grown-ups' pages have, leaves the page the
+// same way. Every event and screen view goes through the
 // borrowed callback, forgotten on exit. The layer owns the web view (from
 // enter to exit) and the bridge. Main thread.
 #include <cstdint>
@@ -23,6 +26,7 @@
 namespace quorvane {
 
 class AppStoreLinks;
+class OverlayButton;
 class SceneNode;
 class ScriptBridge;
 class WebView;
@@ -39,6 +43,12 @@ public:
     static constexpr const char* kLinkClicked = "LinkClicked";
     static constexpr const char* kPageHost = "apps.quorvane.example";
     static constexpr const char* kPagePath = "/crosspromotion/view/apps.html";
+    // The grown-ups' pages' back picture, over the page's top-left corner.
+    static constexpr const char* kBackImage = "Assets/image/quorvane/report/back.png";
+    static constexpr std::int64_t kBackButtonTag = 8889;
+    // Its height in the view's height and its margin in its own height.
+    static constexpr double kBackButtonHeightShare = 0.1;
+    static constexpr double kBackButtonMarginShare = 0.25;
 
     static constexpr const char* kGoBackHandler = "goBack";
     static constexpr const char* kOpenUrlHandler = "openUrl";
@@ -85,6 +95,8 @@ public:
 
     // The bridge's handlers.
     void goBack(const nlohmann::json& data, const std::function<void(const nlohmann::json&)>& reply);
+    // The back button's action: leaves as the page's own request does.
+    void onBackButtonPressed();
     void openUrl(const nlohmann::json& data, const std::function<void(const nlohmann::json&)>& reply);
 
     // An address "openUrl" may hand over: http, https or the store's scheme.
@@ -101,11 +113,13 @@ public:
     const Size& getWinSize() const { return szWin; }
     const std::shared_ptr<WebView>& getWebView() const { return view; }
     const std::shared_ptr<ScriptBridge>& getBridge() const { return bridge; }
+    const std::shared_ptr<OverlayButton>& getBackButton() const { return backButton; }
 
 private:
     // The pop waits for the next turn of the main queue: the bridge or the
     // view that asked for it is still running its call when it is asked.
     void popSceneLater();
+    void addBackButton();
     // A member of the page's object as text; "" when missing.
     static std::string textOf(const nlohmann::json& data, const char* member);
 
@@ -115,6 +129,7 @@ private:
     std::string pageAddress = defaultPageAddress();
     std::shared_ptr<AppStoreLinks> storeLinks;
     std::shared_ptr<WebView> view;
+    std::shared_ptr<OverlayButton> backButton;
     std::shared_ptr<ScriptBridge> bridge;
     bool popQueued = false;
 };

@@ -1,7 +1,8 @@
 // The prompt and the timer at the top of the board read clearly on the sky:
 // each reaches the 4.5:1 contrast asked of body text, measured on the
 // rendered frame (headless) against the pixels around it, on both layouts
-// and in the timer's last seconds, when it turns red.
+// and in the timer's last seconds, when it turns red; so do the card of a
+// wrong answer and its "Tap to Continue".
 #include <gtest/gtest.h>
 
 #include "BoardSceneTest.h"
@@ -71,6 +72,23 @@ TEST_P(HeaderContrastTest, PromptAndTimerReadOnTheSkyAlsoInTheLastSeconds)
     step(1.0 + kFrame);
     ASSERT_EQ(detail->countTime(), lastFew);
     EXPECT_GE(contrastOf(board->timerLabel()), kReadableContrast) << board->timerLabel()->getString();
+}
+
+// The card of a wrong answer and the "Tap to Continue" under it, over the
+// board's bright cells.
+TEST_P(HeaderContrastTest, TheWrongAnswerCardAndItsTapLabelRead)
+{
+    auto board = show(VortleScene::scene(VortleScene::ScreenName, GameBoardDetail::ModePractice));
+    ASSERT_TRUE(board);
+    board->flashMsg("7 + 5 is not 13", 0, "");
+    step(kFrame);
+    const auto& shown = board->getFlashSprites();
+    ASSERT_EQ(shown.size(), 2u);
+    const auto tap = std::dynamic_pointer_cast<Label>(shown[1]);
+    ASSERT_TRUE(tap);
+    ASSERT_EQ(tap->getString(), "Tap to Continue");
+    EXPECT_GE(contrastOf(tap), kReadableContrast);
+    EXPECT_GE(contrastOf(board->getFlashMessage()->getLabel()), kReadableContrast);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HeaderContrastTest, testing::Values(false, true),

@@ -8,8 +8,11 @@
 #include "board/MultiPlayerResultLayer.h"
 #include "board/MultiPlayerSingleDevicePlayStrategy.h"
 #include "board/SplitScreenMultiplayerHelper.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/ParticleSystem.h"
+#include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
@@ -108,9 +111,8 @@ TEST_F(MultiPlayerResultLayerTest, TheOutcomeIsTheCandiesComparedGreenUnlessLost
         const char* text;
         Color color;
     };
-    for (const Case& c :
-         {Case{5, 5, "Its a Tie!", Color::fromBytes(0, 255, 0)}, Case{6, 5, "You Win!", Color::fromBytes(0, 255, 0)},
-          Case{4, 5, "Bad Luck!", Color::fromBytes(255, 0, 0)}}) {
+    for (const Case& c : {Case{5, 5, "Its a Tie!", Result::WinColor}, Case{6, 5, "You Win!", Result::WinColor},
+                          Case{4, 5, "Bad Luck!", Result::LossColor}}) {
         SCOPED_TRACE(c.text);
         const auto layer = show(record(GameBoardDetail::ModeSplitScreen, c.ours, c.theirs));
         const auto outcome = labelWith(*layer, c.text);
@@ -177,6 +179,54 @@ TEST_F(MultiPlayerResultLayerTest, StarsAreRevealedLeftCentreRightFromASecondOnW
     }
     EXPECT_EQ(reportCalls, std::vector<bool>{false});
     EXPECT_EQ(layer->getCurrentStarTag(), 902);
+}
+
+// What the audio back end was asked to play, by name (the bundle's encoding
+// aside).
+std::vector<std::string> playedSounds()
+{
+    std::vector<std::string> names;
+    const auto& silent = dynamic_cast<const SilentAudioBackend&>(AudioEngine::getSharedInstance().backend());
+    for (const auto& file : silent.playedEffects()) {
+        names.push_back(file.stem().string());
+    }
+    return names;
+}
+
+TEST_F(MultiPlayerResultLayerTest, TheRevealSoundsTheSoloFanfareOnceForTheScreenAndAChimeForEachStar)
+{
+    QuorvaneCocosUtil::getSharedInstance().refreshAudioSettings();
+    ASSERT_TRUE(QuorvaneCocosUtil::getSharedInstance().isSoundEnabled());
+    struct Case {
+        const char* name;
+        int mode;
+        bool player1;
+        std::int32_t ours;
+        std::int32_t theirs;
+        std::vector<std::string> sounds;
+    };
+    const std::vector<Case> cases{
+        {"split screen, player 1 wins",
+         GameBoardDetail::ModeSplitScreen,
+         true,
+         14,
+         3,
+         {"win-bonus", "star", "star", "star"}},
+        // The other half of the same screen: its own stars, no second fanfare.
+        {"split screen, player 2 loses", GameBoardDetail::ModeSplitScreen, false, 9, 14, {"star"}},
+        {"two devices, lost without a star", GameBoardDetail::ModeTwoDevices, true, 2, 9, {"win-bonus"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = playedSounds().size();
+        auto detail = record(c.mode, c.ours, c.theirs);
+        detail->setIsPlayer1(c.player1);
+        const auto layer = show(detail);
+        step(Result::RevealDelay + 3.0 * Result::StarInterval + kFrame);
+        const auto all = playedSounds();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.sounds);
+        layer->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(MultiPlayerResultLayerTest, NoStarLeavesTheBlankRowWithoutBurstsButStillOffersTheReports)

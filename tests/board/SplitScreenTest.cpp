@@ -231,9 +231,11 @@ TEST_F(SplitScreenTest, EachHalfShowsItsLearnerUprightAndBothCountersOnlyTheLeft
             EXPECT_EQ(label->getRotation(), 0.0);
         }
     }
+    // Each name as it was typed ("Bo"), not its lower-cased login ("bo").
+    ASSERT_EQ(opponent->login(), "bo");
     const std::vector<std::pair<std::string, Point>> expected{
-        {*learner->login(), Point{win.width / 4.0, win.height * 19.0 / 20.0}},
-        {*opponent->login(), Point{win.width * 3.0 / 4.0, win.height * 19.0 / 20.0}}};
+        {*learner->firstname(), Point{win.width / 4.0, win.height * 19.0 / 20.0}},
+        {"Bo", Point{win.width * 3.0 / 4.0, win.height * 19.0 / 20.0}}};
     ASSERT_EQ(labels.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(labels[i].first, expected[i].first);

@@ -194,33 +194,48 @@ TEST_F(VortleSceneBuildingTest, PromptParametersBubbleAndBeginMessageDescribeThe
     EXPECT_EQ(board->timerLabel()->getString(), "1:30");
 }
 
+// A sum's candy grows with its one-line text or fills its cell, whichever is
+// larger, and the sum is drawn no wider than its share of the candy, on the
+// tablet and on the phone (whose labels are drawn larger: "10+10" reached
+// past its candy there).
+void expectSumsFitTheirCandies(VortleScene& board)
+{
+    for (const char* text : {"1+1", "10+10", "1000+1000"}) {
+        SCOPED_TRACE(text);
+        auto tile = IconWithText::create(text, FontUtil::numberFont(), FontUtil::candyFontSize(), Point{}, 0,
+                                         Color::black(), VortleScene::CandyPictures[0], VortleScene::CandyPathFormat);
+        const double iconWidth = tile->getIconSprite()->getContentSize().width;
+        ASSERT_GT(iconWidth, 0.0);
+        const double textWidth = Label::measure(text, FontUtil::numberFont(), FontUtil::candyFontSize()).width;
+        const double byText = VortleScene::CandyTextScale * textWidth / iconWidth;
+        const double byCell = board.getDeviceScale() * board.getLand()->cellWidth() / iconWidth;
+        const double iconScale = board.computeCandyScale(*tile);
+        EXPECT_DOUBLE_EQ(iconScale, std::max(byText, byCell));
+        const double labelScale = board.candyLabelScale(*tile, iconScale);
+        EXPECT_LE(labelScale, board.computeLabelScale());
+        EXPECT_LE(tile->getLabel()->getContentSize().width * labelScale,
+                  VortleScene::CandyTextShare * iconWidth * iconScale + 1e-9);
+    }
+    for (const auto& sprite : board.getFloatingSprites()) {
+        const auto tile = std::dynamic_pointer_cast<IconWithText>(sprite);
+        if (!tile || !tile->getIconSprite() || !tile->getLabel()) {
+            continue;
+        }
+        SCOPED_TRACE(tile->getString());
+        EXPECT_LE(tile->getLabel()->getBoundingBox().size.width,
+                  VortleScene::CandyTextShare * tile->getIconSprite()->getBoundingBox().size.width + 1e-6);
+    }
+}
+
 TEST_F(VortleSceneBuildingTest, CandyAndLabelScalesFollowTheTextAndTheCell)
 {
     auto board = show(VortleScene::scene(VortleScene::ScreenName, GameBoardDetail::ModePractice));
     ASSERT_TRUE(board && board->getLand());
-    struct Case {
-        std::string text;
-        bool textDecides;
-    };
-    for (const Case& c : {Case{"1+1", false}, Case{"1000+1000", true}}) {
-        SCOPED_TRACE(c.text);
-        auto tile = IconWithText::create(c.text, FontUtil::numberFont(), FontUtil::candyFontSize(), Point{}, 0,
-                                         Color::black(), VortleScene::CandyPictures[0], VortleScene::CandyPathFormat);
-        const double iconWidth = tile->getIconSprite()->getContentSize().width;
-        ASSERT_GT(iconWidth, 0.0);
-        const double textWidth = Label::measure(c.text, FontUtil::numberFont(), FontUtil::candyFontSize(),
-                                                iconWidth - board->getWinSize().width / 50.0)
-                                     .width;
-        const double byText = 1.5 * textWidth / iconWidth;
-        const double byCell = 0.5 * board->getLand()->cellWidth() / iconWidth;
-        EXPECT_EQ(byText > byCell, c.textDecides);
-        EXPECT_DOUBLE_EQ(board->computeCandyScale(*tile), std::max(byText, byCell));
-    }
+    expectSumsFitTheirCandies(*board);
     EXPECT_EQ(board->computeLabelScale(), 1.2);
     const auto tile = std::dynamic_pointer_cast<IconWithText>(board->getFloatingSprites().front());
     ASSERT_TRUE(tile);
     EXPECT_DOUBLE_EQ(tile->getOriginalIconScale(), board->computeCandyScale(*tile));
-    EXPECT_EQ(tile->getOriginalLabelScale(), 1.2);
     EXPECT_EQ(tile->getLabel()->getOpacity(), 0.75);
     EXPECT_EQ(tile->getZOrder(), GameController::CandyTileZ);
 }
@@ -435,6 +450,7 @@ TEST_F(PhoneBoardTest, APhoneBoardUsesFourRowsAndLeavesTheOthersAtTheirDefaults)
     }
     EXPECT_EQ(board->computeLabelScale(), 2.0);
     EXPECT_EQ(board->getDeviceScale(), 0.65);
+    expectSumsFitTheirCandies(*board);
 }
 
 } // namespace

@@ -1,15 +1,22 @@
 // Our other apps reached by touch from the home screen in India, through the
-// game binary with no network: the corner button, the grown-ups' gate, the
+// game binary: with no network, the corner button, the grown-ups' gate, the
 // page that cannot load, its alert over the menu and "Ok", after which the
-// menu answers again. The learners come
-// from a sibling app's shared list, Mia active, as in HomeFlowsTest.
+// menu answers again; with a page that stays on the screen, its back button
+// back to the menu. The learners come from a sibling app's shared list, Mia
+// active, as in HomeFlowsTest.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +33,84 @@ using flows::flowFixture;
 using flows::GameRun;
 using flows::screensEntered;
 using flows::shellQuoted;
+
+// An HTTPS proxy on the loopback that takes the game's connection to the
+// page's host and never answers, so the page stays on the screen, loading,
+// as a real page would stay once loaded (the game runs none of its script).
+// Connections to any other host are closed at once.
+class HoldingProxy {
+public:
+    static constexpr const char* kHeldHost = "apps.quorvane.example";
+
+    HoldingProxy()
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+            || ::listen(listener, 8) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] { serve(); });
+    }
+
+    ~HoldingProxy()
+    {
+        stopping = true;
+        ::shutdown(listener, SHUT_RDWR);
+        ::close(listener);
+        if (thread.joinable()) {
+            thread.join();
+        }
+        for (const int held : heldConnections) {
+            ::close(held);
+        }
+    }
+
+    HoldingProxy(const HoldingProxy&) = delete;
+    HoldingProxy& operator=(const HoldingProxy&) = delete;
+
+    int getPort() const { return port; }
+    int heldCount() const { return held; }
+
+private:
+    void serve()
+    {
+        while (!stopping) {
+            const int connection = ::accept(listener, nullptr, nullptr);
+            if (connection < 0) {
+                return;
+            }
+            // The request's head: "CONNECT host:443 HTTP/1.1" and its headers.
+            std::string head;
+            char buffer[512];
+            while (head.find("\r\n\r\n") == std::string::npos && head.size() < 4096) {
+                const ssize_t read = ::recv(connection, buffer, sizeof(buffer), 0);
+                if (read <= 0) {
+                    break;
+                }
+                head.append(buffer, static_cast<std::size_t>(read));
+            }
+            if (head.find(kHeldHost) != std::string::npos) {
+                heldConnections.push_back(connection);
+                ++held;
+            } else {
+                ::close(connection);
+            }
+        }
+    }
+
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> held{0};
+    std::vector<int> heldConnections;
+    std::thread thread;
+};
 
 class CrossPromotionFlowTest : public TestEnvironment {
 protected:
@@ -75,6 +160,16 @@ protected:
         return hits;
     }
 
+    // Plays the fixture on seed 7 in India, every HTTPS request through the proxy.
+    GameRun playThrough(const HoldingProxy& proxy, const std::string& fixture, int seconds)
+    {
+        flows::shareLearners(dataHome() / "quorvane-shared");
+        const std::string address = "http://127.0.0.1:" + std::to_string(proxy.getPort());
+        return flows::runGame(dataFolder(),
+                              {"--seed", "7", "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds)},
+                              dataHome(), "TZ=Asia/Kolkata https_proxy=" + address + " HTTPS_PROXY=" + address);
+    }
+
     static bool offlineRunsAvailable() { return std::system("unshare -rn true > /dev/null 2>&1") == 0; }
 };
 
@@ -96,6 +191,25 @@ TEST_F(CrossPromotionFlowTest, OurAppsBehindTheGateWithNoNetworkSaysSoOverTheMen
     EXPECT_NE(run.log.find("Showing the alert \"No Internet Connectivity\""), std::string::npos) << run.log;
     // The gate, the menu again under the alert, and after "Ok" the menu's
     // corner button opens a second gate.
+    EXPECT_EQ(screensEntered(run.log),
+              (std::vector<std::string>{"Home", "NumericParentalGateScene", "Home", "NumericParentalGateScene"}))
+        << run.log;
+}
+
+TEST_F(CrossPromotionFlowTest, ThePageShownIsLeftByItsBackButton)
+{
+    const HoldingProxy proxy;
+    ASSERT_NE(proxy.getPort(), 0);
+    const GameRun run = playThrough(proxy, "our-apps-back.taps", 11);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
+    EXPECT_GE(proxy.heldCount(), 1) << run.log;
+    // The page was never answered: no failure took the game back.
+    EXPECT_EQ(webAnalytics("CrossPromotion"),
+              (std::vector<std::string>{"screen CrossPromotion", "CrossPromotion/BackButtonPressed"}));
+    EXPECT_NE(run.log.find("Web view loads GET apps.quorvane.example/crosspromotion/view/apps.html"), std::string::npos)
+        << run.log;
+    // Back on the menu, whose corner button then opens a second gate.
     EXPECT_EQ(screensEntered(run.log),
               (std::vector<std::string>{"Home", "NumericParentalGateScene", "Home", "NumericParentalGateScene"}))
         << run.log;

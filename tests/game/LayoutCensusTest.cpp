@@ -7,7 +7,11 @@
 // overlap, listed below with its reason (faults found and not mended yet
 // are listed apart, so the census still catches every new one). Nodes as
 // big as the screen (backdrops, the mask of a popup) are a screen's own
-// layers, not covers.
+// layers, not covers. No shown text may be cut: its laid-out lines must fit
+// a fixed box it was given and stay on the screen (its plate too), inside
+// what clips it (a text box, an overlay view clipping to its bounds, up to
+// a scroll view, whose content scrolls) and the overlay button it is
+// written on, and no wider than the picture it is written on.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -23,20 +27,26 @@
 #include <gtest/gtest.h>
 
 #include "ScreenCensus.h"
+#include "platform/app/OverlayButton.h"
+#include "platform/app/OverlayScrollView.h"
+#include "platform/app/OverlayView.h"
+#include "platform/app/TextBox.h"
 #include "platform/engine/Button.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/widgets/IconWithText.h"
+#include "shell/widgets/TextPlate.h"
 #include "story/speech/TapCue.h"
 
 namespace quorvane {
 namespace {
 
-// Below this displayed opacity a node neither reads nor covers (the
-// home screen's contact line, meant for grown-ups, is drawn at 0.2).
+// Below this displayed opacity a node neither reads nor covers (a text
+// fading in or out).
 constexpr double kShownOpacity = 0.15;
 // A cover over this share of what it could hide of a node is a fault.
 constexpr double kCoveredShare = 0.2;
@@ -98,6 +108,10 @@ const Overlap kIntended[] = {
     {"ShieldBrokenScene", kFigure, "*", kSpeechBubbleTag, "the bubble beside the speaker"},
     {"*", kLabel, kSprite, TapCue::kHandTag, "the tap cue's hand stands beside the tap label, in the text's box"},
     {"DovuMovingFrom*", kFigure, kSprite, kAnyTag, "the map's tick badge stands on each villain already met"},
+    // The e-mail field has the focus: its caret stands at the start of the placeholder.
+    {"IntroLayer", kLabel, "quorvane::LayerColor", kAnyTag, "the e-mail field's caret on its placeholder"},
+    {"ConvertWebpToPng", kLabel, "quorvane::LayerColor", kAnyTag, "the e-mail field's caret on its placeholder"},
+    {"CompetitionLayer", kLabel, "quorvane::LayerColor", kAnyTag, "the e-mail field's caret on its placeholder"},
 };
 
 // Faults found by this census and not mended yet; each is a real fault to
@@ -116,6 +130,9 @@ const Overlap kNotYetFixed[] = {
     {"CreditsLayer", kLabel, kLabel, kAnyTag, "a \"Credits\" label at the left edge lies under the rolling text"},
     {"MerlinTeleportsDovuScene", kFigure, "*", kSpeechBubbleTag,
      "the white magician, now wholly on screen, stands under his own bubble beside him"},
+    // Seen once a frame is drawn (the link is laid out as it is drawn).
+    {"IntroLayer", "*", kLabel, kAnyTag, "on the phone the \"Maybe Later\" link reaches over \"Send Reports\""},
+    {"ConvertWebpToPng", "*", kLabel, kAnyTag, "on the phone the \"Maybe Later\" link reaches over \"Send Reports\""},
 };
 
 // Buttons the game means to stand partly off the screen.
@@ -125,9 +142,27 @@ struct OffEdge {
     const char* why;
 };
 
+// None today: the home screen's corner button, which peeked in half hidden,
+// now comes to rest wholly on the screen.
 const OffEdge kIntendedOffEdge[] = {
-    {"Home", 921, "the corner button peeks in, turned, from the bottom-left corner"},
-    {"ConvertWebpToPng", 921, "it shows the home screen, whose corner button peeks in from the corner"},
+    {"", 0, ""},
+};
+
+// Texts the game means to stand partly outside what holds them: the screen
+// ("*" ends a prefix) and the start of the text ("" for any).
+struct CutByDesign {
+    const char* screen;
+    const char* text;
+    const char* why;
+};
+
+const CutByDesign kIntendedCut[] = {
+    {"ShowWorldsToChooseScene", "", "the worlds' strip slides: the next worlds wait beyond the screen's edge"},
+};
+
+// Cut texts found and not mended yet.
+const CutByDesign kCutNotYetFixed[] = {
+    {"", "", ""},
 };
 
 bool screenMatches(const std::string& pattern, const std::string& screen)
@@ -324,6 +359,133 @@ protected:
         return text.str();
     }
 
+    // Where a label draws its laid-out text, in its own space: its box,
+    // unless a fixed box aligns a text of another size in it (a text larger
+    // than a fixed box reaches out of it). The text's size is that of the
+    // same text laid out alone.
+    static Rect textRect(const Label& label)
+    {
+        const Size fixed = label.getDimensions();
+        if (fixed.isEmpty()) {
+            return Rect{Point{}, label.getContentSize()};
+        }
+        auto alone = Label::create(label.getString(), label.getFontName(), label.getFontSize());
+        alone->setMaxLineWidth(label.getMaxLineWidth() > 0.0 ? label.getMaxLineWidth() : fixed.width);
+        alone->setOutlineWidth(label.getOutlineWidth());
+        const Size text = alone->getContentSize();
+        double x = 0.0;
+        double y = 0.0;
+        if (label.getHorizontalAlignment() == TextAlignment::Center) {
+            x = (fixed.width - text.width) / 2.0;
+        } else if (label.getHorizontalAlignment() == TextAlignment::Right) {
+            x = fixed.width - text.width;
+        }
+        if (label.getVerticalAlignment() == VerticalTextAlignment::Top) {
+            y = fixed.height - text.height;
+        } else if (label.getVerticalAlignment() == VerticalTextAlignment::Center) {
+            y = (fixed.height - text.height) / 2.0;
+        }
+        return Rect{x, y, text.width, text.height};
+    }
+
+    // The laid-out text of a label on the screen, in points.
+    static Rect textBox(const Label& label)
+    {
+        const Rect text = textRect(label);
+        const Point a = label.convertToWorldSpace(text.origin);
+        const Point b = label.convertToWorldSpace(Point{text.getMaxX(), text.getMaxY()});
+        return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+
+    static bool inside(const Rect& inner, const Rect& outer)
+    {
+        return inner.getMinX() >= outer.getMinX() - kEdgeTolerance
+            && inner.getMinY() >= outer.getMinY() - kEdgeTolerance
+            && inner.getMaxX() <= outer.getMaxX() + kEdgeTolerance
+            && inner.getMaxY() <= outer.getMaxY() + kEdgeTolerance;
+    }
+
+    template <std::size_t N>
+    static bool listedCut(const CutByDesign (&list)[N], const std::string& screen, const Label& label)
+    {
+        return std::any_of(std::begin(list), std::end(list), [&](const CutByDesign& entry) {
+            return *entry.screen != '\0' && screenMatches(entry.screen, screen)
+                && label.getString().rfind(entry.text, 0) == 0;
+        });
+    }
+
+    // Why the shown label's text is cut, or "" when it is whole.
+    std::string cutOf(const Label& label, const Rect& screenBox)
+    {
+        const Rect text = textBox(label);
+        if (area(text) <= 0.0) {
+            return "";
+        }
+        const Size fixed = label.getDimensions();
+        if (!fixed.isEmpty() && !inside(text, worldBox(label))) {
+            return "its lines are larger than its box of " + std::to_string(int(fixed.width)) + "x"
+                + std::to_string(int(fixed.height));
+        }
+        // What a scroll view holds scrolls into and out of its view (and
+        // off the screen).
+        const auto scrolls = [](const Node* node) {
+            const auto* scroll = dynamic_cast<const OverlayScrollView*>(node);
+            return scroll && scroll->isScrollEnabled();
+        };
+        bool scrolled = false;
+        for (const Node* up = label.getParent(); up != nullptr && !scrolled; up = up->getParent()) {
+            scrolled = scrolls(up);
+        }
+        if (!scrolled && !inside(text, screenBox)) {
+            return "it reaches past the screen's edge";
+        }
+        if (const auto plate = label.getChildByTag(TextPlate::Tag); !scrolled && plate && plate->isVisible()) {
+            const Rect behind = worldBox(*plate);
+            if (!inside(behind, screenBox)) {
+                return "its plate reaches past the screen's edge " + name(*plate, behind);
+            }
+        }
+        // What clips it (a text box, a view that clips to its bounds) and
+        // the overlay button it is written on.
+        bool onButton = false;
+        for (const Node* up = label.getParent(); up != nullptr; up = up->getParent()) {
+            if (scrolls(up)) {
+                break;
+            }
+            const auto* view = dynamic_cast<const OverlayView*>(up);
+            const bool button = !onButton && dynamic_cast<const OverlayButton*>(up) != nullptr;
+            const bool clips = dynamic_cast<const TextBox*>(up) != nullptr || (view && view->getClipsToBounds());
+            onButton = onButton || button;
+            if (!clips && !button) {
+                continue;
+            }
+            const Rect holder = worldBox(*up);
+            if (area(holder) > 0.0 && !inside(text, holder)) {
+                return std::string(clips ? "it is clipped by " : "it reaches out of its button ") + name(*up, holder);
+            }
+        }
+        // A button's words written on its own picture.
+        if (const auto* widget = dynamic_cast<const IconWithText*>(label.getParent()); widget
+            && widget->getLabel().get() == &label && widget->getIconSprite() && widget->getIconSprite()->isVisible()) {
+            const Rect icon = worldBox(*widget->getIconSprite());
+            const Point centre{text.getMidX(), text.getMidY()};
+            if (area(icon) > 0.0 && icon.containsPoint(centre)
+                && (text.getMinX() < icon.getMinX() - kEdgeTolerance
+                    || text.getMaxX() > icon.getMaxX() + kEdgeTolerance)) {
+                return "it is wider than the picture it is written on " + name(*widget->getIconSprite(), icon);
+            }
+        }
+        if (const auto* picture = dynamic_cast<const Sprite*>(label.getParent())) {
+            const Rect under = worldBox(*picture);
+            if (area(under) > 0.0
+                && (text.getMinX() < under.getMinX() - kEdgeTolerance
+                    || text.getMaxX() > under.getMaxX() + kEdgeTolerance)) {
+                return "it is wider than the picture it is written on " + name(*picture, under);
+            }
+        }
+        return "";
+    }
+
     // The faults of the running screen, one line each.
     std::vector<std::string> faults(const std::string& screen)
     {
@@ -334,6 +496,13 @@ protected:
         for (const Drawn& target : list) {
             if (target.kind == Kind::Other) {
                 continue;
+            }
+            if (const auto* label = dynamic_cast<const Label*>(target.node.get()); label && target.kind == Kind::Text
+                && !listedCut(kIntendedCut, screen, *label) && !listedCut(kCutNotYetFixed, screen, *label)) {
+                const std::string cut = cutOf(*label, screenBox);
+                if (!cut.empty()) {
+                    found.push_back(name(*label, textBox(*label)) + " is cut: " + cut);
+                }
             }
             if (target.kind == Kind::Button
                 && (target.box.getMinX() < -kEdgeTolerance || target.box.getMinY() < -kEdgeTolerance
@@ -387,6 +556,11 @@ TEST_P(LayoutCensusTest, NothingShownIsCutOffOrCovered)
             ADD_FAILURE() << screen << " does not open";
             continue;
         }
+        // One frame drawn, as the game would have by now: text boxes lay
+        // their words out as they are drawn.
+        director().setBackend(HeadlessBackend::create(static_cast<int>(director().getWinSizeInPixels().width),
+                                                      static_cast<int>(director().getWinSizeInPixels().height)));
+        director().snapshot();
         for (const std::string& line : faults(screen)) {
             all.push_back(screen + ": " + line);
         }

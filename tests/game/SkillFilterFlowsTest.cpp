@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Base64.h"
 #include "support/GameRun.h"
 #include "support/TestEnvironment.h"
 
@@ -26,21 +25,13 @@ using flows::queryStore;
 using flows::runGame;
 using Rows = std::vector<std::vector<std::string>>;
 
-// Mia (logged in) and Bo, made in a sibling app, both in grade 1.
-constexpr const char* kSharedLearners = R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
-                                        R"({"name":"Bo","grade":"G1","active":false,"deleted":false}])";
-constexpr const char* kSharedListName = "com.quorvane.students";
-
 class SkillFilterFlowsTest : public TestEnvironment {
 protected:
     void SetUp() override
     {
         TestEnvironment::SetUp();
-        const auto folder = dataHome() / "quorvane-shared";
-        std::filesystem::create_directories(folder);
-        std::ofstream out(folder / (std::string(kSharedListName) + ".pasteboard"));
-        out << R"({"name":")" << kSharedListName << R"(","persistent":true,"items":{")" << kSharedListName << R"(":")"
-            << Base64::encode(kSharedLearners) << R"("}})";
+        // Mia (logged in) and Bo, made in a sibling app, both in grade 1.
+        flows::shareLearners(dataHome() / "quorvane-shared");
     }
 
     std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }

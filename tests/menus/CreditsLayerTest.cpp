@@ -100,7 +100,10 @@ TEST_F(CreditsLayerTest, TheLinesComeInTheirColoursOneAndAHalfLinesApart)
         }
         EXPECT_EQ(text->getTextColor(), color);
         EXPECT_DOUBLE_EQ(view->getFrame().origin.y, spacing * static_cast<double>(labels));
-        EXPECT_DOUBLE_EQ(view->getFrame().size.height, 1.5 * refH);
+        // At least a line and a half, and tall enough for the words and the
+        // text view's insets, so no line loses its lower part.
+        EXPECT_GE(view->getFrame().size.height, 1.5 * refH);
+        EXPECT_GE(view->getFrame().size.height, refH + 2.0 * TextView::kTextInset);
         EXPECT_DOUBLE_EQ(view->getFrame().size.width, 1024.0);
         ++labels;
     }
@@ -115,7 +118,11 @@ TEST_F(CreditsLayerTest, TheLinesComeInTheirColoursOneAndAHalfLinesApart)
     EXPECT_EQ(title->getText(), CreditsLayer::TitleText);
     EXPECT_EQ(title->getTextColor(), CreditsLayer::TitleColor);
     EXPECT_DOUBLE_EQ(credits->getCreditsHeader()->getFrame().origin.y, kHeight / 20.0);
-    EXPECT_DOUBLE_EQ(credits->getCreditsHeader()->getFrame().size.height, kHeight / 15.0);
+    // A fifteenth of the height, or more: the title's words and the insets.
+    EXPECT_GE(credits->getCreditsHeader()->getFrame().size.height, kHeight / 15.0);
+    EXPECT_GE(credits->getCreditsHeader()->getFrame().size.height,
+              Label::measure(CreditsLayer::TitleText, FontUtil::headerFont(), FontUtil::largeFontSize()).height
+                  + 2.0 * TextView::kTextInset);
     // The "Exit" button comes a moment later, top right.
     step(QuorvaneLayerBase::ExitButtonDelaySeconds + 0.1);
     auto exit = credits->getChildByTag(QuorvaneLayerBase::ExitButtonTag);

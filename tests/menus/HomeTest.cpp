@@ -307,7 +307,7 @@ TEST_F(HomeTest, TheFirstMenuFadesInAndLaterMenusAppearAtOnce)
     home->onEnter();
     auto story = button(*home, Home::StoryButtonTag);
     ASSERT_NE(story, nullptr);
-    EXPECT_DOUBLE_EQ(story->getLabel()->getOpacity(), Home::ModeLabelOpacity);
+    EXPECT_DOUBLE_EQ(story->getLabel()->getOpacity(), Home::ModeCaptionOpacity);
 }
 
 TEST_F(HomeTest, PracticeAndStoryPushTheirScenes)
@@ -408,6 +408,19 @@ TEST_F(HomeTest, TheCornerButtonFollowsTheTimeZone)
         ASSERT_NE(corner, nullptr);
         EXPECT_EQ(corner->getIcon(), entry.icon);
         EXPECT_DOUBLE_EQ(corner->getRotation(), Home::CornerButtonAngle);
+        // Once arrived it is wholly on the screen, turned, near its corner.
+        step(2.5);
+        const auto& icon = corner->getIconSprite();
+        const Size size = icon->getContentSize();
+        const Size view = director().getWinSize();
+        for (const Point& corners :
+             {Point{0.0, 0.0}, Point{size.width, 0.0}, Point{0.0, size.height}, Point{size.width, size.height}}) {
+            const Point at = icon->convertToWorldSpace(corners);
+            EXPECT_GE(at.x, 0.0);
+            EXPECT_GE(at.y, 0.0);
+            EXPECT_LT(at.x, view.width / 3.0);
+            EXPECT_LT(at.y, view.height / 3.0);
+        }
     }
 }
 

@@ -217,6 +217,26 @@ TEST_F(FeedbackParentViewTest, CopyPutsTheDeviceTextOnTheClipboardAndSaysSoForTw
     EXPECT_TRUE(shown<ProgressHUD>().empty());
 }
 
+// Each caption stands on its picture's face: the copy button's monster is
+// round, its face under three quarters of the picture's width, and "Copy
+// device info" on one line reached past it. Wrapped, it keeps its size.
+TEST_F(FeedbackParentViewTest, EachCaptionFitsOnItsPicturesFaceAtItsOwnSize)
+{
+    constexpr double kFaceShare = 0.73;
+    auto page = FeedbackParentView::create(kPageArea);
+    show(page);
+    for (const char* caption : {FeedbackParentView::kCopyCaption, FeedbackParentView::kWriteCaption}) {
+        SCOPED_TRACE(caption);
+        auto widget = button(*page, caption);
+        ASSERT_NE(widget, nullptr);
+        const auto& label = widget->getLabel();
+        const auto& icon = widget->getIconSprite();
+        ASSERT_TRUE(label && icon);
+        EXPECT_LE(label->getBoundingBox().size.width, kFaceShare * icon->getBoundingBox().size.width);
+        EXPECT_DOUBLE_EQ(label->getScaleX(), 1.0);
+    }
+}
+
 TEST_F(FeedbackParentViewTest, WriteToUsOpensOneDraftWhoseBodyKeepsEveryCharacter)
 {
     const std::string prompt = std::string(FeedbackParentView::kMailBodyPrompt) + FeedbackParentView::kMailBodyGap;

@@ -23,6 +23,7 @@
 #include "platform/app/SwitchControl.h"
 #include "platform/app/TextField.h"
 #include "platform/app/TextView.h"
+#include "platform/engine/Label.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -372,6 +373,57 @@ TEST_F(SubscribeMeTest, MaybeLaterIsOfferedOnlyWithASkipHandlerWhenTheAddressIsN
         director().runWithScene(SceneNode::create());
         step(0.05);
         EXPECT_EQ(OverlayWindow::getSharedInstance().getRootView()->viewWithTag(SubscribeMe::kSkipLinkTag), nullptr);
+    }
+}
+
+// The first text node under `node`, depth first.
+const Label* firstLabelUnder(const Node& node)
+{
+    for (const auto& child : node.getChildren()) {
+        if (const auto* label = dynamic_cast<const Label*>(child.get())) {
+            return label;
+        }
+        if (const auto* found = firstLabelUnder(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+Rect worldRectOf(const Node& node, const Rect& local)
+{
+    const Point a = node.convertToWorldSpace(local.origin);
+    const Point b = node.convertToWorldSpace(Point{local.getMaxX(), local.getMaxY()});
+    return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+TEST_F(SubscribeMeTest, ASubscribedAddressOfAnyLengthIsShownWholeInsideItsBox)
+{
+    for (const std::string& address :
+         {std::string(kStored), std::string("grandparents.of.lena.and.bo@kindergarten-sunflowers.school"),
+          std::string("averyveryveryverylongaddresswithoutanybreakatall@example.family")}) {
+        SCOPED_TRACE(address);
+        Session::getSharedInstance().subscribeUser(address, true);
+        configuration::AppConfiguration::getInstance().setUserEmail(address);
+        auto control = showControl();
+        step(0.05);
+        auto* host = dynamic_cast<OverlayControlHost*>(control->getContainer()->viewWithTag(SubscribeMe::kEmailTag));
+        ASSERT_NE(host, nullptr);
+        const auto text = host->getControlAs<TextView>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getText(), "Email:  <" + address + ">");
+        const Label* label = firstLabelUnder(*text);
+        ASSERT_NE(label, nullptr);
+        const Rect box = worldRectOf(*text, Rect{Point{}, text->getContentSize()});
+        // The text view's label takes its laid-out text's size.
+        const Rect drawn = worldRectOf(*label, Rect{Point{}, label->getContentSize()});
+        EXPECT_GE(drawn.getMinX(), box.getMinX() - 0.5);
+        EXPECT_LE(drawn.getMaxX(), box.getMaxX() + 0.5);
+        EXPECT_GE(drawn.getMinY(), box.getMinY() - 0.5);
+        EXPECT_LE(drawn.getMaxY(), box.getMaxY() + 0.5);
+        director().runWithScene(SceneNode::create());
+        step(0.05);
+        Session::getSharedInstance().removeEmailSubscriptions();
     }
 }
 

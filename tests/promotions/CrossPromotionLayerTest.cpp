@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "PromotionsTest.h"
+#include "platform/app/OverlayButton.h"
+#include "platform/app/OverlayWindow.h"
 #include "platform/app/ScriptBridge.h"
 #include "platform/app/WebView.h"
 #include "promotions/AppStoreLinks.h"
@@ -138,6 +140,41 @@ TEST_F(CrossPromotionLayerTest, GoBackRepliesSendsItsEventAndLeavesOnTheNextTurn
     EXPECT_EQ(view->getParent(), nullptr);
     EXPECT_EQ(callback.logged,
               (std::vector<std::string>{"CrossPromotion/BackButtonPressed/", "CrossPromotion/BackButtonPressed/"}));
+}
+
+// The page's own back request needs its script, which the game's web view
+// never runs: a loaded page is left by the back button over its corner.
+TEST_F(CrossPromotionLayerTest, ALoadedPageIsLeftByTouchingTheBackButtonOverItsTopLeftCorner)
+{
+    server.answerWith(200, "<html><title>Our apps</title></html>");
+    enter();
+    deliverAnswers();
+    ASSERT_EQ(layer->getWebView()->getLoadState(), WebView::LoadState::Finished);
+    const auto button = layer->getBackButton();
+    ASSERT_TRUE(button);
+    const auto& siblings = OverlayWindow::getSharedInstance().getRootView()->getSubviews();
+    ASSERT_FALSE(siblings.empty());
+    EXPECT_EQ(siblings.back(), button) << "the button is drawn over the page";
+    const Rect frame = button->getFrame();
+    EXPECT_LT(frame.getMaxX(), 1024.0 / 4.0);
+    EXPECT_LT(frame.getMaxY(), 768.0 / 4.0);
+    EXPECT_GT(frame.origin.x, 0.0);
+    EXPECT_GT(frame.origin.y, 0.0);
+    callback.logged.clear();
+
+    // A touch on the page elsewhere stays on it.
+    tapAt(Point{512.0, 384.0});
+    runDueJobs();
+    step(0.05);
+    EXPECT_TRUE(pageIsShown());
+
+    const Point centre = frame.getCenter();
+    tapAt(Point{centre.x, 768.0 - centre.y});
+    runDueJobs();
+    step(0.05);
+    EXPECT_TRUE(belowIsShown());
+    EXPECT_EQ(button->getParent(), nullptr);
+    EXPECT_EQ(callback.logged, std::vector<std::string>{"CrossPromotion/BackButtonPressed/"});
 }
 
 TEST_F(CrossPromotionLayerTest, OpenUrlOpensOnlyStorePagesAndTheSheetOnlyForAStoreNumber)

@@ -11,6 +11,7 @@
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/TextureCache.h"
 #include "shell/widgets/IconWithText.h"
+#include "shell/widgets/TextPlate.h"
 
 namespace quorvane {
 namespace {
@@ -83,7 +84,9 @@ TEST_F(QuorvaneActLayerBaseTest, FlashLifecycleOverThreeFlashesAndTaps)
     ASSERT_NE(tap, nullptr);
     EXPECT_EQ(tap->getString(), "Tap to Continue");
     EXPECT_EQ(tap->getZOrder(), QuorvaneActLayerBase::TapLabelZ);
-    EXPECT_DOUBLE_EQ(tap->getOpacity(), 0.4);
+    // Whole, on a plate: it reads over the card and the board alike.
+    EXPECT_DOUBLE_EQ(tap->getOpacity(), 1.0);
+    EXPECT_NE(tap->getChildByTag(TextPlate::Tag), nullptr);
     EXPECT_DOUBLE_EQ(tap->getFontSize(), (38 + 20) * 0.6);
     EXPECT_EQ(tap->getPosition(), (Point{512, 256}));
 

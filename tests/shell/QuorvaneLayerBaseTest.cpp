@@ -66,6 +66,7 @@ TEST_F(QuorvaneLayerBaseTest, ButtonPlacementAndBackgroundModesForTabletAndPhone
         Point pauseAt;
         int exitFontSize;
         double exitIconScale;
+        // The word's centre under the picture: half its height, then 13/768 of the view.
         double exitLabelOffset;
         double handScale;
         int top, bottom;
@@ -79,7 +80,7 @@ TEST_F(QuorvaneLayerBaseTest, ButtonPlacementAndBackgroundModesForTabletAndPhone
          {48, 720},
          24,
          0.5,
-         -13.0,
+         -768.0 / 12 / 2 - 13.0,
          768 / 7.5 / 120,
          64,
          4,
@@ -90,7 +91,7 @@ TEST_F(QuorvaneLayerBaseTest, ButtonPlacementAndBackgroundModesForTabletAndPhone
          {50, 590},
          15,
          640.0 / 9 / 128,
-         640 * -13.0 / 768,
+         -640.0 / 9 / 2 + 640 * -13.0 / 768,
          640 / 7.5 / 120,
          53,
          3,

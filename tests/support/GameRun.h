@@ -36,9 +36,10 @@ inline std::string shellQuoted(const std::string& text)
 
 // Runs the game with these arguments (besides --headless and --data-dir).
 // `dataHome` is where the game looks for the learner list shared between
-// apps; by default a folder of this run's own.
+// apps; by default a folder of this run's own. `environment`: assignments
+// put before the command ("TZ=... https_proxy=...").
 inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
-                       const std::filesystem::path& dataHome = {})
+                       const std::filesystem::path& dataHome = {}, const std::string& environment = {})
 {
     std::filesystem::create_directories(dataDir);
     const std::filesystem::path output = dataDir.parent_path() / (dataDir.filename().string() + "-console.log");
@@ -47,7 +48,8 @@ inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<s
     // the next (and out of the home folder).
     const std::filesystem::path sharedHome =
         dataHome.empty() ? dataDir.parent_path() / (dataDir.filename().string() + "-xdg") : dataHome;
-    std::string command = "XDG_DATA_HOME=" + shellQuoted(sharedHome.string()) + " " + std::string(QUORVANE_EXECUTABLE)
+    std::string command = environment + (environment.empty() ? "" : " ")
+        + "XDG_DATA_HOME=" + shellQuoted(sharedHome.string()) + " " + std::string(QUORVANE_EXECUTABLE)
         + " --headless --data-dir " + shellQuoted(dataDir.string());
     for (const auto& argument : arguments) {
         command += " " + shellQuoted(argument);

@@ -78,6 +78,10 @@ bool SilentAudioBackend::playEffect(SoundSourceId id, const std::filesystem::pat
         return false;
     }
     playing->insert(id);
+    played.push_back(file);
+    if (played.size() > kPlayedKept) {
+        played.pop_front();
+    }
     std::weak_ptr<std::set<SoundSourceId>> stillPlaying = playing;
     MainQueue::getSharedInstance().asyncAfter(*seconds, [this, stillPlaying, id] {
         // A stopped effect, or one of a back end that is gone, says nothing.

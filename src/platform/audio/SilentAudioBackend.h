@@ -8,6 +8,8 @@
 #include "platform/audio/MixerSession.h"
 
 #include <cstddef>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,11 +42,16 @@ public:
     bool isMusicPaused() const { return musicPaused; }
     double currentMusicVolume() const { return musicVolume; }
     std::size_t playingEffectCount() const { return playing->size(); }
+    // The effects started, oldest first: the last kPlayedKept of them, so a
+    // long headless run keeps no growing list.
+    static constexpr std::size_t kPlayedKept = 256;
+    const std::deque<std::filesystem::path>& playedEffects() const { return played; }
 
 private:
     std::unique_ptr<MixerSession> session;
     std::map<std::filesystem::path, std::optional<double>> durations;
     std::optional<std::filesystem::path> music;
+    std::deque<std::filesystem::path> played;
     bool musicPaused = false;
     double musicVolume = 1.0;
     // Shared with the pending end-of-effect jobs, which may outlive us.

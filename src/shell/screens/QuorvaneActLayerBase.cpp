@@ -15,6 +15,7 @@
 #include "shell/startup/AppController.h"
 #include "shell/startup/EventTracker.h"
 #include "shell/widgets/IconWithText.h"
+#include "shell/widgets/TextPlate.h"
 
 namespace quorvane {
 
@@ -161,7 +162,9 @@ void QuorvaneActLayerBase::flashMsg(const std::string& text, int mode, const std
 
     const double tapSize = (FontUtil::largeFontSize() + TapLabelExtraSize) * TapLabelSizeFactor;
     auto tapLabel = Label::create(TapToContinueText, FontUtil::headerFont(), tapSize);
-    tapLabel->setOpacity(TapLabelOpacity);
+    // Whole, on a plate: over the light card and the board's bright cells
+    // alike (faded to TapLabelOpacity it read at 1.5:1).
+    TextPlate::fit(*tapLabel);
 
     Node* parent = getParent();
     if (mode == SplitScreenMode && parent != nullptr && getBackground()) {

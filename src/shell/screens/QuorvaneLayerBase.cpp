@@ -213,6 +213,9 @@ void QuorvaneLayerBase::addExitButton(const Point& point)
     button->getLabel()->setOpacity(ExitLabelOpacity);
     const double iconHeight = szWin.height / (tablet ? TabletExitIconDivisor : PhoneExitIconDivisor);
     button->updateIconScale(scaleToHeight(*button->getIconSprite(), iconHeight), 1.0);
+    // The word under the picture, not across its face: on it, it was wider
+    // than the little monster and white on red.
+    button->setLabelOffset(Point{0.0, -iconHeight / 2.0 + szWin.height * ExitLabelOffset768 / ReferenceHeight});
     const auto layer = weakSelf();
     button->setTouchSelectorTarget(sharedAs<Node>());
     button->setTouchSelector([layer](const std::any&) {

@@ -87,6 +87,10 @@ std::shared_ptr<IconWithText> ShellDemoLayer::createFlashMessage()
                                         Point{0.0, view.height / FlashLabelOffsetDivisor});
     const double iconHeight = message->getIconSprite()->getContentSize().height;
     message->updateIconScale(iconHeight > 0.0 ? view.height / iconHeight : 1.0, 1.0);
+    // As the board's card: the banner's dark red round the white words.
+    constexpr double kRimShare = 0.12;
+    message->getLabel()->setOutlineColor(Color::fromBytes(0x5a, 0x18, 0x30));
+    message->getLabel()->setOutlineWidth(message->getLabel()->getFontSize() * kRimShare);
     return message;
 }
 
