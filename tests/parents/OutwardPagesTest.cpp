@@ -395,6 +395,7 @@ TEST_F(ContactUsParentViewTest, ThePageHoldsItsPartsAndTakesItsLinkAlongWhenItGo
     // already behind one. A gate would come onto the scene and take the
     // page's touches until it was answered.
     PageSettings::events.clear();
+    host->setUserInteractionEnabled(true);
     press(*rate);
     EXPECT_EQ(PageSettings::events, (std::vector<std::string>{"Setup_RateUsContactUsClicked"}));
     step(0.5);
