@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+#include <spdlog/spdlog.h>
+
 #include "configuration/AppConfiguration.h"
 #include "data/names/EventNames.h"
 #include "data/settings/ServerSettings.h"
@@ -77,6 +79,9 @@ constexpr double kPhoneSwitchScale = 0.7;
 constexpr float kSkipXShare = 0.75f;
 constexpr float kSkipWidthShare = 0.2f;
 constexpr double kSkipHeightDivisor = 15.0;
+constexpr double kUnvalidatedXDivisor = 1.5;
+constexpr double kUnvalidatedRaiseDivisor = 8.0;
+constexpr double kUnvalidatedWidthDivisor = 5.0;
 
 void logEvent(const char* action)
 {
@@ -338,6 +343,32 @@ void SubscribeMe::buildSkipText()
     OverlayWindow::getSharedInstance().getRootView()->addSubview(skipLink);
 }
 
+std::shared_ptr<OverlayLinkLabel> SubscribeMe::buildUnValidatedInfo(const OverlayView& beside)
+{
+    const Size& size = beside.getFrame().size;
+    const Rect frame{size.width / kUnvalidatedXDivisor, -size.height / kUnvalidatedRaiseDivisor,
+                     szWin.width / kUnvalidatedWidthDivisor, size.height};
+    const auto control = weakAs<SubscribeMe>();
+    auto label = OverlayLinkLabel::create(frame, kUnvalidatedText, [control](OverlayLinkLabel& tapped) {
+        if (auto self = control.lock()) {
+            self->onUnValidatedButtonClicked(tapped);
+        }
+    });
+    if (auto text = label->getTextView()) {
+        text->setFont(FontUtil::headerFont(), FontUtil::mediumFontSize());
+        text->setTextColor(textColor);
+        text->setTextAlignment(TextAlignment::Center);
+    }
+    label->setBackgroundColor(std::nullopt);
+    return label;
+}
+
+void SubscribeMe::onUnValidatedButtonClicked(OverlayLinkLabel&)
+{
+    spdlog::info("{}", kUnvalidatedLog);
+    showAlert(kUnvalidatedTitle, kUnvalidatedMessage, false);
+}
+
 std::shared_ptr<IconWithText> SubscribeMe::getSubscribeButton() const
 {
     return std::dynamic_pointer_cast<IconWithText>(getChildByTag(kSubscribeButtonTag));
@@ -382,6 +413,9 @@ bool SubscribeMe::subscribeUser(const std::string& address)
     // settings or the queue.
     const auto refusal = EmailAddressCheck::refusal(address);
     if (refusal != EmailAddressCheck::Refusal::None) {
+        // The reason, not the address: the log never holds one.
+        spdlog::warn("The typed address ({} bytes) is refused: {}", address.size(),
+                     EmailAddressCheck::describe(refusal));
         showAlert(kInvalidTitle, EmailAddressCheck::describe(refusal), false);
         return false;
     }

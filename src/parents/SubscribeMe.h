@@ -71,6 +71,11 @@ public:
                                                      "network.  Please try again after network connectivity is "
                                                      "restored.";
     static constexpr const char* kOkButton = "OK";
+    static constexpr const char* kUnvalidatedText = "(unvalidated)";
+    static constexpr const char* kUnvalidatedLog = "NOw got to explain them!!!!!!!!!!!!";
+    static constexpr const char* kUnvalidatedTitle = "Pleae confirm your email";
+    static constexpr const char* kUnvalidatedMessage = "You should get a confirmation email soon - you'll need to "
+                                                       "click on the confirm link before we can send you reports!";
 
     static constexpr const char* kAnalyticsCategory = "Parent";
     static constexpr const char* kAnalyticsLabel = "Unknown";
@@ -120,6 +125,13 @@ public:
     void onParentGateFinished(ParentalGate& gate);
     void alertViewDidDismissWithButtonIndex(AlertView& alertView, int buttonIndex) override;
     bool textFieldShouldReturn(TextField& field);
+
+    // An underlined "(unvalidated)" framed from the size of the view it goes
+    // beside, whose tap explains that reports wait for the address to be
+    // confirmed. Offered to a host that shows an unconfirmed address; the
+    // control itself places none.
+    std::shared_ptr<OverlayLinkLabel> buildUnValidatedInfo(const OverlayView& beside);
+    void onUnValidatedButtonClicked(OverlayLinkLabel& label);
 
     // Button actions: each acts only as a touch starts (1).
     void subscribeUser(const std::any& sender, int isTouchStarted);

@@ -144,6 +144,58 @@ TEST_F(OutwardPagesFlowsTest, SubscribeSignsATypedAddressUpAndAsksForConfirmatio
     EXPECT_NE(std::find(actions.begin(), actions.end(), "EmailReportSubscribed"), actions.end());
 }
 
+// A refused address tells the parent what is wrong with it; the mended one,
+// under a top-level domain longer than four letters, is signed up.
+TEST_F(OutwardPagesFlowsTest, ARefusedAddressSaysWhyAndTheMendedOneIsSignedUp)
+{
+    test::ScopedTimeZone::set("Asia/Kolkata");
+    const GameRun run = play("subscribe-refused-then-corrected.taps", 17);
+    const auto refused = run.log.find("is refused: The address must end with a domain such as .com");
+    ASSERT_NE(refused, std::string::npos) << run.log;
+    const auto invalid = run.log.find("Showing the alert \"Invalid Email\"");
+    EXPECT_NE(invalid, std::string::npos) << run.log;
+    const auto confirm = run.log.find("Showing the alert \"Confirmation Required\"");
+    ASSERT_NE(confirm, std::string::npos) << run.log;
+    EXPECT_LT(invalid, confirm);
+    EXPECT_EQ(run.log.find("ann@"), std::string::npos) << "an address in the log";
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u) << "only the mended address is signed up\n" << run.log;
+    EXPECT_EQ(received[0].path, std::string("/") + kAccount + "/subscriber-user-to-list");
+    std::ifstream defaults(dataFolder() / "UserDefaults.json");
+    const auto stored = nlohmann::json::parse(defaults, nullptr, false);
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored.value("EmailSubscriptions", ""),
+              R"({"subscriptions":[{"email":"ann@example.family","isSynced":1,"offer":true}]})");
+}
+
+// The Subscribe tab is behind the gate already: "Rate Us!" on it asks the
+// store straight away, with no second gate between.
+TEST_F(OutwardPagesFlowsTest, RateUsOnTheSubscribePageGoesToTheStoreWithoutASecondGate)
+{
+    test::ScopedTimeZone::set("Asia/Kolkata");
+    const GameRun run = play("subscribe-rate-us.taps", 11);
+    EXPECT_EQ(flows::screensEntered(run.log),
+              (std::vector<std::string>{"Home", "ParentScene", "NumericParentalGateScene"}))
+        << "one gate, for the tab";
+    const auto lines = flows::linesFrom(run.log, "ENTERING the scene: NumericParentalGateScene");
+    const auto store = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Store review page of app") != std::string::npos;
+    });
+    ASSERT_NE(store, lines.end()) << "the store is asked after the tab's gate\n" << run.log;
+    const auto actions = parentActions();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "ContactUsClearedAgeGate"), 1);
+    std::vector<std::string> setup;
+    std::ifstream log(dataFolder() / "services" / "web-analytics.log");
+    for (std::string line; std::getline(log, line);) {
+        const auto hit = nlohmann::json::parse(line, nullptr, false);
+        if (hit.is_object() && hit.value("category", "") == "Setup") {
+            setup.push_back(hit.value("action", ""));
+        }
+    }
+    EXPECT_NE(std::find(setup.begin(), setup.end(), "RateUsContactUsClicked"), setup.end());
+    EXPECT_EQ(std::find(setup.begin(), setup.end(), "RateUsClearedAgeGate"), setup.end());
+}
+
 TEST_F(OutwardPagesFlowsTest, PrintablesWithNoNetworkSaysSoAndFetchesNothing)
 {
     if (!offlineRunsAvailable()) {

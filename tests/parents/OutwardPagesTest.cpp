@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "data/services/ParentalGate.h"
 #include "data/util/DeviceRegionUtil.h"
 #include "parents/ContactUsParentView.h"
 #include "parents/FeedbackParentView.h"
@@ -410,10 +411,18 @@ TEST_F(ContactUsParentViewTest, ThePageHoldsItsPartsAndTakesItsLinkAlongWhenItGo
     EXPECT_EQ(link, page->getPrivacyPolicyLabel().get());
     EXPECT_EQ(PageSettings::stages, (std::vector<std::string>{"ContactUs"}));
 
-    // "Rate Us!" goes to the store without a second gate.
+    // "Rate Us!" goes to the store without a second gate: the page is
+    // already behind one. A gate would come onto the scene and take the
+    // page's touches until it was answered.
+    PageSettings::events.clear();
+    host->setUserInteractionEnabled(true);
     press(*rate);
-    EXPECT_NE(std::find(PageSettings::events.begin(), PageSettings::events.end(), "Setup_RateUsContactUsClicked"),
-              PageSettings::events.end());
+    EXPECT_EQ(PageSettings::events, (std::vector<std::string>{"Setup_RateUsContactUsClicked"}));
+    step(0.5);
+    for (const auto& child : director().getRunningScene()->getChildren()) {
+        EXPECT_EQ(dynamic_cast<ParentalGate*>(child.get()), nullptr) << "a second gate";
+    }
+    EXPECT_TRUE(host->isUserInteractionEnabled());
     page->onPrivacyPolicyButtonClicked();
     EXPECT_EQ(opened, (std::vector<std::string>{"http://www.quorvane.example/privacy-policy"}));
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -125,6 +126,23 @@ protected:
         return Rect{Point{frame.origin.x, height - frame.origin.y - frame.size.height}, frame.size};
     }
 
+    // The "(unvalidated)" labels anywhere over the game.
+    static std::size_t unvalidatedLabelsShown()
+    {
+        std::size_t found = 0;
+        std::function<void(const OverlayView&)> walk = [&found, &walk](const OverlayView& view) {
+            if (const auto* link = dynamic_cast<const OverlayLinkLabel*>(&view);
+                link != nullptr && link->getTextView()->getText() == SubscribeMe::kUnvalidatedText) {
+                ++found;
+            }
+            for (const auto& sub : view.getSubviews()) {
+                walk(*sub);
+            }
+        };
+        walk(*OverlayWindow::getSharedInstance().getRootView());
+        return found;
+    }
+
     LoopbackServer server;
     std::vector<NotificationObject> events;
     NotificationCenter::ObserverToken raised = 0;
@@ -203,12 +221,20 @@ TEST_F(SubscribeMeTest, ATypedAddressIsStoredLowerCasedPostedAsTypedAndNeverLogg
 
 TEST_F(SubscribeMeTest, AnInvalidAddressIsRefusedBeforeTheGateAndBeforeAnythingIsStored)
 {
+    test::LogCapture log;
     auto control = showControl([](SubscribeMe& c) { c.setRequireParentalGate(true); });
     const std::string before = storedSubscriptions();
     type("a@b.com@c.school");
     press(*buttonTagged(*control, SubscribeMe::kSubscribeButtonTag));
     EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Invalid Email"}));
     EXPECT_EQ(shown<AlertView>().front()->getMessage(), "The address needs one @") << "the parent is told why";
+    // The log names the reason too, and never the address.
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "The typed address (16 bytes) is refused: The address needs one @"),
+              lines.end());
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("c.school"), std::string::npos) << line;
+    }
     EXPECT_TRUE(shown<NumericParentalGateScene>().empty()) << "no gate for an address that is no address";
     EXPECT_EQ(storedSubscriptions(), before);
     EXPECT_TRUE(events.empty());
@@ -335,6 +361,56 @@ TEST_F(SubscribeMeTest, AnotherButtonTextIsLaidOutAgainClearOfItsNeighbours)
     EXPECT_FALSE(words.intersectsRect(overlayBox(*offers))) << "on the offers switch";
     ASSERT_NE(control->getSkipLink(), nullptr);
     EXPECT_FALSE(words.intersectsRect(overlayBox(*control->getSkipLink()))) << "on \"Maybe Later\"";
+}
+
+// Nothing in the game places the label; a host that does gets it framed
+// beside its view, and a tap on it explains the wait for the confirmation.
+TEST_F(SubscribeMeTest, TheUnvalidatedLabelSitsBesideItsViewAndATapExplainsTheConfirmation)
+{
+    test::LogCapture log;
+    auto control = showControl();
+    const auto& container = control->getContainer();
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(unvalidatedLabelsShown(), 0u) << "the control places none";
+
+    const Size win = director().getWinSize();
+    const Rect beside = container->getFrame();
+    const auto label = control->buildUnValidatedInfo(*container);
+    ASSERT_NE(label, nullptr);
+    const Rect frame = label->getFrame();
+    EXPECT_DOUBLE_EQ(frame.origin.x, beside.size.width / 1.5);
+    EXPECT_DOUBLE_EQ(frame.origin.y, -beside.size.height / 8.0);
+    EXPECT_DOUBLE_EQ(frame.size.width, win.width / 5.0);
+    EXPECT_DOUBLE_EQ(frame.size.height, beside.size.height);
+    const auto text = label->getTextView();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), "(unvalidated)");
+    EXPECT_TRUE(text->isUnderlined());
+    EXPECT_EQ(text->getTextAlignment(), TextAlignment::Center);
+    const Color colour = text->getTextColor();
+    EXPECT_EQ(std::tuple(colour.r, colour.g, colour.b), std::tuple(1.0, 1.0, 1.0));
+    EXPECT_FALSE(label->getBackgroundColor().has_value());
+
+    // Placed as a host would, then a finger on it.
+    container->addSubview(label);
+    step(0.6);
+    EXPECT_EQ(unvalidatedLabelsShown(), 1u);
+    EXPECT_TRUE(alertTitles().empty());
+    const Rect onScreen = label->convertRect(label->getBounds(), nullptr);
+    auto& touches = director().getTouchDispatcher();
+    touches.touchBegan(++touchId, onScreen.getCenter());
+    touches.touchEnded(touchId, onScreen.getCenter());
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "NOw got to explain them!!!!!!!!!!!!"), lines.end());
+    ASSERT_EQ(alertTitles(), (std::vector<std::string>{"Pleae confirm your email"}));
+    const auto alert = shown<AlertView>().front();
+    EXPECT_EQ(alert->getMessage(),
+              "You should get a confirmation email soon - you'll need to click on the confirm "
+              "link before we can send you reports!");
+    EXPECT_EQ(alert->getButtonTitleAtIndex(0), "OK");
+    dismissAlerts();
+    EXPECT_EQ(Session::getSharedInstance().getEmailSubscriptions()->hasSubscriptions(), false)
+        << "explaining changes nothing";
 }
 
 TEST_F(SubscribeMeTest, MaybeLaterIsOfferedOnlyWithASkipHandlerWhenTheAddressIsNotCompulsory)

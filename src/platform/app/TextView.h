@@ -33,8 +33,10 @@ public:
     void setTextColor(const Color& value);
     const Color& getTextColor() const;
     void setTextAlignment(TextAlignment value);
+    TextAlignment getTextAlignment() const { return alignment; }
     // A line under the text, as links have (under the last line of a wrapped text).
     void setUnderlined(bool value);
+    bool isUnderlined() const { return underlined; }
     bool isEditable() const { return editable; }
     // An editable view takes the focus when tapped and shows a border.
     void setEditable(bool value);
