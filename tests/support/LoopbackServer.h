@@ -53,7 +53,9 @@ public:
             {
                 const std::lock_guard lock(mutex);
                 requests.push_back(std::move(received));
-                status = answerStatus;
+                const std::size_t turn = requests.size() - 1 - turnsFrom;
+                status =
+                    requests.size() > turnsFrom && turn < statusesInTurn.size() ? statusesInTurn[turn] : answerStatus;
                 hold = holdAnswer;
                 answer = answerBody;
                 streamed = streamBytes;
@@ -126,6 +128,14 @@ public:
         const std::lock_guard lock(mutex);
         answerStatus = status;
     }
+    // The statuses of the next requests in the order they arrive; later
+    // ones get answerWith's.
+    void answerInTurn(std::vector<int> statuses)
+    {
+        const std::lock_guard lock(mutex);
+        statusesInTurn = std::move(statuses);
+        turnsFrom = requests.size();
+    }
     // The status and the body of later answers.
     void answerWith(int status, std::string body)
     {
@@ -181,6 +191,8 @@ private:
     mutable std::mutex mutex;
     std::vector<Received> requests;
     int answerStatus = 200;
+    std::vector<int> statusesInTurn;
+    std::size_t turnsFrom = 0;
     std::string answerBody = "<SendMessageResponse/>";
     std::chrono::milliseconds holdAnswer{0};
     std::size_t streamBytes = 0;
