@@ -522,7 +522,7 @@ TEST_F(EmailReportsTest, EachLearnersReportIsSettledByItsOwnAnswer)
     EXPECT_NE(weeks["Ann"]->entityId(), weeks["Bo"]->entityId());
     clock().advance(kReportWeek);
 
-    server.answerInTurn({200, 500});
+    server.answerInTurn({200, 500}, "POST");
     EmailReportSender().sendReports(false);
     settle();
     const auto first = posts();

@@ -52,10 +52,14 @@ public:
             bool declared = false;
             {
                 const std::lock_guard lock(mutex);
+                status = answerStatus;
+                if (turnMethod.empty() || received.method == turnMethod) {
+                    if (turnsTaken < statusesInTurn.size()) {
+                        status = statusesInTurn[turnsTaken];
+                    }
+                    ++turnsTaken;
+                }
                 requests.push_back(std::move(received));
-                const std::size_t turn = requests.size() - 1 - turnsFrom;
-                status =
-                    requests.size() > turnsFrom && turn < statusesInTurn.size() ? statusesInTurn[turn] : answerStatus;
                 hold = holdAnswer;
                 answer = answerBody;
                 streamed = streamBytes;
@@ -128,13 +132,14 @@ public:
         const std::lock_guard lock(mutex);
         answerStatus = status;
     }
-    // The statuses of the next requests in the order they arrive; later
-    // ones get answerWith's.
-    void answerInTurn(std::vector<int> statuses)
+    // The statuses of the next requests (of `method` only, when given) in
+    // the order they arrive; later ones get answerWith's.
+    void answerInTurn(std::vector<int> statuses, std::string method = {})
     {
         const std::lock_guard lock(mutex);
         statusesInTurn = std::move(statuses);
-        turnsFrom = requests.size();
+        turnMethod = std::move(method);
+        turnsTaken = 0;
     }
     // The status and the body of later answers.
     void answerWith(int status, std::string body)
@@ -192,7 +197,8 @@ private:
     std::vector<Received> requests;
     int answerStatus = 200;
     std::vector<int> statusesInTurn;
-    std::size_t turnsFrom = 0;
+    std::string turnMethod;
+    std::size_t turnsTaken = 0;
     std::string answerBody = "<SendMessageResponse/>";
     std::chrono::milliseconds holdAnswer{0};
     std::size_t streamBytes = 0;
