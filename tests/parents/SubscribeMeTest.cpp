@@ -14,6 +14,7 @@
 
 #include "OutwardPagesTest.h"
 #include "configuration/AppConfiguration.h"
+#include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/Student.h"
 #include "data/names/EventNames.h"
@@ -285,16 +286,21 @@ TEST_F(SubscribeMeTest, GetReportNowSendsAtOnceOnlyWhenOnline)
 TEST_F(SubscribeMeTest, GetReportNowWaitsWhileItsReportsAreOut)
 {
     const auto context = CoreDataStore::mainQueueContext();
-    for (const auto& [id, name] : std::vector<std::pair<int, std::string>>{{1, "Mia"}, {2, "Bo"}}) {
+    for (const std::string name : {"Mia", "Bo"}) {
         auto learner = Student::createManagedObjectInContext(context);
-        learner->setEntityId(id);
+        learner->setEntityId(Student::nextEntityIdAfterPendingInContext(context));
         learner->setLogin(name);
         learner->setFirstname(name);
     }
     ASSERT_TRUE(context->save());
+    // Whatever learners the store already holds get a report each too.
+    const std::size_t learners = StudentFacade::getSharedInstance().fetchAllStudents().size();
+    ASSERT_GE(learners, 2u);
+    AlertCenter::defaultCenter().resetForTesting();
     Session::getSharedInstance().subscribeUser(kStored, false);
     EventTracker::defaultTracker().setIsReachable(true);
-    server.holdAnswerFor(std::chrono::milliseconds{300});
+    // Longer than the taps take, even on a loaded machine.
+    server.holdAnswerFor(std::chrono::milliseconds{3000});
     auto control = showControl([](SubscribeMe& c) { c.setShowGetReports(true); });
     const auto sendNow = [&] { return buttonTagged(*control, SubscribeMe::kSendReportButtonTag); };
     ASSERT_NE(sendNow(), nullptr);
@@ -314,7 +320,7 @@ TEST_F(SubscribeMeTest, GetReportNowWaitsWhileItsReportsAreOut)
 
     letTheQueueAnswer();
     runDueJobs();
-    EXPECT_EQ(requestsTo("send-email-report"), 2u) << "one report per learner, not one per tap";
+    EXPECT_EQ(requestsTo("send-email-report"), learners) << "one report per learner, not one per tap";
     std::vector<std::string> alerts = alertTitles();
     for (const auto& pending : AlertCenter::defaultCenter().pendingAlerts()) {
         alerts.push_back(pending.title);
@@ -329,7 +335,7 @@ TEST_F(SubscribeMeTest, GetReportNowWaitsWhileItsReportsAreOut)
     press(*sendNow());
     letTheQueueAnswer();
     runDueJobs();
-    EXPECT_EQ(requestsTo("send-email-report"), 4u);
+    EXPECT_EQ(requestsTo("send-email-report"), 2 * learners);
 }
 
 // The words of each button stand under its picture, in the page's colour:
