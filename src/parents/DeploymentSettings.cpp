@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -95,6 +96,23 @@ bool isHostAndPort(const std::string& text)
     }
     return colon == std::string::npos || isDigits(text.substr(colon + 1));
 }
+
+// An http(s) address of a page without query or fragment (the link adds
+// its own query) and without anything that could end an HTML attribute.
+bool isPageAddress(const std::string& text)
+{
+    const std::size_t scheme = text.rfind("https://", 0) == 0 ? 8 : text.rfind("http://", 0) == 0 ? 7 : 0;
+    if (scheme == 0) {
+        return false;
+    }
+    const std::string rest = text.substr(scheme);
+    const std::string host = rest.substr(0, rest.find('/'));
+    const std::string path = host.size() < rest.size() ? rest.substr(host.size()) : std::string();
+    return isHostAndPort(host) && std::all_of(path.begin(), path.end(), [](unsigned char ch) {
+               return std::isalnum(ch) != 0
+                   || std::string_view("/-._~%!$&'()*+,;=:@").find(static_cast<char>(ch)) != std::string_view::npos;
+           });
+}
 } // namespace
 
 DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
@@ -128,6 +146,13 @@ DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
         }
         settings.supportAddress = requiredText(root, "supportAddress");
         settings.unsubscribeListId = requiredText(root, "unsubscribeListId");
+        if (const auto page = root.find("unsubscribeUrl"); page != root.end()) {
+            if (!page->is_string() || !isPageAddress(page->get<std::string>())) {
+                throw std::runtime_error(
+                    "\"unsubscribeUrl\" must be an http:// or https:// address without a query or fragment");
+            }
+            settings.unsubscribeUrl = page->get<std::string>();
+        }
         if (const auto timeout = root.find("requestTimeoutSeconds"); timeout != root.end()) {
             // Written so that NaN fails too.
             if (!timeout->is_number() || !(timeout->get<double>() >= kMinRequestTimeoutSeconds)

@@ -1,7 +1,8 @@
 #pragma once
 // The values of one deployment of the e-mail reports: where the message
 // queue lives, the mailing list's grouping id, the support address the
-// reports come from and the list id of the unsubscribe link. Read from
+// reports come from (and the Support page names), and the list id and page
+// of the unsubscribe link. Read from
 // Assets/json/deployment.json of the bundle, or from a deployment.json in
 // the data folder, which wins (a staging queue, or a test's loopback fake).
 // Main thread; read once and kept until resetForTesting().
@@ -20,6 +21,9 @@ public:
     // (a slow mobile link); outside that a value is a typo, not a choice.
     static constexpr double kMinRequestTimeoutSeconds = 1.0;
     static constexpr double kMaxRequestTimeoutSeconds = 120.0;
+    // The unsubscribe page of a deployment file that names none (files
+    // written before the page became a setting).
+    static constexpr const char* kDefaultUnsubscribeUrl = "https://reports.example.invalid/unsubscribe";
 
     struct Loaded;
 
@@ -44,6 +48,8 @@ public:
     std::string groupingId;
     std::string supportAddress;
     std::string unsubscribeListId;
+    // The page the report's unsubscribe link opens; "?token=..." follows.
+    std::string unsubscribeUrl = kDefaultUnsubscribeUrl;
     double requestTimeoutSeconds = 30.0;
     // Where the remote settings come from when the command line names no
     // source: a file or an http(s) address; empty for none.

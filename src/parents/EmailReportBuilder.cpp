@@ -80,7 +80,8 @@ std::shared_ptr<Student> sharedRecord(const Student& student)
 
 } // namespace
 
-EmailReportBuilder::EmailReportBuilder(std::string unsubscribeListId) : unsubscribeListId(std::move(unsubscribeListId))
+EmailReportBuilder::EmailReportBuilder(std::string unsubscribeListId, std::string unsubscribeUrl)
+    : unsubscribeListId(std::move(unsubscribeListId)), unsubscribeUrl(std::move(unsubscribeUrl))
 {}
 
 std::vector<EmailReportData> EmailReportBuilder::buildReports(const EmailSubscription& subscription) const
@@ -106,6 +107,7 @@ EmailReportData EmailReportBuilder::buildReportFor(const Student& student, const
 
     mustache::data values{mustache::data::type::object};
     values.set(kUnsubscribeKey, unsubscribeToken(subscription.email, unsubscribeListId));
+    values.set(kUnsubscribeUrlKey, unsubscribeUrl);
     values.set(kIsConqueringKey, minutes >= threshold);
     values.set(kNameKey, student.firstname().value_or(""));
     values.set(kDoingWellInKey, rowsInState(detail, ReportGroup::kDoingWell));

@@ -1,16 +1,18 @@
 #pragma once
 // Renders the weekly progress-report e-mail of each learner on the device
 // from the HTML template "Assets/email/email.html" (Mustache, `{{ }}` only,
-// so every value is HTML-escaped). The template gets seven values: the
+// so every value is HTML-escaped). The template gets eight values: the
 // learner's first name, the week's minutes of play and whether they reach
 // the remote "conquering" threshold, the doing-well and struggling skills
-// (detail rows), the not-started topics (summary lines) and the unsubscribe
-// token. Stateless: the report sender makes one per run.
+// (detail rows), the not-started topics (summary lines), the unsubscribe
+// token and the unsubscribe page of the deployment. Stateless: the report
+// sender makes one per run.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "data/subscriptions/EmailSubscription.h"
+#include "parents/DeploymentSettings.h"
 #include "parents/EmailReportData.h"
 #include "platform/foundation/CalendarClock.h"
 
@@ -22,8 +24,8 @@ class EmailReportBuilder {
 public:
     static constexpr const char* kTemplateName = "Assets/email/email";
     static constexpr const char* kTemplateType = "html";
-    // The mailing list the unsubscribe token names until the deployment's
-    // value is handed in.
+    // The mailing list and the unsubscribe page of a builder that is given
+    // no deployment's (tools, and a game without a usable deployment file).
     static constexpr const char* kDefaultUnsubscribeListId = "weekly-progress-reports";
     // Plays that started within this many seconds before now count.
     static constexpr std::int64_t kReportWindowSeconds = 7 * 24 * 3600;
@@ -31,6 +33,7 @@ public:
 
     // The template's keys.
     static constexpr const char* kUnsubscribeKey = "unsubscribe";
+    static constexpr const char* kUnsubscribeUrlKey = "unsubscribeUrl";
     static constexpr const char* kIsConqueringKey = "isConquering";
     static constexpr const char* kNameKey = "name";
     static constexpr const char* kDoingWellInKey = "doingWellIn";
@@ -38,7 +41,8 @@ public:
     static constexpr const char* kNotStartedKey = "notStarted";
     static constexpr const char* kDurationKey = "duration";
 
-    explicit EmailReportBuilder(std::string unsubscribeListId = kDefaultUnsubscribeListId);
+    explicit EmailReportBuilder(std::string unsubscribeListId = kDefaultUnsubscribeListId,
+                                std::string unsubscribeUrl = DeploymentSettings::kDefaultUnsubscribeUrl);
 
     // One report per learner, in the order the learners are stored; the
     // template is read once.
@@ -58,6 +62,7 @@ public:
 
 private:
     std::string unsubscribeListId;
+    std::string unsubscribeUrl;
 };
 
 } // namespace quorvane

@@ -2,7 +2,9 @@
 // One learner's rendered progress-report e-mail: the HTML text and the
 // learner it is about. Made by EmailReportBuilder, handed to the report
 // sender, which puts one message per learner on the queue.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +21,11 @@ struct EmailReportData {
     // The rendered HTML; empty when the template could not be read or rendered.
     std::string email;
     std::shared_ptr<Student> student;
+    // The learner's queued log record the answer settles, and the id the
+    // message carries (UserEmailLog::reportId); none for a report sent
+    // outside the weekly log (a tool's).
+    std::optional<std::int32_t> logRecordId;
+    std::string reportId;
 };
 
 } // namespace quorvane

@@ -1,9 +1,15 @@
 #include "parents/EmailReportSender.h"
 
+#include <memory>
+#include <vector>
+
 #include <spdlog/spdlog.h>
 
+#include "data/accounts/StudentFacade.h"
+#include "data/model/Student.h"
 #include "data/model/UserEmailLog.h"
 #include "data/settings/Session.h"
+#include "parents/DeploymentSettings.h"
 #include "parents/EmailReportBuilder.h"
 #include "parents/EmailSubscriptionManager.h"
 #include "platform/foundation/AlertCenter.h"
@@ -31,18 +37,49 @@ void EmailReportSender::sendReports(bool forced) const
         logParentEvent("EmailSubscriptionNotSubscribed");
         return;
     }
-    if (!forced && EmailSubscriptionManager::defaultManager().getReportsInFlight() > 0) {
+    EmailSubscriptionManager& manager = EmailSubscriptionManager::defaultManager();
+    if ((!forced && manager.getReportsInFlight() > 0) || (forced && manager.isSendingRequestedReports())) {
         spdlog::warn(kAlreadySending);
         return;
     }
-    const auto record = UserEmailLog::findOrCreateQueuedRecord(subscription->email);
-    if (!forced && !record->hasCrossedThresholdToSendEmail()) {
+    // Each learner's own week: one learner's report is due while another's,
+    // accepted earlier, is not.
+    struct Due {
+        std::shared_ptr<Student> learner;
+        std::shared_ptr<UserEmailLog> record;
+    };
+    std::vector<Due> due;
+    const auto learners = StudentFacade::getSharedInstance().fetchAllStudents();
+    for (const auto& learner : learners) {
+        if (!learner || !learner->entityId()) {
+            continue;
+        }
+        auto record = UserEmailLog::findOrCreateQueuedRecord(subscription->email, *learner->entityId());
+        if (forced || record->hasCrossedThresholdToSendEmail()) {
+            due.push_back({learner, std::move(record)});
+        }
+    }
+    if (!learners.empty()) {
+        UserEmailLog::retireQueuedRecordsWithoutLearner();
+    }
+    if (!forced && due.empty()) {
         spdlog::warn(kThresholdNotReached);
         logParentEvent("EmailSubscriptionNotSendingReportsThresholdNotReached");
         return;
     }
     logParentEvent("EmailSubscriptionSendingReports");
-    const auto reports = EmailReportBuilder().buildReports(*subscription);
+    const auto& deployment = DeploymentSettings::current();
+    const EmailReportBuilder builder = deployment
+        ? EmailReportBuilder(deployment->unsubscribeListId, deployment->unsubscribeUrl)
+        : EmailReportBuilder();
+    const std::string templateText = EmailReportBuilder::readTemplate();
+    std::vector<EmailReportData> reports;
+    for (const Due& one : due) {
+        EmailReportData report = builder.buildReportFor(*one.learner, templateText, *subscription);
+        report.logRecordId = one.record->entityId();
+        report.reportId = one.record->reportId();
+        reports.push_back(std::move(report));
+    }
     EmailSubscriptionManager::ReportsAnswered answered;
     if (forced) {
         answered = [](std::size_t accepted, std::size_t) {
@@ -54,7 +91,7 @@ void EmailReportSender::sendReports(bool forced) const
             });
         };
     }
-    EmailSubscriptionManager::defaultManager().sendStudentsProgress(reports, std::move(answered));
+    manager.sendStudentsProgress(reports, std::move(answered), forced);
 }
 
 void EmailReportSender::stopSendingReports() const

@@ -1,6 +1,7 @@
 #pragma once
-// When the progress reports go: once a week after the current queued log
-// record (UserEmailLog), or at once when a parent asks. Stateless; callers
+// When the progress reports go: each learner's once a week after that
+// learner's queued log record (UserEmailLog), or every learner's at once
+// when a parent asks. Stateless (what is out is the manager's); callers
 // make one per use. Main thread.
 #include <string>
 
@@ -19,11 +20,12 @@ public:
     static constexpr const char* kAlreadySending =
         "Reports of an earlier run are still on their way; not sending again";
 
-    // Sends every learner's report when the week is over or `forced`. A
-    // forced send tells the parent, once every report is answered, whether
-    // one got through. An automatic run while reports are still unanswered
-    // sends nothing: the two halves of the split-screen result trigger
-    // together, and the week's record changes only with the answers.
+    // Sends the report of each learner whose week is over, or of every
+    // learner when `forced`. A forced send tells the parent, once every
+    // report is answered, whether one got through; another forced send
+    // before then sends nothing. An automatic run while reports are still
+    // unanswered sends nothing: the two halves of the split-screen result
+    // trigger together, and the records change only with the answers.
     void sendReports(bool forced) const;
     // Cancels the queued week; nothing in the game calls it.
     void stopSendingReports() const;

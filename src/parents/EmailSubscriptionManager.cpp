@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/model/RecordStatus.h"
 #include "data/model/UserEmailLog.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/Session.h"
@@ -12,6 +13,7 @@
 #include "parents/EmailReportSender.h"
 #include "parents/QueueMessages.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/services/HttpClient.h"
 #include "shell/startup/EventTracker.h"
 
@@ -33,24 +35,35 @@ HttpClient& clientFor(const DeploymentSettings& deployment)
     return client;
 }
 
+} // namespace
+
 // The answers of one sendStudentsProgress call.
-struct ReportBatch {
+struct EmailSubscriptionManager::ReportBatch {
     std::size_t sent = 0;
     std::size_t answered = 0;
     std::size_t accepted = 0;
+    bool requested = false;
     EmailSubscriptionManager::ReportsAnswered done;
 
     void count(bool wasAccepted)
     {
         ++answered;
         accepted += wasAccepted ? 1 : 0;
-        if (answered == sent && done) {
+        if (answered == sent) {
+            settle();
+        }
+    }
+
+    void settle() const
+    {
+        if (done) {
             done(accepted, sent);
+        }
+        if (requested) {
+            NotificationCenter::defaultCenter().postNotification(kRequestedReportsSettled);
         }
     }
 };
-
-} // namespace
 
 EmailSubscriptionManager& EmailSubscriptionManager::defaultManager()
 {
@@ -141,17 +154,17 @@ bool EmailSubscriptionManager::unSubscribeUser(const EmailSubscriptions& subscri
 }
 
 void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailReportData>& reports,
-                                                    ReportsAnswered answered)
+                                                    ReportsAnswered answered, bool requested)
 {
     auto batch = std::make_shared<ReportBatch>();
     batch->sent = reports.size();
     batch->done = std::move(answered);
+    batch->requested = requested;
+    if (requested) {
+        requestedBatch = batch;
+    }
     if (reports.empty()) {
-        MainQueue::getSharedInstance().async([batch] {
-            if (batch->done) {
-                batch->done(0, 0);
-            }
-        });
+        MainQueue::getSharedInstance().async([batch] { batch->settle(); });
         return;
     }
     const auto stored = Session::getSharedInstance().getEmailSubscriptions();
@@ -162,7 +175,7 @@ void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailRepor
         const std::string why = !first ? "no subscribed address" : "no deployment of the message queue";
         MainQueue::getSharedInstance().async([batch, why] {
             for (std::size_t i = 0; i < batch->sent; ++i) {
-                reportAnswered(false, why);
+                reportAnswered(false, why, std::nullopt);
                 batch->count(false);
             }
         });
@@ -176,11 +189,12 @@ void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailRepor
         const std::string firstName = report.student ? report.student->firstname().value_or("") : "";
         const std::string body = QueueMessages::reportBody(deployment->senderLine(), first->email,
                                                            QueueMessages::subject(format, firstName), report.email);
+        const auto logRecordId = report.logRecordId;
         client.postForm(
-            url, {{"Action", QueueMessages::kAction}, {"MessageBody", body}, {"Version", QueueMessages::kVersion}},
-            [batch](const HttpClient::Result& result) {
+            url, QueueMessages::reportFields(body, report.reportId),
+            [batch, logRecordId](const HttpClient::Result& result) {
                 --defaultManager().reportsInFlight;
-                reportAnswered(result.succeeded, result.succeeded ? result.body : result.error);
+                reportAnswered(result.succeeded, result.succeeded ? result.body : result.error, logRecordId);
                 batch->count(result.succeeded);
             },
             kMaxQueueAnswerBytes);
@@ -197,21 +211,35 @@ bool EmailSubscriptionManager::isStillSubscribed(const std::string& email)
                        [&email](const EmailSubscription& subscription) { return subscription.email == email; });
 }
 
-void EmailSubscriptionManager::reportAnswered(bool accepted, const std::string& answerOrError)
+bool EmailSubscriptionManager::isSendingRequestedReports() const
 {
+    const auto batch = requestedBatch.lock();
+    return batch && batch->answered < batch->sent;
+}
+
+void EmailSubscriptionManager::reportAnswered(bool accepted, const std::string& answerOrError,
+                                              std::optional<std::int32_t> logRecordId)
+{
+    // Only this report's own record: another learner's answer, accepted or
+    // not, says nothing about this one.
+    const auto record = logRecordId ? UserEmailLog::findByEntityId(*logRecordId) : nullptr;
     if (accepted) {
         logParentEvent(kReportAcceptedAction);
         spdlog::warn("Response: {}", HttpClient::bodyForLog(answerOrError));
-        UserEmailLog::updateStatusQueuedToSent();
-        // The week restarts at this acceptance.
+        if (!record || !record->markSent()) {
+            return;
+        }
+        // The learner's week restarts at this acceptance.
         const auto stored = Session::getSharedInstance().getEmailSubscriptions();
-        if (const auto first = stored ? stored->getFirst() : std::nullopt) {
-            UserEmailLog::findOrCreateQueuedRecord(first->email);
+        if (const auto first = stored ? stored->getFirst() : std::nullopt; first && record->studentId()) {
+            UserEmailLog::findOrCreateQueuedRecord(first->email, *record->studentId());
         }
         return;
     }
     logParentEvent(kReportFailedAction);
-    UserEmailLog::incrementFailedAttempts();
+    if (record && record->status() == RecordStatus::QUEUED) {
+        record->countFailedAttempt();
+    }
     spdlog::warn("Error: {}", answerOrError);
 }
 

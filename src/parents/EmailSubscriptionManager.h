@@ -7,11 +7,16 @@
 // thread (the queue's answers come back on the main queue).
 //
 // No failure loses a subscription: an unanswered sign-up stays unsynced and
-// goes again at the next network change; a failed report counts an attempt
-// against the week's queued log record, which stays for the next trigger.
+// goes again at the next network change. Each report is settled by its own
+// answer: an accepted one turns its learner's queued log record "SENT" and
+// starts that learner's next week; a failed one counts an attempt against
+// it, and it stays for the next trigger, sent again under the same id.
 // Log lines never carry an address: they say "<email>".
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,19 +58,30 @@ public:
     // whether it was.
     bool unSubscribeUser(const EmailSubscriptions& subscriptions);
     // One report message per element to the first stored address, all at
-    // once.
-    void sendStudentsProgress(const std::vector<EmailReportData>& reports, ReportsAnswered answered = {});
+    // once. `requested`: a parent asked for them (isSendingRequestedReports).
+    void sendStudentsProgress(const std::vector<EmailReportData>& reports, ReportsAnswered answered = {},
+                              bool requested = false);
     // Reports handed to the queue and not yet answered.
     std::size_t getReportsInFlight() const { return reportsInFlight; }
+    // Reports a parent asked for are out: from their send until the last
+    // answer, when kRequestedReportsSettled is posted (after their
+    // ReportsAnswered).
+    bool isSendingRequestedReports() const;
+    static constexpr const char* kRequestedReportsSettled = "RequestedReportsSettled";
 
 private:
     EmailSubscriptionManager() = default;
 
     // Whether the address is still the stored subscription's.
     static bool isStillSubscribed(const std::string& email);
-    static void reportAnswered(bool accepted, const std::string& error);
+    static void reportAnswered(bool accepted, const std::string& answerOrError,
+                               std::optional<std::int32_t> logRecordId);
+
+    struct ReportBatch;
 
     std::size_t reportsInFlight = 0;
+    // Alive while any of its answers can still come.
+    std::weak_ptr<ReportBatch> requestedBatch;
 };
 
 } // namespace quorvane

@@ -1,6 +1,7 @@
 #include "parents/FeedbackParentView.h"
 
 #include "data/util/DeviceRegionUtil.h"
+#include "parents/DeploymentSettings.h"
 #include "platform/app/PercentEncoding.h"
 #include "platform/app/ProgressHUD.h"
 #include "platform/app/TextLayout.h"
@@ -35,9 +36,15 @@ std::shared_ptr<FeedbackParentView> FeedbackParentView::create(const Size& backg
     return view;
 }
 
+std::string FeedbackParentView::supportAddress()
+{
+    const auto& deployment = DeploymentSettings::current();
+    return deployment ? deployment->supportAddress : std::string(kSupportEmail);
+}
+
 std::string FeedbackParentView::writeToUsURL(const std::string& deviceInfo)
 {
-    return std::string("mailto:") + kSupportEmail
+    return std::string("mailto:") + supportAddress()
         + "?subject=&body=" + PercentEncoding::component(std::string(kMailBodyPrompt) + kMailBodyGap + deviceInfo);
 }
 
@@ -54,7 +61,8 @@ void FeedbackParentView::onEnter()
 
 void FeedbackParentView::addTitle()
 {
-    title = Label::create(std::string(kTitleText) + kSupportEmail, FontUtil::headerFont(), FontUtil::mediumFontSize());
+    title =
+        Label::create(std::string(kTitleText) + supportAddress(), FontUtil::headerFont(), FontUtil::mediumFontSize());
     title->setHorizontalAlignment(TextAlignment::Center);
     title->setColor(kTitleColor);
     title->setOpacity(1.0);

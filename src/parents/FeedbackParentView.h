@@ -21,6 +21,7 @@ class Label;
 class FeedbackParentView : public Node {
 public:
     static constexpr const char* ScreenName = "FeedbackParentView";
+    // The address when the deployment file cannot be used.
     static constexpr const char* kSupportEmail = "support@quorvane.example";
     static constexpr const char* kTitleText =
         "If you use the Mail app, tap on 'write to us' and \nwe'll open a prefilled email.\n\n If you use a "
@@ -53,6 +54,9 @@ public:
     static constexpr const char* kStage = "Feedback";
 
     static std::shared_ptr<FeedbackParentView> create(const Size& backgroundContentSize);
+
+    // The deployment's support address, the one the reports come from.
+    static std::string supportAddress();
 
     // The mail draft's address for a device text: the body is encoded as a
     // query component, so every character of the device text survives.

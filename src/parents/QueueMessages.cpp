@@ -98,4 +98,17 @@ std::string QueueMessages::percentEncodeQueryValue(const std::string& text)
     return encoded;
 }
 
+std::vector<std::pair<std::string, std::string>> QueueMessages::reportFields(const std::string& body,
+                                                                             const std::string& reportId)
+{
+    // The queue's own way to carry a value beside the body, so the body's
+    // four lines stay as the consumer reads them.
+    return {{"Action", kAction},
+            {"MessageBody", body},
+            {"Version", kVersion},
+            {"MessageAttribute.1.Name", kReportIdAttribute},
+            {"MessageAttribute.1.Value.DataType", "String"},
+            {"MessageAttribute.1.Value.StringValue", withoutLineBreaks(reportId)}};
+}
+
 } // namespace quorvane

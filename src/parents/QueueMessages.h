@@ -5,6 +5,8 @@
 // replacing markers, so an address or a name cannot inject a marker), with
 // line breaks taken out of every single-line value.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quorvane {
 
@@ -14,6 +16,10 @@ public:
     static constexpr const char* kVersion = "2012-11-05";
     static constexpr const char* kProductName = "Numblewick";
     static constexpr const char* kSourceLine = "name: Source App";
+    // The message attribute that names a report: a report sent again (its
+    // first send accepted but the answer lost) carries the same id, so the
+    // consumer drops a message whose id it has already accepted.
+    static constexpr const char* kReportIdAttribute = "ReportId";
 
     // Five lines: list name, address, "groups: <product>", "id: <grouping
     // id>", "name: Source App".
@@ -28,6 +34,10 @@ public:
     // The HTML percent-encoded (all but letters, digits and
     // !$&'()*+,-.:;=[]_~), then Base64: what the consumer decodes back.
     static std::string encodeReportHtml(const std::string& html);
+    // The form fields of one report message: Action, MessageBody, Version
+    // and the report's id as the message attribute kReportIdAttribute.
+    static std::vector<std::pair<std::string, std::string>> reportFields(const std::string& body,
+                                                                         const std::string& reportId);
     // The subject format with its "%@" filled by the first name.
     static std::string subject(const std::string& format, const std::string& firstName);
 

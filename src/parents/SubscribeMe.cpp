@@ -130,10 +130,19 @@ void SubscribeMe::onEnter()
     }
     const auto container = view;
     OverlayAnimation::animate(kFadeInSeconds, [container] { container->setAlpha(1.0); });
+    const auto control = weakAs<SubscribeMe>();
+    reportsSettledObserver = NotificationCenter::defaultCenter().addObserver(
+        EmailSubscriptionManager::kRequestedReportsSettled, [control](const Notification&) {
+            if (auto self = control.lock()) {
+                self->showSendReportWaiting(false);
+            }
+        });
 }
 
 void SubscribeMe::onExit()
 {
+    NotificationCenter::defaultCenter().removeObserver(reportsSettledObserver);
+    reportsSettledObserver = 0;
     if (view) {
         view->removeFromSuperview();
         view.reset();
@@ -285,6 +294,27 @@ void SubscribeMe::addSendEmailReportButton()
     const Point at{textFieldPosition.x + szWin.width * kButtonXFactor * kQuarter,
                    textFieldPosition.y - szWin.height / kSendButtonYDivisor - szWin.height / kSendButtonDropDivisor};
     makeButton(kSendReportText, kSendFontSize, at, kSendReportButtonTag, &SubscribeMe::onSendReport);
+    // A send asked for on an earlier visit may still be out.
+    showSendReportWaiting(EmailSubscriptionManager::defaultManager().isSendingRequestedReports());
+}
+
+void SubscribeMe::showSendReportWaiting(bool waiting)
+{
+    const auto button = std::dynamic_pointer_cast<IconWithText>(getChildByTag(kSendReportButtonTag));
+    if (!button) {
+        return;
+    }
+    if (waiting != !button->isEnabled()) {
+        spdlog::info(waiting ? "\"Get Report Now!\" waits for the reports on their way"
+                             : "\"Get Report Now!\" is back: the reports were answered");
+    }
+    button->setEnabled(!waiting);
+    // Only the picture is dimmed: the words must stay readable.
+    button->updateIconOpacity(waiting ? kSendingIconOpacity : kIconOpacity, 1.0);
+    if (const auto& label = button->getLabel()) {
+        label->setString(waiting ? kSendingReportText : kSendReportText);
+        placeButtonLabel(*button);
+    }
 }
 
 void SubscribeMe::addGetFreeStuffControl()
@@ -515,10 +545,15 @@ void SubscribeMe::onSendReport(const std::any&, int isTouchStarted)
     if (isTouchStarted != 1) {
         return;
     }
+    EmailSubscriptionManager& manager = EmailSubscriptionManager::defaultManager();
+    if (manager.isSendingRequestedReports()) {
+        return; // the first tap's reports are still out
+    }
     QuorvaneCocosUtil::getSharedInstance().playBleep();
     if (util::isNetworkReachable()) {
         logEvent(kSendNowAction);
         EmailReportSender().sendReports(true);
+        showSendReportWaiting(manager.isSendingRequestedReports());
         return;
     }
     showAlert(kNoReportsTitle, kNoReportsMessage, false);

@@ -45,6 +45,10 @@ public:
     static constexpr const char* kSubscribeText = "Get Reports";
     static constexpr const char* kUnsubscribeText = "Unsubscribe";
     static constexpr const char* kSendReportText = "Get Report Now!";
+    // While a requested send is out the button says so, its picture dimmed,
+    // and takes no taps.
+    static constexpr const char* kSendingReportText = "Sending...";
+    static constexpr double kSendingIconOpacity = 0.3;
     static constexpr const char* kSubscribedFormat = "Email:  ";
     // A long subscribed address shrinks by this step, down to this size.
     static constexpr double kAddressFontStep = 0.9;
@@ -160,6 +164,8 @@ private:
     void switchControlsLater();
     void fadeNativeControls(bool shown);
     void setParentInteraction(bool enabled);
+    // "Get Report Now!" waiting for a requested send, or back to normal.
+    void showSendReportWaiting(bool waiting);
     std::string typedAddress() const;
 
     Size szWin;
@@ -173,6 +179,7 @@ private:
     bool showGetReports = false;
     Handler leaderboardOptinHandler;
     Color textColor = Color::white();
+    std::uint64_t reportsSettledObserver = 0;
 };
 
 } // namespace quorvane

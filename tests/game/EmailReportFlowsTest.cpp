@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -40,6 +41,7 @@ using Rows = std::vector<std::vector<std::string>>;
 constexpr const char* kIndianZone = "Asia/Kolkata";
 constexpr const char* kAddress = "parent@example.com";
 constexpr const char* kAccount = "123456789012";
+constexpr const char* kUnsubscribePage = "https://mail.example.org/lists/stop";
 constexpr double kWeek = 604800.0;
 // How much of the week is left when the session starts: more than the
 // launch takes, less than the game time before the result screen.
@@ -52,11 +54,11 @@ protected:
         TestEnvironment::SetUp();
         shareLearners(dataHome() / "quorvane-shared");
         std::filesystem::create_directories(dataFolder());
-        std::ofstream(dataFolder() / "deployment.json")
-            << nlohmann::json{{"queueEndpoint", server.url()}, {"queueAccount", kAccount},
-                              {"groupingId", "1234"},          {"supportAddress", "help@example.org"},
-                              {"unsubscribeListId", "list-7"}, {"requestTimeoutSeconds", 5}}
-                   .dump();
+        std::ofstream(dataFolder() / "deployment.json") << nlohmann::json{
+            {"queueEndpoint", server.url()}, {"queueAccount", kAccount},
+            {"groupingId", "1234"},          {"supportAddress", "help@example.org"},
+            {"unsubscribeListId", "list-7"}, {"unsubscribeUrl", kUnsubscribePage},
+            {"requestTimeoutSeconds", 5}}.dump();
         subscribeAndAgeTheWeek();
     }
 
@@ -99,6 +101,67 @@ protected:
     Rows logRows() const
     {
         return queryStore(dataFolder(), "SELECT status, email, attempts FROM UserEmailLog ORDER BY entityId");
+    }
+
+    // Each learner's records: status, attempts and the learner's first name.
+    Rows learnerRows() const
+    {
+        return queryStore(dataFolder(),
+                          "SELECT l.status, l.attempts, s.firstname FROM UserEmailLog l "
+                          "JOIN Student s ON s.entityId = l.studentId ORDER BY l.entityId");
+    }
+
+    // The week's last minute passes, so the next launch sends.
+    void endTheWeek() const
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dataFolder() / "quorvane-model.sqlite").string().c_str(), &db), SQLITE_OK);
+        const std::string sql = "UPDATE UserEmailLog SET queuedTime = queuedTime - " + std::to_string(kLeftOfTheWeek)
+            + " WHERE status = 'QUEUED'";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    // A launch of the game and nothing else.
+    GameRun launch(int seconds) const
+    {
+        GameRun run = runGame(dataFolder(), {"--seconds", std::to_string(seconds)}, dataHome());
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
+        return run;
+    }
+
+    // The learner a report message is about (the subject's last word).
+    static std::string learnerOf(const LoopbackServer::Received& post)
+    {
+        const auto found = post.params.find("MessageBody");
+        const auto lines = linesOf(found == post.params.end() ? std::string() : found->second);
+        return lines.size() < 3 ? std::string("<no subject>") : lines[2].substr(lines[2].rfind(' ') + 1);
+    }
+
+    // What the queue's consumer does with line 4: Base64, then percent-decoding.
+    static std::string decodeReportHtml(const std::string& line)
+    {
+        const auto percent = Base64::decode(line);
+        if (!percent) {
+            return "<not base64>";
+        }
+        std::string html;
+        for (std::size_t i = 0; i < percent->size(); ++i) {
+            if ((*percent)[i] == '%' && i + 2 < percent->size()) {
+                html += static_cast<char>(std::stoi(percent->substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                html += (*percent)[i];
+            }
+        }
+        return html;
+    }
+
+    static std::string reportIdOf(const LoopbackServer::Received& post)
+    {
+        const auto found = post.params.find("MessageAttribute.1.Value.StringValue");
+        return found == post.params.end() ? std::string("<no id>") : found->second;
     }
 
     // Mia's earlier rounds this week: five of one subtraction skill type
@@ -160,7 +223,8 @@ private:
             << nlohmann::json{{"EmailSubscriptions", subscriptions.dump()}}.dump();
         const GameRun first = runGame(dataFolder(), {"--seconds", "1"}, dataHome());
         ASSERT_EQ(first.exitCode, 0) << first.log;
-        ASSERT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}})) << first.log;
+        // A week for each learner.
+        ASSERT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}, {"QUEUED", kAddress, "0"}})) << first.log;
         ASSERT_TRUE(posts().empty());
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dataFolder() / "quorvane-model.sqlite").string().c_str(), &db), SQLITE_OK);
@@ -186,8 +250,10 @@ TEST_F(EmailReportFlowsTest, TheSoloResultScreenSendsTheWeeksReports)
     // Sent from the result screen, not at launch.
     const std::string log = run.log;
     EXPECT_LT(log.find("ENTERING the scene: DefaultResultLayer"), log.find("POST 127.0.0.1/"));
-    // Each acceptance ends the week and starts the next: one queued row is left.
-    EXPECT_EQ(logRows(), (Rows{{"SENT", kAddress, "0"}, {"SENT", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
+    // Each acceptance ends its learner's week and starts the next.
+    EXPECT_EQ(
+        logRows(),
+        (Rows{{"SENT", kAddress, "0"}, {"SENT", kAddress, "0"}, {"QUEUED", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
 
     // With the week's earlier right answers, this round's end completes the
     // skill: both analytics clients hear it with the round's measures.
@@ -208,7 +274,9 @@ TEST_F(EmailReportFlowsTest, TheTwoPlayerResultScreenSendsTheWeeksReports)
     ASSERT_EQ(posts().size(), 2u) << run.log;
     const std::string log = run.log;
     EXPECT_LT(log.find("ENTERING the scene: MultiPlayerResultLayer"), log.find("POST 127.0.0.1/"));
-    EXPECT_EQ(logRows(), (Rows{{"SENT", kAddress, "0"}, {"SENT", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
+    EXPECT_EQ(
+        logRows(),
+        (Rows{{"SENT", kAddress, "0"}, {"SENT", kAddress, "0"}, {"QUEUED", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
 }
 
 // A sibling app shares the parent's address in a file outside the data
@@ -233,8 +301,106 @@ TEST_F(EmailReportFlowsTest, ALongAddressSharedByASiblingAppIsSkippedAtLaunch)
     const auto stored = nlohmann::json::parse(defaults, nullptr, false);
     ASSERT_TRUE(stored.is_object());
     EXPECT_NE(stored.value("EmailSubscriptions", "").find(kAddress), std::string::npos);
-    EXPECT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}}));
+    EXPECT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
     EXPECT_TRUE(server.received().empty());
+}
+
+// The unsubscribe link of every report names the deployment's list and
+// page, not built-in ones.
+TEST_F(EmailReportFlowsTest, TheReportsUnsubscribeLinkIsTheDeployments)
+{
+    endTheWeek();
+    const GameRun run = launch(3);
+    const auto sent = posts();
+    ASSERT_EQ(sent.size(), 2u) << run.log;
+    const std::string token = Base64::encode(std::string(R"({"email":")") + kAddress + R"(", "list": "list-7"})");
+    for (const auto& post : sent) {
+        SCOPED_TRACE(learnerOf(post));
+        const auto lines = linesOf(post.params.find("MessageBody")->second);
+        ASSERT_EQ(lines.size(), 4u);
+        const std::string html = decodeReportHtml(lines[3]);
+        EXPECT_NE(html.find(std::string("href=\"") + kUnsubscribePage + "?token=" + token + "\""), std::string::npos)
+            << html;
+        EXPECT_EQ(html.find("reports.example.invalid"), std::string::npos);
+    }
+}
+
+// Answers 200 then 500: the accepted learner's week is over, the refused
+// one's stays and goes alone at the next launch, under its first id.
+TEST_F(EmailReportFlowsTest, EachLearnersReportIsSettledByItsOwnAnswer)
+{
+    endTheWeek();
+    server.answerInTurn({200, 500}, "POST");
+    const GameRun first = launch(5);
+    const auto sent = posts();
+    ASSERT_EQ(sent.size(), 2u) << first.log;
+    const std::string accepted = learnerOf(sent[0]);
+    const std::string refused = learnerOf(sent[1]);
+    ASSERT_NE(accepted, refused);
+    // The first launch made Mia's week, then Bo's.
+    const bool miaFirst = learnerRows().at(0).at(2) == "Mia";
+    const auto row = [&](const std::string& learner) {
+        return std::vector<std::string>{learner == accepted ? "SENT" : "QUEUED", learner == accepted ? "0" : "1",
+                                        learner};
+    };
+    const std::string older = miaFirst ? "Mia" : "Bo";
+    const std::string newer = miaFirst ? "Bo" : "Mia";
+    EXPECT_EQ(learnerRows(), (Rows{row(older), row(newer), {"QUEUED", "0", accepted}})) << first.log;
+
+    const GameRun second = launch(5);
+    const auto all = posts();
+    ASSERT_EQ(all.size(), 3u) << "only the refused report goes again: " << second.log;
+    EXPECT_EQ(learnerOf(all[2]), refused);
+    EXPECT_EQ(reportIdOf(all[2]), reportIdOf(sent[1]));
+    EXPECT_NE(reportIdOf(sent[0]), reportIdOf(sent[1]));
+    const auto rows = learnerRows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0][0], "SENT");
+    EXPECT_EQ(rows[1][0], "SENT");
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"QUEUED", "0", refused}));
+}
+
+// The queue takes both reports but the game ends before it hears back, as a
+// kill after the post would: the next launch sends both again, each with the
+// id of its first send, for the queue's consumer to drop.
+TEST_F(EmailReportFlowsTest, AReportTakenButNotAnsweredGoesAgainUnderItsFirstId)
+{
+    endTheWeek();
+    server.holdAnswerFor(std::chrono::milliseconds{4000});
+    const GameRun first = launch(1);
+    const auto taken = posts();
+    ASSERT_EQ(taken.size(), 2u) << first.log;
+    EXPECT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}, {"QUEUED", kAddress, "0"}})) << "nothing was answered";
+
+    server.holdAnswerFor(std::chrono::milliseconds{0});
+    const GameRun second = launch(5);
+    const auto all = posts();
+    ASSERT_EQ(all.size(), 4u) << second.log;
+    std::map<std::string, std::string> firstIds;
+    for (std::size_t i = 0; i < 2; ++i) {
+        firstIds[learnerOf(all[i])] = reportIdOf(all[i]);
+    }
+    for (std::size_t i = 2; i < 4; ++i) {
+        SCOPED_TRACE(learnerOf(all[i]));
+        EXPECT_EQ(reportIdOf(all[i]), firstIds[learnerOf(all[i])]);
+    }
+    EXPECT_EQ(firstIds.size(), 2u);
+}
+
+// Three quick taps on "Get Report Now!" while the queue takes its time:
+// the first sends one report per learner, the others find the button
+// waiting. The queue holds its answers past the end of the run (headless
+// game time outruns them), so the button is still waiting then and no
+// alert has come; that the parent is told once is SubscribeMeTest's.
+TEST_F(EmailReportFlowsTest, GetReportNowTappedThreeTimesSendsOnce)
+{
+    server.holdAnswerFor(std::chrono::milliseconds{3000});
+    const GameRun run = play("report-now-three-taps.taps", 13, 12);
+    EXPECT_NE(run.log.find("\"Get Report Now!\" waits"), std::string::npos) << run.log;
+    const auto sent = posts();
+    ASSERT_EQ(sent.size(), 2u) << "one report per learner, not one per tap: " << run.log;
+    EXPECT_NE(learnerOf(sent[0]), learnerOf(sent[1]));
+    EXPECT_EQ(run.log.find("Alert \"Reports Sent!\""), std::string::npos) << run.log;
 }
 
 } // namespace

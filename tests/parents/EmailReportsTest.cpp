@@ -3,6 +3,8 @@
 // weekly rule on the manual clock, and what every failure leaves behind.
 #include <chrono>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -127,13 +129,27 @@ protected:
         DeploymentSettings::resetForTesting();
     }
 
-    void addLearner(const std::string& firstName)
+    std::int32_t addLearner(const std::string& firstName)
     {
         auto student = Student::createManagedObjectInContext(context);
-        student->setEntityId(Student::nextEntityIdAfterPendingInContext(context));
+        const std::int32_t id = Student::nextEntityIdAfterPendingInContext(context);
+        student->setEntityId(id);
         student->setLogin(firstName);
         student->setFirstname(firstName);
-        ASSERT_TRUE(context->save());
+        EXPECT_TRUE(context->save());
+        return id;
+    }
+
+    // The record as the store holds it now.
+    static std::shared_ptr<UserEmailLog> reread(const std::shared_ptr<UserEmailLog>& record)
+    {
+        return UserEmailLog::findByEntityId(record->entityId().value_or(0));
+    }
+
+    // The learner's current week.
+    static std::shared_ptr<UserEmailLog> weekOf(std::int32_t learner)
+    {
+        return UserEmailLog::findOrCreateQueuedRecord(kAddress, learner);
     }
 
     // A subscription whose sign-up already went through.
@@ -253,6 +269,60 @@ TEST_F(EmailReportsTest, EachLearnerGetsOneReportMessageOfFourLines)
     EXPECT_EQ(alerts[0].title, "Reports Sent!");
 }
 
+// The list id and the page of the unsubscribe link are the deployment's;
+// a file written before the page was a setting keeps today's page.
+TEST_F(EmailReportsTest, TheUnsubscribeLinkNamesTheDeploymentsListAndPage)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> page; // as written in deployment.json
+        std::string link;
+    };
+    const Case cases[] = {
+        {"the deployment's own page", "https://mail.example.org:8443/lists/stop",
+         "https://mail.example.org:8443/lists/stop"},
+        {"no page in the file", std::nullopt, "https://reports.example.invalid/unsubscribe"},
+    };
+    std::filesystem::create_directories(bundle / "Assets" / "email");
+    ASSERT_TRUE(FileLocations::writeFileAtomically(bundle / "Assets" / "email" / "email.html",
+                                                   "{{unsubscribeUrl}}?token={{unsubscribe}}"));
+    addLearner("Ann");
+    storeSubscription(kAddress);
+    const std::string token = Base64::encode(std::string("{\"email\":\"") + kAddress + "\", \"list\": \"list-7\"}");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json deployment{{"queueEndpoint", server.url()}, {"queueAccount", kAccount},
+                                  {"groupingId", "1234"},          {"supportAddress", "help@example.org"},
+                                  {"unsubscribeListId", "list-7"}, {"requestTimeoutSeconds", 5}};
+        if (c.page) {
+            deployment["unsubscribeUrl"] = *c.page;
+        }
+        std::ofstream(documentsDirectory() / DeploymentSettings::kDataFolderFile) << deployment.dump();
+        DeploymentSettings::resetForTesting();
+        const std::size_t before = posts().size();
+        EmailReportSender().sendReports(true);
+        settle();
+        ASSERT_EQ(posts().size(), before + 1);
+        const auto lines = linesOf(field(posts().back(), "MessageBody"));
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(decodeReportHtml(lines[3]), c.link + "?token=" + token);
+    }
+    for (const nlohmann::json& refused :
+         std::vector<nlohmann::json>{"ftp://x.org/stop", "https://x.org/stop?list=1", "https://x.org/stop#top",
+                                     "https://x.org/a b", "https://x.org/\"onclick", "https:///stop", "", 7}) {
+        SCOPED_TRACE(refused.dump());
+        const auto loaded = DeploymentSettings::parse(nlohmann::json{
+            {"queueEndpoint", "http://q"},
+            {"queueAccount", "1"},
+            {"groupingId", "1"},
+            {"supportAddress", "h@x.org"},
+            {"unsubscribeListId", "l"},
+            {"unsubscribeUrl", refused}}.dump());
+        EXPECT_FALSE(loaded.settings);
+        EXPECT_NE(loaded.error.find("\"unsubscribeUrl\""), std::string::npos) << loaded.error;
+    }
+}
+
 TEST_F(EmailReportsTest, ReportHtmlIsPercentEncodedBeforeBase64)
 {
     EXPECT_EQ(QueueMessages::encodeReportHtml("<p>Hi \xC3\xA9</p>\n"), "JTNDcCUzRUhpJTIwJUMzJUE5JTNDJTJGcCUzRSUwQQ==");
@@ -287,7 +357,7 @@ TEST_F(EmailReportsTest, NoFailureLosesTheSubscriptionOrTheWeeksRecord)
     constexpr std::size_t kHuge = 200u * 1024u * 1024u;
     // What a log line may hold: a message with a short prefix of a body.
     constexpr std::size_t kLongestLogLine = 1024;
-    addLearner("Ann");
+    const std::int32_t ann = addLearner("Ann");
     const std::string signUpBase64 = Base64::encode(QueueMessages::signUpBody("Reports & Updates", kAddress, "1234"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,11 +388,11 @@ TEST_F(EmailReportsTest, NoFailureLosesTheSubscriptionOrTheWeeksRecord)
         EXPECT_EQ(stored()->email, kAddress);
         EXPECT_EQ(stored()->isSynced, 0) << "the sign-up goes again at the next network change";
 
-        const auto before = UserEmailLog::findOrCreateQueuedRecord(kAddress);
+        const auto before = weekOf(ann);
         const int attemptsBefore = before->attempts().value_or(0);
         EmailReportSender().sendReports(true);
         settle();
-        const auto queued = UserEmailLog::findOrCreateQueuedRecord(kAddress);
+        const auto queued = weekOf(ann);
         EXPECT_EQ(queued->entityId(), before->entityId()) << "the week's record stays queued";
         EXPECT_EQ(queued->queuedTime(), before->queuedTime());
         EXPECT_EQ(queued->attempts().value_or(0), attemptsBefore + 1);
@@ -405,17 +475,17 @@ TEST_F(EmailReportsTest, WeeklyRuleOnTheGameClock)
 
 TEST_F(EmailReportsTest, AnAcceptedReportRestartsTheWeekAndARefusedOneWaitsForTheNextTrigger)
 {
-    addLearner("Ann");
+    const std::int32_t ann = addLearner("Ann");
     storeSubscription(kAddress);
     EmailReportSender().sendReports(false);
-    const auto first = UserEmailLog::findOrCreateQueuedRecord(kAddress);
+    const auto first = weekOf(ann);
 
     server.answerWith(500);
     clock().advance(kReportWeek);
     EmailReportSender().sendReports(false);
     settle();
     ASSERT_EQ(posts().size(), 1u);
-    auto queued = UserEmailLog::findOrCreateQueuedRecord(kAddress);
+    auto queued = weekOf(ann);
     EXPECT_EQ(queued->entityId(), first->entityId());
     EXPECT_EQ(queued->attempts(), 1);
 
@@ -435,6 +505,125 @@ TEST_F(EmailReportsTest, AnAcceptedReportRestartsTheWeekAndARefusedOneWaitsForTh
     EmailReportSender().sendReports(false);
     settle();
     EXPECT_EQ(posts().size(), 2u);
+}
+
+// One learner's acceptance must not settle another's report: with the
+// answers 200 then 500 the refused learner's week stays queued and goes at
+// the next trigger under the same id, and only it goes.
+TEST_F(EmailReportsTest, EachLearnersReportIsSettledByItsOwnAnswer)
+{
+    const std::map<std::string, std::int32_t> learners{{"Ann", addLearner("Ann")}, {"Bo", addLearner("Bo")}};
+    storeSubscription(kAddress);
+    EmailReportSender().sendReports(false);
+    std::map<std::string, std::shared_ptr<UserEmailLog>> weeks;
+    for (const auto& [name, id] : learners) {
+        weeks[name] = weekOf(id);
+    }
+    EXPECT_NE(weeks["Ann"]->entityId(), weeks["Bo"]->entityId());
+    clock().advance(kReportWeek);
+
+    server.answerInTurn({200, 500}, "POST");
+    EmailReportSender().sendReports(false);
+    settle();
+    const auto first = posts();
+    ASSERT_EQ(first.size(), 2u);
+    const auto learnerOf = [](const LoopbackServer::Received& post) {
+        const std::string subject = linesOf(field(post, "MessageBody"))[2];
+        return subject.substr(subject.rfind(' ') + 1);
+    };
+    const std::string accepted = learnerOf(first[0]);
+    const std::string refused = learnerOf(first[1]);
+    ASSERT_NE(accepted, refused);
+
+    const auto settled = reread(weeks[accepted]);
+    EXPECT_EQ(settled->status(), "SENT");
+    EXPECT_EQ(settled->attempts(), 0);
+    const auto next = weekOf(learners.at(accepted));
+    EXPECT_NE(next->entityId(), weeks[accepted]->entityId());
+    EXPECT_EQ(next->queuedTime(), UserEmailLog::now()) << "the accepted learner's next week starts now";
+    const auto waiting = weekOf(learners.at(refused));
+    EXPECT_EQ(waiting->entityId(), weeks[refused]->entityId());
+    EXPECT_EQ(waiting->status(), "QUEUED");
+    EXPECT_EQ(waiting->attempts(), 1);
+    EXPECT_EQ(waiting->queuedTime(), weeks[refused]->queuedTime());
+
+    clock().advance(1.0);
+    EmailReportSender().sendReports(false);
+    settle();
+    const auto again = posts();
+    ASSERT_EQ(again.size(), 3u) << "only the refused learner's report goes again";
+    EXPECT_EQ(learnerOf(again[2]), refused);
+    EXPECT_EQ(field(again[2], "MessageAttribute.1.Value.StringValue"),
+              field(first[1], "MessageAttribute.1.Value.StringValue"));
+    EXPECT_EQ(reread(waiting)->status(), "SENT");
+}
+
+// A report the queue took but whose answer never came back (the timeout
+// here; a closed connection or a kill after the post alike) goes again,
+// carrying the id of its first send so the consumer can drop it; each
+// learner's report and each week has an id of its own.
+TEST_F(EmailReportsTest, AReportSentAgainCarriesTheIdOfItsFirstSend)
+{
+    addLearner("Ann");
+    addLearner("Bo");
+    storeSubscription(kAddress);
+    writeDeployment(server.url(), kShortTimeout);
+    server.holdAnswerFor(kHeldAnswer);
+    EmailReportSender().sendReports(true);
+    settle();
+    server.holdAnswerFor(std::chrono::milliseconds{0});
+    clock().advance(1.0);
+    EmailReportSender().sendReports(true);
+    settle();
+    clock().advance(kReportWeek);
+    EmailReportSender().sendReports(false);
+    settle();
+
+    const auto sent = posts();
+    ASSERT_EQ(sent.size(), 6u);
+    std::map<std::string, std::vector<std::string>> idsOf; // by subject, in send order
+    for (const auto& post : sent) {
+        EXPECT_EQ(field(post, "MessageAttribute.1.Name"), "ReportId");
+        EXPECT_EQ(field(post, "MessageAttribute.1.Value.DataType"), "String");
+        idsOf[linesOf(field(post, "MessageBody"))[2]].push_back(field(post, "MessageAttribute.1.Value.StringValue"));
+        EXPECT_EQ(linesOf(field(post, "MessageBody")).size(), 4u) << "the body is as the consumer reads it";
+    }
+    ASSERT_EQ(idsOf.size(), 2u);
+    std::set<std::string> distinct;
+    for (const auto& [subject, ids] : idsOf) {
+        SCOPED_TRACE(subject);
+        ASSERT_EQ(ids.size(), 3u);
+        EXPECT_FALSE(ids[0].empty());
+        EXPECT_EQ(ids[1], ids[0]) << "the unanswered report sent again";
+        EXPECT_NE(ids[2], ids[0]) << "the next week's report";
+        distinct.insert(ids.begin(), ids.end());
+    }
+    EXPECT_EQ(distinct.size(), 4u) << "no two learners share an id";
+}
+
+// A store kept from before reports were settled per learner holds one
+// queued week without a learner: every learner inherits it, so a week that
+// is over sends every report at once, and the old record is retired.
+TEST_F(EmailReportsTest, AWeekQueuedBeforeLearnersHadTheirOwnIsHandedToEveryLearner)
+{
+    addLearner("Ann");
+    addLearner("Bo");
+    storeSubscription(kAddress);
+    const auto old = UserEmailLog::createQueuedRequest(kAddress, context);
+    ASSERT_FALSE(old->studentId());
+    clock().advance(kReportWeek);
+    EmailReportSender().sendReports(false);
+    settle();
+    EXPECT_EQ(posts().size(), 2u);
+    EXPECT_EQ(reread(old)->status(), "CANCELLED");
+    std::size_t queued = 0;
+    for (const auto& row : logRows()) {
+        queued += row->status() == "QUEUED" ? 1 : 0;
+        if (row->status() == "QUEUED") {
+            EXPECT_TRUE(row->studentId());
+        }
+    }
+    EXPECT_EQ(queued, 2u) << "one new week per learner";
 }
 
 TEST_F(EmailReportsTest, TriggersWhileReportsAreOnTheirWaySendNothingMore)

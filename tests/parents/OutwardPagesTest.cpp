@@ -269,6 +269,27 @@ TEST_F(FeedbackParentViewTest, WriteToUsOpensOneDraftWhoseBodyKeepsEveryCharacte
     EXPECT_EQ(opened, (std::vector<std::string>{FeedbackParentView::writeToUsURL(util::copyDeviceInfo())}));
 }
 
+TEST_F(FeedbackParentViewTest, ThePageAndTheDraftNameTheDeploymentsSupportAddress)
+{
+    std::ofstream(documentsDirectory() / DeploymentSettings::kDataFolderFile) << nlohmann::json{
+        {"queueEndpoint", "http://127.0.0.1:1"},
+        {"queueAccount", "1"},
+        {"groupingId", "1"},
+        {"supportAddress", "help@example.org"},
+        {"unsubscribeListId", "l"}}.dump();
+    DeploymentSettings::resetForTesting();
+    auto page = FeedbackParentView::create(kPageArea);
+    show(page);
+    const std::string title = page->getTitleLabel()->getString();
+    EXPECT_EQ(title.substr(title.size() - std::string("help@example.org").size()), "help@example.org");
+    EXPECT_EQ(title.find(FeedbackParentView::kSupportEmail), std::string::npos);
+    auto write = button(*page, FeedbackParentView::kWriteCaption);
+    ASSERT_NE(write, nullptr);
+    press(*write);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("mailto:help@example.org?subject=&body=", 0), 0u) << opened[0];
+}
+
 using SocialViewTest = OutwardPagesTest;
 
 TEST_F(SocialViewTest, ShareAddressesEncodeEachValueOnceInThePagesOrder)

@@ -15,6 +15,7 @@
 
 #include "OutwardPagesTest.h"
 #include "configuration/AppConfiguration.h"
+#include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
 #include "data/model/Student.h"
 #include "data/names/EventNames.h"
@@ -25,6 +26,7 @@
 #include "platform/app/TextField.h"
 #include "platform/app/TextView.h"
 #include "platform/engine/Label.h"
+#include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -303,6 +305,64 @@ TEST_F(SubscribeMeTest, GetReportNowSendsAtOnceOnlyWhenOnline)
               PageSettings::events.end());
     letTheQueueAnswer();
     EXPECT_EQ(requestsTo("send-email-report"), 1u) << "one report for the one learner";
+}
+
+// Taps while a requested send is out do nothing: one report per learner and
+// one alert for three taps; meanwhile the button says it is working, on
+// this page and on the page opened again, and comes back when it settles.
+TEST_F(SubscribeMeTest, GetReportNowWaitsWhileItsReportsAreOut)
+{
+    const auto context = CoreDataStore::mainQueueContext();
+    for (const std::string name : {"Mia", "Bo"}) {
+        auto learner = Student::createManagedObjectInContext(context);
+        learner->setEntityId(Student::nextEntityIdAfterPendingInContext(context));
+        learner->setLogin(name);
+        learner->setFirstname(name);
+    }
+    ASSERT_TRUE(context->save());
+    // Whatever learners the store already holds get a report each too.
+    const std::size_t learners = StudentFacade::getSharedInstance().fetchAllStudents().size();
+    ASSERT_GE(learners, 2u);
+    AlertCenter::defaultCenter().resetForTesting();
+    Session::getSharedInstance().subscribeUser(kStored, false);
+    EventTracker::defaultTracker().setIsReachable(true);
+    // Longer than the taps take, even on a loaded machine.
+    server.holdAnswerFor(std::chrono::milliseconds{3000});
+    auto control = showControl([](SubscribeMe& c) { c.setShowGetReports(true); });
+    const auto sendNow = [&] { return buttonTagged(*control, SubscribeMe::kSendReportButtonTag); };
+    ASSERT_NE(sendNow(), nullptr);
+    const double restingOpacity = sendNow()->getIconSprite()->getOpacity();
+
+    for (int tap = 0; tap < 3; ++tap) {
+        press(*sendNow());
+        EXPECT_EQ(sendNow()->getLabel()->getString(), "Sending...") << "tap " << tap;
+        EXPECT_FALSE(sendNow()->isEnabled());
+        EXPECT_LT(sendNow()->getIconSprite()->getOpacity(), restingOpacity);
+    }
+    // Opened again while the reports are out: still waiting.
+    control->removeFromParent();
+    control = showControl([](SubscribeMe& c) { c.setShowGetReports(true); });
+    EXPECT_EQ(sendNow()->getLabel()->getString(), "Sending...");
+    press(*sendNow());
+
+    letTheQueueAnswer();
+    runDueJobs();
+    EXPECT_EQ(requestsTo("send-email-report"), learners) << "one report per learner, not one per tap";
+    std::vector<std::string> alerts = alertTitles();
+    for (const auto& pending : AlertCenter::defaultCenter().pendingAlerts()) {
+        alerts.push_back(pending.title);
+    }
+    EXPECT_EQ(alerts, (std::vector<std::string>{"Reports Sent!"}));
+    EXPECT_EQ(sendNow()->getLabel()->getString(), "Get Report Now!");
+    EXPECT_TRUE(sendNow()->isEnabled());
+    EXPECT_DOUBLE_EQ(sendNow()->getIconSprite()->getOpacity(), restingOpacity);
+
+    // Settled, it sends again.
+    server.holdAnswerFor(std::chrono::milliseconds{0});
+    press(*sendNow());
+    letTheQueueAnswer();
+    runDueJobs();
+    EXPECT_EQ(requestsTo("send-email-report"), 2 * learners);
 }
 
 // The words of each button stand under its picture, in the page's colour:

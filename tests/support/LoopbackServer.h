@@ -52,8 +52,14 @@ public:
             bool declared = false;
             {
                 const std::lock_guard lock(mutex);
-                requests.push_back(std::move(received));
                 status = answerStatus;
+                if (turnMethod.empty() || received.method == turnMethod) {
+                    if (turnsTaken < statusesInTurn.size()) {
+                        status = statusesInTurn[turnsTaken];
+                    }
+                    ++turnsTaken;
+                }
+                requests.push_back(std::move(received));
                 hold = holdAnswer;
                 answer = answerBody;
                 streamed = streamBytes;
@@ -126,6 +132,15 @@ public:
         const std::lock_guard lock(mutex);
         answerStatus = status;
     }
+    // The statuses of the next requests (of `method` only, when given) in
+    // the order they arrive; later ones get answerWith's.
+    void answerInTurn(std::vector<int> statuses, std::string method = {})
+    {
+        const std::lock_guard lock(mutex);
+        statusesInTurn = std::move(statuses);
+        turnMethod = std::move(method);
+        turnsTaken = 0;
+    }
     // The status and the body of later answers.
     void answerWith(int status, std::string body)
     {
@@ -181,6 +196,9 @@ private:
     mutable std::mutex mutex;
     std::vector<Received> requests;
     int answerStatus = 200;
+    std::vector<int> statusesInTurn;
+    std::string turnMethod;
+    std::size_t turnsTaken = 0;
     std::string answerBody = "<SendMessageResponse/>";
     std::chrono::milliseconds holdAnswer{0};
     std::size_t streamBytes = 0;

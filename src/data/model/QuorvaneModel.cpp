@@ -108,6 +108,13 @@ bool migrateToVersion7(SqliteDatabase& database, std::string* error)
     const auto target = QuorvaneModel::model(LearnerAnswerOrderMigration::kModelVersion);
     return target && LearnerAnswerOrderMigration::apply(database, *target, error);
 }
+
+// Version 8 names the learner of each report record; the records kept from
+// before have none, and the report sender hands their week on.
+bool migrateToVersion8(SqliteDatabase& database, std::string* error)
+{
+    return database.execute("ALTER TABLE \"UserEmailLog\" ADD COLUMN \"studentId\" INTEGER", error);
+}
 } // namespace
 
 std::shared_ptr<const ManagedObjectModel> QuorvaneModel::model(int version)
@@ -127,7 +134,8 @@ std::shared_ptr<const ManagedObjectModel> QuorvaneModel::model(int version)
 
 const StoreMigrator& QuorvaneModel::migrator()
 {
-    static const StoreMigrator instance({{5, 6, migrateToVersion6}, {6, 7, migrateToVersion7}}, kCurrentVersion);
+    static const StoreMigrator instance(
+        {{5, 6, migrateToVersion6}, {6, 7, migrateToVersion7}, {7, 8, migrateToVersion8}}, kCurrentVersion);
     return instance;
 }
 

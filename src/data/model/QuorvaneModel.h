@@ -15,7 +15,7 @@ class StoreMigrator;
 class QuorvaneModel {
 public:
     // The model version this build reads and writes.
-    static constexpr int kCurrentVersion = 7;
+    static constexpr int kCurrentVersion = 8;
     // The oldest version a store can be migrated from.
     static constexpr int kOldestMigratableVersion = 5;
 

@@ -9,7 +9,7 @@
 
 namespace quorvane {
 
-EntityDescription UserEmailLog::describe([[maybe_unused]] int modelVersion)
+EntityDescription UserEmailLog::describe(int modelVersion)
 {
     EntityDescription entity(kEntityName, [] { return std::make_shared<UserEmailLog>(); });
     entity.addAttribute(kEntityIdAttribute);
@@ -18,6 +18,9 @@ EntityDescription UserEmailLog::describe([[maybe_unused]] int modelVersion)
     entity.addAttribute(Attributes::attempts);
     entity.addAttribute(Attributes::queuedTime);
     entity.addAttribute(Attributes::sentTime);
+    if (modelVersion >= kLearnerModelVersion) {
+        entity.addAttribute(Attributes::studentId);
+    }
     entity.addToOne(Relationships::user.name, "User");
     return entity;
 }
@@ -32,18 +35,84 @@ queuedRecordsNewestFirst(const std::shared_ptr<ManagedObjectContext>& context, s
                                             limit);
 }
 
+Predicate isQueued()
+{
+    return key(UserEmailLog::Attributes::status.name) == RecordStatus::QUEUED;
+}
+
+Predicate hasNoLearner()
+{
+    return key(UserEmailLog::Attributes::studentId.name) == StoreValue(std::nullopt);
+}
+
 } // namespace
 
-std::shared_ptr<UserEmailLog> UserEmailLog::findOrCreateQueuedRecord(const std::string& email)
+std::shared_ptr<UserEmailLog> UserEmailLog::findOrCreateQueuedRecord(const std::string& email, std::int32_t studentId)
 {
     const auto context = defaultContext();
-    const auto newest = queuedRecordsNewestFirst(context, 1);
-    if (newest.empty()) {
-        return createQueuedRequest(email, context);
+    const SortDescriptor newestFirst(Attributes::queuedTime.name, false);
+    const auto own =
+        fetchWithPredicate(isQueued() && key(Attributes::studentId.name) == studentId, newestFirst, context, 1);
+    if (!own.empty()) {
+        own.front()->setEmail(email);
+        context->save();
+        return own.front();
     }
-    newest.front()->setEmail(email);
+    const auto older = fetchWithPredicate(isQueued() && hasNoLearner(), newestFirst, context, 1);
+    auto record = createQueuedRequest(email, context);
+    record->setStudentId(studentId);
+    if (!older.empty() && older.front()->queuedTime()) {
+        record->setQueuedTime(older.front()->queuedTime());
+    }
     context->save();
-    return newest.front();
+    return record;
+}
+
+void UserEmailLog::retireQueuedRecordsWithoutLearner()
+{
+    const auto context = defaultContext();
+    const auto older = fetchWithPredicate(isQueued() && hasNoLearner(), std::vector<SortDescriptor>(), context, 0);
+    if (older.empty()) {
+        return;
+    }
+    const StoreDate retired = now();
+    for (const auto& record : older) {
+        record->setStatus(std::string(RecordStatus::CANCELLED));
+        record->setSentTime(retired);
+    }
+    context->save();
+}
+
+bool UserEmailLog::markSent()
+{
+    if (status() != RecordStatus::QUEUED) {
+        return false;
+    }
+    setStatus(std::string(RecordStatus::SENT));
+    setSentTime(now());
+    if (const auto context = managedObjectContext()) {
+        context->save();
+    }
+    return true;
+}
+
+void UserEmailLog::countFailedAttempt()
+{
+    setAttempts(attempts().value_or(0) + 1);
+    if (const auto context = managedObjectContext()) {
+        context->save();
+    }
+}
+
+std::string UserEmailLog::reportId() const
+{
+    // The record is one learner's one week; its queued second tells it from
+    // a record of the same number in a store made again after a reinstall.
+    const auto queued = queuedTime();
+    const auto seconds =
+        queued ? std::chrono::duration_cast<std::chrono::seconds>(queued->time_since_epoch()).count() : 0;
+    return "report-" + std::to_string(entityId().value_or(0)) + "-learner-" + std::to_string(studentId().value_or(0))
+        + "-week-" + std::to_string(seconds);
 }
 
 std::shared_ptr<UserEmailLog> UserEmailLog::createQueuedRequest(const std::string& email,
@@ -63,11 +132,6 @@ std::shared_ptr<UserEmailLog> UserEmailLog::createQueuedRequest(const std::strin
     return record;
 }
 
-void UserEmailLog::updateStatusQueuedToSent()
-{
-    updateStatusQueuedTo(RecordStatus::SENT);
-}
-
 void UserEmailLog::updateStatusQueuedToCancelled()
 {
     updateStatusQueuedTo(RecordStatus::CANCELLED);
@@ -80,15 +144,6 @@ void UserEmailLog::updateStatusQueuedTo(const std::string& status)
     for (const auto& record : queuedRecordsNewestFirst(context, 0)) {
         record->setStatus(status);
         record->setSentTime(sent);
-    }
-    context->save();
-}
-
-void UserEmailLog::incrementFailedAttempts()
-{
-    const auto context = defaultContext();
-    for (const auto& record : queuedRecordsNewestFirst(context, 0)) {
-        record->setAttempts(record->attempts().value_or(0) + 1);
     }
     context->save();
 }

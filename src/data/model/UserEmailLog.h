@@ -1,10 +1,13 @@
 #pragma once
-// One weekly progress-report e-mail: where it goes, its status and when it
-// was queued and sent.
+// One learner's weekly progress-report e-mail: where it goes, its status
+// and when it was queued and sent.
 // A record of the object store, living in the store's main-queue context.
-// The newest "QUEUED" record is the current week: the reports go once seven
-// days have passed since it was queued, and an accepted report turns it
-// "SENT" and starts the next week. Main thread.
+// Each learner's newest "QUEUED" record is that learner's current week: the
+// report goes once seven days have passed since it was queued; its own
+// accepted answer turns it "SENT" and starts the learner's next week, so one
+// learner's refused report never ends another's week. Records of stores
+// older than the learner column have no learner; the first run hands their
+// week on to every learner. Main thread.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +30,8 @@ public:
         static constexpr AttributeKey<std::int32_t> attempts{"attempts"};
         static constexpr AttributeKey<StoreDate> queuedTime{"queuedTime"};
         static constexpr AttributeKey<StoreDate> sentTime{"sentTime"};
+        // The learner's entityId; from kLearnerModelVersion on.
+        static constexpr AttributeKey<std::int32_t> studentId{"studentId"};
     };
     // Each relationship's name, written once: accessors and describe() use them.
     struct Relationships {
@@ -35,27 +40,39 @@ public:
     // The entity as the model of the given version describes it.
     static EntityDescription describe(int modelVersion);
 
+    // The first model version whose records name their learner.
+    static constexpr int kLearnerModelVersion = 8;
     // A week of the report rule.
     static constexpr double kSecondsBetweenReports = 7.0 * 24.0 * 3600.0;
 
-    // The newest "QUEUED" record, now addressed to `email` (its queued time
-    // kept), or a new one queued now. Saved.
-    static std::shared_ptr<UserEmailLog> findOrCreateQueuedRecord(const std::string& email);
+    // The learner's newest "QUEUED" record, now addressed to `email` (its
+    // queued time kept), or a new one. A new one takes the week of a queued
+    // record without a learner (an older store's) when there is one, else
+    // starts now. Saved.
+    static std::shared_ptr<UserEmailLog> findOrCreateQueuedRecord(const std::string& email, std::int32_t studentId);
+    // Queued records without a learner become "CANCELLED" once every
+    // learner has a week of its own. Saved.
+    static void retireQueuedRecordsWithoutLearner();
     // A new "QUEUED" record queued now, in `context`, saved there.
     static std::shared_ptr<UserEmailLog> createQueuedRequest(const std::string& email,
                                                              const std::shared_ptr<ManagedObjectContext>& context);
-    static void updateStatusQueuedToSent();
     static void updateStatusQueuedToCancelled();
     // Every "QUEUED" record gets `status` and a sent time of now. Saved.
     static void updateStatusQueuedTo(const std::string& status);
-    // One more failed report against every "QUEUED" record. Saved.
-    static void incrementFailedAttempts();
     // The wall-clock date now, moving with the game's clock (tests step a
     // ManualClock, so a week passes without waiting).
     static StoreDate now();
 
     // Whether a week has passed since this record was queued.
     bool hasCrossedThresholdToSendEmail() const;
+    // This record's report was accepted: "SENT" with a sent time of now.
+    // False, changing nothing, when it is no longer "QUEUED". Saved.
+    bool markSent();
+    // This record's report was refused or not answered. Saved.
+    void countFailedAttempt();
+    // How the queue's consumer knows this learner's report of this week:
+    // the same text for every send of it, another for any other report.
+    std::string reportId() const;
 
     std::optional<std::string> email() const { return valueOf(Attributes::email); }
     void setEmail(std::optional<std::string> value) { setValueOf(Attributes::email, std::move(value)); }
@@ -67,6 +84,8 @@ public:
     void setQueuedTime(std::optional<StoreDate> value) { setValueOf(Attributes::queuedTime, std::move(value)); }
     std::optional<StoreDate> sentTime() const { return valueOf(Attributes::sentTime); }
     void setSentTime(std::optional<StoreDate> value) { setValueOf(Attributes::sentTime, std::move(value)); }
+    std::optional<std::int32_t> studentId() const { return valueOf(Attributes::studentId); }
+    void setStudentId(std::optional<std::int32_t> value) { setValueOf(Attributes::studentId, value); }
     std::shared_ptr<User> user() const;
     void setUser(const std::shared_ptr<User>& value);
 };
