@@ -2,8 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "configuration/AppConfiguration.h"
+#include "configuration/ConfigurationKeys.h"
 #include "data/model/UserEmailLog.h"
 #include "data/settings/Session.h"
+#include "data/util/DeviceRegionUtil.h"
 #include "parents/EmailReportBuilder.h"
 #include "parents/EmailSubscriptionManager.h"
 #include "platform/foundation/AlertCenter.h"
@@ -29,6 +32,19 @@ void EmailReportSender::sendReports(bool forced) const
     const auto subscription = stored ? stored->getFirst() : std::nullopt;
     if (!subscription) {
         logParentEvent("EmailSubscriptionNotSubscribed");
+        return;
+    }
+    // A removal made in a sibling app may not have reached the stored
+    // subscription yet (an import skipped or failed): it still wins.
+    if (configuration::AppConfiguration::getInstance().getUserEmail()
+        == configuration::ConfigurationKeys::emailRemoved) {
+        spdlog::warn(kAddressRemoved);
+        return;
+    }
+    // The subscription is kept wherever the device is; the weekly reports
+    // go only where they are offered.
+    if (!forced && !util::isIndia()) {
+        spdlog::info(kNotOfferedHere);
         return;
     }
     if (!forced && EmailSubscriptionManager::defaultManager().getReportsInFlight() > 0) {
