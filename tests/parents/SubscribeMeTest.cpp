@@ -150,6 +150,40 @@ TEST_F(SubscribeMeTest, OnlyWholeAddressesPassWhateverTheLengthOfTheirLastLabel)
     }
 }
 
+// A sign-up the queue refused, or one that never left the machine, is not
+// told as sent: the address is saved and the sign-up goes again later.
+TEST_F(SubscribeMeTest, ASignUpThatFailedOrNeverLeftSaysSo)
+{
+    struct Case {
+        const char* name;
+        bool deployed;
+        std::size_t requests;
+    };
+    const Case cases[] = {{"the queue answers 500", true, 1}, {"no queue to send to", false, 0}};
+    server.answerWith(500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.deployed) {
+            std::filesystem::remove(documentsDirectory() / DeploymentSettings::kDataFolderFile);
+            DeploymentSettings::resetForTesting();
+        }
+        Session::getSharedInstance().removeEmailSubscriptions();
+        const std::size_t before = requestsTo("subscriber-user-to-list");
+        auto control = showControl();
+        type(kTyped);
+        press(*buttonTagged(*control, SubscribeMe::kSubscribeButtonTag));
+        letTheQueueAnswer();
+        EXPECT_EQ(requestsTo("subscriber-user-to-list"), before + c.requests);
+        EXPECT_EQ(storedSubscriptions(),
+                  R"({"subscriptions":[{"email":"parent@example.com","isSynced":0,"offer":true}]})");
+        EXPECT_EQ(alertTitles(), (std::vector<std::string>{SubscribeMe::kSavedTitle}));
+        ASSERT_FALSE(shown<AlertView>().empty());
+        EXPECT_EQ(shown<AlertView>().front()->getMessage(), SubscribeMe::kSavedMessage);
+        dismissAlerts();
+        step(1.1);
+    }
+}
+
 TEST_F(SubscribeMeTest, ATypedAddressIsStoredLowerCasedPostedAsTypedAndNeverLogged)
 {
     test::LogCapture log;
@@ -169,16 +203,17 @@ TEST_F(SubscribeMeTest, ATypedAddressIsStoredLowerCasedPostedAsTypedAndNeverLogg
     EXPECT_EQ(events[0], (NotificationObject{{"EventName", "EmailAdded"}, {"Email", kTyped}}));
     EXPECT_EQ(configuration::AppConfiguration::getInstance().getUserEmail(), kTyped);
     EXPECT_EQ(control->getEmailField()->getText(), "");
-    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Confirmation Required"}));
-    EXPECT_EQ(shown<AlertView>().front()->getMessage(), "Click on the link sent to verify your email id");
+    EXPECT_TRUE(alertTitles().empty()) << "no link is promised before the queue took the sign-up";
     EXPECT_NE(
         std::find(PageSettings::events.begin(), PageSettings::events.end(), "Parent_EmailReportSubscribed_Unknown"),
         PageSettings::events.end());
 
-    // The queue accepts the sign-up: the record is synced.
+    // The queue accepts the sign-up: the record is synced, the link promised.
     letTheQueueAnswer();
     EXPECT_EQ(requestsTo("subscriber-user-to-list"), 1u);
     EXPECT_EQ(storedSubscriptions(), R"({"subscriptions":[{"email":"parent@example.com","isSynced":1,"offer":true}]})");
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Confirmation Required"}));
+    EXPECT_EQ(shown<AlertView>().front()->getMessage(), "Click on the link sent to verify your email id");
 
     // A second later the control shows the subscribed state.
     step(0.9);
