@@ -152,37 +152,32 @@ TEST_F(SubscribeMeTest, OnlyWholeAddressesPassWhateverTheLengthOfTheirLastLabel)
 
 // A sign-up the queue refused, or one that never left the machine, is not
 // told as sent: the address is saved and the sign-up goes again later.
-TEST_F(SubscribeMeTest, ASignUpThatFailedOrNeverLeftSaysSo)
+class SubscribeMeFailedSignUpTest : public SubscribeMeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SubscribeMeFailedSignUpTest, SaysTheAddressIsSavedNotThatALinkWasSent)
 {
-    struct Case {
-        const char* name;
-        bool deployed;
-        std::size_t requests;
-    };
-    const Case cases[] = {{"the queue answers 500", true, 1}, {"no queue to send to", false, 0}};
-    server.answerWith(500);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!c.deployed) {
-            std::filesystem::remove(documentsDirectory() / DeploymentSettings::kDataFolderFile);
-            DeploymentSettings::resetForTesting();
-        }
-        Session::getSharedInstance().removeEmailSubscriptions();
-        const std::size_t before = requestsTo("subscriber-user-to-list");
-        auto control = showControl();
-        type(kTyped);
-        press(*buttonTagged(*control, SubscribeMe::kSubscribeButtonTag));
-        letTheQueueAnswer();
-        EXPECT_EQ(requestsTo("subscriber-user-to-list"), before + c.requests);
-        EXPECT_EQ(storedSubscriptions(),
-                  R"({"subscriptions":[{"email":"parent@example.com","isSynced":0,"offer":true}]})");
-        EXPECT_EQ(alertTitles(), (std::vector<std::string>{SubscribeMe::kSavedTitle}));
-        ASSERT_FALSE(shown<AlertView>().empty());
-        EXPECT_EQ(shown<AlertView>().front()->getMessage(), SubscribeMe::kSavedMessage);
-        dismissAlerts();
-        step(1.1);
+    const bool deployed = GetParam();
+    if (deployed) {
+        server.answerWith(500);
+    } else {
+        std::filesystem::remove(documentsDirectory() / DeploymentSettings::kDataFolderFile);
+        DeploymentSettings::resetForTesting();
     }
+    auto control = showControl();
+    type(kTyped);
+    press(*buttonTagged(*control, SubscribeMe::kSubscribeButtonTag));
+    letTheQueueAnswer();
+    EXPECT_EQ(requestsTo("subscriber-user-to-list"), deployed ? 1u : 0u);
+    EXPECT_EQ(storedSubscriptions(), R"({"subscriptions":[{"email":"parent@example.com","isSynced":0,"offer":true}]})");
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{SubscribeMe::kSavedTitle}));
+    ASSERT_FALSE(shown<AlertView>().empty());
+    EXPECT_EQ(shown<AlertView>().front()->getMessage(), SubscribeMe::kSavedMessage);
 }
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrNeverSent, SubscribeMeFailedSignUpTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TheQueueAnswers500" : "NoQueueToSendTo";
+                         });
 
 TEST_F(SubscribeMeTest, ATypedAddressIsStoredLowerCasedPostedAsTypedAndNeverLogged)
 {
