@@ -110,11 +110,23 @@ protected:
         return run;
     }
 
+    // The parent's subscription as stored, less "isVerified" (set whenever
+    // the network is first seen, which these runs do not decide).
     std::string storedSubscriptions() const
     {
         std::ifstream in(dataFolder() / "UserDefaults.json");
         const auto stored = nlohmann::json::parse(in, nullptr, false);
-        return stored.is_object() ? stored.value("EmailSubscriptions", "<none>") : "<unreadable>";
+        if (!stored.is_object()) {
+            return "<unreadable>";
+        }
+        auto subscriptions = nlohmann::json::parse(stored.value("EmailSubscriptions", ""), nullptr, false);
+        if (!subscriptions.is_object() || !subscriptions.contains("subscriptions")) {
+            return "<none>";
+        }
+        for (auto& subscription : subscriptions["subscriptions"]) {
+            subscription.erase("isVerified");
+        }
+        return subscriptions.dump();
     }
 
     static std::string subscriptionsText(const char* address, bool offers, int synced)
