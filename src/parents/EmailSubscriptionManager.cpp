@@ -114,6 +114,7 @@ void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& su
     const std::string body = QueueMessages::signUpBody(listName, subscription.email, deployment->groupingId);
     const std::string url = deployment->queueUrl(kSignUpQueue) + "?" + QueueMessages::signUpQuery(body);
     auto onAnswer = [subscription, answered](const HttpClient::Result& result) {
+        defaultManager().signUpsInFlight.erase(subscription.email);
         if (answered) {
             answered(result.succeeded);
         }
@@ -131,6 +132,7 @@ void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& su
         }
         defaultManager().successfullySubscribe(subscription);
     };
+    signUpsInFlight.insert(subscription.email);
     clientFor(*deployment).get(url, std::move(onAnswer), kMaxQueueAnswerBytes);
 }
 
@@ -145,7 +147,7 @@ void EmailSubscriptionManager::subscribePendingUsers()
     const auto stored = Session::getSharedInstance().getEmailSubscriptions();
     if (stored) {
         for (const EmailSubscription& subscription : stored->subscriptions) {
-            if (subscription.isSynced != 1) {
+            if (subscription.isSynced != 1 && signUpsInFlight.count(subscription.email) == 0) {
                 tryRemoteSubscription(subscription);
             }
         }

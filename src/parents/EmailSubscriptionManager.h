@@ -12,6 +12,7 @@
 // Log lines never carry an address: they say "<email>".
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ private:
     static void reportAnswered(bool accepted, const std::string& error);
 
     std::size_t reportsInFlight = 0;
+    // Addresses whose sign-up awaits its answer: the network's first report
+    // at launch must not send a second one for them.
+    std::set<std::string> signUpsInFlight;
 };
 
 } // namespace quorvane

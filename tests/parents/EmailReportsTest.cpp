@@ -741,6 +741,25 @@ TEST_F(EmailReportsTest, ASharedAddressKeepsTheParentsChoiceAndSignsUpOnlyANewAd
     }
 }
 
+// The network's first report at launch comes while the launch's own
+// sign-up awaits its answer: the address is signed up once, not twice.
+TEST_F(EmailReportsTest, ASignUpAwaitingItsAnswerIsNotSentAgainByThePendingRun)
+{
+    ASSERT_TRUE(EmailSubscriptionManager::defaultManager().subscribeUser(kAddress, true));
+    ASSERT_TRUE(HttpClient::sharedClient().waitUntilIdle(kAnswerWait));
+    EmailSubscriptionManager::defaultManager().subscribePendingUsers();
+    settle();
+    EXPECT_EQ(server.received().size(), 1u);
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->isSynced, 1);
+    // Answered, a still unsynced record goes again with the pending run.
+    server.answerWith(500);
+    Session::getSharedInstance().subscribeUser(kAddress, true);
+    EmailSubscriptionManager::defaultManager().subscribePendingUsers();
+    settle();
+    EXPECT_EQ(server.received().size(), 2u);
+}
+
 // A sibling app removed the address while this device was offline, and the
 // week is over: the launch forgets the subscription, and even a stored one
 // the launch did not reach gets no report, weekly or asked for.
