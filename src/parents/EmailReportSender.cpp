@@ -5,10 +5,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "configuration/AppConfiguration.h"
+#include "configuration/ConfigurationKeys.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/Student.h"
 #include "data/model/UserEmailLog.h"
 #include "data/settings/Session.h"
+#include "data/util/DeviceRegionUtil.h"
 #include "parents/DeploymentSettings.h"
 #include "parents/EmailReportBuilder.h"
 #include "parents/EmailSubscriptionManager.h"
@@ -35,6 +38,19 @@ void EmailReportSender::sendReports(bool forced) const
     const auto subscription = stored ? stored->getFirst() : std::nullopt;
     if (!subscription) {
         logParentEvent("EmailSubscriptionNotSubscribed");
+        return;
+    }
+    // A removal made in a sibling app may not have reached the stored
+    // subscription yet (an import skipped or failed): it still wins.
+    if (configuration::AppConfiguration::getInstance().getUserEmail()
+        == configuration::ConfigurationKeys::emailRemoved) {
+        spdlog::warn(kAddressRemoved);
+        return;
+    }
+    // The subscription is kept wherever the device is; the weekly reports
+    // go only where they are offered.
+    if (!forced && !util::isIndia()) {
+        spdlog::info(kNotOfferedHere);
         return;
     }
     EmailSubscriptionManager& manager = EmailSubscriptionManager::defaultManager();

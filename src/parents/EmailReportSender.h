@@ -19,9 +19,13 @@ public:
     static constexpr const char* kThresholdNotReached = "Threshold not reached not sending reports!";
     static constexpr const char* kAlreadySending =
         "Reports of an earlier run are still on their way; not sending again";
+    static constexpr const char* kAddressRemoved =
+        "The parent's address was removed (in this app or a sibling one); no report is sent";
+    static constexpr const char* kNotOfferedHere = "Progress reports are offered in India only; the weekly run waits";
 
     // Sends the report of each learner whose week is over, or of every
-    // learner when `forced`. A forced send tells the parent, once every
+    // learner when `forced`, never to an address marked removed, and the
+    // weekly run only in India. A forced send tells the parent, once every
     // report is answered, whether one got through; another forced send
     // before then sends nothing. An automatic run while reports are still
     // unanswered sends nothing: the two halves of the split-screen result

@@ -1,5 +1,7 @@
 #include "parents/EmailSubscriptionManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include <spdlog/spdlog.h>
@@ -71,7 +73,7 @@ EmailSubscriptionManager& EmailSubscriptionManager::defaultManager()
     return manager;
 }
 
-bool EmailSubscriptionManager::subscribeUser(const std::string& email, bool offers)
+bool EmailSubscriptionManager::subscribeUser(const std::string& email, bool offers, SignUpAnswered answered)
 {
     spdlog::warn("IS EMAIL: {} and is Subscribed: {}", kAddressInLog, offers ? 1 : 0);
     if (!EmailAddressCheck::isValid(email)) {
@@ -79,15 +81,44 @@ bool EmailSubscriptionManager::subscribeUser(const std::string& email, bool offe
         return false;
     }
     Session::getSharedInstance().subscribeUser(email, offers);
-    tryRemoteSubscription(EmailSubscription(email, offers));
+    tryRemoteSubscription(EmailSubscription(email, offers), std::move(answered));
     return true;
 }
 
-void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& subscription)
+bool EmailSubscriptionManager::adoptSharedAddress(const std::string& email, bool offersIfNew)
+{
+    // Addresses are stored lower-cased; the shared one is kept as typed.
+    std::string lowered = email;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto stored = Session::getSharedInstance().getEmailSubscriptions();
+    const auto first = stored ? stored->getFirst() : std::nullopt;
+    if (first && first->email == lowered) {
+        spdlog::info("The shared address is the subscribed one ({}); the parent's choice stays and no sign-up is "
+                     "sent now",
+                     first->isSynced == 1 ? "signed up" : "its sign-up goes with the pending ones");
+        return false;
+    }
+    return subscribeUser(lowered, first ? first->offer : offersIfNew);
+}
+
+void EmailSubscriptionManager::forgetRemovedAddress(const EmailSubscriptions& subscriptions)
+{
+    if (!subscriptions.hasSubscriptions()) {
+        return;
+    }
+    spdlog::warn("The parent's address was removed in a sibling app: its subscription is forgotten here");
+    Session::getSharedInstance().removeEmailSubscriptions();
+}
+
+void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& subscription, SignUpAnswered answered)
 {
     const auto& deployment = DeploymentSettings::current();
     if (!deployment) {
         spdlog::warn("Error {}", "no deployment of the message queue; the sign-up stays unsynced");
+        if (answered) {
+            MainQueue::getSharedInstance().async([answered] { answered(false); });
+        }
         return;
     }
     const ServerSettings& settings = ServerSettings::sharedInstance();
@@ -95,7 +126,11 @@ void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& su
         subscription.offer ? settings.getSubscribedWithOffersListId() : settings.getSubscribedWithoutOffersListId();
     const std::string body = QueueMessages::signUpBody(listName, subscription.email, deployment->groupingId);
     const std::string url = deployment->queueUrl(kSignUpQueue) + "?" + QueueMessages::signUpQuery(body);
-    auto answered = [subscription](const HttpClient::Result& result) {
+    auto onAnswer = [subscription, answered](const HttpClient::Result& result) {
+        defaultManager().signUpsInFlight.erase(subscription.email);
+        if (answered) {
+            answered(result.succeeded);
+        }
         if (!result.succeeded) {
             spdlog::warn("Error {}", result.error);
             return;
@@ -110,7 +145,8 @@ void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& su
         }
         defaultManager().successfullySubscribe(subscription);
     };
-    clientFor(*deployment).get(url, std::move(answered), kMaxQueueAnswerBytes);
+    signUpsInFlight.insert(subscription.email);
+    clientFor(*deployment).get(url, std::move(onAnswer), kMaxQueueAnswerBytes);
 }
 
 void EmailSubscriptionManager::successfullySubscribe(const EmailSubscription& subscription)
@@ -124,7 +160,7 @@ void EmailSubscriptionManager::subscribePendingUsers()
     const auto stored = Session::getSharedInstance().getEmailSubscriptions();
     if (stored) {
         for (const EmailSubscription& subscription : stored->subscriptions) {
-            if (subscription.isSynced != 1) {
+            if (subscription.isSynced != 1 && signUpsInFlight.count(subscription.email) == 0) {
                 tryRemoteSubscription(subscription);
             }
         }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,27 @@ public:
 
     // Told once every report of one call has been answered.
     using ReportsAnswered = std::function<void(std::size_t accepted, std::size_t sent)>;
+    // Told once whether the queue accepted a sign-up; false as well when it
+    // never left the machine (no deployment, no network).
+    using SignUpAnswered = std::function<void(bool accepted)>;
 
     static EmailSubscriptionManager& defaultManager();
 
     // Stores the address as the one subscription and signs it up; false,
     // with nothing stored or sent, for an address that is not valid.
-    bool subscribeUser(const std::string& email, bool offers);
+    bool subscribeUser(const std::string& email, bool offers, SignUpAnswered answered = {});
+    // The address a sibling app shared, at launch. The parent's stored
+    // choice of offers is kept (`offersIfNew` only for an address with no
+    // stored choice), and a sign-up goes only for an address that is new
+    // here; one stored but never confirmed goes with the pending sign-ups
+    // once the network is known. Answers whether a sign-up was sent.
+    bool adoptSharedAddress(const std::string& email, bool offersIfNew);
+    // A sibling app removed the parent's address: the subscription is
+    // forgotten here at once, online or not (nothing is sent for it), so
+    // no report of this launch goes to it.
+    void forgetRemovedAddress(const EmailSubscriptions& subscriptions);
     // Sends the list sign-up; an accepted one marks the record synced.
-    void tryRemoteSubscription(const EmailSubscription& subscription);
+    void tryRemoteSubscription(const EmailSubscription& subscription, SignUpAnswered answered = {});
     // The sign-up was accepted: synced, then the weekly report rule runs.
     void successfullySubscribe(const EmailSubscription& subscription);
     // The network is back: unsynced sign-ups go again, then
@@ -82,6 +96,9 @@ private:
     std::size_t reportsInFlight = 0;
     // Alive while any of its answers can still come.
     std::weak_ptr<ReportBatch> requestedBatch;
+    // Addresses whose sign-up awaits its answer: the network's first report
+    // at launch must not send a second one for them.
+    std::set<std::string> signUpsInFlight;
 };
 
 } // namespace quorvane

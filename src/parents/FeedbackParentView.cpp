@@ -4,6 +4,7 @@
 #include "parents/DeploymentSettings.h"
 #include "platform/app/PercentEncoding.h"
 #include "platform/app/ProgressHUD.h"
+#include "platform/app/ShareAction.h"
 #include "platform/app/TextLayout.h"
 #include "platform/app/WebPageOpener.h"
 #include "platform/engine/Director.h"
@@ -113,8 +114,9 @@ void FeedbackParentView::onCopyToClipboard(const std::any&, int isTouchStarted)
         return;
     }
     QuorvaneCocosUtil::getSharedInstance().playBleep();
-    util::copyDeviceInfo();
-    auto notice = ProgressHUD::create(kCopiedNotice);
+    // Said copied only when the clipboard a person pastes from took it.
+    const bool copied = ShareAction::shareText(util::copyDeviceInfo());
+    auto notice = ProgressHUD::create(copied ? kCopiedNotice : kNotCopiedNotice);
     notice->setMargin(kNoticeMargin);
     notice->setYOffset(kNoticeYOffset);
     notice->show();

@@ -1,7 +1,8 @@
 #pragma once
 // The "Support" page of the parents' area: a short explanation ending in
 // our support address and two buttons. "Copy device info" puts the device
-// text on the clipboard and says so for two seconds; "Write to Us" opens a
+// text on the window's clipboard and says for two seconds whether it took
+// it; "Write to Us" opens a
 // mail draft to support with the device text in its body. Buttons act as a
 // finger touches them. The parents' scene owns it (tag 98766).
 #include <any>
@@ -36,6 +37,7 @@ public:
     static constexpr const char* kMailBodyGap = "\n\n\n\n ";
 
     static constexpr const char* kCopiedNotice = "Device info copied";
+    static constexpr const char* kNotCopiedNotice = "Device info could not be copied";
     static constexpr double kNoticeMargin = 10.0;
     static constexpr double kNoticeYOffset = 150.0;
     static constexpr double kNoticeSeconds = 2.0;

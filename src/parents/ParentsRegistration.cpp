@@ -123,10 +123,10 @@ void ParentsRegistration::registerEmailReports()
                          EmailAddressCheck::describe(refusal));
             return;
         }
-        EmailSubscriptionManager::defaultManager().subscribeUser(email, offers);
+        EmailSubscriptionManager::defaultManager().adoptSharedAddress(email, offers);
     });
     hooks.unSubscribeUser.install([](const EmailSubscriptions& subscriptions) {
-        EmailSubscriptionManager::defaultManager().unSubscribeUser(subscriptions);
+        EmailSubscriptionManager::defaultManager().forgetRemovedAddress(subscriptions);
     });
 }
 

@@ -500,13 +500,23 @@ bool SubscribeMe::actualSubscribeUser(const std::string& address)
     const auto offers = getOffersSwitch();
     const bool withOffers = offers && offers->isOn();
     const std::string lowered = lowerCase(address);
-    // The manager logs the sign-up (without the address).
-    EmailSubscriptionManager::defaultManager().subscribeUser(lowered, withOffers);
+    // The manager logs the sign-up (without the address). A link is promised
+    // only once the queue took the sign-up; until it answers, the parent is
+    // told nothing rather than something untrue.
+    const auto control = weakAs<SubscribeMe>();
+    EmailSubscriptionManager::defaultManager().subscribeUser(lowered, withOffers, [control](bool accepted) {
+        const char* title = accepted ? kConfirmTitle : kSavedTitle;
+        const char* message = accepted ? kConfirmMessage : kSavedMessage;
+        if (auto self = control.lock()) {
+            self->showAlert(title, message, true);
+        } else {
+            AlertView::create(title, message, {kOkButton}, {})->show();
+        }
+    });
     logEvent(kSubscribedAction);
     NotificationCenter::defaultCenter().postNotification(
         kRaiseEventNotification,
         std::map<std::string, std::string>{{kEventNameKey, kEmailAddedEvent}, {kEmailProperty, address}});
-    showAlert(kConfirmTitle, kConfirmMessage, true);
     if (auto field = getEmailField()) {
         field->setText("");
     }

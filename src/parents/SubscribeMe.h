@@ -64,6 +64,10 @@ public:
     static constexpr const char* kInvalidMessage = "Please enter a valid email address";
     static constexpr const char* kConfirmTitle = "Confirmation Required";
     static constexpr const char* kConfirmMessage = "Click on the link sent to verify your email id";
+    static constexpr const char* kSavedTitle = "Address Saved";
+    static constexpr const char* kSavedMessage =
+        "Your address is saved, but the sign-up could not be sent just now. It will be sent again when the "
+        "network is back or the game starts again; then look for the link to verify your email id.";
     static constexpr const char* kGoodbyeTitle = "Sorry to see you go";
     static constexpr const char* kGoodbyeMessage =
         "You will no longer receive any progress reports for students registered on this device!";

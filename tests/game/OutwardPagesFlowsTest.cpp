@@ -122,6 +122,12 @@ TEST_F(OutwardPagesFlowsTest, SupportCopiesTheDeviceTextToTheClipboard)
     ASSERT_TRUE(text);
     EXPECT_EQ(text->rfind("AppName: ", 0), 0u) << *text;
     EXPECT_NE(text->find("\nOS Version: "), std::string::npos) << *text;
+    // The clipboard a person pastes from (a stand-in without a window) took
+    // the same text, not only the pasteboard file.
+    EXPECT_NE(
+        run.log.find("The clipboard (no window: a stand-in) now holds " + std::to_string(text->size()) + " bytes"),
+        std::string::npos)
+        << run.log;
 }
 
 TEST_F(OutwardPagesFlowsTest, SubscribeSignsATypedAddressUpAndAsksForConfirmation)
@@ -194,6 +200,25 @@ TEST_F(OutwardPagesFlowsTest, RateUsOnTheSubscribePageGoesToTheStoreWithoutASeco
     }
     EXPECT_NE(std::find(setup.begin(), setup.end(), "RateUsContactUsClicked"), setup.end());
     EXPECT_EQ(std::find(setup.begin(), setup.end(), "RateUsClearedAgeGate"), setup.end());
+}
+
+// The queue refuses the sign-up: the parent is told the address is saved
+// and the sign-up will go again, not to look for a link that was never sent.
+TEST_F(OutwardPagesFlowsTest, ARefusedSignUpSaysTheAddressIsSavedNotThatALinkWasSent)
+{
+    test::ScopedTimeZone::set("Asia/Kolkata");
+    server.answerWith(500);
+    const GameRun run = play("subscribe-from-home.taps", 13);
+    EXPECT_NE(run.log.find("Showing the alert \"Address Saved\""), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("Confirmation Required"), std::string::npos) << run.log;
+    const auto received = server.received();
+    ASSERT_FALSE(received.empty()) << run.log;
+    EXPECT_EQ(received[0].path, std::string("/") + kAccount + "/subscriber-user-to-list");
+    std::ifstream defaults(dataFolder() / "UserDefaults.json");
+    const auto stored = nlohmann::json::parse(defaults, nullptr, false);
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored.value("EmailSubscriptions", ""),
+              R"({"subscriptions":[{"email":"parent@example.com","isSynced":0,"offer":true}]})");
 }
 
 TEST_F(OutwardPagesFlowsTest, PrintablesWithNoNetworkSaysSoAndFetchesNothing)

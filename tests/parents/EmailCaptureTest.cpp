@@ -122,7 +122,8 @@ TEST_F(EmailCaptureTest, TheOnboardingStepAsksTheGateAndAFailedGateKeepsTheStep)
     }
     step(NumericParentalGateScene::SuccessDelaySeconds + 0.05);
     EXPECT_TRUE(Session::getSharedInstance().getEmailSubscriptions()->hasSubscriptions());
-    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Confirmation Required"}));
+    // No queue here: the sign-up never left, and the parent is told so.
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{SubscribeMe::kSavedTitle}));
     dismissAlerts();
     step(EmailCaptureLayer::kDoneDelaySeconds + IntroLayer::kLeaveSeconds + 0.1);
     EXPECT_EQ(finished, 1);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -14,22 +15,29 @@
 #include "platform/foundation/FileLocations.h"
 #include <nlohmann/json.hpp>
 
+#include "board/MultiPlayerResultLayer.h"
+#include "configuration/AppConfiguration.h"
 #include "data/model/Student.h"
 #include "data/model/User.h"
 #include "data/model/UserEmailLog.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "data/settings/Session.h"
+#include "data/util/DeviceRegionUtil.h"
+#include "menus/DefaultResultLayer.h"
 #include "parents/DeploymentSettings.h"
 #include "parents/EmailAddressCheck.h"
 #include "parents/EmailReportSender.h"
 #include "parents/EmailSubscriptionManager.h"
+#include "parents/ParentsRegistration.h"
 #include "parents/QueueMessages.h"
 #include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/JsonNesting.h"
 #include "platform/services/HttpClient.h"
 #include "shell/startup/EventTracker.h"
+#include "shell/startup/LaunchHooks.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/StoreTestFixture.h"
@@ -102,6 +110,8 @@ protected:
         ServerSettingsFactory::slot.install([] { return std::make_unique<ReportSettings>(); });
         ServerSettings::resetSharedInstanceForTesting();
         EventTracker::defaultTracker().setIsReachable(true);
+        // Where the weekly reports are offered.
+        setTimeZone("Asia/Kolkata");
         writeDeployment(server.url(), 5.0);
         // A template whose rendering the tests can spell out.
         std::filesystem::create_directories(bundle / "Assets" / "email");
@@ -117,7 +127,20 @@ protected:
         ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
         EventTracker::defaultTracker().setIsReachable(false);
+        LaunchHooks::resetForTesting();
+        DefaultResultLayer::reportSender.reset();
+        MultiPlayerResultLayer::reportSender.reset();
+        DeviceInfo::resetSources();
+        util::resetCachesForTesting();
         StoreTestFixture::TearDown();
+    }
+
+    static void setTimeZone(const std::string& zone)
+    {
+        DeviceInfo::Sources sources;
+        sources.timeZoneName = zone;
+        DeviceInfo::setSources(sources);
+        util::resetCachesForTesting();
     }
 
     void writeDeployment(const std::string& endpoint, double timeout)
@@ -856,6 +879,124 @@ TEST_F(EmailReportsTest, TheShippedDeploymentReadsAndPointsAtNoRealHost)
     ASSERT_TRUE(loaded.settings) << loaded.error;
     EXPECT_NE(loaded.settings->queueEndpoint.find("example.invalid"), std::string::npos);
     EXPECT_NE(loaded.settings->supportAddress.find("example.invalid"), std::string::npos);
+}
+
+// The launch hands the address a sibling app shared to the hook the parents'
+// area installs. Whatever the shared address, the parent's choice of offers
+// stays, and a sign-up goes only for an address new here.
+TEST_F(EmailReportsTest, ASharedAddressKeepsTheParentsChoiceAndSignsUpOnlyANewAddress)
+{
+    struct Case {
+        const char* name;
+        std::optional<EmailSubscription> before;
+        std::size_t signUps;
+        const char* after;
+    };
+    const auto record = [](const char* address, bool offers, int synced) {
+        EmailSubscription made(address, offers);
+        made.isSynced = synced;
+        return std::optional<EmailSubscription>(made);
+    };
+    const Case cases[] = {
+        {"nothing stored: signed up with offers", std::nullopt, 1,
+         R"({"subscriptions":[{"email":"parent@example.com","isSynced":1,"offer":true}]})"},
+        {"the same address, signed up, reports only", record(kAddress, false, 1), 0,
+         R"({"subscriptions":[{"email":"parent@example.com","isSynced":1,"offer":false}]})"},
+        {"the same address, never confirmed: left to the pending sign-ups", record(kAddress, false, 0), 0,
+         R"({"subscriptions":[{"email":"parent@example.com","isSynced":0,"offer":false}]})"},
+        {"another address, reports only: the new one keeps the choice", record("old@example.org", false, 1), 1,
+         R"({"subscriptions":[{"email":"parent@example.com","isSynced":1,"offer":false}]})"},
+    };
+    ParentsRegistration::registerEmailReports();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmailSubscriptions list;
+        if (c.before) {
+            list.addSubscription(*c.before);
+        }
+        Session::getSharedInstance().setJSONEncodedValue(list, Session::EmailSubscriptionsKey);
+        const std::size_t before = server.received().size();
+        LaunchHooks::shared().subscribeUser("Parent@Example.com", true);
+        settle();
+        const auto received = server.received();
+        ASSERT_EQ(received.size(), before + c.signUps);
+        if (c.signUps == 1) {
+            const std::string list = c.before ? "Reports only" : "Reports & Updates";
+            EXPECT_NE(received.back().query.find(
+                          QueueMessages::signUpQuery(QueueMessages::signUpBody(list, kAddress, "1234"))),
+                      std::string::npos);
+        }
+        EXPECT_EQ(Session::getSharedInstance().getEmailSubscriptions()->toJSONString(), c.after);
+    }
+}
+
+// The network's first report at launch comes while the launch's own
+// sign-up awaits its answer: the address is signed up once, not twice.
+TEST_F(EmailReportsTest, ASignUpAwaitingItsAnswerIsNotSentAgainByThePendingRun)
+{
+    ASSERT_TRUE(EmailSubscriptionManager::defaultManager().subscribeUser(kAddress, true));
+    ASSERT_TRUE(HttpClient::sharedClient().waitUntilIdle(kAnswerWait));
+    EmailSubscriptionManager::defaultManager().subscribePendingUsers();
+    settle();
+    EXPECT_EQ(server.received().size(), 1u);
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->isSynced, 1);
+    // Answered, a still unsynced record goes again with the pending run.
+    server.answerWith(500);
+    Session::getSharedInstance().subscribeUser(kAddress, true);
+    EmailSubscriptionManager::defaultManager().subscribePendingUsers();
+    settle();
+    EXPECT_EQ(server.received().size(), 2u);
+}
+
+// A sibling app removed the address while this device was offline, and the
+// week is over: the launch forgets the subscription, and even a stored one
+// the launch did not reach gets no report, weekly or asked for.
+TEST_F(EmailReportsTest, AnAddressRemovedInASiblingAppGetsNoReportOnlineOrNot)
+{
+    ParentsRegistration::registerEmailReports();
+    addLearner("Ann");
+    storeSubscription(kAddress);
+    EmailReportSender().sendReports(false);
+    clock().advance(kReportWeek);
+    configuration::AppConfiguration::getInstance().setUserEmail(""); // the removal marker
+    for (const bool reachable : {false, true}) {
+        SCOPED_TRACE(reachable ? "online" : "offline");
+        EventTracker::defaultTracker().setIsReachable(reachable);
+        storeSubscription(kAddress);
+        LaunchHooks::shared().unSubscribeUser(*Session::getSharedInstance().getEmailSubscriptions());
+        EXPECT_FALSE(stored()) << "forgotten at once";
+
+        storeSubscription(kAddress);
+        EmailReportSender().sendReports(false);
+        EmailReportSender().sendReports(true);
+        settle();
+        EXPECT_TRUE(posts().empty());
+    }
+    // A new address given here lifts the removal.
+    configuration::AppConfiguration::getInstance().setUserEmail(kAddress);
+    EmailReportSender().sendReports(false);
+    settle();
+    EXPECT_EQ(posts().size(), 1u);
+}
+
+// Reports are offered in India: elsewhere the subscription is kept and the
+// weekly run waits; back in India, the waiting week goes.
+TEST_F(EmailReportsTest, TheWeeklyRunWaitsOutsideIndiaAndTheSubscriptionStays)
+{
+    addLearner("Ann");
+    storeSubscription(kAddress);
+    EmailReportSender().sendReports(false);
+    clock().advance(kReportWeek);
+    setTimeZone("Europe/London");
+    EmailReportSender().sendReports(false);
+    settle();
+    EXPECT_TRUE(posts().empty());
+    EXPECT_TRUE(stored());
+    setTimeZone("Asia/Kolkata");
+    EmailReportSender().sendReports(false);
+    settle();
+    EXPECT_EQ(posts().size(), 1u);
 }
 
 } // namespace

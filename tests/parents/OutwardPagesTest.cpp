@@ -4,6 +4,8 @@
 #include "OutwardPagesTest.h"
 
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,6 +22,7 @@
 #include "platform/app/SocialComposer.h"
 #include "platform/app/WebView.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/RenderBackend.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/services/HttpClient.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
@@ -235,6 +238,52 @@ TEST_F(FeedbackParentViewTest, EachCaptionFitsOnItsPicturesFaceAtItsOwnSize)
         ASSERT_TRUE(label && icon);
         EXPECT_LE(label->getBoundingBox().size.width, kFaceShare * icon->getBoundingBox().size.width);
         EXPECT_DOUBLE_EQ(label->getScaleX(), 1.0);
+    }
+}
+
+// A back end that draws nothing and whose clipboard takes text or not, as
+// a window system's may refuse it.
+class ClipboardBackend : public RenderBackend {
+public:
+    explicit ClipboardBackend(bool takesText) : takes(takesText) {}
+    Size getOutputSize() const override { return Size{1024, 768}; }
+    void beginFrame(const Color&) override {}
+    void endFrame() override {}
+    void drawTriangles(const Texture2D*, const std::vector<RenderVertex>&, const std::vector<int>&, BlendMode) override
+    {}
+    void setClipRect(const std::optional<Rect>&) override {}
+    bool beginOffscreen(int, int, const Color&) override { return false; }
+    std::optional<Image> endOffscreen() override { return std::nullopt; }
+    std::optional<Image> captureFrame() override { return std::nullopt; }
+    bool pollEvents(Director&) override { return true; }
+    void setTextInputActive(bool) override {}
+    bool setClipboardText(const std::string& text) override { return takes && RenderBackend::setClipboardText(text); }
+
+private:
+    bool takes;
+};
+
+// "Copy device info" says copied only when the window's clipboard, the one
+// a parent pastes from, took the text; the pasteboard file is not enough.
+TEST_F(FeedbackParentViewTest, CopySaysCopiedOnlyWhenTheWindowsClipboardTookTheText)
+{
+    struct Case {
+        bool takes;
+        const char* notice;
+    };
+    for (const Case& c : {Case{true, "Device info copied"}, Case{false, "Device info could not be copied"}}) {
+        SCOPED_TRACE(c.notice);
+        auto backend = std::make_shared<ClipboardBackend>(c.takes);
+        director().setBackend(backend);
+        auto page = FeedbackParentView::create(kPageArea);
+        show(page);
+        press(*button(*page, FeedbackParentView::kCopyCaption));
+        step(0.05);
+        EXPECT_EQ(backend->getClipboardText(), c.takes ? std::optional(util::copyDeviceInfo()) : std::nullopt);
+        const auto notices = shown<ProgressHUD>();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0]->getLabelText(), c.notice);
+        step(2.1);
     }
 }
 

@@ -171,6 +171,35 @@ TEST_F(SubscribeMeTest, OnlyWholeAddressesPassWhateverTheLengthOfTheirLastLabel)
     }
 }
 
+// A sign-up the queue refused, or one that never left the machine, is not
+// told as sent: the address is saved and the sign-up goes again later.
+class SubscribeMeFailedSignUpTest : public SubscribeMeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SubscribeMeFailedSignUpTest, SaysTheAddressIsSavedNotThatALinkWasSent)
+{
+    const bool deployed = GetParam();
+    if (deployed) {
+        server.answerWith(500);
+    } else {
+        std::filesystem::remove(documentsDirectory() / DeploymentSettings::kDataFolderFile);
+        DeploymentSettings::resetForTesting();
+    }
+    auto control = showControl();
+    type(kTyped);
+    press(*buttonTagged(*control, SubscribeMe::kSubscribeButtonTag));
+    letTheQueueAnswer();
+    EXPECT_EQ(requestsTo("subscriber-user-to-list"), deployed ? 1u : 0u);
+    EXPECT_EQ(storedSubscriptions(), R"({"subscriptions":[{"email":"parent@example.com","isSynced":0,"offer":true}]})");
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{SubscribeMe::kSavedTitle}));
+    ASSERT_FALSE(shown<AlertView>().empty());
+    EXPECT_EQ(shown<AlertView>().front()->getMessage(), SubscribeMe::kSavedMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrNeverSent, SubscribeMeFailedSignUpTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TheQueueAnswers500" : "NoQueueToSendTo";
+                         });
+
 TEST_F(SubscribeMeTest, ATypedAddressIsStoredLowerCasedPostedAsTypedAndNeverLogged)
 {
     test::LogCapture log;
@@ -190,16 +219,17 @@ TEST_F(SubscribeMeTest, ATypedAddressIsStoredLowerCasedPostedAsTypedAndNeverLogg
     EXPECT_EQ(events[0], (NotificationObject{{"EventName", "EmailAdded"}, {"Email", kTyped}}));
     EXPECT_EQ(configuration::AppConfiguration::getInstance().getUserEmail(), kTyped);
     EXPECT_EQ(control->getEmailField()->getText(), "");
-    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Confirmation Required"}));
-    EXPECT_EQ(shown<AlertView>().front()->getMessage(), "Click on the link sent to verify your email id");
+    EXPECT_TRUE(alertTitles().empty()) << "no link is promised before the queue took the sign-up";
     EXPECT_NE(
         std::find(PageSettings::events.begin(), PageSettings::events.end(), "Parent_EmailReportSubscribed_Unknown"),
         PageSettings::events.end());
 
-    // The queue accepts the sign-up: the record is synced.
+    // The queue accepts the sign-up: the record is synced, the link promised.
     letTheQueueAnswer();
     EXPECT_EQ(requestsTo("subscriber-user-to-list"), 1u);
     EXPECT_EQ(storedSubscriptions(), R"({"subscriptions":[{"email":"parent@example.com","isSynced":1,"offer":true}]})");
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Confirmation Required"}));
+    EXPECT_EQ(shown<AlertView>().front()->getMessage(), "Click on the link sent to verify your email id");
 
     // A second later the control shows the subscribed state.
     step(0.9);

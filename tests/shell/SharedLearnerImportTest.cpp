@@ -428,8 +428,24 @@ TEST_F(SharedLearnerImportTest, AListOfMoreLearnersThanTheLimitIsRefusedWhole)
     }
 }
 
-TEST_F(SharedLearnerImportTest, ReportSubscriptionsFollowTheSharedAddressOnlyInIndia)
+// The shared address signs up in India only; a removal made in a sibling
+// app holds everywhere; a trip abroad keeps the parent's subscription.
+TEST_F(SharedLearnerImportTest, ReportSubscriptionsFollowTheSharedAddressAndSurviveATripAbroad)
 {
+    struct Case {
+        const char* zone;
+        const char* shared; // "" stores the removal marker
+        bool subscribed;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"Europe/London", "parent@example.com", true, {}},
+        {"Europe/London", "", true, {"unsubscribe old@example.com"}},
+        {"Europe/London", "", false, {}},
+        {"Asia/Kolkata", "parent@example.com", true, {"subscribe parent@example.com with offers"}},
+        {"Asia/Kolkata", "", true, {"unsubscribe old@example.com"}},
+        {"Asia/Kolkata", "", false, {}},
+    };
     std::vector<std::string> calls;
     LaunchHooks::shared().subscribeUser.install([&](const std::string& email, bool offers) {
         calls.push_back("subscribe " + email + (offers ? " with offers" : ""));
@@ -437,21 +453,21 @@ TEST_F(SharedLearnerImportTest, ReportSubscriptionsFollowTheSharedAddressOnlyInI
     LaunchHooks::shared().unSubscribeUser.install([&](const EmailSubscriptions& subscriptions) {
         calls.push_back("unsubscribe " + subscriptions.getFirst().value_or(EmailSubscription()).email);
     });
-    Session::getSharedInstance().subscribeUser("old@example.com", true);
-    configuration::AppConfiguration::getInstance().setUserEmail("parent@example.com");
-
-    import();
-    EXPECT_TRUE(calls.empty());
-    EXPECT_FALSE(Session::getSharedInstance().getEmailSubscriptions()->hasSubscriptions())
-        << "outside India the stored subscriptions are cleared";
-
-    setTimeZone("Asia/Kolkata");
-    import();
-    Session::getSharedInstance().subscribeUser("old@example.com", true);
-    configuration::AppConfiguration::getInstance().setUserEmail("");
-    import();
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"subscribe parent@example.com with offers", "unsubscribe old@example.com"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.shared + (c.subscribed ? " subscribed" : ""));
+        calls.clear();
+        setTimeZone(c.zone);
+        Session::getSharedInstance().removeEmailSubscriptions();
+        if (c.subscribed) {
+            Session::getSharedInstance().subscribeUser("old@example.com", false);
+        }
+        const std::string before = Session::getSharedInstance().getEmailSubscriptions()->toJSONString();
+        configuration::AppConfiguration::getInstance().setUserEmail(c.shared);
+        import();
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(Session::getSharedInstance().getEmailSubscriptions()->toJSONString(), before)
+            << "only the hooks change the subscription";
+    }
 }
 
 } // namespace

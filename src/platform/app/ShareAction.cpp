@@ -1,10 +1,9 @@
 #include "platform/app/ShareAction.h"
 
-#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/Director.h"
-#include "platform/engine/sdl/SdlBackend.h"
+#include "platform/engine/RenderBackend.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/foundation/Utf8.h"
 
@@ -19,9 +18,13 @@ bool ShareAction::shareText(const std::string& text)
     if (auto pasteboard = Pasteboard::generalPasteboard()) {
         pasteboard->setValue(text, kPlainTextType);
     }
-    if (dynamic_cast<SdlBackend*>(Director::getSharedInstance().getBackend()) != nullptr
-        && SDL_SetClipboardText(text.c_str()) != 0) {
-        spdlog::warn("The window's clipboard did not take the shared text: {}", SDL_GetError());
+    // The window's clipboard is where a person pastes from: a text it did
+    // not take was not copied, whatever the pasteboard file holds.
+    if (RenderBackend* backend = Director::getSharedInstance().getBackend()) {
+        if (!backend->setClipboardText(text)) {
+            spdlog::warn("Not shared: the clipboard did not take the text");
+            return false;
+        }
     }
     spdlog::info("Shared to the clipboard: {}", text);
     return true;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <spdlog/spdlog.h>
+
 #include "platform/engine/Texture2D.h"
 
 namespace quorvane {
@@ -67,6 +69,18 @@ void RenderBackend::fillRect(const Rect& target, const Color& color)
                                    static_cast<float>(uv[i][0]), static_cast<float>(uv[i][1]), color};
     }
     drawTriangles(nullptr, vertices, kQuadIndices, BlendMode::Normal);
+}
+
+bool RenderBackend::setClipboardText(const std::string& text)
+{
+    clipboardStandIn = text;
+    spdlog::info("The clipboard (no window: a stand-in) now holds {} bytes", text.size());
+    return true;
+}
+
+std::optional<std::string> RenderBackend::getClipboardText() const
+{
+    return clipboardStandIn;
 }
 
 } // namespace quorvane

@@ -6,6 +6,7 @@
 // textures, snapshots), and report input to the director.
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/BlendMode.h"
@@ -58,6 +59,16 @@ public:
     virtual bool pollEvents(Director& director) = 0;
     // Starts or stops the platform's text input (a text field has focus).
     virtual void setTextInputActive(bool active) = 0;
+
+    // Puts text on the window system's clipboard; false when it did not
+    // take it. Without a window (headless runs, tests) a stand-in keeps the
+    // text and logs its size, so a run can show that something was copied.
+    virtual bool setClipboardText(const std::string& text);
+    // What the clipboard holds; nullopt when it holds no text.
+    virtual std::optional<std::string> getClipboardText() const;
+
+private:
+    std::optional<std::string> clipboardStandIn;
 };
 
 } // namespace quorvane

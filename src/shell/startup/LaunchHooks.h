@@ -37,7 +37,10 @@ public:
     ServiceSlot<Action> runVersionMigrations;
     // Signs up the addresses that could not be signed up offline.
     ServiceSlot<Action> subscribePendingUsers;
+    // The address a sibling app shared; `offers` is the choice for an
+    // address with no stored choice (the parent's stored one is kept).
     ServiceSlot<std::function<void(const std::string& email, bool offers)>> subscribeUser;
+    // A sibling app removed the address: forgets the stored subscriptions.
     ServiceSlot<std::function<void(const EmailSubscriptions& subscriptions)>> unSubscribeUser;
     // The automatic weekly run of the progress reports (not forced).
     ServiceSlot<Action> sendProgressReports;

@@ -185,22 +185,31 @@ void SharedLearnerImport::deleteLearner(const std::shared_ptr<Student>& student)
 void SharedLearnerImport::updateEmailSubscriptions()
 {
     Session& session = Session::getSharedInstance();
-    if (!util::isIndia()) {
-        session.removeEmailSubscriptions();
-        return;
-    }
     const std::string email = AppConfiguration::getInstance().getUserEmail();
-    if (email.empty()) {
-        return;
-    }
     LaunchHooks& hooks = LaunchHooks::shared();
+    // A removal is the parent's choice wherever the device is, and needs no
+    // network: it holds before the launch's weekly run looks for an address.
     if (email == ConfigurationKeys::emailRemoved) {
         const auto subscriptions = session.getEmailSubscriptions();
-        if (hooks.unSubscribeUser && subscriptions) {
-            hooks.unSubscribeUser(*subscriptions);
+        if (!subscriptions || !subscriptions->hasSubscriptions()) {
+            return;
         }
-    } else if (hooks.subscribeUser) {
+        if (hooks.unSubscribeUser) {
+            hooks.unSubscribeUser(*subscriptions);
+        } else {
+            spdlog::warn("No unsubscribe hook: the address removed in a sibling app stays subscribed here");
+        }
+        return;
+    }
+    // Sign-ups are offered in India only; elsewhere the stored subscription
+    // stays as it is (a trip must not wipe it) and only the reports wait.
+    if (email.empty() || !util::isIndia()) {
+        return;
+    }
+    if (hooks.subscribeUser) {
         hooks.subscribeUser(email, true);
+    } else {
+        spdlog::warn("No subscribe hook: the address shared by a sibling app is not signed up");
     }
 }
 

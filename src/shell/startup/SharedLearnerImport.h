@@ -4,8 +4,9 @@
 // elsewhere are deleted here (a learner who is playing is first sent home),
 // new ones are created with their grade and their name as the list gives
 // it, all in one save, the first active one is logged in when nobody is; then the parent's report subscription follows the shared
-// address (India only) or is cleared. Run by the application controller on
-// the main thread.
+// address: a removal there forgets it (anywhere), a new address is signed
+// up (India only); outside India the stored subscription is kept. Run by the
+// application controller on the main thread.
 #include <filesystem>
 #include <functional>
 #include <memory>

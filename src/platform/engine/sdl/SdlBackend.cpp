@@ -209,6 +209,29 @@ void SdlBackend::setTextInputActive(bool active)
     }
 }
 
+bool SdlBackend::setClipboardText(const std::string& text)
+{
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        spdlog::warn("The window's clipboard did not take the text: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SdlBackend::getClipboardText() const
+{
+    if (SDL_HasClipboardText() != SDL_TRUE) {
+        return std::nullopt;
+    }
+    char* held = SDL_GetClipboardText();
+    if (held == nullptr) {
+        return std::nullopt;
+    }
+    std::string text(held);
+    SDL_free(held);
+    return text;
+}
+
 bool SdlBackend::pollEvents(Director& director)
 {
     SDL_Event event;

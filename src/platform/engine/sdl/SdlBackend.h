@@ -52,6 +52,8 @@ public:
     std::optional<Image> captureFrame() override { return std::nullopt; }
     bool pollEvents(Director& director) override;
     void setTextInputActive(bool active) override;
+    bool setClipboardText(const std::string& text) override;
+    std::optional<std::string> getClipboardText() const override;
     // Receives the window's lifecycle events; nullptr for none. Not owned.
     void setLifecycle(ApplicationLifecycle* newLifecycle) { lifecycle = newLifecycle; }
 
