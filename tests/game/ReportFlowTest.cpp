@@ -1,7 +1,9 @@
 // The Report tab of the parents' area, reached from the menu and played by
 // touch through the game binary: opened for the logged-in learner, its
 // learner button opens the chooser "Change Learner", and the learner chosen
-// there is the one whose report then shows.
+// there is the one whose report then shows. A learner deleted on that
+// chooser gives way to the learner logged in, or, with nobody logged in,
+// to the chooser again; never to the "Unknown Error" alert.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +22,7 @@ namespace {
 using flows::errorLines;
 using flows::flowFixture;
 using flows::GameRun;
+using flows::queryStore;
 using flows::runGame;
 
 // Two learners of a sibling app, Mia the active one, so the game logs her in.
@@ -42,13 +45,27 @@ protected:
     std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }
     std::filesystem::path dataHome() const { return temporaryDirectory() / "data-home"; }
 
+    GameRun play(const std::string& fixture, int seconds, const std::string& screenshot)
+    {
+        return runGame(dataFolder(),
+                       {"--seed", "5", "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds),
+                        "--screenshot", (temporaryDirectory() / screenshot).string()},
+                       dataHome());
+    }
+
+    std::vector<std::vector<std::string>> learners() const
+    {
+        return queryStore(dataFolder(), "SELECT login FROM Student ORDER BY login");
+    }
+
     // The report and chooser lines of the log, in order.
     static std::vector<std::string> reportLines(const GameRun& run)
     {
         std::vector<std::string> found;
         std::istringstream lines(run.log);
         for (std::string line; std::getline(lines, line);) {
-            for (const char* marker : {"Showing the report of the learner ", "ENTERING the scene: SelectUserLayer"}) {
+            for (const char* marker :
+                 {"Showing the report of the learner ", "ENTERING the scene: SelectUserLayer", "Showing the alert "}) {
                 if (const auto at = line.find(marker); at != std::string::npos) {
                     found.push_back(line.substr(at));
                 }
@@ -69,6 +86,35 @@ TEST_F(ReportFlowTest, TheLearnerButtonChangesTheLearnerReported)
     EXPECT_EQ(reportLines(run),
               (std::vector<std::string>{
                   "Showing the report of the learner mia",
+                  "ENTERING the scene: SelectUserLayer with name: ", "Showing the report of the learner bo"}))
+        << run.log;
+}
+
+TEST_F(ReportFlowTest, ALearnerDeletedOnTheChooserGivesWayToTheLearnerLoggedIn)
+{
+    const GameRun run = play("report-delete-learner-shown.taps", 16, "deleted-shown.png");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
+    EXPECT_EQ(learners(), (std::vector<std::vector<std::string>>{{"mia"}})) << run.log;
+    EXPECT_EQ(reportLines(run),
+              (std::vector<std::string>{
+                  "Showing the report of the learner mia",
+                  "ENTERING the scene: SelectUserLayer with name: ", "Showing the report of the learner bo",
+                  "ENTERING the scene: SelectUserLayer with name: ", "Showing the alert \"Delete \"bo\"\"",
+                  "Showing the report of the learner mia"}))
+        << run.log;
+}
+
+TEST_F(ReportFlowTest, TheLearnerLoggedInDeletedOnTheChooserBringsTheChooserBack)
+{
+    const GameRun run = play("report-delete-learner-logged-in.taps", 15, "deleted-logged-in.png");
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
+    EXPECT_EQ(learners(), (std::vector<std::vector<std::string>>{{"bo"}})) << run.log;
+    EXPECT_EQ(reportLines(run),
+              (std::vector<std::string>{
+                  "Showing the report of the learner mia",
+                  "ENTERING the scene: SelectUserLayer with name: ", "Showing the alert \"Delete \"mia\"\"",
                   "ENTERING the scene: SelectUserLayer with name: ", "Showing the report of the learner bo"}))
         << run.log;
 }

@@ -3,7 +3,7 @@
 // director with the tablet view, empty caches) plus a bundle of our own in
 // the test's folder, holding pictures of known sizes under the names the
 // shell loads and short voice files, the silent audio engine, fresh shell
-// singletons and the font table. Pictures are written as real WebP files,
+// singletons, no store left open and the font table. Pictures are written as real WebP files,
 // so they go through the same loading as the game's art.
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +15,7 @@
 
 #include <webp/encode.h>
 
+#include "data/model/CoreDataStore.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "data/util/QuorvaneRandom.h"
@@ -120,6 +121,9 @@ private:
         ScreenRegistry::registry.clear();
         ServerSettingsFactory::slot.install(nullptr);
         ServerSettings::resetSharedInstanceForTesting();
+        // The store opens in the documents folder of the test that first
+        // used it; kept, it would hand that test's rows to the next one.
+        CoreDataStore::resetDefaultStoreForTesting();
     }
 };
 
