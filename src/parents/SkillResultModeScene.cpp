@@ -41,8 +41,6 @@ void SkillResultModeScene::addSkillResultModeView()
     auto view = SkillSummaryFilterView::create(studentId, *login, Point{0.0, 0.0}, getWinSize(), false);
     summary = view;
     addChild(view, SummaryZ);
-    // Hidden, its buttons are not on the screen for a finger either.
-    view->setVisible(false);
 }
 
 } // namespace quorvane

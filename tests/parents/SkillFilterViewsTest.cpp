@@ -489,7 +489,6 @@ TEST_F(SkillFilterViewsTest, TheSummarysOwnScreenHostsItHiddenOverAFrostedBackdr
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->getPresentation().alpha, 0.0);
         EXPECT_EQ(view->getTransformScale(), SkillSummaryFilterView::HiddenScale);
-        EXPECT_FALSE(summary->isVisible()) << "its hidden buttons count as shown";
         EXPECT_EQ(summary->getChildByTag(SkillSummaryFilterView::BackdropTag), nullptr);
     }
 }
