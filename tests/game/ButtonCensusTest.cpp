@@ -22,6 +22,7 @@
 
 #include "ScreenCensus.h"
 #include "platform/app/AlertView.h"
+#include "platform/app/OverlayView.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -51,6 +52,12 @@ protected:
     void collect(const std::shared_ptr<Node>& node, const Size& view, std::vector<FoundButton>& found)
     {
         if (!node || !node->isVisible()) {
+            return;
+        }
+        // A hidden or see-through overlay view takes no touch, nor do those
+        // inside it (the pre-game summary waits so before it is opened).
+        if (const auto* view = dynamic_cast<const OverlayView*>(node.get());
+            view && (view->isHidden() || view->getAlpha() <= OverlayView::kMinimumTouchAlpha)) {
             return;
         }
         if (node->answersTaps()) {
