@@ -150,11 +150,11 @@ protected:
                          "SELECT status, email, attempts FROM UserEmailLog ORDER BY entityId");
     }
 
-    // A first launch in India queues the week; then it is over.
+    // A first launch in India queues each learner's week; then both are over.
     void queueAndEndTheWeek()
     {
         launch(kIndianZone);
-        ASSERT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}}));
+        ASSERT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dataFolder() / "quorvane-model.sqlite").string().c_str(), &db), SQLITE_OK);
         const std::string sql = "UPDATE UserEmailLog SET queuedTime = queuedTime - " + std::to_string(kWeek + 60.0)
@@ -178,7 +178,7 @@ TEST_F(SubscriptionLaunchFlowsTest, ALaunchAbroadKeepsTheSubscriptionAndOnlyTheR
     launch("Europe/London");
     EXPECT_EQ(storedSubscriptions(), subscriptionsText(kAddress, false, 1));
     EXPECT_EQ(requestsTo(kReportPath), 0u);
-    EXPECT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}}));
+    EXPECT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
 
     const GameRun home = launch(kIndianZone);
     EXPECT_EQ(requestsTo(kReportPath), 2u) << "one report per learner: " << home.log;
@@ -221,7 +221,7 @@ TEST_F(SubscriptionLaunchFlowsTest, AnAddressRemovedInASiblingAppGetsNoReportAtT
         const GameRun run = launch(kIndianZone, c.offline);
         EXPECT_EQ(server.received().size(), before) << run.log;
         EXPECT_EQ(storedSubscriptions(), R"({"subscriptions":[]})");
-        EXPECT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}}));
+        EXPECT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}, {"QUEUED", kAddress, "0"}}));
     }
 }
 
