@@ -23,6 +23,7 @@
 #include "platform/foundation/Base64.h"
 #include "support/GameRun.h"
 #include "support/LoopbackServer.h"
+#include "support/ReportMessage.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TestEnvironment.h"
 
@@ -137,25 +138,6 @@ protected:
         const auto found = post.params.find("MessageBody");
         const auto lines = linesOf(found == post.params.end() ? std::string() : found->second);
         return lines.size() < 3 ? std::string("<no subject>") : lines[2].substr(lines[2].rfind(' ') + 1);
-    }
-
-    // What the queue's consumer does with line 4: Base64, then percent-decoding.
-    static std::string decodeReportHtml(const std::string& line)
-    {
-        const auto percent = Base64::decode(line);
-        if (!percent) {
-            return "<not base64>";
-        }
-        std::string html;
-        for (std::size_t i = 0; i < percent->size(); ++i) {
-            if ((*percent)[i] == '%' && i + 2 < percent->size()) {
-                html += static_cast<char>(std::stoi(percent->substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                html += (*percent)[i];
-            }
-        }
-        return html;
     }
 
     static std::string reportIdOf(const LoopbackServer::Received& post)
@@ -318,7 +300,7 @@ TEST_F(EmailReportFlowsTest, TheReportsUnsubscribeLinkIsTheDeployments)
         SCOPED_TRACE(learnerOf(post));
         const auto lines = linesOf(post.params.find("MessageBody")->second);
         ASSERT_EQ(lines.size(), 4u);
-        const std::string html = decodeReportHtml(lines[3]);
+        const std::string html = test::decodeReportHtml(lines[3]);
         EXPECT_NE(html.find(std::string("href=\"") + kUnsubscribePage + "?token=" + token + "\""), std::string::npos)
             << html;
         EXPECT_EQ(html.find("reports.example.invalid"), std::string::npos);

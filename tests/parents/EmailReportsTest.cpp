@@ -40,6 +40,7 @@
 #include "shell/startup/LaunchHooks.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/ReportMessage.h"
 #include "support/StoreTestFixture.h"
 
 namespace quorvane {
@@ -60,25 +61,6 @@ public:
     std::string getSubscribedWithoutOffersListId() const override { return "Reports only"; }
     std::string getProgressReportEmailSubjectFormat() const override { return "Numblewick Progress Report of %@"; }
 };
-
-// What the queue's consumer does with line 4: Base64, then percent-decoding.
-std::string decodeReportHtml(const std::string& line)
-{
-    const auto percent = Base64::decode(line);
-    if (!percent) {
-        return "<not base64>";
-    }
-    std::string html;
-    for (std::size_t i = 0; i < percent->size(); ++i) {
-        if ((*percent)[i] == '%' && i + 2 < percent->size()) {
-            html += static_cast<char>(std::stoi(percent->substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            html += (*percent)[i];
-        }
-    }
-    return html;
-}
 
 std::vector<std::string> linesOf(const std::string& text)
 {
@@ -282,7 +264,7 @@ TEST_F(EmailReportsTest, EachLearnerGetsOneReportMessageOfFourLines)
         EXPECT_EQ(lines[1], kAddress);
         subjects.push_back(lines[2]);
         const std::string name = lines[2].substr(lines[2].rfind(' ') + 1);
-        EXPECT_EQ(decodeReportHtml(lines[3]), "<p>Hi " + name + "</p>\n");
+        EXPECT_EQ(test::decodeReportHtml(lines[3]), "<p>Hi " + name + "</p>\n");
     }
     std::sort(subjects.begin(), subjects.end());
     EXPECT_EQ(subjects,
@@ -328,7 +310,7 @@ TEST_F(EmailReportsTest, TheUnsubscribeLinkNamesTheDeploymentsListAndPage)
         ASSERT_EQ(posts().size(), before + 1);
         const auto lines = linesOf(field(posts().back(), "MessageBody"));
         ASSERT_EQ(lines.size(), 4u);
-        EXPECT_EQ(decodeReportHtml(lines[3]), c.link + "?token=" + token);
+        EXPECT_EQ(test::decodeReportHtml(lines[3]), c.link + "?token=" + token);
     }
     for (const nlohmann::json& refused :
          std::vector<nlohmann::json>{"ftp://x.org/stop", "https://x.org/stop?list=1", "https://x.org/stop#top",
@@ -349,7 +331,8 @@ TEST_F(EmailReportsTest, TheUnsubscribeLinkNamesTheDeploymentsListAndPage)
 TEST_F(EmailReportsTest, ReportHtmlIsPercentEncodedBeforeBase64)
 {
     EXPECT_EQ(QueueMessages::encodeReportHtml("<p>Hi \xC3\xA9</p>\n"), "JTNDcCUzRUhpJTIwJUMzJUE5JTNDJTJGcCUzRSUwQQ==");
-    EXPECT_EQ(decodeReportHtml(QueueMessages::encodeReportHtml("a+b=c&d!'()*,;:[]_~$-.")), "a+b=c&d!'()*,;:[]_~$-.");
+    EXPECT_EQ(test::decodeReportHtml(QueueMessages::encodeReportHtml("a+b=c&d!'()*,;:[]_~$-.")),
+              "a+b=c&d!'()*,;:[]_~$-.");
 }
 
 TEST_F(EmailReportsTest, LineBreaksNeverReachASingleLineOfAMessage)
