@@ -35,6 +35,7 @@
 #include "equations/generators/EquationGenerators.h"
 #include "equations/generators/PatternDetail.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/MemoryCensus.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "shell/effects/Weather.h"
 #include "shell/media/FontUtil.h"
@@ -350,6 +351,10 @@ void VortleScene::finishBuilding(const std::string& promptPrefix, const std::str
     parameters = {{AnswerParameter, answerText}, {ResultTypeParameter, promptPrefix}};
     // The cells of the right candies, so a scripted or reported round can be followed.
     spdlog::info("Board ready, \"{} {}\"; right candies at{}", promptPrefix, answerText, tiles.describeRightCells());
+    // Taken at the same point of every round, once the last round and its
+    // result screen are gone: what they kept shows as a count that climbs
+    // from board to board.
+    spdlog::info("Memory as the board is ready: {}", MemoryCensus::take().describe());
 }
 
 void VortleScene::showPrompt(const std::string& promptPrefix, const std::string& answerText)

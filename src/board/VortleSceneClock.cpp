@@ -18,7 +18,6 @@
 #include "data/util/QuorvaneUtil.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/LayerColor.h"
-#include "platform/engine/MemoryCensus.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/actions/CallFunc.h"
 #include "platform/engine/actions/DelayTime.h"
@@ -226,9 +225,6 @@ void VortleScene::showResultWith(const std::string& resultLayerClass)
 {
     // The result stands over the board, turned and placed as this layer is,
     // so each half of a split screen shows its own result.
-    // Taken at the same point of every round, so a round that keeps
-    // something after it ends shows as a count that climbs from line to line.
-    spdlog::info("Memory at the round's end: {}", MemoryCensus::take().describe());
     hideHomeButton();
     prepareToRevealBoard();
     Node* engineScene = Node::getParent();
