@@ -34,6 +34,7 @@
 #include "equations/generators/EquationGeneratorResponse.h"
 #include "equations/generators/EquationGenerators.h"
 #include "equations/generators/PatternDetail.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/MemoryCensus.h"
 #include "platform/skeleton/SkeletonNode.h"
@@ -354,7 +355,8 @@ void VortleScene::finishBuilding(const std::string& promptPrefix, const std::str
     // Taken at the same point of every round, once the last round and its
     // result screen are gone: what they kept shows as a count that climbs
     // from board to board.
-    spdlog::info("Memory as the board is ready: {}", MemoryCensus::take().describe());
+    spdlog::info("Memory as the board is ready: {}, decoded sounds {:.1f} MB", MemoryCensus::take().describe(),
+                 static_cast<double>(AudioEngine::getSharedInstance().backend().getDecodedBytes()) / (1024.0 * 1024.0));
 }
 
 void VortleScene::showPrompt(const std::string& promptPrefix, const std::string& answerText)
