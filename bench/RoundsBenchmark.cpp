@@ -4,17 +4,22 @@
 // every 1.5 s, by turns on the top edge (it closes the coach's bubbles) and
 // on the skill summary's "Start" (the coach opens the summary on the second
 // board), both off the board, so no candy is eaten, every round runs out of
-// time and the level is played again. What the process holds is taken at each round's end; it
-// must stay flat from the second round on. The benchmarks that play one
-// long round (BoardBenchmark) cannot show what a round's end keeps.
+// time and the level is played again. What the process holds is taken at
+// each round's end; it must stay flat from the second round on. The
+// benchmarks that play one long round (BoardBenchmark) cannot show what a
+// round's end keeps. Sounds play through SDL_mixer on its dummy driver
+// (unless SDL_AUDIODRIVER names another), so decoded sounds are held as in
+// a window: the silent output keeps none.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <spdlog/spdlog.h>
 
 #include "GameBench.h"
@@ -29,11 +34,13 @@
 #include "data/model/StudentScene.h"
 #include "data/names/EventNames.h"
 #include "data/settings/Session.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/MemoryCensus.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/HeapRelease.h"
 #include "platform/foundation/LiveCounter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TapScript.h"
@@ -51,7 +58,24 @@ constexpr int kTapEveryFrames = 45;
 struct RoundEnd {
     MemoryCensus census;
     std::int64_t characters = 0;
+    std::size_t soundBytes = 0;
+    // What malloc holds: in live blocks, and freed but not given back.
+    std::size_t heapInUse = 0;
+    std::size_t heapFree = 0;
 };
+
+RoundEnd takeRoundEnd()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return RoundEnd{MemoryCensus::take(), LiveCounter<Character>::live(),
+                    AudioEngine::getSharedInstance().backend().getDecodedBytes(), heap.uordblks + heap.hblkhd,
+                    heap.fordblks};
+}
+
+double megabytes(std::size_t bytes)
+{
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
 
 // A story board plays the learner's current scene: every other scene of the
 // logged-in learner is marked done.
@@ -72,25 +96,30 @@ void reachScene(const std::string& name)
 }
 
 // Plays `rounds` rounds from the board `build` makes; counters: resident
-// memory at each round's end ("rss_mb_<n>"), the highest resident memory
+// memory and what malloc holds in live blocks at each round's end
+// ("rss_mb_<n>", "heap_mb_<n>"), the highest resident memory
 // seen, sampled every second ("peak_mb"), and what the last round's end
 // holds beyond the second's ("growth_kb", nodes, characters, textures,
 // text pictures).
 void playRounds(benchmark::State& state, const std::function<std::shared_ptr<SceneNode>()>& build, int rounds)
 {
+    // As the game does at start-up.
+    HeapRelease::keepLargeBlocksMapped();
     GameBench::LearnerWorld world;
     auto clock = std::make_shared<ManualClock>();
     Clock::setCurrent(clock);
     Director::resetSharedInstance();
     Director& director = Director::getSharedInstance();
     director.setBackend(HeadlessBackend::create(1024, 768));
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioEngine::setUpShared(AudioEngine::Output::Device);
 
     std::vector<RoundEnd> ends;
     const auto token =
         NotificationCenter::defaultCenter().addObserver(kRaiseEventNotification, [&ends](const Notification& note) {
             if (note.object && note.object->count(kEventNameKey) != 0
                 && note.object->at(kEventNameKey) == kLevelPlayedEvent) {
-                ends.push_back(RoundEnd{MemoryCensus::take(), LiveCounter<Character>::live()});
+                ends.push_back(takeRoundEnd());
             }
         });
     long peak = 0;
@@ -117,10 +146,14 @@ void playRounds(benchmark::State& state, const std::function<std::shared_ptr<Sce
         for (std::size_t round = 0; round < ends.size(); ++round) {
             state.counters["rss_mb_" + std::to_string(round + 1)] =
                 static_cast<double>(ends[round].census.residentKilobytes) / 1024.0;
+            state.counters["heap_mb_" + std::to_string(round + 1)] = megabytes(ends[round].heapInUse);
         }
         const RoundEnd& second = ends[1];
         const RoundEnd& last = ends.back();
         state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+        state.counters["sounds_mb"] = megabytes(last.soundBytes);
+        state.counters["heap_in_use_mb"] = megabytes(last.heapInUse);
+        state.counters["heap_free_mb"] = megabytes(last.heapFree);
         state.counters["growth_kb"] =
             static_cast<double>(last.census.residentKilobytes - second.census.residentKilobytes);
         state.counters["nodes_gained"] = static_cast<double>(last.census.nodes - second.census.nodes);
@@ -131,6 +164,7 @@ void playRounds(benchmark::State& state, const std::function<std::shared_ptr<Sce
             static_cast<double>(last.census.textImages) - static_cast<double>(second.census.textImages);
     }
     Director::resetSharedInstance();
+    AudioEngine::resetSharedInstanceForTesting();
     Clock::setCurrent(nullptr);
 }
 
@@ -141,14 +175,15 @@ void BM_PracticeRounds(benchmark::State& state)
 }
 BENCHMARK(BM_PracticeRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The last level of the story, lost and played again.
+// The last level of the story, lost and played again; without its
+// instructions, whose tips would stop the clock.
 void BM_LastLevelRounds(benchmark::State& state)
 {
     playRounds(
         state,
         [] {
             reachScene(StoryController::StoryEndSceneName);
-            return VortleScene::scene(StoryController::StoryEndSceneName, GameBoardDetail::ModeStory, true);
+            return VortleScene::scene(StoryController::StoryEndSceneName, GameBoardDetail::ModeStory, false);
         },
         5);
 }
