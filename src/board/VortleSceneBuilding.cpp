@@ -34,7 +34,10 @@
 #include "equations/generators/EquationGeneratorResponse.h"
 #include "equations/generators/EquationGenerators.h"
 #include "equations/generators/PatternDetail.h"
+#include "platform/audio/AudioEngine.h"
 #include "platform/engine/Label.h"
+#include "platform/engine/MemoryCensus.h"
+#include "platform/foundation/HeapRelease.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "shell/effects/Weather.h"
 #include "shell/media/FontUtil.h"
@@ -356,6 +359,14 @@ void VortleScene::finishBuilding(const std::string& promptPrefix, const std::str
     parameters = {{AnswerParameter, answerText}, {ResultTypeParameter, promptPrefix}};
     // The cells of the right candies, so a scripted or reported round can be followed.
     spdlog::info("Board ready, \"{} {}\"; right candies at{}", promptPrefix, answerText, tiles.describeRightCells());
+    // The last round and its result screen are gone by now: what they freed
+    // goes back to the system rather than stay resident.
+    HeapRelease::giveBackFreePages();
+    // Taken at the same point of every round, once the last round and its
+    // result screen are gone: what they kept shows as a count that climbs
+    // from board to board.
+    spdlog::info("Memory as the board is ready: {}, decoded sounds {:.1f} MB", MemoryCensus::take().describe(),
+                 static_cast<double>(AudioEngine::getSharedInstance().backend().getDecodedBytes()) / (1024.0 * 1024.0));
 }
 
 void VortleScene::showPrompt(const std::string& promptPrefix, const std::string& answerText)

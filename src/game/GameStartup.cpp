@@ -23,6 +23,7 @@
 #include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/HeapRelease.h"
 #include "platform/foundation/Logging.h"
 #include "platform/foundation/ProcessLock.h"
 #include "platform/foundation/TapScript.h"
@@ -85,6 +86,7 @@ int GameStartup::run(int argc, char** argv)
     case CommandLine::Action::Run:
         break;
     }
+    HeapRelease::keepLargeBlocksMapped();
     const CommandLineOptions& options = commandLine.options;
     if (!options.headless && !DisplayAvailability::hasDisplay()) {
         std::cerr << kProgramName << ": " << DisplayAvailability::kNoDisplayMessage << "\n";

@@ -6,6 +6,7 @@
 #include "platform/audio/EffectSettings.h"
 #include "platform/audio/SoundSource.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,6 +40,8 @@ public:
     virtual bool playEffect(SoundSourceId id, const std::filesystem::path& file, const EffectSettings& settings) = 0;
     // Silences the effect; its finish is then never reported.
     virtual void stopEffect(SoundSourceId id) = 0;
+    // Bytes of decoded sound kept for effects played again (memory counts).
+    virtual std::size_t getDecodedBytes() const { return 0; }
 
     // Set once by the engine before the first effect plays.
     void setEffectFinishedHandler(EffectFinishedHandler handler) { effectFinished = std::move(handler); }

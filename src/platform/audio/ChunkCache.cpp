@@ -18,6 +18,7 @@ Mix_Chunk* ChunkCache::get(const std::filesystem::path& file)
             return nullptr;
         }
         found = entries.emplace(file, Entry{chunk, 0}).first;
+        bytes += chunk->alen;
     }
     found->second.lastUse = ++useCounter;
     return found->second.chunk;
@@ -36,9 +37,9 @@ Mix_Chunk* ChunkCache::decode(const std::filesystem::path& file)
     return chunk;
 }
 
-void ChunkCache::trim(const std::function<bool(const Mix_Chunk*)>& isInUse)
+void ChunkCache::trim(const std::function<bool(const Mix_Chunk*)>& isInUse, std::size_t maxChunks, std::size_t maxBytes)
 {
-    while (entries.size() > kMaxChunks) {
+    while (entries.size() > maxChunks || bytes > maxBytes) {
         auto oldest = entries.end();
         for (auto it = entries.begin(); it != entries.end(); ++it) {
             if (isInUse(it->second.chunk)) {
@@ -51,6 +52,7 @@ void ChunkCache::trim(const std::function<bool(const Mix_Chunk*)>& isInUse)
         if (oldest == entries.end()) {
             return;
         }
+        bytes -= oldest->second.chunk->alen;
         Mix_FreeChunk(oldest->second.chunk);
         entries.erase(oldest);
     }
@@ -62,6 +64,7 @@ void ChunkCache::clear()
         Mix_FreeChunk(entry.chunk);
     }
     entries.clear();
+    bytes = 0;
 }
 
 } // namespace quorvane

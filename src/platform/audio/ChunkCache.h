@@ -1,8 +1,9 @@
 #pragma once
 // Decoded sound effects of the device back end, kept so a sound played
-// again starts without decoding. Voice lines are many, so the least recently
-// used chunks beyond a limit are freed, but never one a channel still plays.
-// Owned by MixerAudioBackend; main thread only.
+// again starts without decoding. Voice lines are many and large once decoded
+// (a second of 44.1 kHz stereo float is 345 kB), so the least recently used
+// chunks beyond a count and a size are freed, but never one a channel still
+// plays. Owned by MixerAudioBackend; main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,10 @@ namespace quorvane {
 class ChunkCache {
 public:
     static constexpr std::size_t kMaxChunks = 48;
+    // About 45 s of decoded sound: the board's effects and the last few
+    // voice lines. By count alone, 48 of the story's voice lines held about
+    // 55 MB (40 of them decode to 46 MB).
+    static constexpr std::size_t kMaxBytes = 16u * 1024u * 1024u;
 
     ChunkCache() = default;
     ~ChunkCache();
@@ -29,11 +34,16 @@ public:
     // cannot be decoded.
     static Mix_Chunk* decode(const std::filesystem::path& file);
 
-    // Frees least recently used chunks while more than kMaxChunks are kept,
-    // skipping those `isInUse` claims.
-    void trim(const std::function<bool(const Mix_Chunk*)>& isInUse);
+    // Frees least recently used chunks while more than `maxChunks` or more
+    // than `maxBytes` of samples are kept, skipping those `isInUse` claims.
+    void trim(const std::function<bool(const Mix_Chunk*)>& isInUse, std::size_t maxChunks = kMaxChunks,
+              std::size_t maxBytes = kMaxBytes);
     // Frees every chunk; only once nothing plays any more.
     void clear();
+
+    std::size_t getCount() const { return entries.size(); }
+    // The decoded samples kept, in bytes.
+    std::size_t getBytes() const { return bytes; }
 
 private:
     struct Entry {
@@ -43,6 +53,7 @@ private:
 
     std::map<std::filesystem::path, Entry> entries;
     std::uint64_t useCounter = 0;
+    std::size_t bytes = 0;
 };
 
 } // namespace quorvane

@@ -47,6 +47,7 @@ public:
     void setMusicVolume(double volume) override;
     bool playEffect(SoundSourceId id, const std::filesystem::path& file, const EffectSettings& settings) override;
     void stopEffect(SoundSourceId id) override;
+    std::size_t getDecodedBytes() const override { return chunks.getBytes(); }
 
 private:
     // What a mixer channel plays. A channel is free once `chunk` is null:

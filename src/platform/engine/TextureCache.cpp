@@ -191,6 +191,9 @@ void TextureCache::removeUnusedTexturesBeyond(std::size_t keptBytes)
         const std::size_t bytes = bytesOf(*it->second.texture);
         if (bytes <= keptBytes - kept) {
             kept += bytes;
+            // The back end's copy is as large as the pixels again; it is made
+            // anew from them if the texture is drawn again.
+            it->second.texture->setBackendHandle(nullptr, nullptr);
         } else {
             textures.erase(it);
         }

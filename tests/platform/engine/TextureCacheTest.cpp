@@ -1,8 +1,10 @@
 // Which textures a purge of the texture cache keeps: the most recently used
 // idle ones within the idle budget, every one still held, no one-off picture
-// from memory once idle, none on a memory warning.
+// from memory once idle, none on a memory warning; the idle ones kept
+// without the back end's copy.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +90,27 @@ TEST_F(TextureCacheTest, HeldTexturesStayOutsideTheBudgetAndRankAsSeenAtThePurge
     cache().setIdleBudgetBytes(400);
     cache().removeUnusedTextures();
     EXPECT_EQ(cachedOf({"shown", "later"}), (std::set<std::string>{"shown"}));
+}
+
+// A drawn texture carries the back end's copy of its pixels, as large again;
+// an idle one kept for the next board gives it up, one still shown keeps it.
+TEST_F(TextureCacheTest, IdleTexturesKeptByThePurgeGiveUpTheBackEndsCopy)
+{
+    const auto backend = std::make_shared<int>(0);
+    add("shown", 10);
+    add("idle", 10);
+    const auto shown = cache().textureForKey("shown");
+    for (const auto& key : {"shown", "idle"}) {
+        cache().textureForKey(key)->setBackendHandle(backend, std::make_shared<int>(1));
+    }
+    const std::weak_ptr<void> idleCopy = cache().textureForKey("idle")->getBackendHandle(backend);
+    ASSERT_FALSE(idleCopy.expired());
+
+    cache().removeUnusedTextures();
+    ASSERT_EQ(cachedOf({"shown", "idle"}), (std::set<std::string>{"shown", "idle"}));
+    EXPECT_EQ(cache().textureForKey("idle")->getBackendHandle(backend), nullptr);
+    EXPECT_TRUE(idleCopy.expired());
+    EXPECT_NE(shown->getBackendHandle(backend), nullptr);
 }
 
 TEST_F(TextureCacheTest, MemoryWarningDropsEveryIdleTextureWhateverTheBudget)
