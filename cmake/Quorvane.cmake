@@ -6,8 +6,15 @@
 
 option(QUORVANE_PCH "Precompile the heavy outside headers (spdlog, nlohmann-json, GoogleTest)" ON)
 option(QUORVANE_UNITY_TESTS "Build each test program as a few unity sources" ON)
-# Test sources compiled together in one unity source.
+# Most of a source's compile time goes to generating the same templates (the
+# JSON library, the logger, the standard containers) that its neighbours
+# generate again; a unity source generates them once for all it holds.
+option(QUORVANE_UNITY_LIBRARIES "Build each library as a few unity sources" ON)
+# Sources compiled together in one unity source. A name in an unnamed
+# namespace is then shared with the other sources of its unity source, so
+# each library keeps such names distinct across its files.
 set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity source of the test programs")
+set(QUORVANE_LIBRARY_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity source of the libraries")
 
 # Headers every library's sources see through its precompiled header: the
 # standard library parts the code uses everywhere, the logger and JSON
@@ -33,6 +40,9 @@ function(quorvane_library name folder)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}")
+    if(QUORVANE_UNITY_LIBRARIES)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVANE_LIBRARY_UNITY_BATCH_SIZE})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)

@@ -7,7 +7,7 @@
 namespace quorvane::analytics {
 
 namespace {
-std::unique_ptr<Listener>& instanceSlot()
+std::unique_ptr<Listener>& listenerSlot()
 {
     static std::unique_ptr<Listener> instance;
     return instance;
@@ -23,7 +23,7 @@ Listener::Listener()
 
 Listener& Listener::getInstance()
 {
-    auto& instance = instanceSlot();
+    auto& instance = listenerSlot();
     if (!instance) {
         instance = std::make_unique<MadeListener>();
     }
@@ -33,7 +33,7 @@ Listener& Listener::getInstance()
 void Listener::destroyInstance()
 {
     Listener_Apple::getInstance().stop();
-    instanceSlot().reset();
+    listenerSlot().reset();
 }
 
 void Listener::start()

@@ -7,7 +7,7 @@
 namespace quorvane::analytics {
 
 namespace {
-std::unique_ptr<Logger>& instanceSlot()
+std::unique_ptr<Logger>& loggerSlot()
 {
     static std::unique_ptr<Logger> instance;
     return instance;
@@ -18,7 +18,7 @@ struct MadeLogger : Logger {};
 
 Logger& Logger::getInstance()
 {
-    auto& instance = instanceSlot();
+    auto& instance = loggerSlot();
     if (!instance) {
         instance = std::make_unique<MadeLogger>();
     }
@@ -27,7 +27,7 @@ Logger& Logger::getInstance()
 
 void Logger::destroyInstance()
 {
-    instanceSlot().reset();
+    loggerSlot().reset();
 }
 
 void Logger::initialise()

@@ -36,7 +36,7 @@
 namespace quorvane {
 
 namespace {
-std::int64_t wholeSecondsNow()
+std::int64_t wholeSecondsOnTheMapClock()
 {
     return static_cast<std::int64_t>(std::floor(Clock::current().now()));
 }
@@ -84,7 +84,7 @@ std::shared_ptr<SceneNode> MapScene::scene(const std::string& sceneName)
 void MapScene::onEnter()
 {
     QuorvaneLayerBase::onEnter();
-    startTime = wholeSecondsNow();
+    startTime = wholeSecondsOnTheMapClock();
     ended = false;
     EventTracker::defaultTracker().logAnalyticsEventWithCategory(AnalyticsCategory, AnalyticsStart, getName());
     stopIntroMusic();
@@ -377,7 +377,7 @@ void MapScene::onExit()
         kRaiseEventNotification,
         NotificationObject{{kEventNameKey, kLevelPlayedEvent},
                            {kNameProperty, sceneNameOrUnknown()},
-                           {kDurationProperty, std::to_string(wholeSecondsNow() - startTime)}});
+                           {kDurationProperty, std::to_string(wholeSecondsOnTheMapClock() - startTime)}});
     ended = true;
     QuorvaneLayerBase::onExit();
     unscheduleAllSelectors();

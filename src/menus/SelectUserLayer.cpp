@@ -35,7 +35,7 @@
 namespace quorvane {
 
 namespace {
-std::string fillPlaceholder(const std::string& format, const std::string& value)
+std::string fillChooserPlaceholder(const std::string& format, const std::string& value)
 {
     std::string text = format;
     const auto at = text.find(IconWithText::IconNamePlaceholder);
@@ -316,7 +316,7 @@ void SelectUserLayer::addPage(int pageIndex)
         button->setTitle(plateTitle(student->firstname().value_or("")), FontUtil::buttonFont(), fontSize,
                          Color::black());
         // The colour goes by place on the page, so neighbours never match.
-        button->setBackgroundImage(fillPlaceholder(PlateImageFormat, PlateColors[n % StudentsPerPage]));
+        button->setBackgroundImage(fillChooserPlaceholder(PlateImageFormat, PlateColors[n % StudentsPerPage]));
         button->setUserData(student->login().value_or(""));
         button->setTouchDownAction([weak](CustomUIButton& pressed) {
             if (auto self = weak.lock()) {
@@ -734,7 +734,7 @@ void SelectUserLayer::onDeleteStudentRequested(const std::shared_ptr<CustomUIBut
 void SelectUserLayer::showDeleteConfirmation(const std::shared_ptr<CustomUIButton>& button)
 {
     studentLoginGettingDeleted = button;
-    auto alert = AlertView::create(fillPlaceholder(DeleteTitleFormat, button->getUserData()), DeleteMessage,
+    auto alert = AlertView::create(fillChooserPlaceholder(DeleteTitleFormat, button->getUserData()), DeleteMessage,
                                    {CancelTitle, DeleteTitle}, weakSelf<SelectUserLayer>());
     deleteAlert = alert;
     alert->show();

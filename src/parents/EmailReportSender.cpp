@@ -23,7 +23,7 @@ namespace quorvane {
 
 namespace {
 
-void logParentEvent(const char* action)
+void logReportEvent(const char* action)
 {
     EventTracker::defaultTracker().logAnalyticsEventWithCategory(
         EmailSubscriptionManager::kAnalyticsCategory, std::string(action),
@@ -37,7 +37,7 @@ void EmailReportSender::sendReports(bool forced) const
     const auto stored = Session::getSharedInstance().getEmailSubscriptions();
     const auto subscription = stored ? stored->getFirst() : std::nullopt;
     if (!subscription) {
-        logParentEvent("EmailSubscriptionNotSubscribed");
+        logReportEvent("EmailSubscriptionNotSubscribed");
         return;
     }
     // A removal made in a sibling app may not have reached the stored
@@ -80,10 +80,10 @@ void EmailReportSender::sendReports(bool forced) const
     }
     if (!forced && due.empty()) {
         spdlog::warn(kThresholdNotReached);
-        logParentEvent("EmailSubscriptionNotSendingReportsThresholdNotReached");
+        logReportEvent("EmailSubscriptionNotSendingReportsThresholdNotReached");
         return;
     }
-    logParentEvent("EmailSubscriptionSendingReports");
+    logReportEvent("EmailSubscriptionSendingReports");
     const auto& deployment = DeploymentSettings::current();
     const EmailReportBuilder builder = deployment
         ? EmailReportBuilder(deployment->unsubscribeListId, deployment->unsubscribeUrl)

@@ -23,7 +23,7 @@ namespace quorvane {
 
 namespace {
 
-void logParentEvent(const char* action)
+void logSubscriptionEvent(const char* action)
 {
     EventTracker::defaultTracker().logAnalyticsEventWithCategory(
         EmailSubscriptionManager::kAnalyticsCategory, std::string(action),
@@ -260,7 +260,7 @@ void EmailSubscriptionManager::reportAnswered(bool accepted, const std::string& 
     // not, says nothing about this one.
     const auto record = logRecordId ? UserEmailLog::findByEntityId(*logRecordId) : nullptr;
     if (accepted) {
-        logParentEvent(kReportAcceptedAction);
+        logSubscriptionEvent(kReportAcceptedAction);
         spdlog::warn("Response: {}", HttpClient::bodyForLog(answerOrError));
         if (!record || !record->markSent()) {
             return;
@@ -272,7 +272,7 @@ void EmailSubscriptionManager::reportAnswered(bool accepted, const std::string& 
         }
         return;
     }
-    logParentEvent(kReportFailedAction);
+    logSubscriptionEvent(kReportFailedAction);
     if (record && record->status() == RecordStatus::QUEUED) {
         record->countFailedAttempt();
     }

@@ -15,7 +15,7 @@ namespace quorvane {
 
 namespace {
 // Lengths in the view are given for a screen 768 points high.
-constexpr double kReferenceHeight = 768.0;
+constexpr double kReportReferenceHeight = 768.0;
 constexpr double kAccordionMargins = 120.0;
 constexpr double kTextMargin = 120.0;
 constexpr const char* kPng = ".png";
@@ -123,7 +123,7 @@ std::shared_ptr<OverlayView> ReportParentView::getSkillReportFrom(const std::vec
     const Size win = getWinSize();
     // Takes no touches, so a tap anywhere on it reaches the section's header.
     auto view = OverlayView::create(
-        Rect{0.0, 0.0, win.width - win.height * kAccordionMargins / kReferenceHeight, groupHeight(kept.size())});
+        Rect{0.0, 0.0, win.width - win.height * kAccordionMargins / kReportReferenceHeight, groupHeight(kept.size())});
     view->setUserInteractionEnabled(false);
     view->addSubview(getDovuExpressionView(state));
     view->addSubview(getTitleView(title));
@@ -146,7 +146,7 @@ std::shared_ptr<OverlayImageView> ReportParentView::getDovuExpressionView(int st
     constexpr double kFaceDivisor = 15.0;
     constexpr double kPicturePixels = 1536.0;
     const Size win = getWinSize();
-    const double unit = win.height / kReferenceHeight;
+    const double unit = win.height / kReportReferenceHeight;
     auto face = OverlayImageView::create(
         getDovuExpressionByStudentSkillState(state),
         Rect{kLeft * unit, kTop * unit, kWidth * unit, win.width / kFaceDivisor + kTop * unit});
@@ -163,7 +163,7 @@ std::shared_ptr<OverlayView> ReportParentView::getTitleView(const std::string& t
     constexpr double kTop = 25.0;
     constexpr double kRows = 3.0;
     const Size win = getWinSize();
-    const Rect frame{win.width / kFaceDivisor + win.width / kGapDivisor, win.height * kTop / kReferenceHeight,
+    const Rect frame{win.width / kFaceDivisor + win.width / kGapDivisor, win.height * kTop / kReportReferenceHeight,
                      win.width - kTextMargin, kRows * rowHeight()};
     auto text = TextView::create(frame.size, title);
     text->setTextColor(Color::black());
@@ -226,7 +226,7 @@ void ReportParentView::addAccuracyIfRequired(OverlayView& view, double y, const 
     constexpr double kRightShare = 2.0 / 10.0;
     constexpr double kWidthShare = 1.0 / 10.0;
     const Size win = getWinSize();
-    const Rect frame{win.width - win.height * kAccordionMargins / kReferenceHeight - win.width * kRightShare, y,
+    const Rect frame{win.width - win.height * kAccordionMargins / kReportReferenceHeight - win.width * kRightShare, y,
                      win.width * kWidthShare, getReferenceAccuracySize().height * getMultiplicationFactor()};
     auto text = TextView::create(frame.size, accuracyText(*row.accuracy));
     text->setTextColor(Color::black());

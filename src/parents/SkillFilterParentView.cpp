@@ -27,7 +27,7 @@ namespace quorvane {
 
 namespace {
 // Lengths in the view are given for a screen 768 points high.
-constexpr double kReferenceHeight = 768.0;
+constexpr double kFilterReferenceHeight = 768.0;
 constexpr double kPanelMargins = 120.0;
 constexpr double kMasterFontFactor = 1.5;
 constexpr double kSkillFontFactor = 0.95;
@@ -147,7 +147,7 @@ std::shared_ptr<OverlayView> SkillFilterParentView::getSkillToggleFrom()
     const double top = win.height * (isIpad() ? kTabletPanelY : kPhonePanelY) / kTwentieths;
     const double height = std::max(refH * units * s + 8.0 * win.height / kTwentieths + kPanelPadding,
                                    win.width / kFaceDivisor + kFaceMargin);
-    panel->setFrame(Rect{0.0, top, win.width - kPanelMargins * win.height / kReferenceHeight, height});
+    panel->setFrame(Rect{0.0, top, win.width - kPanelMargins * win.height / kFilterReferenceHeight, height});
     panel->setUserInteractionEnabled(true);
     syncSwitches();
     return panel;

@@ -31,8 +31,8 @@
 namespace quorvane {
 
 namespace {
-constexpr double kReferenceHeight = 768.0;
-constexpr double kPanelMargins = 120.0;
+constexpr double kSummaryReferenceHeight = 768.0;
+constexpr double kSummaryPanelMargins = 120.0;
 constexpr double kFiftieths = 50.0;
 constexpr double kRightColumnShare = 1.1 * 0.5;
 constexpr double kFontFactor = 1.2;
@@ -148,8 +148,8 @@ double SkillSummaryFilterView::getViewHeightFor(const Student&, std::vector<Fenw
     const double height = std::max((units + kRowsMargin) * refH * getSkillMultiplicationFactor() + 2.0 * refH
                                        + 3.0 * win.height / kTwentieths + kPadding,
                                    win.height / kFaceDivisor + kFaceMargin);
-    panel->setFrame(
-        Rect{0.0, win.height / kTwentieths, win.width - kPanelMargins * win.height / kReferenceHeight, height});
+    panel->setFrame(Rect{0.0, win.height / kTwentieths,
+                         win.width - kSummaryPanelMargins * win.height / kSummaryReferenceHeight, height});
     panel->setUserInteractionEnabled(true);
     sections.emplace_back(SectionTitle, nullptr, getGradientFor(3), std::vector<std::shared_ptr<OverlayView>>{panel});
     return height;
@@ -168,7 +168,8 @@ double SkillSummaryFilterView::addModes(OverlayView& panel, double& y, std::int3
     constexpr double kPanelEnd = 0.95;
     const Size win = getWinSize();
     const double textX = win.width / kTextDivisor;
-    const double width = win.width * kPanelEnd - kPanelMargins * win.height / kReferenceHeight - x - textX;
+    const double width =
+        win.width * kPanelEnd - kSummaryPanelMargins * win.height / kSummaryReferenceHeight - x - textX;
     const auto rows = StudentResultType::findByStudentId(studentId);
     const std::weak_ptr<SkillSummaryFilterView> weak = weakAs<SkillSummaryFilterView>();
     for (const auto& row : rows) {

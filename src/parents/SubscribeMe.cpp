@@ -71,7 +71,7 @@ constexpr double kFieldFontUnits = 0.25;
 constexpr double kOffersTopDivisor = 7.0;
 constexpr double kOffersHeightDivisor = 5.0;
 constexpr float kOffersWidthFactor = 1.1f;
-constexpr double kHalf = 0.5;
+constexpr double kSubscribeHalf = 0.5;
 constexpr float kSmallTextFactor = 0.83f;
 constexpr double kSwitchCornerRadius = 16.0;
 constexpr double kTabletSwitchScale = 1.0;
@@ -327,7 +327,7 @@ void SubscribeMe::addGetFreeStuffControl()
     box->setBackgroundColor(std::nullopt);
     box->setTag(kOffersBoxTag);
 
-    const Size textSize{W.width * kOffersWidthFactor * kHalf, W.height / kOffersHeightDivisor};
+    const Size textSize{W.width * kOffersWidthFactor * kSubscribeHalf, W.height / kOffersHeightDivisor};
     auto sentence = TextView::create(textSize, kOffersText);
     sentence->setFont(FontUtil::headerFont(), kSmallTextFactor * static_cast<float>(FontUtil::smallFontSize()));
     sentence->setTextColor(textColor);
@@ -337,9 +337,9 @@ void SubscribeMe::addGetFreeStuffControl()
     box->addSubview(sentenceHost);
 
     auto offers = SwitchControl::create(true);
-    auto switchHost = OverlayControlHost::create(
-        offers,
-        Rect{W.width * kOffersWidthFactor * kHalf, 0.0, SwitchControl::kNaturalWidth, SwitchControl::kNaturalHeight});
+    auto switchHost = OverlayControlHost::create(offers,
+                                                 Rect{W.width * kOffersWidthFactor * kSubscribeHalf, 0.0,
+                                                      SwitchControl::kNaturalWidth, SwitchControl::kNaturalHeight});
     switchHost->setBackgroundColor(Color::red());
     switchHost->setCornerRadius(kSwitchCornerRadius);
     switchHost->setTag(kOffersSwitchTag);

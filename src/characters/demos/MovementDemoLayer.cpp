@@ -27,8 +27,8 @@ constexpr double CandyShare = 0.55;
 const Color CorrectColor = Color::fromBytes(255, 205, 50);
 const Color WrongColor = Color::fromBytes(180, 110, 255);
 constexpr double CandyOpacity = 0.85;
-constexpr const char* FaceSlot = "Dovu_head";
-constexpr const char* DeterminedFace = "determined_max_final";
+constexpr const char* MovementFaceSlot = "Dovu_head";
+constexpr const char* MovementDeterminedFace = "determined_max_final";
 } // namespace
 
 std::shared_ptr<SceneNode> MovementDemoLayer::scene()
@@ -108,7 +108,7 @@ void MovementDemoLayer::addCharacters()
     dovu->onAfterInit();
     dovu->setSkin("blue");
     if (const auto& node = dovu->skeletonNode()) {
-        node->setAttachment(FaceSlot, DeterminedFace);
+        node->setAttachment(MovementFaceSlot, MovementDeterminedFace);
     }
 
     tiktok = std::make_shared<SkeletonCharacter>();

@@ -14,7 +14,7 @@ namespace quorvane {
 
 namespace {
 // Dark ink reads on the meadow.
-const Color LabelColor = Color::fromBytes(40, 20, 70);
+const Color RosterLabelColor = Color::fromBytes(40, 20, 70);
 // Names stand a little below the feet.
 constexpr double LabelDropShare = 0.25;
 // The tall ones (shield, light, magician) are drawn at most this share of
@@ -83,7 +83,7 @@ void RosterDemoLayer::addCharacters()
         character->setPosition(feet);
         character->addToParent(*this, CharacterZ + row);
         auto label = Label::create(className, FontUtil::buttonFont(), FontUtil::smallFontSize());
-        label->setColor(LabelColor);
+        label->setColor(RosterLabelColor);
         label->setPosition(Point{feet.x, feet.y - cellHeight * LabelDropShare / 2.0});
         addChild(label, CharacterZ + Rows + 1);
         characters.push_back(std::move(character));

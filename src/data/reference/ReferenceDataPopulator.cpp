@@ -39,7 +39,7 @@ Elements fetchJson(const std::string& fileName, const std::string& version)
     return elements;
 }
 
-void save(const Context& context)
+void saveReferenceData(const Context& context)
 {
     std::string error;
     if (!context->save(&error)) {
@@ -54,7 +54,7 @@ void finishElement(const Context& context, const std::string& version, const std
     for (const auto& problem : problems) {
         spdlog::warn("Reference data {}/{} element {}: {}", version, fileName, index, problem);
     }
-    save(context);
+    saveReferenceData(context);
 }
 
 // One new row per element, numbered after the largest entityId saved or not:
@@ -406,7 +406,7 @@ void ReferenceDataPopulator::updateTopicData(const Context& context)
     for (const auto& topic : Topic::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0)) {
         topic->setDomain(domain);
     }
-    save(context);
+    saveReferenceData(context);
 }
 
 void ReferenceDataPopulator::updateGamePlay(const Context& context)
@@ -420,7 +420,7 @@ void ReferenceDataPopulator::updateGamePlay(const Context& context)
     for (const auto& play : GamePlay::fetchWithPredicate(std::nullopt, std::optional<SortDescriptor>(), context, 0)) {
         play->setResultSubType(subType);
     }
-    save(context);
+    saveReferenceData(context);
 }
 
 std::shared_ptr<Scene> ReferenceDataPopulator::addScene(const Context& context, std::int32_t entityId,

@@ -13,7 +13,7 @@ namespace quorvane {
 
 namespace {
 
-std::unique_ptr<QuorvaneLocaleConfiguration>& sharedInstance()
+std::unique_ptr<QuorvaneLocaleConfiguration>& sharedLocaleConfiguration()
 {
     static std::unique_ptr<QuorvaneLocaleConfiguration> instance;
     return instance;
@@ -157,7 +157,7 @@ bool isWellFormed(const std::u16string& line)
 
 QuorvaneLocaleConfiguration& QuorvaneLocaleConfiguration::sharedConfiguration()
 {
-    auto& instance = sharedInstance();
+    auto& instance = sharedLocaleConfiguration();
     if (!instance) {
         instance.reset(new QuorvaneLocaleConfiguration());
     }
@@ -166,7 +166,7 @@ QuorvaneLocaleConfiguration& QuorvaneLocaleConfiguration::sharedConfiguration()
 
 void QuorvaneLocaleConfiguration::resetSharedConfigurationForTesting()
 {
-    sharedInstance().reset();
+    sharedLocaleConfiguration().reset();
 }
 
 QuorvaneLocaleConfiguration::QuorvaneLocaleConfiguration()

@@ -6,13 +6,13 @@
 namespace quorvane {
 
 namespace {
-constexpr const char* MultipleField = "num2MultipleOf";
+constexpr const char* SubtrahendMultipleField = "num2MultipleOf";
 } // namespace
 
 std::optional<int> BaseSubtractionByMultipleOfEquationGenerator::nextAnswer(const SkillTypeValues& skillType,
                                                                             std::optional<int> reference)
 {
-    if (!DivisorCheck::isUsable(skillType.num2MultipleOf, MultipleField, skillType.entityId)) {
+    if (!DivisorCheck::isUsable(skillType.num2MultipleOf, SubtrahendMultipleField, skillType.entityId)) {
         return std::nullopt;
     }
     return drawAnswerOtherThan(skillType.minAnswer, skillType.maxAnswer, reference);
@@ -22,7 +22,7 @@ std::shared_ptr<Equation> BaseSubtractionByMultipleOfEquationGenerator::generate
     const SkillTypeValues& skillType, const std::vector<int>& chosenAnswers, bool isCorrect)
 {
     const int multiple = skillType.num2MultipleOf;
-    if (!DivisorCheck::isUsable(multiple, MultipleField, skillType.entityId)) {
+    if (!DivisorCheck::isUsable(multiple, SubtrahendMultipleField, skillType.entityId)) {
         return nullptr;
     }
     const auto answer = draws().pick(chosenAnswers);
@@ -43,7 +43,7 @@ std::shared_ptr<Equation> BaseSubtractionByMultipleOfEquationGenerator::generate
     bool isCorrect, int inequalityType)
 {
     const int multiple = skillType.num2MultipleOf;
-    if (!DivisorCheck::isUsable(multiple, MultipleField, skillType.entityId)) {
+    if (!DivisorCheck::isUsable(multiple, SubtrahendMultipleField, skillType.entityId)) {
         return nullptr;
     }
     const auto drawn = drawInequalityValue(skillType, chosenAnswers, allAnswers, isCorrect, inequalityType);

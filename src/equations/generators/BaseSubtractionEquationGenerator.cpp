@@ -5,7 +5,7 @@
 namespace quorvane {
 
 namespace {
-constexpr int Base = 10;
+constexpr int SubtractionBase = 10;
 } // namespace
 
 std::optional<int> BaseSubtractionEquationGenerator::nextAnswer(const SkillTypeValues& skillType,
@@ -57,11 +57,11 @@ std::shared_ptr<Equation> BaseSubtractionEquationGenerator::generateInEqualityEq
 bool BaseSubtractionEquationGenerator::hasBorrowOver(int num1, int num2)
 {
     while (num1 > 0) {
-        if (num1 % Base < num2 % Base) {
+        if (num1 % SubtractionBase < num2 % SubtractionBase) {
             return true;
         }
-        num1 /= Base;
-        num2 /= Base;
+        num1 /= SubtractionBase;
+        num2 /= SubtractionBase;
     }
     return false;
 }

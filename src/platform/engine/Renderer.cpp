@@ -10,7 +10,7 @@
 namespace quorvane {
 
 namespace {
-const std::vector<int> kQuadIndices = {0, 1, 2, 2, 1, 3};
+const std::vector<int> kRendererQuadIndices = {0, 1, 2, 2, 1, 3};
 // Below this a quad's sides count as square to each other (no skew).
 constexpr double kSkewEpsilon = 1e-6;
 // Turns (degrees) closer than this to upright are drawn upright.
@@ -127,7 +127,7 @@ void Renderer::drawTexture(const Texture2D& texture, const Rect& source, const R
     quadVertices[1] = vertexAt(nodeToTarget, rect.getMaxX(), rect.getMinY(), u1, vBottom, color);
     quadVertices[2] = vertexAt(nodeToTarget, rect.getMinX(), rect.getMaxY(), u0, vTop, color);
     quadVertices[3] = vertexAt(nodeToTarget, rect.getMaxX(), rect.getMaxY(), u1, vTop, color);
-    drawTriangles(&texture, quadVertices, kQuadIndices, blend);
+    drawTriangles(&texture, quadVertices, kRendererQuadIndices, blend);
 }
 
 void Renderer::drawColorRect(const Rect& rect, const AffineTransform& nodeToTarget, const Color (&corners)[4])
@@ -152,7 +152,7 @@ void Renderer::drawColorRect(const Rect& rect, const AffineTransform& nodeToTarg
     quadVertices[1] = vertexAt(nodeToTarget, rect.getMaxX(), rect.getMinY(), 1, 1, corners[1]);
     quadVertices[2] = vertexAt(nodeToTarget, rect.getMinX(), rect.getMaxY(), 0, 0, corners[2]);
     quadVertices[3] = vertexAt(nodeToTarget, rect.getMaxX(), rect.getMaxY(), 1, 0, corners[3]);
-    drawTriangles(nullptr, quadVertices, kQuadIndices, BlendMode::Normal);
+    drawTriangles(nullptr, quadVertices, kRendererQuadIndices, BlendMode::Normal);
 }
 
 void Renderer::drawTriangles(const Texture2D* texture, const std::vector<RenderVertex>& vertices,

@@ -10,7 +10,7 @@ namespace {
 // Intervals below this are every-frame timers (avoids endless catch-up loops).
 constexpr double kMinimumInterval = 1e-6;
 constexpr double kTimeEpsilon = 1e-7;
-constexpr const char* kUpdateKey = "\x01update";
+constexpr const char* kSchedulerUpdateKey = "\x01update";
 } // namespace
 
 std::shared_ptr<Scheduler::Entry> Scheduler::findEntry(const void* target) const
@@ -74,7 +74,7 @@ void Scheduler::scheduleUpdate(const std::shared_ptr<void>& target, Callback cal
         entry->updateTimer->removed = true;
     }
     auto timer = std::make_shared<Timer>();
-    timer->key = kUpdateKey;
+    timer->key = kSchedulerUpdateKey;
     timer->callback = std::move(callback);
     timer->repeat = kRepeatForever;
     timer->createdInUpdate = updating ? updateSerial : 0;

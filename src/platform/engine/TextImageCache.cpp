@@ -3,7 +3,7 @@
 namespace quorvane {
 
 namespace {
-std::unique_ptr<TextImageCache>& sharedCache()
+std::unique_ptr<TextImageCache>& sharedTextImageCache()
 {
     static std::unique_ptr<TextImageCache> cache = std::make_unique<TextImageCache>();
     return cache;
@@ -12,12 +12,12 @@ std::unique_ptr<TextImageCache>& sharedCache()
 
 TextImageCache& TextImageCache::getSharedInstance()
 {
-    return *sharedCache();
+    return *sharedTextImageCache();
 }
 
 void TextImageCache::resetSharedInstance()
 {
-    sharedCache() = std::make_unique<TextImageCache>();
+    sharedTextImageCache() = std::make_unique<TextImageCache>();
 }
 
 std::optional<TextImageCache::Pictures> TextImageCache::find(const Key& key)

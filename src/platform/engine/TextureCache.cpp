@@ -14,7 +14,7 @@
 namespace quorvane {
 
 namespace {
-std::unique_ptr<TextureCache>& sharedCache()
+std::unique_ptr<TextureCache>& sharedTextureCache()
 {
     static std::unique_ptr<TextureCache> cache = std::make_unique<TextureCache>();
     return cache;
@@ -23,12 +23,12 @@ std::unique_ptr<TextureCache>& sharedCache()
 
 TextureCache& TextureCache::getSharedInstance()
 {
-    return *sharedCache();
+    return *sharedTextureCache();
 }
 
 void TextureCache::resetSharedInstance()
 {
-    sharedCache() = std::make_unique<TextureCache>();
+    sharedTextureCache() = std::make_unique<TextureCache>();
 }
 
 std::string TextureCache::standardizePath(const std::string& path)

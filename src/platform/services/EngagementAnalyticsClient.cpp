@@ -20,7 +20,7 @@ bool isWellFormedId(const std::string& id)
         && std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-std::unique_ptr<EngagementAnalyticsClient>& sharedSlot()
+std::unique_ptr<EngagementAnalyticsClient>& sharedEngagementClient()
 {
     static std::unique_ptr<EngagementAnalyticsClient> client;
     return client;
@@ -43,7 +43,7 @@ std::string randomHexId()
 
 EngagementAnalyticsClient& EngagementAnalyticsClient::sharedClient()
 {
-    auto& client = sharedSlot();
+    auto& client = sharedEngagementClient();
     // A new documents folder (another data folder, a test's own) gets a client of its own.
     if (!client || client->recorder->getFilePath().parent_path() != ServiceRecorder::defaultFolder()) {
         client = std::make_unique<EngagementAnalyticsClient>(std::make_shared<ServiceRecorder>(kServiceName));
@@ -53,7 +53,7 @@ EngagementAnalyticsClient& EngagementAnalyticsClient::sharedClient()
 
 void EngagementAnalyticsClient::resetSharedClientForTesting()
 {
-    sharedSlot().reset();
+    sharedEngagementClient().reset();
 }
 
 EngagementAnalyticsClient::EngagementAnalyticsClient(std::shared_ptr<ServiceRecorder> serviceRecorder)

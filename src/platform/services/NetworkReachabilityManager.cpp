@@ -6,7 +6,7 @@
 namespace quorvane {
 
 namespace {
-std::shared_ptr<NetworkReachabilityManager>& sharedSlot()
+std::shared_ptr<NetworkReachabilityManager>& sharedReachabilityManager()
 {
     static std::shared_ptr<NetworkReachabilityManager> manager;
     return manager;
@@ -15,7 +15,7 @@ std::shared_ptr<NetworkReachabilityManager>& sharedSlot()
 
 NetworkReachabilityManager& NetworkReachabilityManager::sharedManager()
 {
-    auto& manager = sharedSlot();
+    auto& manager = sharedReachabilityManager();
     if (!manager) {
         manager = std::make_shared<NetworkReachabilityManager>(std::make_unique<InterfaceReachabilityProbe>());
     }
@@ -24,7 +24,7 @@ NetworkReachabilityManager& NetworkReachabilityManager::sharedManager()
 
 void NetworkReachabilityManager::resetSharedManagerForTesting()
 {
-    if (auto& manager = sharedSlot()) {
+    if (auto& manager = sharedReachabilityManager()) {
         manager->stopMonitoring();
         manager.reset();
     }

@@ -3,7 +3,7 @@
 namespace quorvane {
 
 namespace {
-std::unique_ptr<ProductAnalyticsClient>& sharedSlot()
+std::unique_ptr<ProductAnalyticsClient>& sharedProductClient()
 {
     static std::unique_ptr<ProductAnalyticsClient> client;
     return client;
@@ -22,7 +22,7 @@ ProductAnalyticsClient::Identify ProductAnalyticsClient::Identify::set(std::stri
 
 ProductAnalyticsClient& ProductAnalyticsClient::sharedClient()
 {
-    auto& client = sharedSlot();
+    auto& client = sharedProductClient();
     // A new documents folder (another data folder, a test's own) gets a client of its own.
     if (!client || client->recorder->getFilePath().parent_path() != ServiceRecorder::defaultFolder()) {
         client = std::make_unique<ProductAnalyticsClient>(std::make_shared<ServiceRecorder>(kServiceName));
@@ -32,7 +32,7 @@ ProductAnalyticsClient& ProductAnalyticsClient::sharedClient()
 
 void ProductAnalyticsClient::resetSharedClientForTesting()
 {
-    sharedSlot().reset();
+    sharedProductClient().reset();
 }
 
 ProductAnalyticsClient::ProductAnalyticsClient(std::shared_ptr<ServiceRecorder> serviceRecorder)

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/store/ErrorOut.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/store/QueryCompiler.h"
@@ -20,13 +21,6 @@ using RelationshipKind = EntityDescription::RelationshipKind;
 // A row of the store with its index entries, generously: what a full disk
 // must free per waiting change is said in the log, not measured.
 constexpr std::uintmax_t kEstimatedRowBytes = 512;
-
-void setError(std::string* error, const std::string& message)
-{
-    if (error) {
-        *error = message;
-    }
-}
 
 std::shared_ptr<ManagedObjectContext>& defaultContextSlot()
 {

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/DiskSpace.h"
 
+#include "platform/store/ErrorOut.h"
 #include "platform/store/StoreMigrator.h"
 #include "platform/store/StoreSchema.h"
 #include "platform/store/WriteAheadLogCheck.h"
@@ -11,13 +12,6 @@
 namespace quorvane {
 
 namespace {
-void setError(std::string* error, const std::string& message)
-{
-    if (error) {
-        *error = message;
-    }
-}
-
 void setFailure(PersistentStore::Failure* failure, PersistentStore::Failure kind)
 {
     if (failure) {

@@ -1,16 +1,10 @@
 #include "platform/store/QueryCompiler.h"
+#include "platform/store/ErrorOut.h"
 
 namespace quorvane {
 
 namespace {
 constexpr const char* kRootAlias = "t0";
-
-void setError(std::string* error, const std::string& message)
-{
-    if (error) {
-        *error = message;
-    }
-}
 
 std::vector<std::string> splitKeyPath(const std::string& keyPath)
 {

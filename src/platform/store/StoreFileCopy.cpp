@@ -6,20 +6,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/store/ErrorOut.h"
 #include "platform/store/SqliteDatabase.h"
 
 namespace quorvane {
 
 namespace fs = std::filesystem;
 
-namespace {
-void setError(std::string* error, const std::string& message)
-{
-    if (error) {
-        *error = message;
-    }
-}
-} // namespace
+namespace {} // namespace
 
 bool StoreFileCopy::flush(const fs::path& path, bool folder, std::string* error)
 {

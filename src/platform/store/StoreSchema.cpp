@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/store/ErrorOut.h"
 #include "platform/store/ManagedObjectModel.h"
 #include "platform/store/QueryCompiler.h"
 #include "platform/store/SqliteDatabase.h"
@@ -21,12 +22,6 @@ std::string indexStatement(const std::string& table, const std::vector<std::stri
         + list + ")";
 }
 
-void setError(std::string* error, const std::string& message)
-{
-    if (error) {
-        *error = message;
-    }
-}
 } // namespace
 
 std::vector<std::string> StoreSchema::createStatements(const ManagedObjectModel& model)

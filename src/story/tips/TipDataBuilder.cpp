@@ -15,7 +15,7 @@
 namespace quorvane {
 
 namespace {
-bool isPlainName(const std::string& name)
+bool isPlainTipName(const std::string& name)
 {
     return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
 }
@@ -72,7 +72,7 @@ TipDataBuilder::TipList TipDataBuilder::executorsFor(std::vector<TipData> list) 
 
 std::optional<json::value> TipDataBuilder::fetchJson(const std::string& sceneName) const
 {
-    if (!isPlainName(sceneName)) {
+    if (!isPlainTipName(sceneName)) {
         spdlog::error("No tips file for the name '{}'", sceneName);
         return std::nullopt;
     }
