@@ -20,6 +20,13 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# SDL_mixer's flags (from fluidsynth's) define _DEFAULT_SOURCE and
+# _XOPEN_SOURCE=600, which g++'s own _GNU_SOURCE overrides; left in, they
+# would keep the targets above the audio library from sharing the others'
+# precompiled header.
+get_target_property(mixer_options PkgConfig::SDL2_MIXER INTERFACE_COMPILE_OPTIONS)
+list(REMOVE_ITEM mixer_options -D_DEFAULT_SOURCE -D_XOPEN_SOURCE=600)
+set_target_properties(PkgConfig::SDL2_MIXER PROPERTIES INTERFACE_COMPILE_OPTIONS "${mixer_options}")
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Pages of the parents' views saved as PDF (PdfWriter).

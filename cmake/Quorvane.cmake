@@ -39,7 +39,7 @@ function(quorvane_library name folder)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}")
+    quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}" library)
     if(QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVANE_LIBRARY_UNITY_BATCH_SIZE})
     endif()
@@ -66,7 +66,7 @@ function(quorvane_tests name folder)
   target_compile_definitions(${name} PRIVATE
     QUORVANE_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     QUORVANE_TEST_BUNDLE="${CMAKE_BINARY_DIR}/bundle")
-  quorvane_speed_up(${name} "${QUORVANE_TEST_PCH}")
+  quorvane_speed_up(${name} "${QUORVANE_TEST_PCH}" test)
   if(QUORVANE_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})
   endif()
@@ -81,11 +81,19 @@ function(quorvane_tests name folder)
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 300)
 endfunction()
 
-# The precompiled header of one target. Each target makes its own, so it is
-# built with exactly the target's flags (sanitizers, definitions) and stays
-# valid for every one of its sources.
-function(quorvane_speed_up target headers)
-  if(QUORVANE_PCH)
+# The precompiled header of a group of targets ("library" or "test"): the
+# first target of the group makes it and the others reuse it, as they are
+# built with the same flags. With unity sources a target compiles only a few
+# sources, so a header precompiled for each would cost more than it saves.
+function(quorvane_speed_up target headers group)
+  if(NOT QUORVANE_PCH)
+    return()
+  endif()
+  get_property(first GLOBAL PROPERTY QUORVANE_PCH_OF_${group})
+  if(first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
     target_precompile_headers(${target} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY QUORVANE_PCH_OF_${group} ${target})
   endif()
 endfunction()
