@@ -28,7 +28,9 @@ std::string mergedLabel(const std::string& words, const std::vector<long long>& 
         }
         joined += std::to_string(numbers[i]);
     }
-    return words + " " + joined;
+    // The words a name holds before its numbers end in their own space.
+    const std::size_t end = words.find_last_not_of(' ');
+    return words.substr(0, end == std::string::npos ? 0 : end + 1) + " " + joined;
 }
 
 // Every number a skill name holds, in reading order: "Times tables of 2, 5

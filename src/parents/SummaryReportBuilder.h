@@ -1,7 +1,7 @@
 #pragma once
 // The short progress report: for each group (doing well, struggling, not
 // started) one line per topic that merges its skills' names, "Addition
-// within  10, 20". The e-mailed report lists its not-started skills from
+// within 10, 20". The e-mailed report lists its not-started skills from
 // here; the report tab shows it until a parent opens the details.
 #include <memory>
 #include <vector>

@@ -186,7 +186,7 @@ TEST_F(EmailReportBuilderTest, TheTemplateGetsTheDetailRowsOfTwoGroupsAndTheSumm
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[4], "Addition;Addition within 10 82;");
     EXPECT_EQ(lines[5], "Addition;Addition within 20 42;");
-    EXPECT_EQ(lines[6], "Addition within  30, 40;");
+    EXPECT_EQ(lines[6], "Addition within 30, 40;");
 }
 
 TEST_F(EmailReportBuilderTest, ValuesAreHtmlEscaped)

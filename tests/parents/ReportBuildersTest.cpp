@@ -160,14 +160,14 @@ TEST_F(ReportBuildersTest, DetailRowsGroupSortAndRoundAsAParentReadsThem)
 TEST_F(ReportBuildersTest, SummaryLinesMergeEachTopicsNumbersOnce)
 {
     const std::vector<RowText> expected = {
-        {"Subtraction within  9", std::nullopt, 2, 0, false, std::nullopt},
-        {"Addition within  100", std::nullopt, 2, 0, false, std::nullopt},
-        {"Subtraction within  5", std::nullopt, 2, 1, false, std::nullopt},
-        {"Addition within  30, 50", std::nullopt, 2, 1, false, std::nullopt},
-        {"Subtraction within  12", std::nullopt, 2, 2, false, std::nullopt},
+        {"Subtraction within 9", std::nullopt, 2, 0, false, std::nullopt},
+        {"Addition within 100", std::nullopt, 2, 0, false, std::nullopt},
+        {"Subtraction within 5", std::nullopt, 2, 1, false, std::nullopt},
+        {"Addition within 30, 50", std::nullopt, 2, 1, false, std::nullopt},
+        {"Subtraction within 12", std::nullopt, 2, 2, false, std::nullopt},
         // The words keep the blank before the digits and the format adds
         // one; the second 10 is not repeated.
-        {"Addition within  10, 20", std::nullopt, 2, 2, false, std::nullopt},
+        {"Addition within 10, 20", std::nullopt, 2, 2, false, std::nullopt},
     };
     const auto rows = SummaryReportBuilder().getFormattedReportFor(*learner, sizes);
     EXPECT_EQ(textOf(rows), expected);
@@ -185,8 +185,8 @@ TEST_F(ReportBuildersTest, ADomainsTestableSkillsMergeIntoGreyLines)
         StudentDomain::fetchUniqueWithPredicate(key("student.entityId") == 1 && key("domain.entityId") == 1);
     ASSERT_TRUE(studentDomain);
     const std::vector<RowText> expected = {
-        {"Subtraction within  5, 12", std::nullopt, 2, 2, false, std::nullopt},
-        {"Addition within  20", std::nullopt, 2, 2, false, std::nullopt},
+        {"Subtraction within 5, 12", std::nullopt, 2, 2, false, std::nullopt},
+        {"Addition within 20", std::nullopt, 2, 2, false, std::nullopt},
     };
     const auto rows = MergedSkillNameBuilder().getFormattedNamesFor(*studentDomain, sizes);
     EXPECT_EQ(textOf(rows), expected);
@@ -277,15 +277,15 @@ TEST_F(CurriculumLinesTest, AMergedLineNamesEveryTableOfTheSkillsItMerges)
     // "Times tables of 2, 5 and 10", "of 3 and 4" and "of 6, 7, 8 and 9" are
     // nine tables, not the first number of each name.
     const std::vector<std::string> summary = {
-        "Add within  5, 10, 20, 100, 1000",
-        "Subtract within  5, 10, 20, 100, 1000",
-        "Add tens within  100",
-        "Subtract tens within  100",
-        "Multiples within  100",
-        "Factors within  100",
-        "Primes within  100",
-        "Times tables of  2, 5, 10, 3, 4, 6, 7, 8, 9",
-        "Divide by  2, 5, 10, 3, 4, 6, 7, 8, 9",
+        "Add within 5, 10, 20, 100, 1000",
+        "Subtract within 5, 10, 20, 100, 1000",
+        "Add tens within 100",
+        "Subtract tens within 100",
+        "Multiples within 100",
+        "Factors within 100",
+        "Primes within 100",
+        "Times tables of 2, 5, 10, 3, 4, 6, 7, 8, 9",
+        "Divide by 2, 5, 10, 3, 4, 6, 7, 8, 9",
     };
     EXPECT_EQ(labelsOf(SummaryReportBuilder().getFormattedReportFor(*learner, sizes)), summary);
 
@@ -294,8 +294,8 @@ TEST_F(CurriculumLinesTest, AMergedLineNamesEveryTableOfTheSkillsItMerges)
         StudentDomain::fetchUniqueWithPredicate(key("student.entityId") == 1 && key("domain.entityId") == 1);
     ASSERT_TRUE(arithmetic);
     EXPECT_EQ(labelsOf(MergedSkillNameBuilder().getFormattedNamesFor(*arithmetic, sizes)),
-              (std::vector<std::string>{"Times tables of  2, 5, 10, 3, 4, 6, 7, 8, 9",
-                                        "Divide by  2, 5, 10, 3, 4, 6, 7, 8, 9"}));
+              (std::vector<std::string>{"Times tables of 2, 5, 10, 3, 4, 6, 7, 8, 9",
+                                        "Divide by 2, 5, 10, 3, 4, 6, 7, 8, 9"}));
 }
 
 TEST(ReportGroupTest, SeventyDividesDoingWellFromStruggling)

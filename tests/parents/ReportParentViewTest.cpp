@@ -332,9 +332,9 @@ TEST_F(ReportParentViewTest, RowsIconsAndPercentagesOfEachHeader)
         std::vector<ShownRow> rows;
     } cases[] = {
         // Collapsed: merged lines, each with its group's icon, no percentage.
-        {0, 0, {{"Addition within  10, 20", l2, rowY(0), true, ""}}},
-        {1, 0, {{"Addition within  100", l2, rowY(0), true, ""}, {"Subtraction within  10", l2, rowY(1), true, ""}}},
-        {2, 0, {{"Subtraction within  20", l2, rowY(0), false, ""}}},
+        {0, 0, {{"Addition within 10, 20", l2, rowY(0), true, ""}}},
+        {1, 0, {{"Addition within 100", l2, rowY(0), true, ""}, {"Subtraction within 10", l2, rowY(1), true, ""}}},
+        {2, 0, {{"Subtraction within 20", l2, rowY(0), false, ""}}},
         // Expanded: topic rows bare, skill rows indented with icon and
         // percentage; 0.3 rounds to 0 and shows none; not started has no icons.
         {0,
@@ -464,7 +464,7 @@ TEST_F(ReportParentViewTest, AMergedLineNamesEveryTimesTable)
     ASSERT_EQ(shown.size(), 1U);
     const auto rows = rowsOf(*shown[0]->getHeaderViews()[0]);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows[0].label, "Times tables of  2, 5, 10, 3, 4, 6, 7, 8, 9");
+    EXPECT_EQ(rows[0].label, "Times tables of 2, 5, 10, 3, 4, 6, 7, 8, 9");
 }
 
 TEST_F(ReportParentViewTest, AnUnknownLoginShowsTheErrorAndNoSections)
