@@ -106,29 +106,11 @@ std::shared_ptr<SceneNode> buildBusyBoard()
     return keepBusy(VortleScene::practiceScreen());
 }
 
-// A story board plays the learner's current scene, the first unfinished one:
-// every other scene of the logged-in learner is marked done.
-void reachScene(const std::string& name)
-{
-    const auto studentId = Session::getSharedInstance().getLoggedInStudentId();
-    if (!studentId) {
-        spdlog::critical("No learner to move to {}", name);
-        std::abort();
-    }
-    for (const auto& row : StudentScene::fetchWithPredicate(
-             key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == *studentId, 0)) {
-        const auto scene = row->scene();
-        const bool target = scene && scene->name() == name;
-        row->setStatus(std::string(target ? RecordStatus::NOT_STARTED : RecordStatus::COMPLETED));
-    }
-    CoreDataStore::defaultContext()->save();
-}
-
 // The last level of the story, without its instructions (their tips would
 // stop the clock).
 std::shared_ptr<SceneNode> buildBusyLastLevel()
 {
-    reachScene(StoryController::StoryEndSceneName);
+    GameBench::reachScene(StoryController::StoryEndSceneName);
     return keepBusy(VortleScene::scene(StoryController::StoryEndSceneName, GameBoardDetail::ModeStory, false));
 }
 
@@ -186,7 +168,7 @@ void BM_StoryLevelFrame(benchmark::State& state)
         QuorvaneRandom::getSharedInstance().seed(static_cast<std::uint32_t>(state.range(2)));
     }
     FrameBench::run(state, [&name] {
-        reachScene(name);
+        GameBench::reachScene(name);
         return keepBusy(VortleScene::scene(name, GameBoardDetail::ModeStory, false));
     });
 }

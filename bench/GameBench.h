@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <spdlog/spdlog.h>
 
@@ -14,7 +15,10 @@
 #include "analytics/GoogleServerSettings.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/CoreDataStore.h"
+#include "data/model/RecordStatus.h"
+#include "data/model/Scene.h"
 #include "data/model/Student.h"
+#include "data/model/StudentScene.h"
 #include "data/settings/ServerSettings.h"
 #include "data/settings/Session.h"
 #include "game/GameStartup.h"
@@ -30,6 +34,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/NetworkReachabilityManager.h"
+#include "platform/store/KeyPath.h"
 #include "shell/media/WebpTextureLoader.h"
 #include "shell/startup/AppController.h"
 #include "shell/startup/DefaultAppServices.h"
@@ -111,5 +116,23 @@ public:
 private:
     BenchFolder folder;
 };
+
+// A story board plays the learner's current scene, the first unfinished one:
+// every other scene of the logged-in learner is marked done.
+inline void reachScene(const std::string& name)
+{
+    const auto studentId = Session::getSharedInstance().getLoggedInStudentId();
+    if (!studentId) {
+        spdlog::critical("No learner to move to {}", name);
+        std::abort();
+    }
+    for (const auto& row : StudentScene::fetchWithPredicate(
+             key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == *studentId, 0)) {
+        const auto scene = row->scene();
+        const bool target = scene && scene->name() == name;
+        row->setStatus(std::string(target ? RecordStatus::NOT_STARTED : RecordStatus::COMPLETED));
+    }
+    CoreDataStore::defaultContext()->save();
+}
 
 } // namespace quorvane::GameBench

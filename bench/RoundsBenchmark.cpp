@@ -77,24 +77,6 @@ double megabytes(std::size_t bytes)
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-// A story board plays the learner's current scene: every other scene of the
-// logged-in learner is marked done.
-void reachScene(const std::string& name)
-{
-    const auto studentId = Session::getSharedInstance().getLoggedInStudentId();
-    if (!studentId) {
-        spdlog::critical("No learner to move to {}", name);
-        std::abort();
-    }
-    for (const auto& row : StudentScene::fetchWithPredicate(
-             key(StudentScene::Relationships::student, Student::kEntityIdAttribute) == *studentId, 0)) {
-        const auto scene = row->scene();
-        const bool target = scene && scene->name() == name;
-        row->setStatus(std::string(target ? RecordStatus::NOT_STARTED : RecordStatus::COMPLETED));
-    }
-    CoreDataStore::defaultContext()->save();
-}
-
 // Plays `rounds` rounds from the board `build` makes; counters: resident
 // memory and what malloc holds in live blocks at each round's end
 // ("rss_mb_<n>", "heap_mb_<n>"), the highest resident memory
@@ -182,7 +164,7 @@ void BM_LastLevelRounds(benchmark::State& state)
     playRounds(
         state,
         [] {
-            reachScene(StoryController::StoryEndSceneName);
+            GameBench::reachScene(StoryController::StoryEndSceneName);
             return VortleScene::scene(StoryController::StoryEndSceneName, GameBoardDetail::ModeStory, false);
         },
         5);
