@@ -13,8 +13,6 @@ namespace quorvane {
 
 namespace fs = std::filesystem;
 
-namespace {} // namespace
-
 bool StoreFileCopy::flush(const fs::path& path, bool folder, std::string* error)
 {
     const int descriptor = ::open(path.c_str(), folder ? (O_RDONLY | O_DIRECTORY) : O_RDWR);
