@@ -230,11 +230,8 @@ void BM_LastLevelFiveMinutes(benchmark::State& state)
     constexpr int kFramesAMinute = 60 * 30;
     constexpr int kMinutes = 5;
     GameBench::LearnerWorld world;
-    auto clock = std::make_shared<ManualClock>();
-    Clock::setCurrent(clock);
-    Director::resetSharedInstance();
+    const auto clock = GameBench::startHeadlessDirector();
     Director& director = Director::getSharedInstance();
-    director.setBackend(HeadlessBackend::create(1024, 768));
     struct Census {
         long resident = 0;
         std::int64_t nodes = 0;

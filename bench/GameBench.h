@@ -28,7 +28,9 @@
 #include "platform/engine/RunLoop.h"
 #include "platform/engine/TextImageCache.h"
 #include "platform/engine/TextureCache.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/foundation/AlertCenter.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -133,6 +135,17 @@ inline void reachScene(const std::string& name)
         row->setStatus(std::string(target ? RecordStatus::NOT_STARTED : RecordStatus::COMPLETED));
     }
     CoreDataStore::defaultContext()->save();
+}
+
+// A new director drawing headless at 1024x768 on a manual clock, which is
+// returned to be advanced frame by frame.
+inline std::shared_ptr<ManualClock> startHeadlessDirector()
+{
+    auto clock = std::make_shared<ManualClock>();
+    Clock::setCurrent(clock);
+    Director::resetSharedInstance();
+    Director::getSharedInstance().setBackend(HeadlessBackend::create(1024, 768));
+    return clock;
 }
 
 } // namespace quorvane::GameBench

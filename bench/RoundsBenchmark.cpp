@@ -88,11 +88,8 @@ void playRounds(benchmark::State& state, const std::function<std::shared_ptr<Sce
     // As the game does at start-up.
     HeapRelease::keepLargeBlocksMapped();
     GameBench::LearnerWorld world;
-    auto clock = std::make_shared<ManualClock>();
-    Clock::setCurrent(clock);
-    Director::resetSharedInstance();
+    const auto clock = GameBench::startHeadlessDirector();
     Director& director = Director::getSharedInstance();
-    director.setBackend(HeadlessBackend::create(1024, 768));
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     AudioEngine::setUpShared(AudioEngine::Output::Device);
 
