@@ -112,13 +112,16 @@ protected:
                           "JOIN Student s ON s.entityId = l.studentId ORDER BY l.entityId");
     }
 
-    // The week's last minute passes, so the next launch sends.
+    // The week's last minute passes, and a minute more, so the next launch
+    // sends. A headless run dates its records by game time from the wall
+    // clock's whole second, so two quick launches in one second can date the
+    // second before the first's last record: the spare minute covers that.
     void endTheWeek() const
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dataFolder() / "quorvane-model.sqlite").string().c_str(), &db), SQLITE_OK);
-        const std::string sql = "UPDATE UserEmailLog SET queuedTime = queuedTime - " + std::to_string(kLeftOfTheWeek)
-            + " WHERE status = 'QUEUED'";
+        const std::string sql = "UPDATE UserEmailLog SET queuedTime = queuedTime - "
+            + std::to_string(2 * kLeftOfTheWeek) + " WHERE status = 'QUEUED'";
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
