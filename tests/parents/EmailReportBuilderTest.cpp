@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "data/model/GamePlay.h"
@@ -17,6 +18,7 @@
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "equations/EquationStoreFixture.h"
+#include "parents/EmailAddressCheck.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/CalendarClock.h"
 #include "platform/foundation/FileLocations.h"
@@ -156,6 +158,46 @@ TEST_F(EmailReportBuilderTest, TheUnsubscribeTokenIsTheWrittenJsonObjectInBase64
         EXPECT_EQ(object.size(), 2u);
         EXPECT_EQ(object.at("email"), address);
         EXPECT_EQ(object.at("list"), "abc");
+    }
+}
+
+// The unsubscribe page reads the token from its query as every page does,
+// '+' as a blank and %XX as its byte: the link in the shipped template must
+// give it back the token whole, whatever Base64 made of the address.
+TEST_F(EmailReportBuilderTest, TheUnsubscribeLinkGivesThePageTheWholeToken)
+{
+    const auto text = FileLocations::readFile(std::filesystem::path(QUORVANE_TEST_BUNDLE) / "Assets/email/email.html");
+    ASSERT_TRUE(text.has_value());
+    const std::string page = "https://mail.example.org/lists/stop";
+    const struct {
+        const char* address;
+        const char* marks; // what the plain token holds that a query would misread
+    } cases[] = {
+        {"parent@example.com", ""},
+        {"a~b@example.com", "+"},
+        {"a~ab?@example.com", "+/="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        ASSERT_TRUE(EmailAddressCheck::isValid(c.address));
+        const std::string token = EmailReportBuilder::unsubscribeToken(c.address, "list-7");
+        for (const char* mark = c.marks; *mark != '\0'; ++mark) {
+            ASSERT_NE(token.find(*mark), std::string::npos) << "the case no longer holds " << *mark;
+        }
+        const auto report =
+            EmailReportBuilder("list-7", page).buildReportFor(*ann, *text, EmailSubscription(c.address, false));
+        const std::string start = "href=\"" + page + "?";
+        const auto begin = report.email.find(start);
+        ASSERT_NE(begin, std::string::npos) << report.email;
+        const auto end = report.email.find('"', begin + start.size());
+        ASSERT_NE(end, std::string::npos);
+        const std::string query = report.email.substr(begin + start.size(), end - begin - start.size());
+        ASSERT_EQ(query.rfind("token=", 0), 0u) << query;
+        EXPECT_EQ(query.find_first_of("+/= ", 6), std::string::npos) << query;
+        httplib::Params read;
+        httplib::detail::parse_query_text(query, read);
+        ASSERT_EQ(read.count("token"), 1u) << query;
+        EXPECT_EQ(read.find("token")->second, token);
     }
 }
 
