@@ -88,13 +88,15 @@ protected:
             << first.log;
     }
 
-    // Every learner's week is over, so the next launch sends.
+    // Every learner's week is over, so the next launch sends. A minute
+    // more than the week: a headless launch's clock runs ahead of the wall
+    // clock, so a week queued by the last launch may lie a little ahead.
     void endTheWeek() const
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dataFolder() / "quorvane-model.sqlite").string().c_str(), &db), SQLITE_OK);
-        const std::string sql =
-            "UPDATE UserEmailLog SET queuedTime = queuedTime - " + std::to_string(kWeek) + " WHERE status = 'QUEUED'";
+        const std::string sql = "UPDATE UserEmailLog SET queuedTime = queuedTime - " + std::to_string(kWeek + 60.0)
+            + " WHERE status = 'QUEUED'";
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
@@ -172,7 +174,7 @@ TEST_F(ReportSendingFlowsTest, GetReportNowNamesWhoseReportWentAndTheNextLaunchS
     pointQueueAt(server.url());
     subscribe(kAddress);
     server.answerInTurn({200, 500}, "POST");
-    const GameRun run = play("report-now.taps", 13, 16);
+    const GameRun run = play("report-now.taps", 13, 12);
     const auto sent = posts();
     ASSERT_EQ(sent.size(), 2u) << run.log;
     const std::string accepted = learnerOf(sent[0]);
@@ -192,9 +194,10 @@ TEST_F(ReportSendingFlowsTest, GetReportNowNamesWhoseReportWentAndTheNextLaunchS
     EXPECT_EQ(reportIdOf(all[2]), reportIdOf(sent[1]));
     Rows ended{{accepted, "SENT", "0"}, {refused, "SENT", "1"}};
     std::sort(ended.begin(), ended.end());
-    EXPECT_EQ(queryStore(dataFolder(), "SELECT s.firstname, l.status, l.attempts FROM UserEmailLog l "
-                                       "JOIN Student s ON s.entityId = l.studentId WHERE l.status <> 'QUEUED' "
-                                       "ORDER BY s.firstname"),
+    EXPECT_EQ(queryStore(dataFolder(),
+                         "SELECT s.firstname, l.status, l.attempts FROM UserEmailLog l "
+                         "JOIN Student s ON s.entityId = l.studentId WHERE l.status <> 'QUEUED' "
+                         "ORDER BY s.firstname"),
               ended)
         << "both weeks ended, the refused one after one attempt";
 }
