@@ -79,8 +79,7 @@ void EmailReportSender::sendReports(bool forced) const
         // Where the weekly run waits, no week is started either.
         auto record = weeklyHere ? UserEmailLog::findOrCreateQueuedRecord(subscription->email, *learner->entityId())
                                  : UserEmailLog::findQueuedRecord(*learner->entityId());
-        if (record
-            && (forced || record->isOwed() || (weeklyHere && record->hasCrossedThresholdToSendEmail()))) {
+        if (record && (forced || record->isOwed() || (weeklyHere && record->hasCrossedThresholdToSendEmail()))) {
             due.push_back({learner, std::move(record)});
         }
     }
@@ -120,9 +119,8 @@ void EmailReportSender::sendReports(bool forced) const
                 (accepted[i] ? sent : notSent).push_back(names[i]);
             }
             // Behind the current work, as the answer's own handlers are.
-            MainQueue::getSharedInstance().async([alert = requestedReportsAlert(sent, notSent)] {
-                AlertCenter::defaultCenter().showAlert(alert);
-            });
+            MainQueue::getSharedInstance().async(
+                [alert = requestedReportsAlert(sent, notSent)] { AlertCenter::defaultCenter().showAlert(alert); });
         };
     }
     manager.sendStudentsProgress(reports, std::move(answered), forced);
@@ -134,7 +132,7 @@ void EmailReportSender::stopSendingReports() const
 }
 
 AlertCenter::Alert EmailReportSender::requestedReportsAlert(const std::vector<std::string>& sent,
-                                                             const std::vector<std::string>& notSent)
+                                                            const std::vector<std::string>& notSent)
 {
     if (sent.empty()) {
         return {kNotSentTitle, kNotSentMessage, {kButton}};

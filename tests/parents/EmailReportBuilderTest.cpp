@@ -128,8 +128,7 @@ protected:
         for (const auto& made : skills) {
             auto row = skill(made.id, addition);
             row->setName(std::string(made.name));
-            summary(ann, skillType<SkillTypeAddition>(made.id, row, made.id), made.status)
-                ->setAccuracy(made.accuracy);
+            summary(ann, skillType<SkillTypeAddition>(made.id, row, made.id), made.status)->setAccuracy(made.accuracy);
         }
         save();
     }

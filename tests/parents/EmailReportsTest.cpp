@@ -603,8 +603,8 @@ TEST_F(EmailReportsTest, TheParentWhoAskedIsToldWhoseReportsWent)
         EXPECT_EQ(alerts[0].title, c.title);
         if (c.statuses[0] == 200 && c.statuses[1] != 200) {
             EXPECT_EQ(alerts[0].message,
-                      "We have sent the progress report of " + reportLearner(sent[before])
-                          + ". The report of " + reportLearner(sent[before + 1])
+                      "We have sent the progress report of " + reportLearner(sent[before]) + ". The report of "
+                          + reportLearner(sent[before + 1])
                           + " could not be sent just now; we will try again the next time the game is opened, or "
                             "tap \"Get Report Now!\" to try now.");
         }
@@ -619,10 +619,12 @@ TEST_F(EmailReportsTest, TheAlertNamesEveryLearnerOnItsSide)
         const char* message;
     };
     const Case cases[] = {
-        {{"Mia", "Bo"}, {"Ann"},
+        {{"Mia", "Bo"},
+         {"Ann"},
          "We have sent the progress reports of Mia and Bo. The report of Ann could not be sent just now; we will try "
          "again the next time the game is opened, or tap \"Get Report Now!\" to try now."},
-        {{"Mia"}, {"Bo", "Ann", "Cy"},
+        {{"Mia"},
+         {"Bo", "Ann", "Cy"},
          "We have sent the progress report of Mia. The reports of Bo, Ann and Cy could not be sent just now; we will "
          "try again the next time the game is opened, or tap \"Get Report Now!\" to try now."},
         {{"Mia", "Bo"}, {}, EmailReportSender::kSentMessage},

@@ -241,8 +241,8 @@ struct HttpClient::Worker {
             result.status = 0;
         } else if (!request.headersComplete) {
             // Nothing says the server finished: the request may not have been taken.
-            result.error = "the answer ended inside its headers (HTTP status " + std::to_string(result.status)
-                + " read)";
+            result.error =
+                "the answer ended inside its headers (HTTP status " + std::to_string(result.status) + " read)";
             result.status = 0;
             result.body.clear();
         } else if (result.status < kFirstSuccessStatus || result.status > kLastSuccessStatus) {
