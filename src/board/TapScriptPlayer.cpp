@@ -11,6 +11,7 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/TouchDispatcher.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/services/HttpClient.h"
 
 namespace quorvane {
 
@@ -48,6 +49,14 @@ bool TapScriptPlayer::tap(const ScriptedTap& tap)
             director.endTextEditing();
             break;
         }
+        return true;
+    case ScriptedTap::Kind::WaitForNetwork:
+        if (!HttpClient::sharedClient().waitUntilIdle(NetworkWaitSeconds)) {
+            spdlog::warn("Scripted wait at {} s: the network is still busy after {} s", tap.seconds,
+                         NetworkWaitSeconds);
+            return false;
+        }
+        spdlog::info("Scripted wait at {} s: every request is answered", tap.seconds);
         return true;
     case ScriptedTap::Kind::Cell:
     case ScriptedTap::Kind::Point:

@@ -13,6 +13,7 @@
 #include "data/settings/ServerSettings.h"
 #include "data/util/QuorvaneUtil.h"
 #include "parents/DetailReportBuilder.h"
+#include "parents/QueueMessages.h"
 #include "parents/ReportGroup.h"
 #include "parents/SummaryReportBuilder.h"
 #include "platform/foundation/Base64.h"
@@ -106,7 +107,7 @@ EmailReportData EmailReportBuilder::buildReportFor(const Student& student, const
     const double threshold = ServerSettings::sharedInstance().getConqueringThreshold();
 
     mustache::data values{mustache::data::type::object};
-    values.set(kUnsubscribeKey, unsubscribeToken(subscription.email, unsubscribeListId));
+    values.set(kUnsubscribeKey, unsubscribeQueryValue(subscription.email, unsubscribeListId));
     values.set(kUnsubscribeUrlKey, unsubscribeUrl);
     values.set(kIsConqueringKey, minutes >= threshold);
     values.set(kNameKey, student.firstname().value_or(""));
@@ -134,6 +135,13 @@ std::string EmailReportBuilder::unsubscribeToken(const std::string& email, const
     // backslashes still gives an object with exactly these two members.
     const std::string object = "{\"email\":" + jsonString(email) + ", \"list\": " + jsonString(listId) + "}";
     return Base64::encode(object);
+}
+
+std::string EmailReportBuilder::unsubscribeQueryValue(const std::string& email, const std::string& listId)
+{
+    // A page reading its query takes a bare '+' for a blank, and '/' and
+    // '=' are not the query's own: escaped, the page reads the token back.
+    return QueueMessages::percentEncodeQueryValue(unsubscribeToken(email, listId));
 }
 
 double EmailReportBuilder::minutesPlayedInWeekBefore(const Student& student, CalendarClock::Date now)

@@ -5,7 +5,8 @@
 // learner's first name, the week's minutes of play and whether they reach
 // the remote "conquering" threshold, the doing-well and struggling skills
 // (detail rows), the not-started topics (summary lines), the unsubscribe
-// token and the unsubscribe page of the deployment. Stateless: the report
+// token (percent-encoded for the link's query) and the unsubscribe page of
+// the deployment. Stateless: the report
 // sender makes one per run.
 #include <cstdint>
 #include <string>
@@ -54,6 +55,10 @@ public:
     // The token of the unsubscribe link: the Base64 of the JSON object
     // {"email":<address>, "list": <list id>}, blanks exactly so.
     static std::string unsubscribeToken(const std::string& email, const std::string& listId);
+    // The token as the link's query carries it (the template's
+    // `unsubscribe`): percent-encoded, so its '+', '/' and '=' reach the
+    // unsubscribe page as they are.
+    static std::string unsubscribeQueryValue(const std::string& email, const std::string& listId);
     // The learner's minutes of finished play that started within the week
     // before `now`, summed in one aggregate fetch of whole seconds.
     static double minutesPlayedInWeekBefore(const Student& student, CalendarClock::Date now);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "configuration/AppConfiguration.h"
@@ -30,6 +31,13 @@ void logReportEvent(const char* action)
         std::string(EmailSubscriptionManager::kAnalyticsLabel));
 }
 
+// How the parent knows a learner: the first name, else the login.
+std::string learnerName(const Student& learner)
+{
+    const std::string first = learner.firstname().value_or("");
+    return first.empty() ? learner.login().value_or("") : first;
+}
+
 } // namespace
 
 void EmailReportSender::sendReports(bool forced) const
@@ -48,11 +56,9 @@ void EmailReportSender::sendReports(bool forced) const
         return;
     }
     // The subscription is kept wherever the device is; the weekly reports
-    // go only where they are offered.
-    if (!forced && !util::isIndia()) {
-        spdlog::info(kNotOfferedHere);
-        return;
-    }
+    // go only where they are offered. A report sent and refused is owed
+    // wherever the device is: the parent asked for it, or its week was over.
+    const bool weeklyHere = forced || util::isIndia();
     EmailSubscriptionManager& manager = EmailSubscriptionManager::defaultManager();
     if ((!forced && manager.getReportsInFlight() > 0) || (forced && manager.isSendingRequestedReports())) {
         spdlog::warn(kAlreadySending);
@@ -70,15 +76,21 @@ void EmailReportSender::sendReports(bool forced) const
         if (!learner || !learner->entityId()) {
             continue;
         }
-        auto record = UserEmailLog::findOrCreateQueuedRecord(subscription->email, *learner->entityId());
-        if (forced || record->hasCrossedThresholdToSendEmail()) {
+        // Where the weekly run waits, no week is started either.
+        auto record = weeklyHere ? UserEmailLog::findOrCreateQueuedRecord(subscription->email, *learner->entityId())
+                                 : UserEmailLog::findQueuedRecord(*learner->entityId());
+        if (record && (forced || record->isOwed() || (weeklyHere && record->hasCrossedThresholdToSendEmail()))) {
             due.push_back({learner, std::move(record)});
         }
     }
-    if (!learners.empty()) {
+    if (weeklyHere && !learners.empty()) {
         UserEmailLog::retireQueuedRecordsWithoutLearner();
     }
     if (!forced && due.empty()) {
+        if (!weeklyHere) {
+            spdlog::info(kNotOfferedHere);
+            return;
+        }
         spdlog::warn(kThresholdNotReached);
         logReportEvent("EmailSubscriptionNotSendingReportsThresholdNotReached");
         return;
@@ -90,21 +102,25 @@ void EmailReportSender::sendReports(bool forced) const
         : EmailReportBuilder();
     const std::string templateText = EmailReportBuilder::readTemplate();
     std::vector<EmailReportData> reports;
+    std::vector<std::string> names;
     for (const Due& one : due) {
         EmailReportData report = builder.buildReportFor(*one.learner, templateText, *subscription);
         report.logRecordId = one.record->entityId();
         report.reportId = one.record->reportId();
         reports.push_back(std::move(report));
+        names.push_back(learnerName(*one.learner));
     }
     EmailSubscriptionManager::ReportsAnswered answered;
     if (forced) {
-        answered = [](std::size_t accepted, std::size_t) {
+        answered = [names](const std::vector<bool>& accepted) {
+            std::vector<std::string> sent;
+            std::vector<std::string> notSent;
+            for (std::size_t i = 0; i < names.size() && i < accepted.size(); ++i) {
+                (accepted[i] ? sent : notSent).push_back(names[i]);
+            }
             // Behind the current work, as the answer's own handlers are.
-            MainQueue::getSharedInstance().async([accepted] {
-                AlertCenter::defaultCenter().showAlert(
-                    accepted > 0 ? AlertCenter::Alert{kSentTitle, kSentMessage, {kButton}}
-                                 : AlertCenter::Alert{kNotSentTitle, kNotSentMessage, {kButton}});
-            });
+            MainQueue::getSharedInstance().async(
+                [alert = requestedReportsAlert(sent, notSent)] { AlertCenter::defaultCenter().showAlert(alert); });
         };
     }
     manager.sendStudentsProgress(reports, std::move(answered), forced);
@@ -113,6 +129,34 @@ void EmailReportSender::sendReports(bool forced) const
 void EmailReportSender::stopSendingReports() const
 {
     UserEmailLog::updateStatusQueuedToCancelled();
+}
+
+AlertCenter::Alert EmailReportSender::requestedReportsAlert(const std::vector<std::string>& sent,
+                                                            const std::vector<std::string>& notSent)
+{
+    if (sent.empty()) {
+        return {kNotSentTitle, kNotSentMessage, {kButton}};
+    }
+    if (notSent.empty()) {
+        return {kSentTitle, kSentMessage, {kButton}};
+    }
+    const auto reports = [](const std::vector<std::string>& names) { return names.size() == 1 ? "report" : "reports"; };
+    return {kPartlySentTitle,
+            fmt::format(fmt::runtime(kPartlySentFormat), reports(sent), joinedNames(sent), reports(notSent),
+                        joinedNames(notSent)),
+            {kButton}};
+}
+
+std::string EmailReportSender::joinedNames(const std::vector<std::string>& names)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            joined += i + 1 == names.size() ? " and " : ", ";
+        }
+        joined += names[i];
+    }
+    return joined;
 }
 
 } // namespace quorvane

@@ -43,14 +43,14 @@ HttpClient& clientFor(const DeploymentSettings& deployment)
 struct EmailSubscriptionManager::ReportBatch {
     std::size_t sent = 0;
     std::size_t answered = 0;
-    std::size_t accepted = 0;
+    std::vector<bool> accepted; // by report, in the order given
     bool requested = false;
     EmailSubscriptionManager::ReportsAnswered done;
 
-    void count(bool wasAccepted)
+    void count(std::size_t report, bool wasAccepted)
     {
         ++answered;
-        accepted += wasAccepted ? 1 : 0;
+        accepted[report] = wasAccepted;
         if (answered == sent) {
             settle();
         }
@@ -59,7 +59,7 @@ struct EmailSubscriptionManager::ReportBatch {
     void settle() const
     {
         if (done) {
-            done(accepted, sent);
+            done(accepted);
         }
         if (requested) {
             NotificationCenter::defaultCenter().postNotification(kRequestedReportsSettled);
@@ -194,6 +194,7 @@ void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailRepor
 {
     auto batch = std::make_shared<ReportBatch>();
     batch->sent = reports.size();
+    batch->accepted.assign(reports.size(), false);
     batch->done = std::move(answered);
     batch->requested = requested;
     if (requested) {
@@ -212,7 +213,7 @@ void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailRepor
         MainQueue::getSharedInstance().async([batch, why] {
             for (std::size_t i = 0; i < batch->sent; ++i) {
                 reportAnswered(false, why, std::nullopt);
-                batch->count(false);
+                batch->count(i, false);
             }
         });
         return;
@@ -221,17 +222,18 @@ void EmailSubscriptionManager::sendStudentsProgress(const std::vector<EmailRepor
     const std::string url = deployment->queueUrl(kReportQueue);
     HttpClient& client = clientFor(*deployment);
     reportsInFlight += reports.size();
-    for (const EmailReportData& report : reports) {
+    for (std::size_t index = 0; index < reports.size(); ++index) {
+        const EmailReportData& report = reports[index];
         const std::string firstName = report.student ? report.student->firstname().value_or("") : "";
         const std::string body = QueueMessages::reportBody(deployment->senderLine(), first->email,
                                                            QueueMessages::subject(format, firstName), report.email);
         const auto logRecordId = report.logRecordId;
         client.postForm(
             url, QueueMessages::reportFields(body, report.reportId),
-            [batch, logRecordId](const HttpClient::Result& result) {
+            [batch, logRecordId, index](const HttpClient::Result& result) {
                 --defaultManager().reportsInFlight;
                 reportAnswered(result.succeeded, result.succeeded ? result.body : result.error, logRecordId);
-                batch->count(result.succeeded);
+                batch->count(index, result.succeeded);
             },
             kMaxQueueAnswerBytes);
     }

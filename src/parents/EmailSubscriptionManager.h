@@ -38,8 +38,9 @@ public:
     static constexpr const char* kReportAcceptedAction = "EmailSubscriptionSendReportsSuccess";
     static constexpr const char* kReportFailedAction = "EmailSubscriptionSendReportsFailed";
 
-    // Told once every report of one call has been answered.
-    using ReportsAnswered = std::function<void(std::size_t accepted, std::size_t sent)>;
+    // Told once every report of one call has been answered: for each
+    // report, in the order given, whether the queue accepted it.
+    using ReportsAnswered = std::function<void(const std::vector<bool>& accepted)>;
     // Told once whether the queue accepted a sign-up; false as well when it
     // never left the machine (no deployment, no network).
     using SignUpAnswered = std::function<void(bool accepted)>;

@@ -61,7 +61,6 @@ public:
     static constexpr const char* kGateKey = "parentalGateForContactUs";
 
     static constexpr const char* kInvalidTitle = "Invalid Email";
-    static constexpr const char* kInvalidMessage = "Please enter a valid email address";
     static constexpr const char* kConfirmTitle = "Confirmation Required";
     static constexpr const char* kConfirmMessage = "Click on the link sent to verify your email id";
     static constexpr const char* kSavedTitle = "Address Saved";

@@ -194,8 +194,8 @@ COMMIT;)";
     LoopbackServer server;
 
 private:
-    // Outside India the launch forgets every subscription (the reports
-    // are offered there only).
+    // The weekly run goes only in India; elsewhere the subscription is
+    // kept and its week waits.
     test::ScopedTimeZone timeZone{kIndianZone};
 
     // A first short session stores the subscription's week; then the

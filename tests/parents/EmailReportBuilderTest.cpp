@@ -1,15 +1,20 @@
 // One learner's progress-report e-mail: the week's play time and the
 // conquering flag, the unsubscribe token, the rows handed to the template,
-// HTML escaping, and the shipped template rendered whole.
+// HTML escaping, the shipped template rendered whole, and how well each of
+// its texts stands out from what lies behind it.
 #include "parents/EmailReportBuilder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "data/model/GamePlay.h"
@@ -17,9 +22,11 @@
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
 #include "equations/EquationStoreFixture.h"
+#include "parents/EmailAddressCheck.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/CalendarClock.h"
 #include "platform/foundation/FileLocations.h"
+#include "support/EmailTextContrast.h"
 
 namespace quorvane {
 namespace {
@@ -99,6 +106,33 @@ protected:
         return lines;
     }
 
+    // Ann's addition skills: one doing well (82.4), one struggling (41.5)
+    // and two not started.
+    void giveAnnASkillInEachGroup()
+    {
+        const auto numbers = domain(1);
+        auto addition = topic(10, numbers, "ADD", "A");
+        addition->setName(std::string("Addition"));
+        addition->setSequence(1);
+        const struct {
+            int id;
+            const char* name;
+            const char* status;
+            double accuracy;
+        } skills[] = {
+            {1, "Addition within 10", RecordStatus::COMPLETED, 82.4},
+            {2, "Addition within 20", RecordStatus::IN_PROGRESS, 41.5},
+            {3, "Addition within 30", RecordStatus::NOT_STARTED, 0},
+            {4, "Addition within 40", RecordStatus::NOT_STARTED, 0},
+        };
+        for (const auto& made : skills) {
+            auto row = skill(made.id, addition);
+            row->setName(std::string(made.name));
+            summary(ann, skillType<SkillTypeAddition>(made.id, row, made.id), made.status)->setAccuracy(made.accuracy);
+        }
+        save();
+    }
+
     std::shared_ptr<Student> ann;
     std::shared_ptr<Student> other;
     CalendarClock::Date now;
@@ -159,29 +193,49 @@ TEST_F(EmailReportBuilderTest, TheUnsubscribeTokenIsTheWrittenJsonObjectInBase64
     }
 }
 
+// The unsubscribe page reads the token from its query as every page does,
+// '+' as a blank and %XX as its byte: the link in the shipped template must
+// give it back the token whole, whatever Base64 made of the address.
+TEST_F(EmailReportBuilderTest, TheUnsubscribeLinkGivesThePageTheWholeToken)
+{
+    const auto text = FileLocations::readFile(std::filesystem::path(QUORVANE_TEST_BUNDLE) / "Assets/email/email.html");
+    ASSERT_TRUE(text.has_value());
+    const std::string page = "https://mail.example.org/lists/stop";
+    const struct {
+        const char* address;
+        const char* marks; // what the plain token holds that a query would misread
+    } cases[] = {
+        {"parent@example.com", ""},
+        {"a~b@example.com", "+"},
+        {"a~ab?@example.com", "+/="},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        ASSERT_TRUE(EmailAddressCheck::isValid(c.address));
+        const std::string token = EmailReportBuilder::unsubscribeToken(c.address, "list-7");
+        for (const char* mark = c.marks; *mark != '\0'; ++mark) {
+            ASSERT_NE(token.find(*mark), std::string::npos) << "the case no longer holds " << *mark;
+        }
+        const auto report =
+            EmailReportBuilder("list-7", page).buildReportFor(*ann, *text, EmailSubscription(c.address, false));
+        const std::string start = "href=\"" + page + "?";
+        const auto begin = report.email.find(start);
+        ASSERT_NE(begin, std::string::npos) << report.email;
+        const auto end = report.email.find('"', begin + start.size());
+        ASSERT_NE(end, std::string::npos);
+        const std::string query = report.email.substr(begin + start.size(), end - begin - start.size());
+        ASSERT_EQ(query.rfind("token=", 0), 0u) << query;
+        EXPECT_EQ(query.find_first_of("+/= ", 6), std::string::npos) << query;
+        httplib::Params read;
+        httplib::detail::parse_query_text(query, read);
+        ASSERT_EQ(read.count("token"), 1u) << query;
+        EXPECT_EQ(read.find("token")->second, token);
+    }
+}
+
 TEST_F(EmailReportBuilderTest, TheTemplateGetsTheDetailRowsOfTwoGroupsAndTheSummaryOfTheThird)
 {
-    const auto numbers = domain(1);
-    auto addition = topic(10, numbers, "ADD", "A");
-    addition->setName(std::string("Addition"));
-    addition->setSequence(1);
-    const struct {
-        int id;
-        const char* name;
-        const char* status;
-        double accuracy;
-    } skills[] = {
-        {1, "Addition within 10", RecordStatus::COMPLETED, 82.4},
-        {2, "Addition within 20", RecordStatus::IN_PROGRESS, 41.5},
-        {3, "Addition within 30", RecordStatus::NOT_STARTED, 0},
-        {4, "Addition within 40", RecordStatus::NOT_STARTED, 0},
-    };
-    for (const auto& made : skills) {
-        auto row = skill(made.id, addition);
-        row->setName(std::string(made.name));
-        summary(ann, skillType<SkillTypeAddition>(made.id, row, made.id), made.status)->setAccuracy(made.accuracy);
-    }
-    save();
+    giveAnnASkillInEachGroup();
     const auto lines = probe();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[4], "Addition;Addition within 10 82;");
@@ -215,6 +269,43 @@ TEST_F(EmailReportBuilderTest, TheShippedTemplateRendersEveryPartForAParent)
     EXPECT_NE(html.find("token=eyJlbWFpbCI6ImFAYi5jbyIsICJsaXN0IjogImFiYyJ9\""), std::string::npos);
     EXPECT_EQ(html.find("{{"), std::string::npos);
     EXPECT_EQ(report.student, ann);
+}
+
+// Every text of the shipped e-mail, in each of its forms (a week with a skill
+// in each group and a conquering time, and an empty week), reaches a
+// contrast of 4.5:1 against what it is drawn on; every text colour the
+// template names is among those measured.
+TEST_F(EmailReportBuilderTest, EveryTextOfTheEmailStandsOutFromItsBackground)
+{
+    constexpr double kLeastContrast = 4.5;
+    const auto text = FileLocations::readFile(std::filesystem::path(QUORVANE_TEST_BUNDLE) / "Assets/email/email.html");
+    ASSERT_TRUE(text.has_value());
+    std::set<std::string> colours; // every "color:" the template names
+    for (auto at = text->find("color:"); at != std::string::npos; at = text->find("color:", at + 1)) {
+        if (at == 0 || ((*text)[at - 1] != '-')) {
+            colours.insert(test::trimmedText(text->substr(at + 6, text->find_first_of(";\"", at) - at - 6)));
+        }
+    }
+    const auto emptyWeek = EmailReportBuilder("abc").buildReportFor(*ann, *text, EmailSubscription("a@b.co", false));
+    giveAnnASkillInEachGroup();
+    play(ann, 3600, 1200);
+    const auto fullWeek = EmailReportBuilder("abc").buildReportFor(*ann, *text, EmailSubscription("a@b.co", false));
+    std::set<std::string> measured;
+    std::size_t texts = 0;
+    for (const auto* report : {&emptyWeek, &fullWeek}) {
+        for (const test::EmailText& found : test::textsOfEmail(report->email)) {
+            SCOPED_TRACE("\"" + found.text.substr(0, 60) + "\" in " + found.color + " on " + found.background
+                         + (found.opacity < 1.0 ? " faded to " + std::to_string(found.opacity) : ""));
+            EXPECT_GE(test::contrastOf(found), kLeastContrast);
+            measured.insert(found.color);
+            ++texts;
+        }
+    }
+    EXPECT_GE(texts, 20u);
+    std::vector<std::string> unmeasured;
+    std::set_difference(colours.begin(), colours.end(), measured.begin(), measured.end(),
+                        std::back_inserter(unmeasured));
+    EXPECT_EQ(unmeasured, std::vector<std::string>{}) << "a text colour no text was measured in";
 }
 
 TEST_F(EmailReportBuilderTest, BuildReportsRendersOneReportPerLearnerFromTheBundledTemplate)

@@ -79,6 +79,13 @@ std::string field(const LoopbackServer::Received& request, const std::string& na
     return found == request.params.end() ? std::string("<missing>") : found->second;
 }
 
+// The learner a report message is about: its subject's last word.
+std::string reportLearner(const LoopbackServer::Received& post)
+{
+    const auto lines = linesOf(field(post, "MessageBody"));
+    return lines.size() < 3 ? std::string("<no subject>") : lines[2].substr(lines[2].rfind(' ') + 1);
+}
+
 class EmailReportsTest : public StoreTestFixture {
 protected:
     void SetUp() override
@@ -562,6 +569,113 @@ TEST_F(EmailReportsTest, EachLearnersReportIsSettledByItsOwnAnswer)
     EXPECT_EQ(field(again[2], "MessageAttribute.1.Value.StringValue"),
               field(first[1], "MessageAttribute.1.Value.StringValue"));
     EXPECT_EQ(reread(waiting)->status(), "SENT");
+}
+
+// A parent who asked for the reports is told whose went and whose will be
+// tried again, by name; "Reports Sent!" only when every one went.
+TEST_F(EmailReportsTest, TheParentWhoAskedIsToldWhoseReportsWent)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> statuses; // in the order the reports arrive
+        const char* title;
+    };
+    const Case cases[] = {
+        {"both accepted", {200, 200}, "Reports Sent!"},
+        {"one accepted, one refused", {200, 500}, "Some Reports Sent"},
+        {"both refused", {500, 503}, "Unable to send reports!"},
+    };
+    addLearner("Ann");
+    addLearner("Bo");
+    storeSubscription(kAddress);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserEmailLog::updateStatusQueuedToCancelled();
+        AlertCenter::defaultCenter().resetForTesting();
+        const std::size_t before = posts().size();
+        server.answerInTurn(c.statuses, "POST");
+        EmailReportSender().sendReports(true);
+        settle();
+        const auto sent = posts();
+        ASSERT_EQ(sent.size(), before + 2);
+        const auto alerts = AlertCenter::defaultCenter().pendingAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, c.title);
+        if (c.statuses[0] == 200 && c.statuses[1] != 200) {
+            EXPECT_EQ(alerts[0].message,
+                      "We have sent the progress report of " + reportLearner(sent[before]) + ". The report of "
+                          + reportLearner(sent[before + 1])
+                          + " could not be sent just now; we will try again the next time the game is opened, or "
+                            "tap \"Get Report Now!\" to try now.");
+        }
+    }
+}
+
+TEST_F(EmailReportsTest, TheAlertNamesEveryLearnerOnItsSide)
+{
+    struct Case {
+        std::vector<std::string> sent;
+        std::vector<std::string> notSent;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"Mia", "Bo"},
+         {"Ann"},
+         "We have sent the progress reports of Mia and Bo. The report of Ann could not be sent just now; we will try "
+         "again the next time the game is opened, or tap \"Get Report Now!\" to try now."},
+        {{"Mia"},
+         {"Bo", "Ann", "Cy"},
+         "We have sent the progress report of Mia. The reports of Bo, Ann and Cy could not be sent just now; we will "
+         "try again the next time the game is opened, or tap \"Get Report Now!\" to try now."},
+        {{"Mia", "Bo"}, {}, EmailReportSender::kSentMessage},
+        {{}, {"Mia", "Bo"}, EmailReportSender::kNotSentMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto alert = EmailReportSender::requestedReportsAlert(c.sent, c.notSent);
+        EXPECT_EQ(alert.message, c.message);
+        EXPECT_EQ(alert.buttons, std::vector<std::string>{"OK"});
+    }
+}
+
+// A report the parent asked for and the queue refused is owed: it goes at
+// the next trigger, alone and under its first id, not when its learner's
+// week ends, and outside India too, where the weekly run waits.
+TEST_F(EmailReportsTest, ARefusedReportGoesAgainAtTheNextTriggerWhereverTheDeviceIs)
+{
+    const std::map<std::string, std::int32_t> learners{{"Ann", addLearner("Ann")}, {"Bo", addLearner("Bo")}};
+    storeSubscription(kAddress);
+    for (const char* zone : {"Asia/Kolkata", "Europe/London"}) {
+        SCOPED_TRACE(zone);
+        setTimeZone(zone);
+        UserEmailLog::updateStatusQueuedToCancelled();
+        const std::size_t before = posts().size();
+        server.answerInTurn({200, 500}, "POST");
+        EmailReportSender().sendReports(true);
+        settle();
+        const auto first = posts();
+        ASSERT_EQ(first.size(), before + 2);
+        const std::string refused = reportLearner(first[before + 1]);
+        const auto owed = UserEmailLog::findQueuedRecord(learners.at(refused));
+        ASSERT_TRUE(owed);
+        EXPECT_EQ(owed->attempts(), 1);
+        EXPECT_TRUE(owed->isOwed());
+
+        clock().advance(60.0); // a launch a minute later, the week far from over
+        EmailReportSender().sendReports(false);
+        settle();
+        const auto again = posts();
+        ASSERT_EQ(again.size(), before + 3) << "only the refused report goes again";
+        EXPECT_EQ(reportLearner(again.back()), refused);
+        EXPECT_EQ(field(again.back(), "MessageAttribute.1.Value.StringValue"),
+                  field(first[before + 1], "MessageAttribute.1.Value.StringValue"));
+        EXPECT_EQ(reread(owed)->status(), "SENT");
+
+        // Nothing is owed now and no week is over.
+        EmailReportSender().sendReports(false);
+        settle();
+        EXPECT_EQ(posts().size(), before + 3);
+    }
 }
 
 // A report the queue took but whose answer never came back (the timeout

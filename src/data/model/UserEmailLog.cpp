@@ -47,16 +47,21 @@ Predicate hasNoLearner()
 
 } // namespace
 
+std::shared_ptr<UserEmailLog> UserEmailLog::findQueuedRecord(std::int32_t studentId)
+{
+    const auto own = fetchWithPredicate(isQueued() && key(Attributes::studentId.name) == studentId,
+                                        SortDescriptor(Attributes::queuedTime.name, false), defaultContext(), 1);
+    return own.empty() ? nullptr : own.front();
+}
+
 std::shared_ptr<UserEmailLog> UserEmailLog::findOrCreateQueuedRecord(const std::string& email, std::int32_t studentId)
 {
     const auto context = defaultContext();
     const SortDescriptor newestFirst(Attributes::queuedTime.name, false);
-    const auto own =
-        fetchWithPredicate(isQueued() && key(Attributes::studentId.name) == studentId, newestFirst, context, 1);
-    if (!own.empty()) {
-        own.front()->setEmail(email);
+    if (const auto own = findQueuedRecord(studentId)) {
+        own->setEmail(email);
         context->save();
-        return own.front();
+        return own;
     }
     const auto older = fetchWithPredicate(isQueued() && hasNoLearner(), newestFirst, context, 1);
     auto record = createQueuedRequest(email, context);
@@ -173,6 +178,11 @@ bool UserEmailLog::hasCrossedThresholdToSendEmail() const
     }
     const auto week = std::chrono::round<StoreDate::duration>(std::chrono::duration<double>(kSecondsBetweenReports));
     return now() >= *queued + week;
+}
+
+bool UserEmailLog::isOwed() const
+{
+    return status() == RecordStatus::QUEUED && attempts().value_or(0) > 0;
 }
 
 std::shared_ptr<User> UserEmailLog::user() const

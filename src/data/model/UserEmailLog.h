@@ -5,7 +5,8 @@
 // Each learner's newest "QUEUED" record is that learner's current week: the
 // report goes once seven days have passed since it was queued; its own
 // accepted answer turns it "SENT" and starts the learner's next week, so one
-// learner's refused report never ends another's week. Records of stores
+// learner's refused report never ends another's week; a refused one counts
+// an attempt, and a record with attempts is owed at the next trigger. Records of stores
 // older than the learner column have no learner; the first run hands their
 // week on to every learner. Main thread.
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
     // record without a learner (an older store's) when there is one, else
     // starts now. Saved.
     static std::shared_ptr<UserEmailLog> findOrCreateQueuedRecord(const std::string& email, std::int32_t studentId);
+    // The learner's newest "QUEUED" record, or none; nothing is created.
+    static std::shared_ptr<UserEmailLog> findQueuedRecord(std::int32_t studentId);
     // Queued records without a learner become "CANCELLED" once every
     // learner has a week of its own. Saved.
     static void retireQueuedRecordsWithoutLearner();
@@ -65,6 +68,9 @@ public:
 
     // Whether a week has passed since this record was queued.
     bool hasCrossedThresholdToSendEmail() const;
+    // This week's report was sent and refused (or not answered): it is
+    // owed, and goes at the next trigger however much of the week is left.
+    bool isOwed() const;
     // This record's report was accepted: "SENT" with a sent time of now.
     // False, changing nothing, when it is no longer "QUEUED". Saved.
     bool markSent();

@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kPointWord = "pt";
 constexpr const char* kTypeWord = "type";
 constexpr const char* kKeyWord = "key";
+constexpr const char* kWaitWord = "wait";
+constexpr const char* kNetworkWord = "network";
 
 struct KeyName {
     const char* name;
@@ -127,10 +129,11 @@ TapScript::Result TapScript::parse(std::string_view text)
         const bool typing = words.size() >= 2 && words[1] == kTypeWord;
         const bool key = words.size() >= 2 && words[1] == kKeyWord;
         const bool point = words.size() == 4 && words[1] == kPointWord;
-        if (words.size() != 3 && !point && !typing && !key) {
+        const bool waiting = words.size() >= 2 && words[1] == kWaitWord;
+        if (words.size() != 3 && !point && !typing && !key && !waiting) {
             return failure(lineNumber,
                            "expected '<seconds> <column> <row>', '<seconds> pt <x> <y>', '<seconds> type "
-                           "<text>' or '<seconds> key <Return|BackSpace|Escape>'");
+                           "<text>', '<seconds> key <Return|BackSpace|Escape>' or '<seconds> wait network'");
         }
         const auto seconds = numberOf(words[0], 0.0, kMaxSeconds);
         if (!seconds) {
@@ -155,6 +158,11 @@ TapScript::Result TapScript::parse(std::string_view text)
             }
             tap.kind = ScriptedTap::Kind::Key;
             tap.key = name->key;
+        } else if (waiting) {
+            if (words.size() != 3 || words[2] != kNetworkWord) {
+                return failure(lineNumber, "a wait is 'wait network'");
+            }
+            tap.kind = ScriptedTap::Kind::WaitForNetwork;
         } else if (point) {
             const auto x = numberOf(words[2], -kMaxCoordinate, kMaxCoordinate);
             const auto y = numberOf(words[3], -kMaxCoordinate, kMaxCoordinate);

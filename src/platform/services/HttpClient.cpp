@@ -68,6 +68,10 @@ struct HttpClient::Request {
     std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes;
     std::string answer;
     bool answerTooLarge = false;
+    // Whether the last block of headers ended with its blank line: a
+    // connection closed after the status line leaves curl content, but the
+    // answer is not whole.
+    bool headersComplete = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     // curl's write callback. Taking less than it offers stops the transfer.
@@ -80,6 +84,22 @@ struct HttpClient::Request {
             return 0;
         }
         request.answer.append(data, bytes);
+        return bytes;
+    }
+
+    // curl's header callback: one call a header line, the status line and
+    // the blank line that ends the block included. A new status line (after
+    // "100 Continue") starts a new block.
+    static size_t headerLine(char* data, size_t size, size_t count, void* target)
+    {
+        auto& request = *static_cast<Request*>(target);
+        const size_t bytes = size * count;
+        const std::string_view line(data, bytes);
+        if (line.rfind("HTTP/", 0) == 0) {
+            request.headersComplete = false;
+        } else if (line == "\r\n" || line == "\n") {
+            request.headersComplete = true;
+        }
         return bytes;
     }
 
@@ -158,6 +178,8 @@ struct HttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->timeoutMilliseconds);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Request::append);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, Request::headerLine);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
         // Refused before the body comes when the answer says its length.
         curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxAnswerBytes));
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorText);
@@ -217,6 +239,12 @@ struct HttpClient::Worker {
         } else if (code != CURLE_OK) {
             result.error = request.errorText[0] != '\0' ? request.errorText : curl_easy_strerror(code);
             result.status = 0;
+        } else if (!request.headersComplete) {
+            // Nothing says the server finished: the request may not have been taken.
+            result.error =
+                "the answer ended inside its headers (HTTP status " + std::to_string(result.status) + " read)";
+            result.status = 0;
+            result.body.clear();
         } else if (result.status < kFirstSuccessStatus || result.status > kLastSuccessStatus) {
             result.error = "HTTP status " + std::to_string(result.status);
         } else {

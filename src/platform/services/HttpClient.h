@@ -24,12 +24,13 @@ namespace quorvane {
 
 class HttpClient {
 public:
-    // What a request came to. `succeeded` for a status 200 to 299; any
-    // other status, a refusal, a name that does not resolve, a timeout or an
-    // answer longer than its bound is a failure with its reason.
+    // What a request came to. `succeeded` for a whole answer (its headers
+    // ended, its body as long as it said) of status 200 to 299; any other
+    // status, a refusal, a name that does not resolve, a timeout, an answer
+    // cut off or longer than its bound is a failure with its reason.
     struct Result {
         bool succeeded = false;
-        long status = 0; // 0 when no answer came at all, or it was too long
+        long status = 0; // 0 when no whole answer came, or it was too long
         std::string body;
         std::string error; // empty on success
         bool tooLarge = false; // the answer passed its bound and was dropped

@@ -110,6 +110,25 @@ TEST(TapScriptTest, TypedTextAndKeysAreReadAsAKeyboardWouldSendThem)
     EXPECT_TRUE(TapScript::parse("1 type " + longest).ok());
 }
 
+TEST(TapScriptTest, AWaitForTheNetworkIsReadOnlyWhole)
+{
+    const auto result = TapScript::parse("3 wait network\r\n 1\twait  network \n");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.taps.size(), 2U);
+    for (const auto& tap : result.taps) {
+        EXPECT_EQ(tap.kind, ScriptedTap::Kind::WaitForNetwork);
+        EXPECT_TRUE(tap.text.empty());
+    }
+    EXPECT_DOUBLE_EQ(result.taps[0].seconds, 1.0);
+    for (const char* bad : {"1 wait", "1 wait 5", "1 wait Network", "1 wait network now", "1 wait network 5"}) {
+        SCOPED_TRACE(bad);
+        const auto refused = TapScript::parse(bad);
+        EXPECT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.taps.empty());
+        EXPECT_EQ(refused.error.rfind("line 1: a wait is 'wait network'", 0), 0U) << refused.error;
+    }
+}
+
 TEST(TapScriptTest, StepsOfEveryKindKeepTheirOrderWithinATime)
 {
     const auto result = TapScript::parse("3 key Return\n1 pt 10 20\n3 type Bo\n1 type A\n");

@@ -10,6 +10,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/RawAnswerServer.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -133,6 +134,54 @@ TEST_F(HttpClientTest, EveryWayOfNotBeingAcceptedIsAFailureWithItsReason)
             EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
                       std::chrono::duration<double>(kHeldAnswer).count())
                 << "the client gave up before the answer came";
+        }
+    }
+}
+
+// A connection closed before its answer is whole leaves no way to know the
+// request was taken: only an answer whose headers ended, and whose body is
+// as long as they say, succeeds, for a GET and a form POST alike.
+TEST_F(HttpClientTest, OnlyAWholeAnswerSucceeds)
+{
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"the status line alone", "HTTP/1.1 200 OK\r\n", false},
+        {"a header, no blank line", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n", false},
+        {"the status line without its end", "HTTP/1.1 200 OK", false},
+        {"a body shorter than its length", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nabc", false},
+        {"a chunk cut off", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabc", false},
+        {"a body read to the close", "HTTP/1.1 200 OK\r\n\r\nabc", true},
+        {"a body of its length", "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc", true},
+    };
+    for (const Case& c : cases) {
+        for (const bool post : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (post ? ", POST" : ", GET"));
+            test::RawAnswerServer server(c.answer);
+            HttpClient client;
+            const std::string url = server.url() + "/42/queue";
+            // Long enough for curl to wait for "100 Continue" as a report's POST does.
+            const std::string longField(4096, 'b');
+            const auto answer = answerOf(client, [&](auto done) {
+                if (post) {
+                    client.postForm(url, {{"Action", "SendMessage"}, {"MessageBody", longField}}, done);
+                } else {
+                    client.get(url, done);
+                }
+            });
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(server.received().size(), 1u);
+            EXPECT_EQ(answer->succeeded, c.succeeds) << answer->error;
+            if (c.succeeds) {
+                EXPECT_EQ(answer->status, 200);
+                EXPECT_EQ(answer->body, "abc");
+            } else {
+                EXPECT_EQ(answer->status, 0) << "no status of an answer that did not come whole";
+                EXPECT_FALSE(answer->error.empty());
+            }
         }
     }
 }
