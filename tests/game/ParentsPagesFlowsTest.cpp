@@ -84,19 +84,17 @@ protected:
     void writeDeployment(const std::string& supportAddress) const
     {
         std::filesystem::create_directories(dataFolder());
-        std::ofstream(dataFolder() / "deployment.json")
-            << nlohmann::json{{"queueEndpoint", server.url()},  {"queueAccount", kAccount},
-                              {"groupingId", "1234"},           {"supportAddress", supportAddress},
-                              {"unsubscribeListId", "list-7"},  {"privacyPolicyUrl", kPrivacyPage},
-                              {"requestTimeoutSeconds", 5}}
-                   .dump();
+        std::ofstream(dataFolder() / "deployment.json") << nlohmann::json{
+            {"queueEndpoint", server.url()},    {"queueAccount", kAccount},      {"groupingId", "1234"},
+            {"supportAddress", supportAddress}, {"unsubscribeListId", "list-7"}, {"privacyPolicyUrl", kPrivacyPage},
+            {"requestTimeoutSeconds", 5}}.dump();
     }
 
     GameRun play(const std::string& fixture, int seconds, const std::vector<std::string>& more = {},
                  const std::string& environment = {})
     {
-        std::vector<std::string> arguments{"--seed", "7", "--taps", flowFixture(fixture), "--seconds",
-                                           std::to_string(seconds)};
+        std::vector<std::string> arguments{
+            "--seed", "7", "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds)};
         arguments.insert(arguments.end(), more.begin(), more.end());
         GameRun run = runGame(dataFolder(), arguments, dataHome(), environment);
         EXPECT_EQ(run.exitCode, 0) << run.log;
@@ -172,8 +170,8 @@ TEST_F(ParentsPagesFlowsTest, TheReportTabsListsStayOnTheirCard)
         int sectionPixels = 0;
         for (double y = 0.955 * device.height; y < device.height; y += 1.0) {
             for (const double share : {0.3, 0.5, 0.8}) {
-                const Color c = image->getPixel(static_cast<int>(share * device.width * scale),
-                                                static_cast<int>(y * scale));
+                const Color c =
+                    image->getPixel(static_cast<int>(share * device.width * scale), static_cast<int>(y * scale));
                 for (const auto& section : kSections) {
                     if (std::abs(c.r * 255.0 - section[0]) <= kTolerance
                         && std::abs(c.g * 255.0 - section[1]) <= kTolerance
@@ -235,8 +233,7 @@ TEST_F(ParentsPagesFlowsTest, ALinkNothingOpensTellsTheParentWhatToCopy)
         std::string copied;
     } cases[] = {
         {"support-write-to-us.taps",
-         std::string("Alert \"No Mail Program\": No mail program opened. Please write to ") + kSupport + ".",
-         kSupport},
+         std::string("Alert \"No Mail Program\": No mail program opened. Please write to ") + kSupport + ".", kSupport},
         {"subscribe-privacy-policy.taps",
          std::string("Alert \"Link Not Opened\": No browser opened the page. Copy the link into your browser: ")
              + kPrivacyPage,

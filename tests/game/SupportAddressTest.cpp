@@ -33,11 +33,12 @@ protected:
 
     static void deploy(const std::string& supportAddress)
     {
-        std::ofstream(FileLocations::documentsDirectory() / DeploymentSettings::kDataFolderFile)
-            << nlohmann::json{{"queueEndpoint", "http://127.0.0.1:9"}, {"queueAccount", "1"},
-                              {"groupingId", "1"},                     {"supportAddress", supportAddress},
-                              {"unsubscribeListId", "list"}}
-                   .dump();
+        std::ofstream(FileLocations::documentsDirectory() / DeploymentSettings::kDataFolderFile) << nlohmann::json{
+            {"queueEndpoint", "http://127.0.0.1:9"},
+            {"queueAccount", "1"},
+            {"groupingId", "1"},
+            {"supportAddress", supportAddress},
+            {"unsubscribeListId", "list"}}.dump();
         DeploymentSettings::resetForTesting();
     }
 
@@ -73,8 +74,8 @@ TEST_F(SupportAddressTest, HomeAndTheSupportPageNameTheDeploymentsAddress)
         deploy(entry.address);
 
         ASSERT_TRUE(open("Home"));
-        const auto contact = std::dynamic_pointer_cast<Label>(
-            director().getRunningScene()->getChildByName("contact", true));
+        const auto contact =
+            std::dynamic_pointer_cast<Label>(director().getRunningScene()->getChildByName("contact", true));
         ASSERT_NE(contact, nullptr);
         EXPECT_EQ(contact->getString(), std::string("@numblewick  |  nmbl.fun  |  ") + entry.address);
         const double view = director().getWinSize().width;

@@ -74,9 +74,10 @@ protected:
 TEST_F(EmailReportListsTest, EachFigureIsAScoreWithinNoughtAndAHundred)
 {
     // One wrong answer leaves its type at -10 and the untouched one at 100.
-    make(ann, {{1, "Add within 100", {{RecordStatus::IN_PROGRESS, -10.0}, {RecordStatus::IN_PROGRESS, 100.0}}, true},
-                {2, "Add within 1000", {{RecordStatus::IN_PROGRESS, -10.0}, {RecordStatus::NOT_STARTED, 0.0}}, true},
-                {3, "Add within 2000", {{RecordStatus::COMPLETED, 130.0}}, true}});
+    make(ann,
+         {{1, "Add within 100", {{RecordStatus::IN_PROGRESS, -10.0}, {RecordStatus::IN_PROGRESS, 100.0}}, true},
+          {2, "Add within 1000", {{RecordStatus::IN_PROGRESS, -10.0}, {RecordStatus::NOT_STARTED, 0.0}}, true},
+          {3, "Add within 2000", {{RecordStatus::COMPLETED, 130.0}}, true}});
     const std::string html = shippedReport(*ann);
     EXPECT_NE(html.find("Add within 100 <span"), std::string::npos) << html;
     const struct {
@@ -117,9 +118,10 @@ TEST_F(EmailReportListsTest, OnlySwitchedOnSkillsWaitAlongTheAdventure)
         SCOPED_TRACE(entry.name);
         auto learner = entry.id == 1 ? ann : student(entry.id);
         const int skillIds = 10 * entry.id;
-        make(learner, {{skillIds + 1, "Add within 5", {{RecordStatus::NOT_STARTED, 0.0}}, entry.earlierSkillsOn},
-                       {skillIds + 2, "Add within 10", {{RecordStatus::NOT_STARTED, 0.0}}, entry.earlierSkillsOn},
-                       {skillIds + 3, "Add within 100", {{RecordStatus::NOT_STARTED, 0.0}}, true}});
+        make(learner,
+             {{skillIds + 1, "Add within 5", {{RecordStatus::NOT_STARTED, 0.0}}, entry.earlierSkillsOn},
+              {skillIds + 2, "Add within 10", {{RecordStatus::NOT_STARTED, 0.0}}, entry.earlierSkillsOn},
+              {skillIds + 3, "Add within 100", {{RecordStatus::NOT_STARTED, 0.0}}, true}});
         const std::string html = shippedReport(*learner);
         const auto waiting = html.find("Skills waiting further along the adventure.");
         const auto off = html.find(">Switched off<");

@@ -60,9 +60,9 @@ TEST_F(PrivacyPageTest, TheLinkOpensTheDeploymentsPage)
 
 TEST_F(PrivacyPageTest, APrivacyValueThatIsNoPageAddressIsRefused)
 {
-    for (const nlohmann::json& refused : {nlohmann::json("ftp://www.example.org/privacy"),
-                                          nlohmann::json("https://www.example.org/privacy?from=app"),
-                                          nlohmann::json("www.example.org/privacy"), nlohmann::json(7)}) {
+    for (const nlohmann::json& refused :
+         {nlohmann::json("ftp://www.example.org/privacy"), nlohmann::json("https://www.example.org/privacy?from=app"),
+          nlohmann::json("www.example.org/privacy"), nlohmann::json(7)}) {
         SCOPED_TRACE(refused.dump());
         const auto loaded = DeploymentSettings::parse(deployment(refused).dump());
         EXPECT_FALSE(loaded.settings);

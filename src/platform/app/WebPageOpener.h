@@ -23,7 +23,8 @@ public:
     // turns of the main queue: nothing while it runs, then true or false).
     // A launcher that only knows whether it started answers a bool.
     struct Launch {
-        Launch(bool started) : started(started) {} // NOLINT: a bool is a launch that tells no ending
+        // Not explicit: a launcher that answers a bool tells no ending.
+        Launch(bool started) : started(started) {}
         Launch(bool started, std::function<std::optional<bool>()> ended) : started(started), ended(std::move(ended)) {}
         bool started = false;
         std::function<std::optional<bool>()> ended;
