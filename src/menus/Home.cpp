@@ -507,11 +507,20 @@ Point Home::addSelectPlayerImage()
     return position;
 }
 
+std::string Home::contactText()
+{
+    const std::string address = supportAddress.isInstalled() ? supportAddress() : std::string();
+    return address.empty() ? std::string(ContactPrefix) : std::string(ContactPrefix) + ContactSeparator + address;
+}
+
 void Home::addConnectWithUsLabels()
 {
     const Size view = getWinSize();
-    auto label = Label::create(ContactText, FontUtil::headerFontMedium(), FontUtil::mediumFontSize());
+    auto label = Label::create(contactText(), FontUtil::headerFontMedium(), FontUtil::mediumFontSize());
     label->setName("contact");
+    if (const double width = label->getContentSize().width; width > ContactMaxWidthShare * view.width) {
+        label->setScale(ContactMaxWidthShare * view.width / width);
+    }
     label->setColor(kCaptionRim);
     label->setPosition(Point{view.width / 2.0, view.height / 6.0});
     label->setOpacity(ContactOpacity);

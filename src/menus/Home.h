@@ -12,6 +12,7 @@
 #include "menus/SelectUserDelegate.h"
 #include "menus/SkillFilterDoneDelegate.h"
 #include "platform/engine/Point.h"
+#include "platform/foundation/ServiceSlot.h"
 #include "shell/screens/QuorvaneActLayerBase.h"
 #include "shell/widgets/IconWithText.h"
 
@@ -58,8 +59,12 @@ public:
     static constexpr const char* DefaultLearnerLogin = "learner";
     static constexpr std::int32_t DefaultLearnerGrade = 1;
     static constexpr const char* DefaultLearnerWarning = "Added default user - learner!";
-    // Short enough to stay between the corner buttons at its size.
-    static constexpr const char* ContactText = "@numblewick  |  nmbl.fun  |  hi@nmbl.fun";
+    // The contact line: our handle and site, then the support address the
+    // Support page names (the deployment's), drawn smaller when it would
+    // reach the corner buttons.
+    static constexpr const char* ContactPrefix = "@numblewick  |  nmbl.fun";
+    static constexpr const char* ContactSeparator = "  |  ";
+    static constexpr double ContactMaxWidthShare = 0.6;
     static constexpr const char* WorldButtonFormat = "Assets/image/quorvane/%@/button";
     static constexpr const char* ControlsFolder = "Assets/image/quorvane/login/controls/";
     static constexpr const char* HeroImage = "Assets/image/quorvane/login/controls/max.png";
@@ -84,6 +89,13 @@ public:
     static constexpr const char* OurAppsGateFailedAction = "OurAppsGateFailed";
     static constexpr const char* OurAppsGateKey = "parentalGateForOurApps";
     static constexpr double CrossPromotionDelaySeconds = 0.5;
+
+    // The support address, as the parents' area knows it from the
+    // deployment (installed by its registration); while empty, the contact
+    // line names no address.
+    static inline ServiceSlot<std::function<std::string()>> supportAddress;
+    // The contact line's text.
+    static std::string contactText();
 
     // A scene holding a new menu; `fade` makes its buttons fade in over 2.5 s.
     static std::shared_ptr<SceneNode> scene(bool fade);

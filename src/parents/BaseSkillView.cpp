@@ -353,7 +353,7 @@ void BaseSkillView::addAccordionViewWithSections(const std::vector<FenwoAccordio
                          szWin.width - szWin.height * 2.0 * kMargin / kReferenceHeight, height});
     stack->setTag(AccordionTag);
     const auto y0 = static_cast<float>(getYOffset());
-    scrollView = OverlayScrollView::create(Rect{0.0, y0, szWin.width, szWin.height - y0});
+    scrollView = OverlayScrollView::create(Rect{0.0, y0, szWin.width, std::max(0.0, getScrollAreaBottom() - y0)});
     scrollView->setScrollEnabled(true);
     scrollView->setScrollContentSize(Size{szWin.width, height});
     scrollView->setTag(ScrollViewTag);

@@ -167,6 +167,12 @@ public:
     float getSkillMultiplicationFactor() const;
     static bool isIpad();
 
+    // Where the scroll area ends, in points from the view's top: the view's
+    // bottom unless set. A page that draws a card under the lists (the
+    // parents' scene) sets its card's bottom, so the lists stay on it.
+    void setScrollAreaBottom(double y) { scrollAreaBottom = y; }
+    double getScrollAreaBottom() const { return scrollAreaBottom.value_or(szWin.height); }
+
     // --- what the views and their tests read ---
     const Size& getWinSize() const { return szWin; }
     float getMultiplicationFactor() const { return multiplicationFactor; }
@@ -199,6 +205,7 @@ private:
     Point backgroundPosition;
     Size backgroundContentSize;
     bool hideChangeStudentControl = false;
+    std::optional<double> scrollAreaBottom;
     float multiplicationFactor = TabletMultiplicationFactor;
     std::shared_ptr<ReportBuilder> reportBuilder;
     std::shared_ptr<OverlayScrollView> scrollView;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/settings/ServerSettings.h"
+#include "parents/DeploymentSettings.h"
 #include "parents/SocialView.h"
 #include "parents/SubscribeMe.h"
 #include "platform/app/OverlayAnimation.h"
@@ -150,7 +151,13 @@ void ContactUsParentView::addPrivacyPolicy()
 void ContactUsParentView::onPrivacyPolicyButtonClicked()
 {
     QuorvaneCocosUtil::getSharedInstance().playBleep();
-    WebPageOpener::getSharedInstance().openURL(kPrivacyPolicyURL);
+    WebPageOpener::getSharedInstance().openURL(privacyPolicyURL());
+}
+
+std::string ContactUsParentView::privacyPolicyURL()
+{
+    const auto& deployment = DeploymentSettings::current();
+    return deployment ? deployment->privacyPolicyUrl : std::string(DeploymentSettings::kDefaultPrivacyPolicyUrl);
 }
 
 void ContactUsParentView::onExit()

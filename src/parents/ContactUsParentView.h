@@ -37,7 +37,6 @@ public:
     static constexpr const char* kRateUsIconPath = "Assets/image/quorvane/allWorlds/button/%@.png";
     static constexpr const char* kRateUsAction = "RateUsContactUsClicked";
     static constexpr const char* kPrivacyPolicyText = "Privacy Policy";
-    static constexpr const char* kPrivacyPolicyURL = "http://www.quorvane.example/privacy-policy";
     static constexpr double kPrivacyFadeSeconds = 0.5;
     // Icons of the row under the title, as shares of the view height.
     static constexpr double kRateUsIconHeightShare = 1.0 / 7.0;
@@ -60,6 +59,9 @@ public:
     void addPrivacyPolicy();
     void onRateUsButtonClicked(const std::any& sender, int isTouchStarted);
     void onPrivacyPolicyButtonClicked();
+    // The deployment's privacy page (a built-in one only when deployment.json
+    // cannot be used).
+    static std::string privacyPolicyURL();
 
     const std::shared_ptr<OverlayLinkLabel>& getPrivacyPolicyLabel() const { return privacyPolicy; }
 

@@ -153,6 +153,13 @@ DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
             }
             settings.unsubscribeUrl = page->get<std::string>();
         }
+        if (const auto page = root.find("privacyPolicyUrl"); page != root.end()) {
+            if (!page->is_string() || !isPageAddress(page->get<std::string>())) {
+                throw std::runtime_error(
+                    "\"privacyPolicyUrl\" must be an http:// or https:// address without a query or fragment");
+            }
+            settings.privacyPolicyUrl = page->get<std::string>();
+        }
         if (const auto timeout = root.find("requestTimeoutSeconds"); timeout != root.end()) {
             // Written so that NaN fails too.
             if (!timeout->is_number() || !(timeout->get<double>() >= kMinRequestTimeoutSeconds)

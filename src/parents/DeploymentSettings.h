@@ -1,8 +1,8 @@
 #pragma once
 // The values of one deployment of the e-mail reports: where the message
 // queue lives, the mailing list's grouping id, the support address the
-// reports come from (and the Support page names), and the list id and page
-// of the unsubscribe link. Read from
+// reports come from (and the Support page and the home screen name), the
+// list id and page of the unsubscribe link, and the privacy page. Read from
 // Assets/json/deployment.json of the bundle, or from a deployment.json in
 // the data folder, which wins (a staging queue, or a test's loopback fake).
 // Main thread; read once and kept until resetForTesting().
@@ -24,6 +24,9 @@ public:
     // The unsubscribe page of a deployment file that names none (files
     // written before the page became a setting).
     static constexpr const char* kDefaultUnsubscribeUrl = "https://reports.example.invalid/unsubscribe";
+    // The privacy page of a deployment file that names none, and of a game
+    // without a usable one.
+    static constexpr const char* kDefaultPrivacyPolicyUrl = "http://www.quorvane.example/privacy-policy";
 
     struct Loaded;
 
@@ -51,6 +54,8 @@ public:
     // The page the report's unsubscribe link opens; "?token=..." follows.
     std::string unsubscribeUrl = kDefaultUnsubscribeUrl;
     double requestTimeoutSeconds = 30.0;
+    // The page the Subscribe tab's "Privacy Policy" link opens.
+    std::string privacyPolicyUrl = kDefaultPrivacyPolicyUrl;
     // Where the remote settings come from when the command line names no
     // source: a file or an http(s) address; empty for none.
     std::string remoteSettings;

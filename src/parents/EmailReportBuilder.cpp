@@ -54,6 +54,7 @@ mustache::data rowValue(const ReportDetailData& row)
     value.set("label", row.label);
     if (row.accuracy) {
         value.set("accuracy", std::to_string(*row.accuracy));
+        value.set(EmailReportBuilder::kScoreKey, ReportDetailData::scoreText(*row.accuracy));
     }
     value.set("level", std::to_string(row.level));
     value.set("isTopic", row.isTopic);
@@ -101,7 +102,7 @@ EmailReportData EmailReportBuilder::buildReportFor(const Student& student, const
                                                    const EmailSubscription& subscription) const
 {
     const ReportBuilder::Sizes sizes;
-    const auto summary = SummaryReportBuilder().getFormattedReportFor(student, sizes);
+    const SummaryReportBuilder summaryBuilder;
     const auto detail = DetailReportBuilder().getFormattedReportFor(student, sizes);
     const double minutes = minutesPlayedInWeekBefore(student, CalendarClock::now());
     const double threshold = ServerSettings::sharedInstance().getConqueringThreshold();
@@ -113,7 +114,11 @@ EmailReportData EmailReportBuilder::buildReportFor(const Student& student, const
     values.set(kNameKey, student.firstname().value_or(""));
     values.set(kDoingWellInKey, rowsInState(detail, ReportGroup::kDoingWell));
     values.set(kStrugglingInKey, rowsInState(detail, ReportGroup::kStruggling));
-    values.set(kNotStartedKey, rowsInState(summary, ReportGroup::kNotStarted));
+    values.set(kNotStartedKey,
+               rowsInState(summaryBuilder.notStartedLinesFor(student, true, sizes), ReportGroup::kNotStarted));
+    const auto switchedOff = summaryBuilder.notStartedLinesFor(student, false, sizes);
+    values.set(kSwitchedOffKey, rowsInState(switchedOff, ReportGroup::kNotStarted));
+    values.set(kAnySwitchedOffKey, !switchedOff.empty());
     values.set(kDurationKey, QuorvaneUtil::getSharedInstance().formattedDoubleString(minutes));
 
     mustache::mustache renderer{templateText};

@@ -1,13 +1,14 @@
 #pragma once
 // Renders the weekly progress-report e-mail of each learner on the device
 // from the HTML template "Assets/email/email.html" (Mustache, `{{ }}` only,
-// so every value is HTML-escaped). The template gets eight values: the
-// learner's first name, the week's minutes of play and whether they reach
-// the remote "conquering" threshold, the doing-well and struggling skills
-// (detail rows), the not-started topics (summary lines), the unsubscribe
-// token (percent-encoded for the link's query) and the unsubscribe page of
-// the deployment. Stateless: the report
-// sender makes one per run.
+// so every value is HTML-escaped). The template gets the learner's first
+// name, the week's minutes of play and whether they reach the remote
+// "conquering" threshold, the doing-well and struggling skills (detail rows,
+// a skill's figure worded as its score), the not-started skills switched on
+// and those switched off (summary lines each, so a list's heading is true of
+// all of it), the unsubscribe token (percent-encoded for the link's query)
+// and the unsubscribe page of the deployment. Stateless: the report sender
+// makes one per run.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,7 +40,13 @@ public:
     static constexpr const char* kNameKey = "name";
     static constexpr const char* kDoingWellInKey = "doingWellIn";
     static constexpr const char* kStrugglingInKey = "strugglingIn";
+    // Not started and switched on: waiting further along the adventure.
     static constexpr const char* kNotStartedKey = "notStarted";
+    // Not started and switched off: the game does not ask them.
+    static constexpr const char* kSwitchedOffKey = "switchedOff";
+    static constexpr const char* kAnySwitchedOffKey = "anySwitchedOff";
+    // A skill row's figure as the parent reads it (ReportDetailData::scoreText).
+    static constexpr const char* kScoreKey = "score";
     static constexpr const char* kDurationKey = "duration";
 
     explicit EmailReportBuilder(std::string unsubscribeListId = kDefaultUnsubscribeListId,

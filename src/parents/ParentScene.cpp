@@ -258,16 +258,28 @@ std::shared_ptr<Node> ParentScene::makeUngatedPage(const std::string& tab) const
         return page;
     }
     if (tab == ReportTab) {
-        return ReportParentView::create(studentEntityId, studentLogin, backgroundPosition, backgroundContentSize,
-                                        false);
+        auto report =
+            ReportParentView::create(studentEntityId, studentLogin, backgroundPosition, backgroundContentSize, false);
+        report->setScrollAreaBottom(listsBottom());
+        return report;
     }
     if (tab == CurriculumTab) {
-        return SkillFilterParentView::create(studentEntityId, studentLogin, backgroundPosition, backgroundContentSize,
-                                             false);
+        auto filter = SkillFilterParentView::create(studentEntityId, studentLogin, backgroundPosition,
+                                                    backgroundContentSize, false);
+        filter->setScrollAreaBottom(listsBottom());
+        return filter;
     }
     auto page = Node::create();
     page->setContentSize(backgroundContentSize);
     return page;
+}
+
+double ParentScene::listsBottom() const
+{
+    const Size view = getWinSize();
+    const double pageBottom = backgroundPosition.y - backgroundContentSize.height / 2.0;
+    const double cardBottom = pageBottom + CardBottomMarginShare * backgroundContentSize.height;
+    return view.height - cardBottom - ListGap * view.height / ReferenceViewHeight;
 }
 
 void ParentScene::onPrintablesTabClicked(Button&)

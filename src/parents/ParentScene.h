@@ -51,6 +51,12 @@ public:
 
     // The page fills the lower nine tenths; the strip takes the rest.
     static constexpr double BackgroundHeightShare = 0.9;
+    // The page picture's white card ends this share of the picture's height
+    // above its bottom (26 of 692); the Report and Curriculum lists stop
+    // ListGap points (on a 768-point-high view) above the card's edge.
+    static constexpr double CardBottomMarginShare = 26.0 / 692.0;
+    static constexpr double ListGap = 12.0;
+    static constexpr double ReferenceViewHeight = 768.0;
     static constexpr double TabUnitDivisor = 70.0;
     static constexpr double FirstTabMarginUnits = 3.0;
     static constexpr double BackButtonXDivisor = 12.0;
@@ -108,6 +114,8 @@ public:
     std::optional<std::int64_t> getStudentEntityId() const { return studentEntityId; }
     const Point& getBackgroundPosition() const { return backgroundPosition; }
     const Size& getBackgroundContentSize() const { return backgroundContentSize; }
+    // Where the Report and Curriculum lists end, in points from the view's top.
+    double listsBottom() const;
     std::shared_ptr<TabbedPanel> getTabbedPanel() const;
 
 private:

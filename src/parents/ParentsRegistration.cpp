@@ -6,6 +6,7 @@
 #include "board/VortleScene.h"
 #include "data/services/ParentalGateFactory.h"
 #include "menus/DefaultResultLayer.h"
+#include "menus/Home.h"
 #include "parents/AccordionDemoLayer.h"
 #include "parents/ContactUsParentView.h"
 #include "parents/EmailAddressCheck.h"
@@ -71,6 +72,8 @@ void ParentsRegistration::registerOutwardPages()
     registry.add(ContactUsParentView::ScreenName,
                  [] { return ParentScene::sceneWithPageShown(ParentScene::SubscribeTab); });
     registry.add(IntroLayer::ScreenName, &IntroLayer::scene);
+    // The home screen's contact line names the address the Support page does.
+    Home::supportAddress.install(&FeedbackParentView::supportAddress);
     ConvertWebpToPng::firstRunFlowFactory.install(
         [](std::function<void()> onExit) -> std::shared_ptr<Node> { return IntroLayer::create(std::move(onExit)); });
 }

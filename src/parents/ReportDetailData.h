@@ -29,12 +29,20 @@ struct ReportDetailData {
           isEnabled(isEnabled)
     {}
 
+    // How a skill row's figure reads, on the Report tab and in the e-mail:
+    // a score out of 100 (the skill's average accuracy, in which wrong
+    // answers count against right ones and a skill type no round asked counts
+    // as full), not a share of right answers, which it is not.
+    static constexpr const char* kScoreWord = "Score ";
+    static std::string scoreText(std::int32_t score) { return kScoreWord + std::to_string(score) + "%"; }
+
     // How much larger than a topic row a skill row is drawn.
     double levelMultiplicationFactor() const { return level == kToggleAllLevel || level == kTopicLevel ? 1.0 : 1.5; }
     double accuracyMultiplicationFactor() const { return 5.0; }
 
     std::string label;
-    // Whole per cent on skill rows; none on other rows and where it rounds to 0.
+    // The score in whole per cent (0 to 100) on skill rows; none on other rows
+    // and where it comes to 0.
     std::optional<std::int32_t> accuracy;
     std::int32_t level = kTopicLevel;
     bool isTopic = true;

@@ -3,6 +3,7 @@
 // as the dividing line, in the order every report lists them: doing well,
 // struggling, not started. Each carries its state number (what the rows and
 // the e-mail template filter on) and its colour.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,9 @@ struct ReportGroup {
     static constexpr std::int32_t kNotStarted = 2;
     // The lowest average that counts as doing well.
     static constexpr double kDoingWellAccuracy = 70.0;
+    // The range a shown score is held to.
+    static constexpr double kLowestScore = 0.0;
+    static constexpr double kHighestScore = 100.0;
 
     std::int32_t state;
     Color color;
@@ -40,14 +44,21 @@ struct ReportGroup {
     }
     bool contains(const SkillReport& report) const { return contains(report.averageAccuracy); }
 
-    // The whole per cent a skill row shows: the rounded average, except that
-    // an average below 70 is cut down rather than rounded up to 70, so a
-    // struggling skill never shows a figure of the doing-well group.
+    // The whole per cent a skill row shows as the skill's score: the rounded
+    // average, held within 0 to 100 (a skill type's accuracy goes below 0
+    // after wrong answers, and a stored one may be anything), except that an
+    // average below 70 is cut down rather than rounded up to 70, so a
+    // struggling skill never shows a figure of the doing-well group. None
+    // where it comes to 0, as for a barely started skill.
     static std::optional<std::int32_t> shownAccuracy(const SkillReport& report)
     {
-        const auto rounded = report.averageRoundedAccuracy();
-        if (rounded && *rounded >= kDoingWellAccuracy && report.averageAccuracy < kDoingWellAccuracy) {
-            return static_cast<std::int32_t>(std::floor(report.averageAccuracy));
+        if (!std::isfinite(report.averageAccuracy)) {
+            return std::nullopt;
+        }
+        const double score = std::clamp(report.averageAccuracy, kLowestScore, kHighestScore);
+        const auto rounded = SkillReport(report.skill, score).averageRoundedAccuracy();
+        if (rounded && *rounded >= kDoingWellAccuracy && score < kDoingWellAccuracy) {
+            return static_cast<std::int32_t>(std::floor(score));
         }
         return rounded;
     }

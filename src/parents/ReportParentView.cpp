@@ -19,6 +19,8 @@ constexpr double kReportReferenceHeight = 768.0;
 constexpr double kAccordionMargins = 120.0;
 constexpr double kTextMargin = 120.0;
 constexpr const char* kPng = ".png";
+// Enough for every skill of the game in one group.
+constexpr std::size_t kLoggedRowsBytes = 4000;
 
 const ReportParentView::Group* groupOf(int state)
 {
@@ -73,7 +75,22 @@ std::optional<std::string> ReportParentView::getSkillIconByStudentSkillState(int
 
 std::string ReportParentView::accuracyText(std::int32_t accuracy)
 {
-    return std::to_string(accuracy) + "%";
+    return ReportDetailData::scoreText(accuracy);
+}
+
+std::string ReportParentView::shownRowsText(const std::vector<ReportDetailData>& rows, int state)
+{
+    std::string text;
+    for (const auto& row : rows) {
+        if (row.studentSkillState != state) {
+            continue;
+        }
+        text += (text.empty() ? "" : "; ") + row.label;
+        if (row.accuracy) {
+            text += " (" + accuracyText(*row.accuracy) + ")";
+        }
+    }
+    return text;
 }
 
 double ReportParentView::groupHeight(std::size_t rowCount) const
@@ -102,6 +119,8 @@ double ReportParentView::getViewHeightFor(const Student& student, std::vector<Fe
         if (expanded) {
             headers.push_back(expanded);
         }
+        spdlog::info("The report shows \"{}\": {}", group.title,
+                     Utf8::forLog(shownRowsText(expandedRows, group.state), kLoggedRowsBytes));
         height += collapsed->getFrame().size.height;
         sections.emplace_back(group.title, nullptr, getGradientFor(group.state), std::move(headers));
     }
@@ -223,11 +242,14 @@ void ReportParentView::addAccuracyIfRequired(OverlayView& view, double y, const 
     if (!row.accuracy) {
         return;
     }
-    constexpr double kRightShare = 2.0 / 10.0;
-    constexpr double kWidthShare = 1.0 / 10.0;
+    // Ends where it always did, two tenths of the view short of the
+    // accordion's right edge; wide enough for "Score 100%".
+    constexpr double kRightShare = 1.0 / 10.0;
+    constexpr double kWidthShare = 2.0 / 10.0;
     const Size win = getWinSize();
-    const Rect frame{win.width - win.height * kAccordionMargins / kReportReferenceHeight - win.width * kRightShare, y,
-                     win.width * kWidthShare, getReferenceAccuracySize().height * getMultiplicationFactor()};
+    const Rect frame{win.width - win.height * kAccordionMargins / kReportReferenceHeight - win.width * kRightShare
+                         - win.width * kWidthShare,
+                     y, win.width * kWidthShare, getReferenceAccuracySize().height * getMultiplicationFactor()};
     auto text = TextView::create(frame.size, accuracyText(*row.accuracy));
     text->setTextColor(Color::black());
     text->setFont(FontUtil::headerFont(), row.fontSize);

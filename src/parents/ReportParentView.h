@@ -3,8 +3,8 @@
 // button, up to three sections (doing well, struggling, not started), each
 // with the hero's face, its title and the learner's rows. Collapsed, a
 // section shows one merged line per topic; tapped, every topic and skill with
-// its rounded accuracy. Built anew from the learner's progress on every enter;
-// the parents' scene owns it (tag 98766).
+// its score. Built anew from the learner's progress on every enter (the log
+// tells each section's full list); the parents' scene owns it (tag 98766).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,7 +59,11 @@ public:
     double groupHeight(std::size_t rowCount) const;
     static std::string getDovuExpressionByStudentSkillState(int state);
     static std::optional<std::string> getSkillIconByStudentSkillState(int state);
+    // A skill row's figure: its score (ReportDetailData::scoreText).
     static std::string accuracyText(std::int32_t accuracy);
+    // What a group's full list reads, row by row ("Add within 100 (Score
+    // 45%)"), as the log tells it.
+    static std::string shownRowsText(const std::vector<ReportDetailData>& rows, int state);
 
     // Names of the views of a group header, for whoever looks inside.
     static constexpr const char* FaceName = "face";

@@ -141,10 +141,9 @@ void SocialView::onEmailClicked(const std::any&, int isTouchStarted)
     }
     logEvent(kEmailAction);
     QuorvaneCocosUtil::getSharedInstance().playBleep();
-    const std::string url = emailShareURL(ServerSettings::sharedInstance().getShareByEmailUrl());
-    if (WebPageOpener::canOpenURL(url)) {
-        WebPageOpener::getSharedInstance().openURL(url);
-    }
+    // A link nothing can open is told to the parent by the opener, as every
+    // other outward link is.
+    WebPageOpener::getSharedInstance().openURL(emailShareURL(ServerSettings::sharedInstance().getShareByEmailUrl()));
 }
 
 void SocialView::onFBClicked(const std::any&, int isTouchStarted)

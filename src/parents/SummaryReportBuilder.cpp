@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -88,6 +89,31 @@ SummaryReportBuilder::formatReportByHeadingTopicAndSkill(const std::vector<Skill
         }
         appendMergedLines(skills, group, sizes, rows);
     }
+    return rows;
+}
+
+std::vector<ReportDetailData> SummaryReportBuilder::notStartedLinesFor(const Student& student, bool switchedOn,
+                                                                       const Sizes& sizes) const
+{
+    return formatNotStarted(StudentSkillSummaryReports::computeProgressReportFor(student.entityId().value_or(0)),
+                            switchedOn, sizes);
+}
+
+std::vector<ReportDetailData> SummaryReportBuilder::formatNotStarted(const std::vector<SkillReport>& reports,
+                                                                     bool switchedOn, const Sizes& sizes) const
+{
+    const ReportGroup group = ReportGroup::notStarted();
+    std::vector<SkillReport> kept;
+    std::copy_if(reports.begin(), reports.end(), std::back_inserter(kept), [&](const SkillReport& report) {
+        return group.contains(report) && report.skill && report.isEnabled.value_or(false) == switchedOn;
+    });
+    SkillReportOrder::sort(kept);
+    std::vector<std::shared_ptr<Skill>> skills;
+    for (const SkillReport& report : kept) {
+        skills.push_back(report.skill);
+    }
+    std::vector<ReportDetailData> rows;
+    appendMergedLines(skills, group, sizes, rows);
     return rows;
 }
 

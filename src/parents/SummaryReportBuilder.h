@@ -2,7 +2,8 @@
 // The short progress report: for each group (doing well, struggling, not
 // started) one line per topic that merges its skills' names, "Addition
 // within 10, 20". The e-mailed report lists its not-started skills from
-// here; the report tab shows it until a parent opens the details.
+// here, those switched on apart from those switched off; the report tab
+// shows it until a parent opens the details.
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,13 @@ public:
     // The lines of a computed report, three group passes joined in order.
     std::vector<ReportDetailData> formatReportByHeadingTopicAndSkill(const std::vector<SkillReport>& reports,
                                                                      const Sizes& sizes) const;
+
+    // The lines of the learner's not-started skills that are switched on
+    // (`switchedOn`: waiting along the adventure) or off (a skill is on when
+    // all its skill types are), in the not-started group's order.
+    std::vector<ReportDetailData> notStartedLinesFor(const Student& student, bool switchedOn, const Sizes& sizes) const;
+    std::vector<ReportDetailData> formatNotStarted(const std::vector<SkillReport>& reports, bool switchedOn,
+                                                   const Sizes& sizes) const;
 
     // One line per run of skills of one topic, in the order given: the words
     // of the run's first skill name (the text before its first digit, blank

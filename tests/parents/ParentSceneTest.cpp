@@ -17,6 +17,7 @@
 #include "data/settings/Session.h"
 #include "data/util/DeviceRegionUtil.h"
 #include "menus/SelectUserLayer.h"
+#include "parents/BaseSkillView.h"
 #include "parents/PrintablesLayer.h"
 #include "parents/ReportParentView.h"
 #include "parents/TabbedPanel.h"
@@ -356,6 +357,27 @@ TEST_F(ParentSceneTest, ALearnerDeletedOnTheChooserGivesWayToTheLoggedInOneThenT
     ASSERT_NE(content(*layer), nullptr);
     EXPECT_EQ(reportedLogin(*layer), "(no report)");
     EXPECT_FALSE(alertShown());
+}
+
+// The Report and Curriculum lists scroll within the page's white card: their
+// scroll area ends a little above the card's bottom edge, not at the window's.
+TEST_F(ParentSceneTest, TheListsScrollWithinThePagesCard)
+{
+    for (const char* tab : {ParentScene::ReportTab, ParentScene::CurriculumTab}) {
+        SCOPED_TRACE(tab);
+        const auto layer = open(tab);
+        const auto page = std::dynamic_pointer_cast<BaseSkillView>(content(*layer));
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->getScrollView(), nullptr);
+        const Rect frame = page->getScrollView()->getFrame();
+        const Size view = director().getWinSize();
+        // The page picture spans the lower nine tenths of the view; its card
+        // ends 26 of its 692 rows above its bottom.
+        const double cardBottom = view.height - 0.9 * view.height * 26.0 / 692.0;
+        const double end = frame.origin.y + frame.size.height;
+        EXPECT_LT(end, cardBottom);
+        EXPECT_GT(end, cardBottom - view.height / 40.0) << "the lists use the card to its end";
+    }
 }
 
 } // namespace

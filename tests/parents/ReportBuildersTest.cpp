@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -367,6 +368,37 @@ TEST(ReportGroupTest, AShownFigureNeverCrossesItsGroupsBound)
         if (shown) {
             EXPECT_EQ(*shown >= ReportGroup::kDoingWellAccuracy, entry.state == ReportGroup::kDoingWell)
                 << "the figure stands in the other group";
+        }
+    }
+}
+
+// A skill type's accuracy goes below 0 when wrong answers outweigh right
+// ones, and a stored one may hold anything: the figure a parent reads is a
+// score held within 0 to 100, worded as a score. The groups stay those of
+// the averages as they are.
+TEST(ReportGroupTest, TheShownScoreStaysWithinNoughtAndAHundredAndReadsAsAScore)
+{
+    const struct {
+        double average;
+        int state;
+        std::optional<int> shown;
+        const char* text;
+    } cases[] = {
+        {-10.0, 1, std::nullopt, ""},  {-0.4, 1, std::nullopt, ""},
+        {-1e300, 1, std::nullopt, ""}, {45.0, 1, 45, "Score 45%"},
+        {100.4, 0, 100, "Score 100%"}, {130.0, 0, 100, "Score 100%"},
+        {1e300, 0, 100, "Score 100%"}, {std::numeric_limits<double>::infinity(), 0, std::nullopt, ""},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.average);
+        const SkillReport report(nullptr, entry.average);
+        const auto shown = ReportGroup::shownAccuracy(report);
+        EXPECT_EQ(shown, entry.shown);
+        EXPECT_EQ(shown ? ReportDetailData::scoreText(*shown) : std::string(), entry.text);
+        for (const ReportGroup& group : ReportGroup::all()) {
+            if (group.contains(report)) {
+                EXPECT_EQ(group.state, entry.state);
+            }
         }
     }
 }

@@ -340,12 +340,12 @@ TEST_F(ReportParentViewTest, RowsIconsAndPercentagesOfEachHeader)
         {0,
          1,
          {{"Addition", l2, rowY(0), false, ""},
-          {"Addition within 10", l3, rowY(1), true, "90%"},
-          {"Addition within 20", l3, rowY(2), true, "80%"}}},
+          {"Addition within 10", l3, rowY(1), true, "Score 90%"},
+          {"Addition within 20", l3, rowY(2), true, "Score 80%"}}},
         {1,
          1,
          {{"Addition", l2, rowY(0), false, ""},
-          {"Addition within 100", l3, rowY(1), true, "55%"},
+          {"Addition within 100", l3, rowY(1), true, "Score 55%"},
           {"Subtraction", l2, rowY(2), false, ""},
           {"Subtraction within 10", l3, rowY(3), true, ""}}},
         {2, 1, {{"Subtraction", l2, rowY(0), false, ""}, {"Subtraction within 20", l3, rowY(1), false, ""}}},
@@ -447,8 +447,9 @@ TEST_F(ReportParentViewTest, TheStrugglingGroupNeverShowsSeventy)
         }
     }
     EXPECT_EQ(figures,
-              (std::vector<std::string>{"Addition within 10 40%", "Addition within 20 12%", "Addition within 100 69%",
-                                        "Subtraction within 10 1%", "Subtraction within 20 2%"}));
+              (std::vector<std::string>{"Addition within 10 Score 40%", "Addition within 20 Score 12%",
+                                        "Addition within 100 Score 69%", "Subtraction within 10 Score 1%",
+                                        "Subtraction within 20 Score 2%"}));
 }
 
 TEST_F(ReportParentViewTest, AMergedLineNamesEveryTimesTable)

@@ -31,10 +31,15 @@ std::shared_ptr<AlertView> AlertView::create(std::string title, std::string mess
 void AlertView::presentAlertCenterAlerts()
 {
     AlertCenter& center = AlertCenter::defaultCenter();
-    center.setPresenter(
-        [](const AlertCenter::Alert& alert) { AlertView::create(alert.title, alert.message, alert.buttons)->show(); });
+    center.setPresenter([](const AlertCenter::Alert& alert) {
+        auto view = AlertView::create(alert.title, alert.message, alert.buttons);
+        view->setButtonHandler(alert.answered);
+        view->show();
+    });
     for (auto& alert : center.takePendingAlerts()) {
-        AlertView::create(std::move(alert.title), std::move(alert.message), std::move(alert.buttons))->show();
+        auto view = AlertView::create(std::move(alert.title), std::move(alert.message), std::move(alert.buttons));
+        view->setButtonHandler(std::move(alert.answered));
+        view->show();
     }
 }
 
@@ -206,6 +211,9 @@ void AlertView::buttonTapped(int buttonIndex)
     const auto keep = sharedAs<AlertView>();
     if (auto listener = delegate.lock()) {
         listener->alertViewClickedButtonAtIndex(*this, buttonIndex);
+    }
+    if (buttonHandler) {
+        buttonHandler(buttonIndex);
     }
     dismissWithClickedButtonIndex(buttonIndex);
 }

@@ -4,6 +4,7 @@
 // its index (in the order given; the first is the cancel button). While it
 // shows it takes every touch and the keyboard focus (given back after). A
 // shown alert needs no owner: it stays on top until a button closes it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     // nullptr for an index out of range.
     std::shared_ptr<Button> getButtonAtIndex(int buttonIndex) const;
     void setDelegate(std::weak_ptr<AlertViewDelegate> value) { delegate = std::move(value); }
+    // Told the index of the button tapped, after the delegate; kept by the
+    // alert (an alert of the AlertCenter has no delegate to own it).
+    void setButtonHandler(std::function<void(int buttonIndex)> value) { buttonHandler = std::move(value); }
 
     // The alert covers the screen: touches outside its buttons go nowhere.
     bool hitTestWithWorldPos(const Point& worldPoint) const override;
@@ -81,6 +85,7 @@ private:
     std::string message;
     std::vector<std::string> buttonTitles;
     std::weak_ptr<AlertViewDelegate> delegate;
+    std::function<void(int)> buttonHandler;
     std::vector<std::shared_ptr<Button>> buttons;
     std::weak_ptr<TextFieldNode> focusBeforeShowing;
 };

@@ -64,4 +64,20 @@ std::string PercentEncoding::escapeForURL(const std::string& text)
     return encoded;
 }
 
+std::string PercentEncoding::decoded(const std::string& text)
+{
+    const auto value = [](char ch) { return ch <= '9' ? ch - '0' : (ch <= 'F' ? ch - 'A' + 10 : ch - 'a' + 10); };
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && isHexDigit(text[i + 1]) && isHexDigit(text[i + 2])) {
+            plain.push_back(static_cast<char>(value(text[i + 1]) * 16 + value(text[i + 2])));
+            i += 2;
+        } else {
+            plain.push_back(text[i]);
+        }
+    }
+    return plain;
+}
+
 } // namespace quorvane

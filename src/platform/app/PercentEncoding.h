@@ -15,6 +15,8 @@ public:
     // quotes, non-ASCII bytes, a '%' not starting an escape) as %XX;
     // separators and existing %XX escapes stay.
     static std::string escapeForURL(const std::string& text);
+    // Every %XX escape as its byte; a '%' that starts no escape stays.
+    static std::string decoded(const std::string& text);
 };
 
 } // namespace quorvane

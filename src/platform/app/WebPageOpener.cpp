@@ -1,8 +1,13 @@
 #include "platform/app/WebPageOpener.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -10,6 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/app/PercentEncoding.h"
+#include "platform/app/ProgressHUD.h"
+#include "platform/app/ShareAction.h"
+#include "platform/foundation/AlertCenter.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Utf8.h"
 
 extern char** environ;
@@ -108,6 +118,34 @@ std::optional<std::filesystem::path> findProgram(const std::string& name)
     return std::nullopt;
 }
 
+// The byte the watcher writes when it could not wait for the opener.
+constexpr unsigned char kUnknownEnd = 255;
+
+// One end of a pipe, closed with its last owner.
+struct PipeEnd {
+    explicit PipeEnd(int fd) : fd(fd) {}
+    PipeEnd(const PipeEnd&) = delete;
+    PipeEnd& operator=(const PipeEnd&) = delete;
+    ~PipeEnd() { ::close(fd); }
+    int fd;
+};
+
+// The value of a mailto address's query parameter, decoded; empty when absent.
+std::string mailParameter(const std::string& query, const std::string& name)
+{
+    std::size_t at = 0;
+    while (at <= query.size()) {
+        const std::size_t end = std::min(query.find('&', at), query.size());
+        const std::string pair = query.substr(at, end - at);
+        const std::size_t equals = pair.find('=');
+        if (lowerCase(pair.substr(0, equals)) == name && equals != std::string::npos) {
+            return PercentEncoding::decoded(pair.substr(equals + 1));
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
 } // namespace
 
 WebPageOpener& WebPageOpener::getSharedInstance()
@@ -129,14 +167,88 @@ bool WebPageOpener::openURL(const std::string& url)
     const std::string reason = refusal(url);
     if (!reason.empty()) {
         spdlog::warn("Not opening \"{}\": {}", Utf8::forLog(url), reason);
+        tellNothingOpened(url);
         return false;
     }
     spdlog::info("Opening \"{}\"", Utf8::forLog(url, 200));
-    if (!launcher({kOpenerProgram, url})) {
-        spdlog::error("Could not start {} to open \"{}\"", kOpenerProgram, Utf8::forLog(url));
+    Launch launch = launcher({kOpenerProgram, url});
+    if (!launch.started) {
+        spdlog::warn("Could not start {} to open \"{}\"", kOpenerProgram, Utf8::forLog(url));
+        tellNothingOpened(url);
         return false;
     }
+    if (launch.ended) {
+        // Measured on the wall clock: the opener runs in real time, whatever
+        // pace the game's clock keeps.
+        const auto watch = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kEndWatchSeconds));
+        watchEnding(url, std::move(launch.ended), std::chrono::steady_clock::now() + watch);
+    }
     return true;
+}
+
+void WebPageOpener::watchEnding(const std::string& url, std::function<std::optional<bool>()> ended,
+                                std::chrono::steady_clock::time_point until)
+{
+    MainQueue::getSharedInstance().asyncAfter(kEndCheckSeconds, [url, ended = std::move(ended), until]() mutable {
+        const std::optional<bool> endedWell = ended();
+        if (!endedWell) {
+            // Still running after the watch (a browser it waits for): it
+            // started, which is all a failure would have shown by then.
+            if (std::chrono::steady_clock::now() < until) {
+                watchEnding(url, std::move(ended), until);
+            }
+            return;
+        }
+        if (!*endedWell) {
+            spdlog::warn("{} could not open \"{}\"", kOpenerProgram, Utf8::forLog(url));
+            tellNothingOpened(url);
+        }
+    });
+}
+
+WebPageOpener::Notice WebPageOpener::noticeFor(const std::string& url)
+{
+    const std::size_t colon = url.find(':');
+    if (colon != std::string::npos && lowerCase(std::string_view(url).substr(0, colon)) == "mailto") {
+        const std::string rest = url.substr(colon + 1);
+        const std::size_t question = rest.find('?');
+        const std::string recipients = PercentEncoding::decoded(rest.substr(0, question));
+        if (!recipients.empty()) {
+            return {kNoMailTitle, kNoMailToMessage + recipients + ".", kCopyAddressButton, recipients};
+        }
+        const std::string query = question == std::string::npos ? std::string() : rest.substr(question + 1);
+        const std::string subject = mailParameter(query, "subject");
+        const std::string body = mailParameter(query, "body");
+        return {kNoMailTitle, kNoMailMessage, kCopyMessageButton,
+                subject.empty() ? body : (body.empty() ? subject : subject + "\n\n" + body)};
+    }
+    // Cut between characters, never inside one.
+    std::size_t cut = std::min(url.size(), kShownLinkLength);
+    while (cut > 0 && cut < url.size() && (static_cast<unsigned char>(url[cut]) & 0xC0U) == 0x80U) {
+        --cut;
+    }
+    const std::string shown = url.substr(0, cut) + (cut < url.size() ? "..." : "");
+    return {kNoPageTitle, kNoPageMessage + shown, kCopyLinkButton, url};
+}
+
+void WebPageOpener::tellNothingOpened(const std::string& url)
+{
+    Notice notice = noticeFor(url);
+    const std::string copied = notice.copied;
+    std::vector<std::string> buttons{kOkButton};
+    if (!copied.empty()) {
+        buttons.emplace_back(notice.copyButton);
+    }
+    AlertCenter::defaultCenter().showAlert(
+        {std::move(notice.title), std::move(notice.message), std::move(buttons), [copied](int buttonIndex) {
+             if (buttonIndex != 1) {
+                 return;
+             }
+             auto hud = ProgressHUD::create(ShareAction::shareText(copied) ? kCopiedNotice : kNotCopiedNotice);
+             hud->show();
+             hud->hideAfterDelay(kNoticeSeconds);
+         }});
 }
 
 void WebPageOpener::setLauncher(Launcher value)
@@ -162,14 +274,14 @@ std::string WebPageOpener::percentEncodedForQuery(const std::string& text)
     return encoded;
 }
 
-bool WebPageOpener::launchDetached(const std::vector<std::string>& arguments)
+WebPageOpener::Launch WebPageOpener::launchDetached(const std::vector<std::string>& arguments)
 {
     if (arguments.empty()) {
         return false;
     }
     const auto program = findProgram(arguments.front());
     if (!program) {
-        spdlog::error("{} is not installed", Utf8::forLog(arguments.front()));
+        spdlog::warn("{} is not installed", Utf8::forLog(arguments.front()));
         return false;
     }
     // Everything the child needs is made before fork: after it, only
@@ -182,29 +294,79 @@ bool WebPageOpener::launchDetached(const std::vector<std::string>& arguments)
     argv.push_back(nullptr);
     const std::string programPath = program->string();
 
-    // Forking twice leaves the opener to init, so no child of ours outlives
-    // the launch unreaped.
+    // The watcher below tells through this pipe how the opener ended; the
+    // game only reads it, never waits on it.
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return false;
+    }
+    const auto reader = std::make_shared<PipeEnd>(ends[0]);
+    const int writer = ends[1];
+    ::fcntl(reader->fd, F_SETFL, ::fcntl(reader->fd, F_GETFL) | O_NONBLOCK);
+
+    // Forking leaves the watcher and the opener to init, so no child of ours
+    // outlives the launch unreaped. Past fork, only async-signal-safe calls.
     const pid_t child = ::fork();
     if (child < 0) {
+        ::close(writer);
         return false;
     }
     if (child == 0) {
-        const pid_t grandchild = ::fork();
-        if (grandchild == 0) {
-            // The game's open files (the store...) are not the browser's.
-            ::close_range(3, ~0U, 0);
-            ::execve(programPath.c_str(), argv.data(), environ);
-            ::_exit(127);
+        const pid_t watcher = ::fork();
+        if (watcher == 0) {
+            // The game's open files (the store...) are not the watcher's.
+            if (writer > 3) {
+                ::close_range(3, static_cast<unsigned>(writer) - 1, 0);
+            }
+            ::close_range(static_cast<unsigned>(writer) + 1, ~0U, 0);
+            struct sigaction ignore = {};
+            ignore.sa_handler = SIG_IGN;
+            ::sigaction(SIGPIPE, &ignore, nullptr);
+            const pid_t opener = ::fork();
+            if (opener == 0) {
+                ::close_range(3, ~0U, 0);
+                ::execve(programPath.c_str(), argv.data(), environ);
+                ::_exit(127);
+            }
+            unsigned char end = kUnknownEnd;
+            int status = 0;
+            if (opener > 0) {
+                while (::waitpid(opener, &status, 0) < 0) {
+                    if (errno != EINTR) {
+                        ::_exit(0);
+                    }
+                }
+                end = WIFEXITED(status) ? static_cast<unsigned char>(WEXITSTATUS(status)) : kUnknownEnd;
+            }
+            // The game may have stopped listening: then the write just fails.
+            [[maybe_unused]] const auto written = ::write(writer, &end, 1);
+            ::_exit(0);
         }
-        ::_exit(grandchild < 0 ? 1 : 0);
+        ::_exit(watcher < 0 ? 1 : 0);
     }
+    ::close(writer);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
             return false;
         }
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return false;
+    }
+    return Launch(true, [reader]() -> std::optional<bool> {
+        unsigned char end = 0;
+        const auto got = ::read(reader->fd, &end, 1);
+        if (got == 1) {
+            // 255: the watcher lost the opener; nothing to tell.
+            return end == 0 || end == kUnknownEnd;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            return std::nullopt;
+        }
+        // The watcher went without a word.
+        return true;
+    });
 }
 
 } // namespace quorvane

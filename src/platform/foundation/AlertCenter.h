@@ -18,6 +18,8 @@ public:
         std::string title;
         std::string message;
         std::vector<std::string> buttons;
+        // Told the index of the button tapped, if set.
+        std::function<void(int buttonIndex)> answered = {};
     };
 
     using Presenter = std::function<void(const Alert&)>;

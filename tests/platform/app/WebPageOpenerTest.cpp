@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/app/WebPageOpener.h"
+#include "platform/foundation/AlertCenter.h"
 
 namespace quorvane {
 namespace {
@@ -18,7 +19,12 @@ protected:
             return launchSucceeds;
         });
     }
-    void TearDown() override { WebPageOpener::getSharedInstance().setLauncher(nullptr); }
+    void TearDown() override
+    {
+        WebPageOpener::getSharedInstance().setLauncher(nullptr);
+        // What the refused and failed addresses told the user.
+        AlertCenter::defaultCenter().resetForTesting();
+    }
 
     std::vector<std::vector<std::string>> launches;
     bool launchSucceeds = true;
