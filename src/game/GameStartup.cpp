@@ -115,6 +115,9 @@ int GameStartup::run(int argc, char** argv)
     Logging::setUp(documents);
     spdlog::info("{} starting; data folder {}, bundle {}", EngineRunner::kWindowTitle, documents.string(),
                  FileLocations::bundleRoot().string());
+    if (!folderLock.notice().empty()) {
+        spdlog::warn("ProcessLock: {}", folderLock.notice());
+    }
 
     registerAll();
     AnalyticsLaunch::setRemoteSettingsSource(options.remoteSettings);

@@ -37,9 +37,11 @@ inline std::string shellQuoted(const std::string& text)
 // Runs the game with these arguments (besides --headless and --data-dir).
 // `dataHome` is where the game looks for the learner list shared between
 // apps; by default a folder of this run's own. `environment`: assignments
-// put before the command ("TZ=... https_proxy=...").
+// put before the command ("TZ=... https_proxy=..."). A run still going after
+// `timeoutSeconds` (when given) is killed, and ends with exit code 137.
 inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
-                       const std::filesystem::path& dataHome = {}, const std::string& environment = {})
+                       const std::filesystem::path& dataHome = {}, const std::string& environment = {},
+                       int timeoutSeconds = 0)
 {
     std::filesystem::create_directories(dataDir);
     const std::filesystem::path output = dataDir.parent_path() / (dataDir.filename().string() + "-console.log");
@@ -48,7 +50,8 @@ inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<s
     // the next (and out of the home folder).
     const std::filesystem::path sharedHome =
         dataHome.empty() ? dataDir.parent_path() / (dataDir.filename().string() + "-xdg") : dataHome;
-    std::string command = environment + (environment.empty() ? "" : " ")
+    const std::string bound = timeoutSeconds > 0 ? "timeout -s KILL " + std::to_string(timeoutSeconds) + " env " : "";
+    std::string command = environment + (environment.empty() ? "" : " ") + bound
         + "XDG_DATA_HOME=" + shellQuoted(sharedHome.string()) + " " + std::string(QUORVANE_EXECUTABLE)
         + " --headless --data-dir " + shellQuoted(dataDir.string());
     for (const auto& argument : arguments) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 #include <spdlog/spdlog.h>
 
@@ -15,6 +16,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -151,7 +153,9 @@ void CoreDataStore::bootstrapPersistantStoreIfRequired(bool force)
     const auto seedMain = seedResource("sqlite");
     const auto locations = persistentStoreURL();
     std::error_code error;
-    const bool storeExists = fs::exists(locations[0], error);
+    // A link there is not the game's file, even one that leads nowhere: the
+    // open refuses it rather than the seed replacing it.
+    const bool storeExists = fs::exists(fs::symlink_status(locations[0], error));
     if (!((seedMain && !storeExists) || force)) {
         return;
     }
@@ -180,6 +184,7 @@ std::optional<PersistentStore::Metadata> CoreDataStore::sourceMetadata(std::stri
 {
     // The version is read through the log: a foreign one would answer for
     // another store.
+    setAsideWhatIsNotAFile();
     setForeignLogAside();
     PersistentStore::Failure failure = PersistentStore::Failure::Unavailable;
     auto metadata = PersistentStore::metadataForStoreAt(persistentStoreURL()[0], error, &failure);
@@ -245,6 +250,7 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
         return coordinator;
     }
     const fs::path location = persistentStoreURL()[0];
+    setAsideWhatIsNotAFile();
     if (const auto refusal = refusalToWrite()) {
         return runInMemory(refusal->message, refusal->reason);
     }
@@ -313,9 +319,13 @@ std::optional<CoreDataStore::Refusal> CoreDataStore::refusalToWrite() const
 {
     const fs::path location = persistentStoreURL()[0];
     std::error_code error;
-    const fs::file_status status = fs::status(location, error);
+    // A link is not followed: what it points to is not the game's to write.
+    const fs::file_status status = fs::symlink_status(location, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return Refusal{kNotAFileMessage, location.string() + " is not a regular file (a folder or other item)"};
+        return Refusal{kNotAFileMessage, location.string() + " is " + RegularFile::describe(location) + ", not a file"};
+    }
+    if (!notAFileBeside.empty()) {
+        return Refusal{kNotAFileMessage, notAFileBeside};
     }
     if (fs::exists(status) && !FileLocations::isWritable(location)) {
         return Refusal{kReadOnlyStoreMessage, location.string() + " is read-only"};
@@ -339,27 +349,33 @@ std::optional<CoreDataStore::Refusal> CoreDataStore::refusalToWrite() const
 std::shared_ptr<PersistentStore> CoreDataStore::runInMemory(const char* message, const std::string& reason)
 {
     fileProtected = true;
-    spdlog::error("The store {} is left untouched: {}. This launch runs on an in-memory copy of the seed; "
-                  "nothing played is saved",
-                  persistentStoreURL()[0].string(), reason);
+    // A file that can be read but not written still shows its learners.
+    // Which copy the launch plays on is known before it is said, so one
+    // line says it.
+    std::shared_ptr<PersistentStore> copy;
+    std::string unread;
+    if (message == kReadOnlyStoreMessage || message == kReadOnlyFolderMessage) {
+        std::string error;
+        copy = PersistentStore::openInMemoryCopy(persistentStoreURL()[0], managedObjectModel(),
+                                                 &QuorvaneModel::migrator(), &error);
+        if (!copy) {
+            unread = "; it cannot be read either (" + error + ")";
+        }
+    }
+    if (copy) {
+        spdlog::error("The store {} is left untouched: {}. This launch shows the learners of that file from a copy "
+                      "in memory; nothing played is saved",
+                      persistentStoreURL()[0].string(), reason);
+    } else {
+        spdlog::error("The store {} is left untouched: {}{}. This launch runs on an in-memory copy of the seed; "
+                      "nothing played is saved",
+                      persistentStoreURL()[0].string(), reason, unread);
+    }
     if (message && !inMemoryAlertShown) {
         inMemoryAlertShown = true;
         AlertCenter::defaultCenter().showAlert({kInMemoryAlertTitle, message, {kResetAlertButton}});
     }
-    // A file that can be read but not written still shows its learners.
-    if (message == kReadOnlyStoreMessage || message == kReadOnlyFolderMessage) {
-        std::string error;
-        if (auto copy = PersistentStore::openInMemoryCopy(persistentStoreURL()[0], managedObjectModel(),
-                                                          &QuorvaneModel::migrator(), &error)) {
-            spdlog::warn("This launch shows the learners of {} and plays on a copy of it in memory",
-                         persistentStoreURL()[0].string());
-            coordinator = std::move(copy);
-            return coordinator;
-        }
-        spdlog::error("The read-only store {} could not be read either ({}); the seed is used",
-                      persistentStoreURL()[0].string(), error);
-    }
-    coordinator = openInMemorySeed();
+    coordinator = copy ? std::move(copy) : openInMemorySeed();
     return coordinator;
 }
 
@@ -744,6 +760,39 @@ void CoreDataStore::setForeignLogAside()
         {kForeignLogAlertTitle, std::string(kForeignLogAlertText) + name, {kResetAlertButton}});
 }
 
+void CoreDataStore::setAsideWhatIsNotAFile()
+{
+    const fs::path main = persistentStoreURL()[0];
+    // A read-only folder keeps what is there; SQLite is then kept from it
+    // (SqliteDatabase refuses such a file), and the store is only read.
+    if (besideChecked || !FileLocations::isWritable(main.parent_path())) {
+        return;
+    }
+    besideChecked = true;
+    std::vector<fs::path> names;
+    for (const char* suffix : SqliteDatabase::kSideFileSuffixes) {
+        names.emplace_back(main.string() + suffix);
+    }
+    const fs::path owner = WriteAheadLogCheck::ownerPath(main);
+    names.insert(
+        names.end(),
+        {owner, owner.string() + StoreFileCopy::kPartialSuffix, PersistentStore::roomPath(main), keptLogPath()});
+    // The copies' scratch files: a link there would be renamed into place.
+    for (const fs::path& copy : {main, lastGoodCopyPath(), preMigrationCopyPath()}) {
+        names.emplace_back(copy.string() + StoreFileCopy::kPartialSuffix);
+    }
+    // A folder costs only its own file (the room, a copy), except where
+    // SQLite needs one; an item that stays would be waited on.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool sqliteOpensIt = i < std::size(SqliteDatabase::kSideFileSuffixes);
+        if (!RegularFile::clearForFile(names[i])
+            && (sqliteOpensIt || RegularFile::kindAt(names[i]) != RegularFile::Kind::Folder)
+            && notAFileBeside.empty()) {
+            notAFileBeside = names[i].string() + " is " + RegularFile::describe(names[i]) + ", not a file";
+        }
+    }
+}
+
 void CoreDataStore::reset()
 {
     releaseFields();
@@ -779,14 +828,15 @@ fs::path CoreDataStore::keptLogPath() const
 
 void CoreDataStore::keepLogBeforeOpening()
 {
-    std::error_code error;
     const fs::path log = persistentStoreURL()[2];
-    if (!fs::is_regular_file(log, error)) {
+    if (RegularFile::kindAt(log) != RegularFile::Kind::File) {
         return;
     }
-    fs::copy_file(log, keptLogPath(), fs::copy_options::overwrite_existing, error);
-    if (error) {
-        spdlog::warn("Could not keep a copy of the store's log {}: {}", log.string(), error.message());
+    // Through a new file renamed into place: a link at the copy's name is
+    // replaced, never written through.
+    std::string error;
+    if (!StoreFileCopy::copyBytes(log, keptLogPath(), &error)) {
+        spdlog::warn("Could not keep a copy of the store's log {}: {}", log.string(), error);
     }
 }
 

@@ -187,8 +187,9 @@ private:
         std::string reason;
     };
     std::optional<Refusal> refusalToWrite() const;
-    // Runs this launch on a copy of the seed in memory, telling the user once
-    // (unless `message` is null).
+    // Runs this launch on a copy in memory (of a read-only store when it can
+    // be read, else of the seed), said in one log line and told to the user
+    // once (unless `message` is null).
     std::shared_ptr<PersistentStore> runInMemory(const char* message, const std::string& reason);
     std::shared_ptr<PersistentStore> openInMemorySeed();
     std::shared_ptr<PersistentStore> markInUse(const std::string& reason);
@@ -205,6 +206,11 @@ private:
     // Sets a write-ahead log beside the store aside when it is not the
     // store's own; once a launch, before any write open.
     void setForeignLogAside();
+    // Sets aside a link, FIFO, socket or device at a name of a file the game
+    // or SQLite keeps beside the store (they would be followed or waited on
+    // for ever); once a launch, before anything reads or opens the store. A
+    // folder there, or an item that stays, leaves the store unwritten.
+    void setAsideWhatIsNotAFile();
     // Puts the newest of the last good and pre-migration copies that is a
     // store of ours in place of the store (migrated when older); a regular
     // file that is not is set aside, a link or folder is left alone. The
@@ -238,6 +244,9 @@ private:
     // wait the busy timeout a second time.
     bool metadataFoundInUse = false;
     bool logChecked = false;
+    bool besideChecked = false;
+    // What stays beside the store that is not a file, when something does.
+    std::string notAFileBeside;
     // The name the last damaged store was set aside under.
     std::string lastSetAsideName;
     // The names copies that could not be put back were set aside under.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,10 @@
 
 #include "platform/engine/DecodeBudget.h"
 #include "platform/engine/ImageHeader.h"
+#include "platform/foundation/RegularFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quorvane {
 
@@ -163,7 +169,22 @@ bool Image::savePng(const std::filesystem::path& path) const
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height, 32, getPitch(),
                                            SDL_PIXELFORMAT_RGBA32),
         SDL_FreeSurface);
-    if (!surface || IMG_SavePNG(surface.get(), path.string().c_str()) != 0) {
+    if (!surface) {
+        spdlog::warn("Could not write the PNG {}: {}", path.string(), SDL_GetError());
+        return false;
+    }
+    // Opened here, not by SDL, which would follow a link at the name.
+    const int fd = RegularFile::openForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
+    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!file) {
+        spdlog::warn("Could not write the PNG {}: {}", path.string(), std::strerror(errno));
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    // The stream closes the file whatever happens.
+    if (IMG_SavePNG_RW(surface.get(), SDL_RWFromFP(file, SDL_TRUE), 1) != 0) {
         spdlog::warn("Could not write the PNG {}: {}", path.string(), IMG_GetError());
         return false;
     }

@@ -63,7 +63,8 @@ public:
     // is 1 or less.
     Image reduced(int factor) const;
 
-    // Writes a PNG file (SDL2_image); false, logged, on failure.
+    // Writes a PNG file (SDL2_image), never through a link at the name;
+    // false, logged, on failure.
     bool savePng(const std::filesystem::path& path) const;
 
     int getWidth() const { return width; }

@@ -1,11 +1,18 @@
 #include "platform/engine/PdfWriter.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <spdlog/spdlog.h>
+
+#include "platform/foundation/RegularFile.h"
 
 namespace quorvane {
 
@@ -29,6 +36,24 @@ void copyPremultiplied(const Image& picture, unsigned char* target, int stride)
         }
     }
 }
+struct PdfOutput {
+    int fd;
+    bool good;
+};
+
+cairo_status_t writePdfBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* output = static_cast<PdfOutput*>(closure);
+    for (unsigned int done = 0; output->good && done < length;) {
+        const ssize_t wrote = ::write(output->fd, data + done, length - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        output->good = wrote > 0;
+        done += output->good ? static_cast<unsigned int>(wrote) : 0;
+    }
+    return output->good ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
 } // namespace
 
 bool PdfWriter::writePage(const Image& picture, const Size& pagePoints, const std::filesystem::path& path)
@@ -47,7 +72,16 @@ bool PdfWriter::writePage(const Image& picture, const Size& pagePoints, const st
 
     std::filesystem::path partial = path;
     partial += ".partial";
-    cairo_surface_t* pdf = cairo_pdf_surface_create(partial.c_str(), pagePoints.width, pagePoints.height);
+    // Opened here, not by cairo, which would follow a link at the name.
+    const int fd = RegularFile::openForWriting(partial, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) {
+        spdlog::error("Could not write the page {}: {}", path.string(), std::strerror(errno));
+        cairo_surface_destroy(image);
+        return false;
+    }
+    PdfOutput output{fd, true};
+    cairo_surface_t* pdf =
+        cairo_pdf_surface_create_for_stream(writePdfBytes, &output, pagePoints.width, pagePoints.height);
     cairo_t* cr = cairo_create(pdf);
     cairo_scale(cr, pagePoints.width / picture.getWidth(), pagePoints.height / picture.getHeight());
     cairo_set_source_surface(cr, image, 0.0, 0.0);
@@ -56,9 +90,10 @@ bool PdfWriter::writePage(const Image& picture, const Size& pagePoints, const st
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_finish(pdf);
-    const bool written = drawn && cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    const bool written = drawn && cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS && output.good;
     cairo_surface_destroy(pdf);
     cairo_surface_destroy(image);
+    ::close(fd);
 
     std::error_code error;
     if (!written) {

@@ -1,5 +1,7 @@
 #include "platform/foundation/DiskSpace.h"
 
+#include "platform/foundation/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -88,7 +90,7 @@ bool DiskSpace::holdRoom(const fs::path& file, std::uintmax_t bytes)
     if (!free || *free < 2 * (bytes - held) || injectedWriteError(file) != 0) {
         return false;
     }
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int descriptor = RegularFile::openForWriting(file, O_WRONLY | O_CREAT, 0600);
     if (descriptor < 0) {
         return false;
     }
@@ -110,7 +112,7 @@ std::uintmax_t DiskSpace::releaseRoom(const fs::path& file, std::uintmax_t bytes
         return 0;
     }
     const std::uintmax_t kept = held > bytes ? held - bytes : 0;
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int descriptor = RegularFile::openForWriting(file, O_WRONLY);
     if (descriptor < 0) {
         return 0;
     }

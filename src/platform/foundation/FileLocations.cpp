@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -35,6 +36,8 @@ struct Locations {
     std::optional<fs::path> bundle;
     std::optional<fs::path> shared;
     std::optional<fs::path> temporary;
+    // Files whose last write failed, with the error said for them.
+    std::map<fs::path, int> failingWrites;
 };
 
 Locations& locations()
@@ -207,6 +210,7 @@ void FileLocations::resetForTesting()
     l.bundle.reset();
     l.shared.reset();
     l.temporary.reset();
+    l.failingWrites.clear();
 }
 
 fs::path FileLocations::temporaryFileName(const std::string& prefix)
@@ -299,6 +303,11 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
         return failedWrite(path, path, bytes.size(), error);
     }
     DiskSpace::reportWritten(path);
+    {
+        Locations& l = locations();
+        std::lock_guard lock(l.mutex);
+        l.failingWrites.erase(path);
+    }
     return true;
 }
 
@@ -310,7 +319,21 @@ bool FileLocations::failedWrite(const fs::path& path, const fs::path& written, s
         DiskSpace::reportFull(path, bytes);
         return false;
     }
-    spdlog::error("FileLocations: cannot write {}: {}", written.string(), std::strerror(error));
+    // Said once while the same write keeps failing the same way (a
+    // read-only folder fails every save of the settings alike).
+    {
+        Locations& l = locations();
+        std::lock_guard lock(l.mutex);
+        const auto told = l.failingWrites.find(path);
+        if (told != l.failingWrites.end() && told->second == error) {
+            spdlog::debug("FileLocations: still cannot write {}: {}", path.string(), std::strerror(error));
+            return false;
+        }
+        l.failingWrites[path] = error;
+    }
+    spdlog::error("FileLocations: cannot write {}{}: {}; it is not saved until it can be", path.string(),
+                  written == path ? std::string() : " (through " + written.filename().string() + ")",
+                  std::strerror(error));
     return false;
 }
 

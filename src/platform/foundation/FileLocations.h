@@ -51,7 +51,9 @@ public:
     // Writes `bytes` to a temp file beside `path` and renames it over `path`,
     // so a reader sees the old or the new file, never a partial one. Creates
     // the parent folder when missing. False, logged, on failure (the old file
-    // is then untouched).
+    // is then untouched); a failure repeating the last one for the same file
+    // is not logged again until a write of it succeeds. A link at `path` is
+    // replaced, never written through.
     static bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
     // Renames the file to its name plus `suffix` (then ".1", ".2", ... when
     // taken), never over an earlier copy; the new path, or nullopt (logged).

@@ -1,6 +1,7 @@
 #include "platform/foundation/Logging.h"
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <memory>
 #include <string>
@@ -51,6 +52,16 @@ bool Logging::setUp(const std::filesystem::path& logDirectory)
         spdlog::error("Logging: no log folder at {}; logging to the console only", logDirectory.string());
         return false;
     }
+    // The sink opens the file with fopen, which follows a link and waits
+    // for a FIFO's reader: whatever is not a file there is set aside first.
+    // Said once the log is open, so the line is in the file too.
+    std::string setAside;
+    if (!RegularFile::clearForFile(logFileName(logDirectory), &setAside)) {
+        install(std::move(sinks));
+        spdlog::error("Logging: {}; logging to the console only",
+                      setAside.empty() ? logFileName(logDirectory).string() + " is a folder" : setAside);
+        return false;
+    }
     try {
         sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(logFileName(logDirectory).string(),
                                                                                kMaxFileBytes, kMaxFiles));
@@ -61,6 +72,9 @@ bool Logging::setUp(const std::filesystem::path& logDirectory)
         return false;
     }
     install(std::move(sinks));
+    if (!setAside.empty()) {
+        spdlog::warn("Logging: {}", setAside);
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/foundation/ProcessLock.h"
 
+#include "platform/foundation/RegularFile.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -20,15 +22,19 @@ ProcessLock::Result ProcessLock::acquire(const std::filesystem::path& folder)
 {
     release();
     const std::filesystem::path path = folder / kFileName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    setAsideNotice.clear();
+    RegularFile::clearForFile(path, &setAsideNotice);
+    int fd = RegularFile::openForWriting(path, O_RDWR | O_CREAT);
+    // Why the file cannot be made, not why the fallback found none.
+    const int writeError = errno;
     // A read-only folder may still hold the file from an earlier run; a
     // lock on a file opened for reading locks all the same.
-    if (fd < 0) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && RegularFile::kindAt(path) == RegularFile::Kind::File) {
+        fd = RegularFile::openForReading(path);
     }
     if (fd < 0) {
-        spdlog::warn("The folder lock {} cannot be opened ({}); going on without it", path.string(),
-                     std::strerror(errno));
+        spdlog::warn("The folder lock {} cannot be made ({}); going on without it", path.string(),
+                     std::strerror(writeError));
         return Result::Unavailable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -5,6 +5,7 @@
 // (flock) on a small file in the folder; the system drops it when the
 // process ends, however it ends. main() owns the one lock.
 #include <filesystem>
+#include <string>
 
 namespace quorvane {
 
@@ -26,13 +27,17 @@ public:
     ProcessLock(const ProcessLock&) = delete;
     ProcessLock& operator=(const ProcessLock&) = delete;
 
-    // Takes the lock on the folder without waiting.
+    // Takes the lock on the folder without waiting. A link or other item
+    // that is not a file at the lock's name is set aside first; the line
+    // saying so waits in notice() for the log, which opens after the lock.
     Result acquire(const std::filesystem::path& folder);
     void release();
     bool isHeld() const { return descriptor >= 0; }
+    const std::string& notice() const { return setAsideNotice; }
 
 private:
     int descriptor = -1;
+    std::string setAsideNotice;
 };
 
 } // namespace quorvane

@@ -352,8 +352,8 @@ bool UserDefaults::synchronize()
     }
     // The measured text replaces the bound that replaced values only grew.
     sizeBound = text.size();
+    // The writer says why, once while it keeps failing the same way.
     if (!FileLocations::writeFileAtomically(path, text)) {
-        spdlog::error("UserDefaults: the settings could not be saved to {}", path.string());
         return false;
     }
     return true;

@@ -3,15 +3,16 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/RegularFile.h"
 #include "platform/foundation/Utf8.h"
 
 namespace quorvane {
@@ -67,27 +68,42 @@ bool ServiceRecorder::record(const std::string& event, const nlohmann::json& fie
 
     std::lock_guard lock(mutex);
     std::error_code error;
+    // A link in the folder's place would take every line elsewhere.
+    if (RegularFile::kindAt(filePath.parent_path()) == RegularFile::Kind::Link) {
+        RegularFile::clearForFile(filePath.parent_path());
+    }
     std::filesystem::create_directories(filePath.parent_path(), error);
+    // Why the folder is missing, rather than the file's "no such file".
+    const int folderError = error ? error.value() : 0;
     rollIfFull();
-    // Without waiting: a FIFO with no reader must not hang the game.
-    const int fd = ::open(filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-    struct stat info {};
-    bool written = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // Never through a link, never waiting on a FIFO with no reader.
+    const int fd = RegularFile::openForWriting(filePath, O_WRONLY | O_APPEND | O_CREAT);
+    int failure = folderError != 0 ? folderError : errno;
+    bool written = fd >= 0;
     for (std::size_t done = 0; written && done < text.size();) {
         const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
         if (wrote < 0 && errno == EINTR) {
             continue;
         }
         written = wrote > 0;
+        failure = errno;
         done += written ? static_cast<std::size_t>(wrote) : 0;
     }
     if (fd >= 0) {
         ::close(fd);
     }
     if (!written) {
-        spdlog::warn("{}: could not record \"{}\" in {}", serviceName, Utf8::escapedForLog(event), filePath.string());
+        // Said once until a line is written again: in a read-only folder
+        // every event fails the same way.
+        if (!failing) {
+            spdlog::warn("{}: could not record \"{}\" in {} ({}); later events are not recorded until it can be "
+                         "written",
+                         serviceName, Utf8::escapedForLog(event), filePath.string(), std::strerror(failure));
+        }
+        failing = true;
         return false;
     }
+    failing = false;
     return true;
 }
 

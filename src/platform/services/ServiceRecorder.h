@@ -6,8 +6,9 @@
 // logs live in the documents folder's "services" folder, one per service;
 // a log over kMaxFileBytes is moved aside to "<name>.log.1" first. A line
 // longer than kMaxLineBytes keeps its event and says how long its fields
-// were instead of holding them; only a regular file is written. Safe to
-// use from any thread.
+// were instead of holding them; only a regular file is written, never
+// through a link (an item that is not a file is set aside). A failure is
+// said once until a line is written again. Safe to use from any thread.
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
@@ -42,6 +43,8 @@ private:
     std::string serviceName;
     std::filesystem::path filePath;
     std::mutex mutex;
+    // The last line could not be written (and that was said).
+    bool failing = false;
 };
 
 } // namespace quorvane

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/foundation/DiskSpace.h"
+#include "platform/foundation/RegularFile.h"
 
 #include "platform/store/ErrorOut.h"
 #include "platform/store/StoreMigrator.h"
@@ -213,7 +214,11 @@ std::optional<PersistentStore::Metadata> PersistentStore::metadataForStoreAt(con
         return std::nullopt;
     }
     int resultCode = SQLITE_OK;
-    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadOnly, error, &resultCode);
+    // Through a link (an installed seed may be one) only the file itself is
+    // read: nothing is made beside what it points to.
+    const auto mode = RegularFile::kindAt(path) == RegularFile::Kind::Link ? SqliteDatabase::OpenMode::Immutable
+                                                                           : SqliteDatabase::OpenMode::ReadOnly;
+    auto database = SqliteDatabase::open(path, mode, error, &resultCode);
     if (!database) {
         setFailure(failure, failureForResultCode(resultCode));
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/store/SqliteDatabase.h"
 
 #include "platform/foundation/DiskSpace.h"
+#include "platform/foundation/RegularFile.h"
 
 #include <sqlite3.h>
 
@@ -71,9 +72,44 @@ SqliteDatabase::~SqliteDatabase()
     sqlite3_close_v2(connection);
 }
 
+std::optional<std::string> SqliteDatabase::refusal(const std::filesystem::path& path, OpenMode mode)
+{
+    // A link to a file is only read immutable: any other open may make a
+    // log or shared-memory file beside what it points to.
+    std::error_code ignored;
+    const RegularFile::Kind kind = RegularFile::kindAt(path);
+    if (kind == RegularFile::Kind::Folder || kind == RegularFile::Kind::Other
+        || (kind == RegularFile::Kind::Link
+            && (mode != OpenMode::Immutable || !std::filesystem::is_regular_file(path, ignored)))) {
+        return path.string() + " is " + RegularFile::describe(path) + ", not a file";
+    }
+    if (mode == OpenMode::Immutable) {
+        return std::nullopt;
+    }
+    // SQLite opens these beside the file itself, following no link but
+    // waiting on a FIFO for ever.
+    for (const char* suffix : kSideFileSuffixes) {
+        const std::filesystem::path side = path.string() + suffix;
+        const RegularFile::Kind sideKind = RegularFile::kindAt(side);
+        if (sideKind != RegularFile::Kind::Missing && sideKind != RegularFile::Kind::File) {
+            return side.string() + " is " + RegularFile::describe(side) + ", not a file";
+        }
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& path, OpenMode mode,
                                                      std::string* error, int* resultCode)
 {
+    if (const auto refused = refusal(path, mode)) {
+        if (error) {
+            *error = *refused;
+        }
+        if (resultCode) {
+            *resultCode = SQLITE_CANTOPEN;
+        }
+        return nullptr;
+    }
     int flags = SQLITE_OPEN_NOMUTEX;
     std::string name = path.string();
     switch (mode) {

@@ -48,8 +48,14 @@ public:
         std::unique_ptr<SqliteStatement> own;
     };
 
+    // The files SQLite keeps beside a database file.
+    static constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
     // `resultCode`, when given, receives SQLite's primary result code of a
-    // failed open.
+    // failed open. The file must be a regular file (a link to one is only
+    // read immutable), and its side files regular files or none: anything
+    // else there refuses the open (SQLITE_CANTOPEN) with a reason naming it,
+    // where SQLite would wait on a FIFO for ever or fail each write later.
     static std::unique_ptr<SqliteDatabase> open(const std::filesystem::path& path, OpenMode mode,
                                                 std::string* error = nullptr, int* resultCode = nullptr);
     static std::unique_ptr<SqliteDatabase> openInMemory(std::string* error = nullptr);
@@ -101,6 +107,8 @@ private:
     };
 
     explicit SqliteDatabase(sqlite3* connection);
+    // Why the file may not be opened so; nullopt when it may.
+    static std::optional<std::string> refusal(const std::filesystem::path& path, OpenMode mode);
     void fail(std::string* error, const std::string& what) const;
     // Copies every page of `from` into `to` in one step.
     static bool backup(SqliteDatabase& to, SqliteDatabase& from, std::string* error);

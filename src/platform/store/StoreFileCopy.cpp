@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/foundation/RegularFile.h"
 #include "platform/store/ErrorOut.h"
 #include "platform/store/SqliteDatabase.h"
 
@@ -70,10 +71,46 @@ bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, st
 {
     const fs::path partial = target.string() + kPartialSuffix;
     std::error_code failure;
-    fs::copy_file(source, partial, fs::copy_options::overwrite_existing, failure);
-    if (failure) {
-        setError(error, "could not copy " + source.string() + " to " + partial.string() + ": " + failure.message());
-        fs::remove(partial, failure);
+    // Made afresh, never through what stands at the name: a link there
+    // would take the bytes outside, and the rename would then put the link
+    // in the target's place.
+    fs::remove(partial, failure);
+    const int from = RegularFile::openForReading(source);
+    const int to = from < 0 ? -1 : RegularFile::openForWriting(partial, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    const int openError = errno;
+    bool copied = from >= 0 && to >= 0;
+    std::string reason = copied ? std::string() : std::strerror(openError);
+    char buffer[kCopyStepBytes];
+    while (copied) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            copied = got == 0;
+            reason = copied ? std::string() : std::strerror(errno);
+            break;
+        }
+        for (ssize_t done = 0; copied && done < got;) {
+            const ssize_t wrote = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
+            if (wrote < 0 && errno == EINTR) {
+                continue;
+            }
+            copied = wrote > 0;
+            reason = copied ? std::string() : std::strerror(errno);
+            done += copied ? wrote : 0;
+        }
+    }
+    for (const int descriptor : {from, to}) {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    }
+    if (!copied) {
+        setError(error, "could not copy " + source.string() + " to " + partial.string() + ": " + reason);
+        if (to >= 0) {
+            fs::remove(partial, failure);
+        }
         return false;
     }
     return finish(partial, target, error);

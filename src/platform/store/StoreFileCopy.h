@@ -4,6 +4,7 @@
 // snapshot, written beside its target, flushed to the disk, then renamed into
 // place), and reads of files that were set aside, which open them immutable
 // so not a byte of them changes. Stateless.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,8 +25,10 @@ public:
     // The same for a file, opened read-only (nothing of it is changed).
     static bool write(const std::filesystem::path& source, const std::filesystem::path& target,
                       std::string* error = nullptr);
-    // Copies the bytes of a file to `target` the same way (no database
-    // needed: the seed, a kept copy being put back).
+    // Copies the bytes of a regular file to `target` the same way (no
+    // database needed: the seed, a kept copy being put back). The copy is
+    // made afresh: whatever stands at its name, a link included, is never
+    // written through.
     static bool copyBytes(const std::filesystem::path& source, const std::filesystem::path& target,
                           std::string* error = nullptr);
 
@@ -37,6 +40,8 @@ public:
     static std::optional<int> userVersion(const std::filesystem::path& path);
 
 private:
+    static constexpr std::size_t kCopyStepBytes = 64 * 1024;
+
     // Flushes the file, or the folder's entry of a renamed file, to the disk.
     static bool flush(const std::filesystem::path& path, bool folder, std::string* error);
     static bool finish(const std::filesystem::path& partial, const std::filesystem::path& target, std::string* error);

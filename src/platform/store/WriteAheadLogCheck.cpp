@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/foundation/RegularFile.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreFileCopy.h"
 
@@ -221,9 +222,14 @@ bool WriteAheadLogCheck::writeRecord(const fs::path& store, const std::string& s
     const fs::path owner = ownerPath(store);
     const fs::path partial = owner.string() + ".partial";
     {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(record.data(), static_cast<std::streamsize>(record.size()));
-        if (!out) {
+        // Never through a link, never waiting on a FIFO.
+        const int out = RegularFile::openForWriting(partial, O_WRONLY | O_CREAT | O_TRUNC);
+        const bool written =
+            out >= 0 && ::write(out, record.data(), record.size()) == static_cast<ssize_t>(record.size());
+        if (out >= 0) {
+            ::close(out);
+        }
+        if (!written) {
             return false;
         }
     }

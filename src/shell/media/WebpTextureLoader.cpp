@@ -167,6 +167,16 @@ std::optional<std::filesystem::path> WebpTextureLoader::writePng(const Image& im
     stopped = false;
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
+    if (error) {
+        // A read-only data folder refuses every copy alike: said once.
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true)) {
+            spdlog::warn("No PNG copy of the art can be kept: the folder {} cannot be made ({}); the art is decoded "
+                         "from WebP instead",
+                         target.parent_path().string(), error.message());
+        }
+        return std::nullopt;
+    }
     const std::filesystem::path partial = temporaryNameBeside(target);
     if (!image.savePng(partial)) {
         std::filesystem::remove(partial, error);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -247,7 +248,68 @@ TEST_F(ServiceClientsTest, AServiceLogLineHasALengthBoundAndOnlyARegularFileIsWr
 
     ServiceRecorder toFifo("fifo", documentsDirectory() / "services");
     ASSERT_EQ(::mkfifo(toFifo.getFilePath().c_str(), 0600), 0);
-    EXPECT_FALSE(toFifo.record("track")) << "refused at once, not waiting for a reader";
+    EXPECT_TRUE(toFifo.record("track")) << "not waiting for a reader: the FIFO is set aside";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(toFifo.getFilePath())));
+    EXPECT_EQ(readServiceLog(toFifo.getFilePath()).size(), 1u);
+}
+
+TEST_F(ServiceClientsTest, AServiceLogNeverGoesThroughALinkAndAFailureIsSaidOnce)
+{
+    namespace fs = std::filesystem;
+    const fs::path outside = environment().rootDirectory() / "elsewhere";
+    fs::create_directories(outside);
+    std::ofstream(outside / "theirs.log") << "theirs\n";
+    const auto untouched = fs::last_write_time(outside / "theirs.log");
+    struct Case {
+        const char* name;
+        // Puts the item in the services folder `folder` for the log `file`.
+        std::function<void(const fs::path& folder, const fs::path& file)> place;
+    };
+    const Case cases[] = {
+        {"a link at the log's name",
+         [&](const fs::path& folder, const fs::path& file) {
+             fs::create_directories(folder);
+             fs::create_symlink(outside / "theirs.log", file);
+         }},
+        {"a link in the services folder's place",
+         [&](const fs::path& folder, const fs::path&) { fs::create_symlink(outside, folder); }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = documentsDirectory() / std::to_string(++round) / "services";
+        fs::create_directories(folder.parent_path());
+        ServiceRecorder recorder("crash-reports", folder);
+        c.place(folder, recorder.getFilePath());
+        test::LogCapture log;
+        ASSERT_TRUE(recorder.record("start"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(recorder.getFilePath())));
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(folder)));
+        EXPECT_EQ(serviceEvents(readServiceLog(recorder.getFilePath())), (std::vector<std::string>{"start"}));
+        ASSERT_EQ(log.lines().size(), 1u) << "the item set aside, said";
+        EXPECT_NE(log.lines()[0].find("is a symbolic link"), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(fs::directory_iterator(outside)->path().filename(), "theirs.log") << "nothing made there";
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+        std::ifstream theirs(outside / "theirs.log");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs\n");
+        EXPECT_EQ(fs::last_write_time(outside / "theirs.log"), untouched);
+    }
+
+    // A folder in the log's place stays; every event fails alike, said once
+    // until one is written again.
+    ServiceRecorder blocked("blocked", documentsDirectory() / "services");
+    fs::create_directories(blocked.getFilePath());
+    test::LogCapture log;
+    EXPECT_FALSE(blocked.record("first"));
+    EXPECT_FALSE(blocked.record("second"));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("could not record \"first\""), std::string::npos) << log.lines()[0];
+    fs::remove(blocked.getFilePath());
+    EXPECT_TRUE(blocked.record("third"));
+    fs::remove(blocked.getFilePath());
+    fs::create_directories(blocked.getFilePath());
+    EXPECT_FALSE(blocked.record("fourth"));
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 } // namespace
