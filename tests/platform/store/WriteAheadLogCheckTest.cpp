@@ -131,7 +131,10 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkN
              return Beside{killed.log, killed.index, earlier};
          },
          Verdict::Belongs},
-        {"the game's log, no record", [&] { return Beside{killedSession(store, 5, true).log, "", ""}; },
+        {"the game's log, no record",
+         [&] {
+             return Beside{killedSession(store, 5, true).log, "", ""};
+         },
          Verdict::Belongs},
         // Sound when applied, but another program's: the record names the
         // game's own log, and this one carries no mark.
@@ -155,7 +158,10 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkN
          },
          Verdict::Foreign, "its salts are not those"},
         // A store of an earlier game: no record, no mark; the trial alone.
-        {"an unmarked sound log, no record", [&] { return Beside{killedSession(store, 5, false).log, "", ""}; },
+        {"an unmarked sound log, no record",
+         [&] {
+             return Beside{killedSession(store, 5, false).log, "", ""};
+         },
          Verdict::Belongs},
     };
     const std::string original = bytesOf(store);
