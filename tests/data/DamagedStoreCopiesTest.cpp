@@ -146,7 +146,8 @@ TEST_F(DamagedStoreCopiesTest, CopiesHoldingLearnersOutliveCopiesHoldingNothingA
           learner("ben", 60), learner("ben", 50)},
          {0, 1, 2, 3, 4}},
         // A newer game's store is that game's: left alone, not counted.
-        {"a newer game's copy before four seeds", {{"maya", 400, 0, 0, 99}, seed(), seed(), seed(), seed()},
+        {"a newer game's copy before four seeds",
+         {{"maya", 400, 0, 0, 99}, seed(), seed(), seed(), seed()},
          {0, 2, 3, 4}},
     };
     for (const Case& c : cases) {

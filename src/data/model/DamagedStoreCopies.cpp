@@ -198,14 +198,15 @@ std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const
         if (worth.rows > leastNewest || alone) {
             spdlog::warn("The damaged store copy {} is kept: {}", copies[i].name,
                          worth.rows == mostRows ? "it holds the most learner rows (" + std::to_string(worth.rows) + ")"
-                             : alone        ? "it alone holds the learner " + *alone
-                                            : "it holds more learner rows (" + std::to_string(worth.rows)
-                                     + ") than a newer copy");
+                             : alone
+                             ? "it alone holds the learner " + *alone
+                             : "it holds more learner rows (" + std::to_string(worth.rows) + ") than a newer copy");
             ++i;
             continue;
         }
-        drop(i, worth.rows == 0 ? "it holds nothing of a learner"
-                                : "newer copies hold its learners, with as many learner rows or more");
+        drop(i,
+             worth.rows == 0 ? "it holds nothing of a learner"
+                             : "newer copies hold its learners, with as many learner rows or more");
         --older;
     }
 
@@ -222,10 +223,11 @@ std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const
                          kMostKept);
             break;
         }
-        drop(*least, copies[*least].worth.rows == 0
-                         ? "it holds nothing of a learner"
-                         : "more than " + std::to_string(kMostKept) + " copies are kept, and it holds the fewest "
-                               + "learner rows (" + std::to_string(copies[*least].worth.rows) + ")");
+        drop(*least,
+             copies[*least].worth.rows == 0
+                 ? "it holds nothing of a learner"
+                 : "more than " + std::to_string(kMostKept) + " copies are kept, and it holds the fewest "
+                     + "learner rows (" + std::to_string(copies[*least].worth.rows) + ")");
     }
     return removed;
 }

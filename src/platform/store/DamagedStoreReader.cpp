@@ -183,8 +183,7 @@ void collectTexts(const unsigned char* page, std::size_t pageSize, std::size_t h
             continue;
         }
         const std::uint64_t local = localPayload(payload, pageSize, table);
-        const unsigned char* const recordEnd =
-            local < static_cast<std::uint64_t>(pageEnd - at) ? at + local : pageEnd;
+        const unsigned char* const recordEnd = local < static_cast<std::uint64_t>(pageEnd - at) ? at + local : pageEnd;
         const unsigned char* types = at;
         std::uint64_t headerSize = 0;
         if (!readVarint(types, recordEnd, &headerSize) || headerSize > static_cast<std::uint64_t>(recordEnd - at)) {
@@ -327,9 +326,9 @@ std::optional<std::vector<DamagedStoreReader::TableRows>> readRows(SqliteDatabas
         // the schema was read to its end.
         rows.whole = !rows.present && wholeSchema;
         if (rows.present) {
-            SqliteStatement statement =
-                database.prepare("SELECT " + (table.column.empty() ? std::string("1") : QueryCompiler::quote(table.column))
-                                 + " FROM " + QueryCompiler::quote(table.name));
+            SqliteStatement statement = database.prepare(
+                "SELECT " + (table.column.empty() ? std::string("1") : QueryCompiler::quote(table.column)) + " FROM "
+                + QueryCompiler::quote(table.name));
             while (statement.isValid() && (step = statement.step()) == SqliteStatement::StepResult::Row) {
                 ++rows.rows;
                 if (!table.column.empty()) {
@@ -423,7 +422,7 @@ std::optional<DamagedStoreReader::Header> DamagedStoreReader::headerOf(const fs:
 }
 
 std::optional<std::vector<DamagedStoreReader::TableRows>> DamagedStoreReader::rowsOf(const fs::path& file,
-                                                                                    const std::vector<Table>& tables)
+                                                                                     const std::vector<Table>& tables)
 {
     // SQLite would open what a link points to, and wait on a FIFO.
     if (!damagedpages::isRegularFile(file)) {

@@ -41,8 +41,8 @@ protected:
         }
         sql += "BEGIN;";
         for (int i = 0; i < kPeople; ++i) {
-            sql += "INSERT INTO person (login, candies) VALUES ('learner-" + std::to_string(i) + "', " +
-                std::to_string(i) + ");";
+            sql += "INSERT INTO person (login, candies) VALUES ('learner-" + std::to_string(i) + "', "
+                + std::to_string(i) + ");";
         }
         ASSERT_TRUE(database->execute(sql + "COMMIT;", &error)) << error;
     }
