@@ -314,6 +314,17 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
           {dropTable},
           {cutStoreWithoutCopy}},
          {"damaged"}},
+        // After a downgrade: the newer game's copy is set aside for it when
+        // this game keeps its own, and damage after damage never prunes it.
+        {"a last good copy of a newer version, then damage at each launch",
+         [&] {
+             copyStoreToLastGood();
+             std::string error;
+             auto database = SqliteDatabase::open(lastGood(), SqliteDatabase::OpenMode::ReadWrite, &error);
+             ASSERT_TRUE(database && database->setUserVersion(QuorvaneModel::kCurrentVersion + 1, &error)) << error;
+         },
+         {{}, {noiseStore}, {noiseStore}, {smashStore}, {noiseStore}, {noiseStore}, {noiseStore}},
+         {"damaged", "last-good", "newer-version", "store"}},
         {"a last good copy that links to another learner's store, the store damaged",
          [&] {
              buildLearnerStore(elsewhere, kStranger);

@@ -17,6 +17,7 @@
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/DamagedStoreReader.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/QueryCompiler.h"
@@ -539,15 +540,26 @@ bool CoreDataStore::clearForNewCopy(const fs::path& copy, std::string* error)
 std::optional<std::string> CoreDataStore::setCopyAside(const fs::path& copy, const std::string& reason)
 {
     // Under the damaged name, so the rule that keeps damaged stores holding
-    // learners keeps it too.
+    // learners keeps it too; a newer game's copy (met after a downgrade) is
+    // that game's, kept under a name of its own that no pruning touches.
     const fs::path main = persistentStoreURL()[0];
-    const fs::path target = main.string() + damagedStamp(main);
+    const auto header = DamagedStoreReader::headerOf(copy);
+    const int newerVersion = header && header->userVersion > QuorvaneModel::kCurrentVersion ? header->userVersion : 0;
+    const fs::path target = main.string()
+        + (newerVersion > 0 ? damagedStamp(main, kNewerCopySuffix + std::to_string(newerVersion) + "-")
+                            : damagedStamp(main));
     std::error_code error;
     fs::rename(copy, target, error);
     if (error) {
         spdlog::error("The copy {} is not a store of ours ({}) and could not be set aside as {}: {}", copy.string(),
                       reason, target.string(), error.message());
         return std::nullopt;
+    }
+    if (newerVersion > 0) {
+        spdlog::warn("The copy {} is of model version {}, a newer game's; it is kept as {} for that game and never "
+                     "removed",
+                     copy.string(), newerVersion, target.string());
+        return target.filename().string();
     }
     spdlog::warn("The copy {} is not a store of ours ({}); it is kept as {}", copy.string(), reason, target.string());
     keepNewestDamagedStores();
@@ -845,14 +857,14 @@ bool CoreDataStore::isStillInFolder(const std::string& name) const
     return !name.empty() && fs::exists(fs::symlink_status(persistentStoreURL()[0].parent_path() / name, error));
 }
 
-std::string CoreDataStore::damagedStamp(const fs::path& main)
+std::string CoreDataStore::damagedStamp(const fs::path& main, const std::string& suffix)
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts{};
     gmtime_r(&now, &parts);
     char date[32];
     std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &parts);
-    const std::string stamp = std::string(kDamagedSuffix) + date;
+    const std::string stamp = suffix + date;
     // Later stores of the same second are numbered after every copy of that
     // second, so names sort in the order the stores were set aside.
     const std::string prefix = main.filename().string() + stamp;

@@ -58,6 +58,10 @@ public:
     // of them are kept is DamagedStoreCopies' rule: the last copy holding a
     // learner is never removed.
     static constexpr const char* kDamagedSuffix = ".damaged-";
+    // A copy of a newer game's model version met where a copy of ours
+    // belongs (after a downgrade) is renamed to the store's name plus this,
+    // the version, "-" and the date, and kept for that game: never pruned.
+    static constexpr const char* kNewerCopySuffix = ".newer-version-";
     // The last good copy of the store, written at each clean exit; put back
     // when the store is damaged. Only a store of ours ever goes over it, and
     // one that is not (damaged, foreign, empty) is first set aside under the
@@ -190,8 +194,9 @@ private:
     std::shared_ptr<PersistentStore> markInUse(const std::string& reason);
     // Releases context, model and store, leaving the files alone.
     void releaseFields();
-    // The damaged-name suffix for now, not yet taken beside `main`.
-    static std::string damagedStamp(const std::filesystem::path& main);
+    // The damaged-name suffix (or another) for now, not yet taken beside
+    // `main`.
+    static std::string damagedStamp(const std::filesystem::path& main, const std::string& suffix = kDamagedSuffix);
     // Whether a file the game set aside is still in the data folder.
     bool isStillInFolder(const std::string& name) const;
     void keepNewestDamagedStores();
