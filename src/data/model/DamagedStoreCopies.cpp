@@ -19,6 +19,7 @@ namespace quorvane {
 namespace fs = std::filesystem;
 
 namespace {
+namespace damagedcopies {
 struct KeptCopy {
     std::string name;
     DamagedStoreCopies::Worth worth;
@@ -51,6 +52,7 @@ void removeCopy(const fs::path& folder, const std::string& name, const std::stri
         }
     }
 }
+} // namespace damagedcopies
 } // namespace
 
 DamagedStoreCopies::Worth DamagedStoreCopies::worthOf(const fs::path& path, const Clues& clues)
@@ -142,6 +144,7 @@ DamagedStoreCopies::Clues DamagedStoreCopies::cluesFrom(const std::vector<fs::pa
 std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const std::string& prefix,
                                                    const std::vector<fs::path>& stores)
 {
+    using namespace damagedcopies;
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {

@@ -505,8 +505,15 @@ DamagedStoreReader::TableRows DamagedStoreReader::rowsByPages(const fs::path& fi
             continue;
         }
         const std::size_t pointersAt = headerAt + (leaf ? kLeafPageHeaderSize : kInteriorPageHeaderSize);
+        // Pages already read are not queued again: damaged pointers can
+        // name the same pages over and over.
+        const auto queue = [&](std::uint32_t child) {
+            if (seen.count(child) == 0) {
+                pending.push_back(child);
+            }
+        };
         if (!leaf) {
-            pending.push_back(bigEndian32Of(page.data() + headerAt + 8));
+            queue(bigEndian32Of(page.data() + headerAt + 8));
         }
         for (std::uint32_t cell = 0; cell < cells; ++cell) {
             const std::size_t pointerAt = pointersAt + 2 * std::size_t{cell};
@@ -516,7 +523,7 @@ DamagedStoreReader::TableRows DamagedStoreReader::rowsByPages(const fs::path& fi
                 continue;
             }
             if (!leaf) {
-                pending.push_back(bigEndian32Of(page.data() + cellAt));
+                queue(bigEndian32Of(page.data() + cellAt));
                 continue;
             }
             const unsigned char* at = page.data() + cellAt;

@@ -2,6 +2,7 @@
 // files: cut short (its schema with it), its header overwritten, its first
 // page lost, or replaced by noise. The rows found are the rows that are
 // really there, and noise never yields any.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -138,6 +139,35 @@ TEST_F(DamagedStoreReaderTest, TheRowsStillThereAreFoundAndNoiseHoldsNone)
         const std::set<std::string> logins = {"learner-3", "learner-39"};
         EXPECT_EQ(found, c.loginsFound ? logins : std::set<std::string>());
         EXPECT_EQ(bytesOf(harmed), c.harm(original)) << "reading writes nothing";
+    }
+}
+
+// Hostile bytes anywhere: the page reader stays within the pages and never
+// counts more rows than there are.
+TEST_F(DamagedStoreReaderTest, BytesOverwrittenAnywhereAreReadWithinBounds)
+{
+    const auto layout = DamagedStoreReader::layoutOf(intact, {"person", "login"});
+    ASSERT_TRUE(layout);
+    const std::string original = bytesOf(intact);
+    const fs::path harmed = documentsDirectory() / "harmed.sqlite";
+    std::mt19937 random(3);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = original;
+        // A run of noise over the first pages, where the schema and the
+        // people lie, the cell pointers and record headers among them.
+        const std::size_t at = random() % (3 * 4096);
+        const std::size_t length = 1 + random() % 64;
+        for (std::size_t i = at; i < std::min(bytes.size(), at + length); ++i) {
+            bytes[i] = static_cast<char>(random() & 0xff);
+        }
+        bytes.resize(bytes.size() - random() % (bytes.size() / 2));
+        std::ofstream(harmed, std::ios::binary | std::ios::trunc) << bytes;
+        SCOPED_TRACE(round);
+        if (const auto read = DamagedStoreReader::rowsOf(harmed, {{"person", "login"}})) {
+            EXPECT_LE(read->front().rows, kPeople);
+        }
+        EXPECT_LE(DamagedStoreReader::rowsByPages(harmed, *layout).rows, kPeople);
+        EXPECT_LE(DamagedStoreReader::textsInRecords(harmed, {"learner-1", "learner-2"}).size(), 2u);
     }
 }
 
