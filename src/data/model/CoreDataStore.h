@@ -166,7 +166,7 @@ public:
     // Lets go of the context, model and store and sets the store files aside.
     void reset();
     // Renames whichever of the three store files exist to the damaged name
-    // of this moment (logged), then keeps only the newest damaged copies.
+    // of this moment (logged), then prunes the damaged copies (DamagedStoreCopies).
     void moveDbFilesAside();
     void registerDefaultContextWithModels(const std::shared_ptr<ManagedObjectContext>& context);
 
