@@ -180,7 +180,19 @@ TEST_F(StoreRecoveryFlowTest, AKilledRoundsAnswersOutliveAnOlderRecordOfTheLog)
     launch(data);
     const std::string olderRecord = readFileBytes(record);
     ASSERT_FALSE(olderRecord.empty());
-    const auto answersSaved = [&] { return queryFile(store, "SELECT count(*) FROM GameLog"); };
+    // Read on a copy of the files, so nothing of this process touches the
+    // running game's.
+    const fs::path peek = documentsDirectory() / "peek";
+    const auto answersSaved = [&] {
+        fs::create_directories(peek);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path file = store.string() + suffix;
+            std::error_code error;
+            fs::remove(peek / (kStoreName + std::string(suffix)), error);
+            fs::copy_file(file, peek / (kStoreName + std::string(suffix)), error);
+        }
+        return queryFile(peek / kStoreName, "SELECT count(*) FROM GameLog");
+    };
     ASSERT_EQ(answersSaved(), (Rows{{"0"}}));
 
     bool killed = false;
