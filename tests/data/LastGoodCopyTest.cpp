@@ -8,17 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "data/model/DamagedStoreCopies.h"
 #include "data/model/GameLog.h"
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/model/Scene.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
+#include "data/settings/Session.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
@@ -96,6 +99,20 @@ protected:
         file << std::string(100, 'x');
     }
 
+    // The file cut to `size` bytes, as a disk that lost its end leaves it.
+    static void cut(const fs::path& path, std::uintmax_t size) { fs::resize_file(path, size); }
+
+    // The file replaced by `size` bytes of noise that never were a store.
+    static void fillWithNoise(const fs::path& path, std::size_t size, unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::string bytes(size, '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random() & 0xff);
+        }
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
     static void removeLogs(const fs::path& path)
     {
         for (const char* suffix : {"-wal", "-shm"}) {
@@ -138,7 +155,10 @@ protected:
             }
             const std::string store = storePath().filename().string();
             const std::string rest = name.starts_with(store) ? name.substr(store.size()) : "/" + name;
-            kinds.push_back(rest.empty() ? "store" : rest.starts_with(".damaged-") ? "damaged" : rest.substr(1));
+            kinds.push_back(rest.empty()                              ? "store"
+                                : rest.starts_with(".damaged-")       ? "damaged"
+                                : rest.starts_with(".newer-version-") ? "newer-version"
+                                                                      : rest.substr(1));
         }
         std::sort(kinds.begin(), kinds.end());
         return kinds;
@@ -146,6 +166,17 @@ protected:
 
     // The copies' names are the parent's to find: spelt out.
     fs::path lastGood() const { return storePath().string() + ".last-good"; }
+
+    std::size_t damagedCopies() const
+    {
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            const std::string name = entry.path().filename().string();
+            count += name.starts_with("quorvane-model.sqlite.damaged-") && !name.ends_with("-wal")
+                && !name.ends_with("-shm");
+        }
+        return count;
+    }
 
     void clearDocuments() const
     {
@@ -190,6 +221,25 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
         auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
         ASSERT_TRUE(database && database->execute("DROP TABLE SkillType", &error)) << error;
     };
+    // As the disk or another program leaves the store between launches.
+    const auto cutStore = [&] {
+        cut(storePath(), 100000);
+        removeLogs(storePath());
+    };
+    // The same, and no last good copy to put back.
+    const auto cutStoreWithoutCopy = [&] {
+        cutStore();
+        fs::remove(lastGood());
+    };
+    unsigned noiseSeed = 0;
+    const auto noiseStore = [&] {
+        fillWithNoise(storePath(), 360448, ++noiseSeed);
+        removeLogs(storePath());
+    };
+    const auto bigNoiseStore = [&] {
+        fillWithNoise(storePath(), 1000000, ++noiseSeed);
+        removeLogs(storePath());
+    };
     const fs::path elsewhere = environment().rootDirectory() / "elsewhere.sqlite";
     const std::vector<Case> cases = {
         {"the store emptied", copyStoreToLastGood, {{emptyStore}}, {"last-good", "store"}},
@@ -207,15 +257,74 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
          [&] { writeDatabase(lastGood(), "PRAGMA user_version = 7"); },
          {{smashStore}, {}, {}, {}},
          {"damaged"}},
-        // Her two copies cannot be read; later damage leaves copies of the
-        // seed that can, or that cannot but are smaller.
+        // Her two copies cannot be read by SQLite as they are; later damage
+        // leaves copies of the seed, which hold nothing of her: both of hers
+        // stay.
         {"both damaged, then the store damaged again at each launch",
          [&] {
              copyStoreToLastGood();
              smash(lastGood());
          },
          {{smashStore}, {dropTable}, {smashStore}, {dropTable}},
+         {"damaged", "damaged"}},
+        // Cut short, her copy and the seed's later ones read no further than
+        // the same page; hers still holds her row.
+        {"the store cut at each of five launches, no last good copy",
+         {},
+         {{cutStoreWithoutCopy},
+          {cutStoreWithoutCopy},
+          {cutStoreWithoutCopy},
+          {cutStoreWithoutCopy},
+          {cutStoreWithoutCopy}},
          {"damaged"}},
+        // Her two copies are smaller than the noise that replaces the store
+        // afterwards, which holds nothing however large.
+        {"the store and its last good copy cut, then noise at each of four launches",
+         [&] {
+             copyStoreToLastGood();
+             cut(lastGood(), 50000);
+         },
+         {{cutStore}, {noiseStore}, {noiseStore}, {noiseStore}, {noiseStore}},
+         {"damaged", "damaged"}},
+        // Her first page gone, SQLite finds no table; her login, which the
+        // settings keep, is found in the records of the pages that remain.
+        {"the store's first page lost, then more noise than it holds at each launch",
+         [&] {
+             UserDefaults::standardUserDefaults().setString(Session::StudentLoginKey, kLearner);
+             std::fstream file(storePath(), std::ios::binary | std::ios::in | std::ios::out);
+             file << std::string(4096, '\0');
+             removeLogs(storePath());
+         },
+         {{{}, false}, {bigNoiseStore}, {bigNoiseStore}, {bigNoiseStore}, {bigNoiseStore}},
+         {"damaged"}},
+        // However long the run of damage, the folder keeps a bounded number
+        // of copies, hers among them.
+        {"a dozen damaged launches, no last good copy",
+         {},
+         {{cutStoreWithoutCopy},
+          {noiseStore},
+          {smashStore},
+          {dropTable},
+          {cutStoreWithoutCopy},
+          {noiseStore},
+          {bigNoiseStore},
+          {cutStoreWithoutCopy},
+          {smashStore},
+          {noiseStore},
+          {dropTable},
+          {cutStoreWithoutCopy}},
+         {"damaged"}},
+        // After a downgrade: the newer game's copy is set aside for it when
+        // this game keeps its own, and damage after damage never prunes it.
+        {"a last good copy of a newer version, then damage at each launch",
+         [&] {
+             copyStoreToLastGood();
+             std::string error;
+             auto database = SqliteDatabase::open(lastGood(), SqliteDatabase::OpenMode::ReadWrite, &error);
+             ASSERT_TRUE(database && database->setUserVersion(QuorvaneModel::kCurrentVersion + 1, &error)) << error;
+         },
+         {{}, {noiseStore}, {noiseStore}, {smashStore}, {noiseStore}, {noiseStore}, {noiseStore}},
+         {"damaged", "last-good", "newer-version", "store"}},
         {"a last good copy that links to another learner's store, the store damaged",
          [&] {
              buildLearnerStore(elsewhere, kStranger);
@@ -252,7 +361,9 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
         clearDocuments();
         fs::remove(elsewhere);
         buildLearnerStore(storePath(), kLearner);
-        c.prepare();
+        if (c.prepare) {
+            c.prepare();
+        }
         ASSERT_FALSE(holders(kLearner).empty());
 
         int noCopyAlerts = 0;
@@ -270,6 +381,7 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
             }
             CoreDataStore::resetDefaultStoreForTesting();
             EXPECT_FALSE(holders(kLearner).empty()) << "no file holds the learner";
+            EXPECT_LE(damagedCopies(), DamagedStoreCopies::kMostKept);
         }
 
         EXPECT_EQ(holders(kLearner), c.holders);

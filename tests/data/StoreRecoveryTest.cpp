@@ -360,6 +360,18 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
              return log;
          },
          false, kRecoveryAnswers + 5},
+        // The same without the index (a power cut lost it): the log's frames
+        // carry its own mark, so the older record does not make it foreign.
+        {"the game's own log, its record replaced by an earlier one, no index",
+         [&] {
+             earlierLaunch();
+             const std::string earlier = readBytes(ownerRecordPath());
+             const std::string log = killedGameSession(5);
+             EXPECT_NE(readBytes(ownerRecordPath()), earlier);
+             writeBytes(ownerRecordPath(), earlier);
+             return log;
+         },
+         false, kRecoveryAnswers + 5},
         // Without the index, an altered record is no record: the trial decides.
         {"the game's own log, its record altered",
          [&] {

@@ -168,5 +168,57 @@ TEST_F(StoreRecoveryFlowTest, TheLearnerAndEveryAnswerOutliveWhatTheMachineDidTo
     }
 }
 
+// A round killed with its answers only in the store's log; then another
+// program puts back an older record of the game's log (a restore, a sync)
+// and the index of the log is gone, as a power cut can leave it. The log is
+// the game's own all the same: the next start keeps the answers.
+TEST_F(StoreRecoveryFlowTest, AKilledRoundsAnswersOutliveAnOlderRecordOfTheLog)
+{
+    const fs::path data = documentsDirectory() / "killed-round";
+    const fs::path store = data / kStoreName;
+    const fs::path record = data / ".quorvane-model.sqlite-wal.owner";
+    launch(data);
+    const std::string olderRecord = readFileBytes(record);
+    ASSERT_FALSE(olderRecord.empty());
+    // Read on a copy of the files, so nothing of this process touches the
+    // running game's.
+    const fs::path peek = documentsDirectory() / "peek";
+    const auto answersSaved = [&] {
+        fs::create_directories(peek);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path file = store.string() + suffix;
+            std::error_code error;
+            fs::remove(peek / (kStoreName + std::string(suffix)), error);
+            fs::copy_file(file, peek / (kStoreName + std::string(suffix)), error);
+        }
+        return queryFile(peek / kStoreName, "SELECT count(*) FROM GameLog");
+    };
+    ASSERT_EQ(answersSaved(), (Rows{{"0"}}));
+
+    bool killed = false;
+    const GameRun round = flows::runGameUntil(
+        data,
+        {"--seed", "7", "--screen", "VortleScene", "--taps",
+         std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps", "--seconds", "100"},
+        [&] { return answersSaved() == Rows{{"2"}}; }, &killed);
+    ASSERT_TRUE(killed) << round.log;
+    // The answers as the killed game left them, read from a copy of the files.
+    const fs::path snapshot = documentsDirectory() / "snapshot";
+    fs::copy(data, snapshot, fs::copy_options::recursive);
+    const Rows answers = queryFile(snapshot / kStoreName, "SELECT equation, result FROM GameLog ORDER BY pk");
+    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_GT(fs::file_size(fs::path(store.string() + "-wal")), 0u) << "the answers are in the log";
+
+    writeFileBytes(record, olderRecord);
+    fs::remove(store.string() + "-shm");
+    const GameRun next = launch(data);
+    EXPECT_EQ(next.log.find("is not its own"), std::string::npos) << next.log;
+    EXPECT_EQ(next.log.find("Alert \"Learners' data checked\""), std::string::npos) << next.log;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        EXPECT_EQ(entry.path().filename().string().find(".foreign-"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(queryFile(store, "SELECT equation, result FROM GameLog ORDER BY pk"), answers);
+}
+
 } // namespace
 } // namespace quorvane

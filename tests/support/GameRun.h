@@ -5,12 +5,19 @@
 // than the game's insides, so a press is proven only by a touch.
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Base64.h"
@@ -34,17 +41,26 @@ inline std::string shellQuoted(const std::string& text)
     return quoted + "'";
 }
 
-// Runs the game with these arguments (besides --headless and --data-dir).
-// `dataHome` is where the game looks for the learner list shared between
-// apps; by default a folder of this run's own. `environment`: assignments
-// put before the command ("TZ=... https_proxy=..."). A run still going after
-// `timeoutSeconds` (when given) is killed, and ends with exit code 137.
-inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
-                       const std::filesystem::path& dataHome = {}, const std::string& environment = {},
-                       int timeoutSeconds = 0)
+// Where a run's console output goes.
+inline std::filesystem::path consolePath(const std::filesystem::path& dataDir)
+{
+    return dataDir.parent_path() / (dataDir.filename().string() + "-console.log");
+}
+
+inline std::string readConsole(const std::filesystem::path& dataDir)
+{
+    std::ifstream in(consolePath(dataDir));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The shell command of a run (see runGame).
+inline std::string gameCommand(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
+                               const std::filesystem::path& dataHome, const std::string& environment,
+                               int timeoutSeconds = 0)
 {
     std::filesystem::create_directories(dataDir);
-    const std::filesystem::path output = dataDir.parent_path() / (dataDir.filename().string() + "-console.log");
     // The learner list shared between apps lives under XDG_DATA_HOME, not in
     // the data folder: a run of its own keeps one session's learners out of
     // the next (and out of the home folder).
@@ -57,16 +73,59 @@ inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<s
     for (const auto& argument : arguments) {
         command += " " + shellQuoted(argument);
     }
-    command += " > " + shellQuoted(output.string()) + " 2>&1";
+    return command + " > " + shellQuoted(consolePath(dataDir).string()) + " 2>&1";
+}
+
+// Runs the game with these arguments (besides --headless and --data-dir).
+// `dataHome` is where the game looks for the learner list shared between
+// apps; by default a folder of this run's own. `environment`: assignments
+// put before the command ("TZ=... https_proxy=..."). A run still going after
+// `timeoutSeconds` (when given) is killed, and ends with exit code 137.
+inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& dataHome = {}, const std::string& environment = {},
+                       int timeoutSeconds = 0)
+{
+    const std::string command = gameCommand(dataDir, arguments, dataHome, environment, timeoutSeconds);
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());
     GameRun run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.log = text.str();
+    run.log = readConsole(dataDir);
+    return run;
+}
+
+// Runs the game as runGame does, but kills it (SIGKILL, as a crash or a
+// power cut ends it) as soon as `killNow` answers true, asked every 10 ms;
+// `killed` tells whether it was still running then. Gives up after
+// `limitSeconds`.
+inline GameRun runGameUntil(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
+                            const std::function<bool()>& killNow, bool* killed, double limitSeconds = 300.0)
+{
+    // exec env: the shell's process becomes the game, so the kill reaches it.
+    const std::string command = "exec env " + gameCommand(dataDir, arguments, {}, {});
+    const char* shellArguments[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid = -1;
+    *killed = false;
+    const auto start = std::chrono::steady_clock::now();
+    GameRun run;
+    if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(shellArguments), environ) != 0) {
+        return run;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > limitSeconds || killNow()) {
+            *killed = seconds <= limitSeconds;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.log = readConsole(dataDir);
     return run;
 }
 

@@ -9,6 +9,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/model/DamagedStoreCopies.h"
 #include "data/model/GameLog.h"
 #include "data/model/QuorvaneModel.h"
 #include "data/model/Student.h"
@@ -18,6 +19,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/RegularFile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/DamagedStoreReader.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/QueryCompiler.h"
@@ -456,13 +458,16 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
     std::string message = cause == RefreshCause::UpgradeFailed ? kResetAlertMessage : kDamagedAlertOpening;
     message += "\n\n";
     message += restoredFrom ? kRestoredAlertText + *restoredFrom + kRestoredAlertTail : kNotRestoredAlertText;
-    if (!lastSetAsideName.empty()) {
+    // A copy holding nothing of a learner may have been pruned at once.
+    if (isStillInFolder(lastSetAsideName)) {
         message += "\n\n";
         message += kKeptCopyAlertText + lastSetAsideName;
     }
     for (const std::string& name : copiesSetAside) {
-        message += "\n\n";
-        message += kCopySetAsideAlertText + name;
+        if (isStillInFolder(name)) {
+            message += "\n\n";
+            message += kCopySetAsideAlertText + name;
+        }
     }
     spdlog::error("The store {} was {}; {}{}", persistentStoreURL()[0].string(),
                   cause == RefreshCause::UpgradeFailed ? "not brought up to date" : "damaged",
@@ -551,15 +556,26 @@ bool CoreDataStore::clearForNewCopy(const fs::path& copy, std::string* error)
 std::optional<std::string> CoreDataStore::setCopyAside(const fs::path& copy, const std::string& reason)
 {
     // Under the damaged name, so the rule that keeps damaged stores holding
-    // learners keeps it too.
+    // learners keeps it too; a newer game's copy (met after a downgrade) is
+    // that game's, kept under a name of its own that no pruning touches.
     const fs::path main = persistentStoreURL()[0];
-    const fs::path target = main.string() + damagedStamp(main);
+    const auto header = DamagedStoreReader::headerOf(copy);
+    const int newerVersion = header && header->userVersion > QuorvaneModel::kCurrentVersion ? header->userVersion : 0;
+    const fs::path target = main.string()
+        + (newerVersion > 0 ? damagedStamp(main, kNewerCopySuffix + std::to_string(newerVersion) + "-")
+                            : damagedStamp(main));
     std::error_code error;
     fs::rename(copy, target, error);
     if (error) {
         spdlog::error("The copy {} is not a store of ours ({}) and could not be set aside as {}: {}", copy.string(),
                       reason, target.string(), error.message());
         return std::nullopt;
+    }
+    if (newerVersion > 0) {
+        spdlog::warn("The copy {} is of model version {}, a newer game's; it is kept as {} for that game and never "
+                     "removed",
+                     copy.string(), newerVersion, target.string());
+        return target.filename().string();
     }
     spdlog::warn("The copy {} is not a store of ours ({}); it is kept as {}", copy.string(), reason, target.string());
     keepNewestDamagedStores();
@@ -885,14 +901,20 @@ void CoreDataStore::moveDbFilesAside()
     keepNewestDamagedStores();
 }
 
-std::string CoreDataStore::damagedStamp(const fs::path& main)
+bool CoreDataStore::isStillInFolder(const std::string& name) const
+{
+    std::error_code error;
+    return !name.empty() && fs::exists(fs::symlink_status(persistentStoreURL()[0].parent_path() / name, error));
+}
+
+std::string CoreDataStore::damagedStamp(const fs::path& main, const std::string& suffix)
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts{};
     gmtime_r(&now, &parts);
     char date[32];
     std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &parts);
-    const std::string stamp = std::string(kDamagedSuffix) + date;
+    const std::string stamp = suffix + date;
     // Later stores of the same second are numbered after every copy of that
     // second, so names sort in the order the stores were set aside.
     const std::string prefix = main.filename().string() + stamp;
@@ -920,97 +942,14 @@ std::string CoreDataStore::damagedStamp(const fs::path& main)
 
 void CoreDataStore::keepNewestDamagedStores()
 {
+    // The copies of this store and the seed it was made from lay their
+    // tables out as the damaged copies did before the damage.
     const fs::path main = persistentStoreURL()[0];
-    const std::string prefix = main.filename().string() + kDamagedSuffix;
-    std::vector<std::string> copies;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(main.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm")) {
-            copies.push_back(name);
-        }
+    std::vector<fs::path> stores = {lastGoodCopyPath(), preMigrationCopyPath()};
+    if (const auto seed = seedResource("sqlite")) {
+        stores.push_back(*seed);
     }
-    if (copies.size() <= static_cast<std::size_t>(kKeptDamagedStores)) {
-        return;
-    }
-    // Dates sort as text, and a same-second copy's "-N" after its first.
-    std::sort(copies.begin(), copies.end());
-    const std::size_t firstKept = copies.size() - kKeptDamagedStores;
-    // What a copy may hold of the learners: its learner rows; a copy whose
-    // rows cannot be read ranks above every counted one (damage that hides
-    // learners does not make them none), and by its size among those (the
-    // store is never vacuumed, so a bigger copy held more).
-    using Worth = std::pair<bool, std::int64_t>;
-    const auto worthOf = [&](const std::string& name) {
-        const fs::path path = main.parent_path() / name;
-        if (const auto rows = learnerRowsIn(path)) {
-            return Worth{false, *rows};
-        }
-        std::error_code sizeError;
-        const auto size = fs::file_size(path, sizeError);
-        return Worth{true, sizeError ? 0 : static_cast<std::int64_t>(size)};
-    };
-    Worth mostKept{false, 0};
-    for (std::size_t i = firstKept; i < copies.size(); ++i) {
-        mostKept = std::max(mostKept, worthOf(copies[i]));
-    }
-    // The older copy worth the most stays when it is worth more than every
-    // newer one: after a first damage, later copies are mostly of the seed
-    // or of a learner made again.
-    std::optional<std::size_t> richest;
-    Worth mostOlder = mostKept;
-    for (std::size_t i = 0; i < firstKept; ++i) {
-        const Worth worth = worthOf(copies[i]);
-        if (worth > mostOlder) {
-            mostOlder = worth;
-            richest = i;
-        }
-    }
-    for (std::size_t i = 0; i < firstKept; ++i) {
-        if (richest == i) {
-            if (mostOlder.first) {
-                spdlog::warn("The damaged store copy {} is kept: its learner rows cannot be counted, so it may hold "
-                             "learners, and it is the largest such copy ({} bytes)",
-                             copies[i], mostOlder.second);
-            } else {
-                spdlog::warn("The damaged store copy {} is kept: it holds the most learner rows ({})", copies[i],
-                             mostOlder.second);
-            }
-            continue;
-        }
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            const fs::path old = main.parent_path() / (copies[i] + suffix);
-            if (fs::remove(old, error)) {
-                spdlog::info("The oldest damaged store copy {} is removed", old.string());
-            }
-        }
-    }
-}
-
-std::optional<std::int64_t> CoreDataStore::learnerRowsIn(const fs::path& path)
-{
-    auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::Immutable);
-    if (!database) {
-        return std::nullopt;
-    }
-    std::int64_t rows = 0;
-    for (const char* table : {Student::kEntityName, GameLog::kEntityName}) {
-        SqliteStatement listed =
-            database->prepare("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = ?1");
-        if (!listed.isValid() || !listed.bindText(1, table) || listed.step() != SqliteStatement::StepResult::Row) {
-            return std::nullopt;
-        }
-        // A file without the table (empty, foreign) holds none of its rows.
-        if (listed.columnInteger(0) == 0) {
-            continue;
-        }
-        SqliteStatement counted = database->prepare(std::string("SELECT count(*) FROM \"") + table + "\"");
-        if (!counted.isValid() || counted.step() != SqliteStatement::StepResult::Row) {
-            return std::nullopt;
-        }
-        rows += counted.columnInteger(0);
-    }
-    return rows;
+    DamagedStoreCopies::prune(main.parent_path(), main.filename().string() + kDamagedSuffix, stores);
 }
 
 void CoreDataStore::registerDefaultContextWithModels(const std::shared_ptr<ManagedObjectContext>& mainContext)

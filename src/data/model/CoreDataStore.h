@@ -54,14 +54,14 @@ public:
         "A file that did not belong to the learners' saved data was found beside it. It was moved away, so the "
         "learners and their answers are safe; what was played after Numblewick was last closed may be missing. "
         "It was kept in the game's data folder as:\n";
-    // A damaged store is renamed to its name plus this and the date; the
-    // newest kKeptDamagedStores of them are kept, and besides them the older
-    // copy holding the most learner rows, when it holds more than every kept
-    // one (a copy whose rows cannot be read holds more than any counted one,
-    // the larger the more): the first damage after real play is never the
-    // copy removed.
+    // A damaged store is renamed to its name plus this and the date; which
+    // of them are kept is DamagedStoreCopies' rule: the last copy holding a
+    // learner is never removed.
     static constexpr const char* kDamagedSuffix = ".damaged-";
-    static constexpr int kKeptDamagedStores = 3;
+    // A copy of a newer game's model version met where a copy of ours
+    // belongs (after a downgrade) is renamed to the store's name plus this,
+    // the version, "-" and the date, and kept for that game: never pruned.
+    static constexpr const char* kNewerCopySuffix = ".newer-version-";
     // The last good copy of the store, written at each clean exit; put back
     // when the store is damaged. Only a store of ours ever goes over it, and
     // one that is not (damaged, foreign, empty) is first set aside under the
@@ -166,7 +166,7 @@ public:
     // Lets go of the context, model and store and sets the store files aside.
     void reset();
     // Renames whichever of the three store files exist to the damaged name
-    // of this moment (logged), then keeps only the newest damaged copies.
+    // of this moment (logged), then prunes the damaged copies (DamagedStoreCopies).
     void moveDbFilesAside();
     void registerDefaultContextWithModels(const std::shared_ptr<ManagedObjectContext>& context);
 
@@ -195,8 +195,11 @@ private:
     std::shared_ptr<PersistentStore> markInUse(const std::string& reason);
     // Releases context, model and store, leaving the files alone.
     void releaseFields();
-    // The damaged-name suffix for now, not yet taken beside `main`.
-    static std::string damagedStamp(const std::filesystem::path& main);
+    // The damaged-name suffix (or another) for now, not yet taken beside
+    // `main`.
+    static std::string damagedStamp(const std::filesystem::path& main, const std::string& suffix = kDamagedSuffix);
+    // Whether a file the game set aside is still in the data folder.
+    bool isStillInFolder(const std::string& name) const;
     void keepNewestDamagedStores();
     // A copy of the write-ahead log taken before the file is opened.
     std::filesystem::path keptLogPath() const;
@@ -229,9 +232,6 @@ private:
     // Tells the person, once, when a clean exit kept no last good copy or
     // something that is not a file stands where it belongs.
     void tellIfNoLastGoodCopyKept();
-    // Learner rows (learners and answers) a file holds; a table it lacks
-    // holds none; nullopt when they cannot be read: it may hold learners.
-    static std::optional<std::int64_t> learnerRowsIn(const std::filesystem::path& path);
 
     std::shared_ptr<ManagedObjectContext> context;
     std::shared_ptr<PersistentStore> coordinator;

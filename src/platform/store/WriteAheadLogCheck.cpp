@@ -42,6 +42,7 @@ constexpr std::uint32_t kIndexVersion = 3007000;
 constexpr char kRecordTag[] = "QVWL";
 constexpr std::size_t kRecordTagSize = 4;
 constexpr std::size_t kRecordSize = kRecordTagSize + kSaltsSize + 4;
+constexpr char kMarkTag[] = "QVMK";
 
 std::uint32_t bigEndian32(const unsigned char* bytes)
 {
@@ -131,6 +132,25 @@ bool integrityCheckPasses(SqliteDatabase& database)
     return statement.step() == SqliteStatement::StepResult::Row && statement.columnText(0).value_or("") == "ok";
 }
 
+// The mark the game writes into each log it starts, before anything else: the
+// store's application id set to a checksum of the log's salts. A log whose
+// applied frames carry the mark of its own salts was written by the game.
+std::int32_t markOf(const std::string& salts)
+{
+    const std::uint32_t mark = recordChecksum(std::string(kMarkTag, kRecordTagSize) + salts);
+    // Zero is a file no game marked.
+    return static_cast<std::int32_t>(mark == 0 ? 1 : mark);
+}
+
+std::optional<std::int32_t> applicationId(SqliteDatabase& database)
+{
+    SqliteStatement statement = database.prepare("PRAGMA application_id");
+    if (statement.step() != SqliteStatement::StepResult::Row) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(statement.columnInteger(0));
+}
+
 void setReason(std::string* reason, const std::string& text)
 {
     if (reason) {
@@ -174,14 +194,6 @@ std::optional<std::string> WriteAheadLogCheck::saltsOf(const fs::path& log)
         return std::nullopt;
     }
     return salts;
-}
-
-std::optional<std::string> WriteAheadLogCheck::currentSalts(const fs::path& store)
-{
-    if (const auto index = readIndexHeader(sharedMemoryPath(store))) {
-        return index->salts;
-    }
-    return saltsOf(logPath(store));
 }
 
 bool WriteAheadLogCheck::isIndexed(const fs::path& store, const std::string& salts)
@@ -261,22 +273,54 @@ std::optional<std::string> WriteAheadLogCheck::readRecord(const fs::path& store)
 
 void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::path& store)
 {
-    // SQLite chooses the salts of the next log when a truncating checkpoint
-    // empties the present one; its index holds them until the first frame
-    // writes them into the log. Recorded then, they are in place before the
-    // log holds anything. When the log cannot be emptied now (a reader holds
-    // it), the record follows the first commit into a new log, and the index
-    // covers that moment.
-    auto recorded = std::make_shared<std::string>();
-    const auto record = [store, recorded] {
-        const auto salts = currentSalts(store);
-        if (salts && *salts != *recorded && writeRecord(store, *salts)) {
-            *recorded = *salts;
+    // Each log the game starts (when it opens the store, when its commit
+    // hook empties the log, or when SQLite restarts the log by itself) is
+    // marked from inside first: a commit sets the store's application id to
+    // the mark of the log's salts, so the log, applied, names itself. An
+    // empty log gets its header (and so its salts) from a commit that sets
+    // the application id to what it is. Then the salts are recorded beside
+    // the store; a kill before that leaves a log that holds only the mark.
+    //
+    // The salts are read from the log's header, never from SQLite's index:
+    // POSIX locks belong to a process and a file, so closing a descriptor of
+    // the index would drop the locks this connection holds on it, and
+    // another program opening the store would take the index for unused and
+    // reset it under the game.
+    struct Follower {
+        std::string marked;
+        std::string recorded;
+        // The mark's own commits come back through the hook.
+        bool marking = false;
+    };
+    auto follower = std::make_shared<Follower>();
+    SqliteDatabase* connection = &database;
+    const auto follow = [store, follower, connection] {
+        if (follower->marking) {
+            return;
+        }
+        const fs::path log = logPath(store);
+        auto salts = saltsOf(log);
+        if (!salts || *salts != follower->marked) {
+            follower->marking = true;
+            if (!salts) {
+                const auto id = applicationId(*connection);
+                if (id) {
+                    connection->execute("PRAGMA application_id = " + std::to_string(*id));
+                }
+                salts = saltsOf(log);
+            }
+            if (salts && connection->execute("PRAGMA application_id = " + std::to_string(markOf(*salts)))) {
+                follower->marked = *salts;
+            }
+            follower->marking = false;
+        }
+        if (salts && *salts != follower->recorded && writeRecord(store, *salts)) {
+            follower->recorded = *salts;
         }
     };
     database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    record();
-    database.setCommitHook([record](int) { record(); });
+    follow();
+    database.setCommitHook([follow](int) { follow(); });
 }
 
 bool WriteAheadLogCheck::hasValidHeader(const fs::path& log)
@@ -328,13 +372,19 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
     if (isIndexed(store, salts)) {
         return Verdict::Belongs;
     }
-    if (const auto recorded = readRecord(store)) {
-        if (*recorded == salts) {
-            return Verdict::Belongs;
-        }
-        setReason(reason, "its salts are not those of the log the game last wrote to this store");
-        return Verdict::Foreign;
+    const auto recorded = readRecord(store);
+    if (recorded && *recorded == salts) {
+        return Verdict::Belongs;
     }
+    // A record naming another log is not enough to set this one aside: the
+    // record may be an older one put back (a restore, a sync) while the log
+    // is the game's own. The trial below decides, and then only a log whose
+    // frames carry its own mark is the store's.
+    const std::string notRecorded = "its salts are not those of the log the game last wrote to this store";
+    const auto undecided = [&](const std::string& why) {
+        setReason(reason, recorded ? notRecorded + ", and " + why : why);
+        return recorded ? Verdict::Foreign : Verdict::Undecided;
+    };
 
     // The file alone is read in place, immutable: SQLite then neither looks
     // at the log nor writes anything beside the file.
@@ -347,8 +397,7 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
         }
     }
     if (!pagesAlone) {
-        setReason(reason, "the store alone cannot be read");
-        return Verdict::Undecided;
+        return undecided("the store alone cannot be read");
     }
     // The file with the log applied, as a copy.
     const fs::path withLog = workFolder / ("." + store.filename().string() + ".check-log");
@@ -356,28 +405,31 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
     if (!StoreFileCopy::copyBytes(store, withLog, &failure)
         || !StoreFileCopy::copyBytes(log, logPath(withLog), &failure)) {
         removeCopies(withLog);
-        setReason(reason, failure);
-        return Verdict::Undecided;
+        return undecided(failure);
     }
-    Verdict verdict = Verdict::Foreign;
+    std::string why;
     {
         auto database = SqliteDatabase::open(withLog, SqliteDatabase::OpenMode::ReadWrite, &failure);
         const auto pagesWithLog = database ? pageCount(*database) : std::nullopt;
         if (!database || !pagesWithLog) {
-            setReason(reason,
-                      "the store with the log cannot be read: " + (database ? database->errorMessage() : failure));
+            why = "the store with the log cannot be read: " + (database ? database->errorMessage() : failure);
         } else if (!integrityCheckPasses(*database)) {
-            setReason(reason, "the log would damage the store");
+            why = "the log would damage the store";
         } else if (*pagesWithLog < *pagesAlone) {
-            setReason(reason,
-                      "the log would cut the store from " + std::to_string(*pagesAlone) + " to "
-                          + std::to_string(*pagesWithLog) + " pages");
-        } else {
-            verdict = Verdict::Belongs;
+            why = "the log would cut the store from " + std::to_string(*pagesAlone) + " to "
+                + std::to_string(*pagesWithLog) + " pages";
+        } else if (recorded && applicationId(*database) != markOf(salts)) {
+            // Sound, but not marked by the game: another copy of the same
+            // store gone its own way.
+            why = "its frames do not carry its mark";
         }
     }
     removeCopies(withLog);
-    return verdict;
+    if (why.empty()) {
+        return Verdict::Belongs;
+    }
+    setReason(reason, recorded ? notRecorded + ", and " + why : why);
+    return Verdict::Foreign;
 }
 
 } // namespace quorvane

@@ -15,13 +15,16 @@
 // chains over the header and every frame before it. Only the connections
 // writing that very log keep an index in step with it.
 //
-// Without the index, a record beside the store decides: the game writes the
-// salts of each log it starts there before the log holds a frame (it starts
-// each log afresh itself, when SQLite has already chosen the salts). A log
-// whose salts are not the ones recorded was not written by the game to this
-// store: it is foreign even when it would leave a sound store (another copy
-// of the same store gone its own way). A record that is missing or fails
-// its checksum (altered by another program) says nothing: the trial decides.
+// Without the index, a record beside the store tells: the game marks each
+// log it starts from inside, with its first commits (the store's application
+// id set to a checksum of the log's salts), then writes the salts there,
+// before the log holds anything else. A log whose salts are the ones
+// recorded is the store's. One whose salts are not is tried: it is the
+// store's only when the trial passes and its frames carry its own mark (the
+// record was an older one put back by another program); otherwise it is
+// foreign even when it would leave a sound store (another copy of the same
+// store gone its own way). A record that is missing or fails its checksum
+// (altered by another program) says nothing: the trial alone decides.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -50,8 +53,8 @@ public:
                          std::string* reason = nullptr);
 
     // Empties the log (checkpointing it into the file) and records the salts
-    // of the next one beside `store`, and again each time the connection
-    // starts a log (which must be the store's, in log mode).
+    // of the next one beside `store` and marks it, and again each time the
+    // connection starts a log (which must be the store's, in log mode).
     static void recordOwnership(SqliteDatabase& database, const std::filesystem::path& store);
 
     static std::filesystem::path logPath(const std::filesystem::path& store);
@@ -63,9 +66,6 @@ private:
     static bool hasValidHeader(const std::filesystem::path& log);
     // The salts of a log with a valid header, as their eight bytes.
     static std::optional<std::string> saltsOf(const std::filesystem::path& log);
-    // The salts of the log in use, or of the next one when it was emptied:
-    // from SQLite's index, else from the log's header.
-    static std::optional<std::string> currentSalts(const std::filesystem::path& store);
     // Whether SQLite's index beside `store` describes this very log.
     static bool isIndexed(const std::filesystem::path& store, const std::string& salts);
     static bool writeRecord(const std::filesystem::path& store, const std::string& salts);

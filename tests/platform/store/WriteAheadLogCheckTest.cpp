@@ -1,0 +1,228 @@
+// Whose write-ahead log lies beside a store, judged as a launch finds the
+// files after a kill: the store file as it was before the session, the log
+// holding the session's rows, and whatever became of SQLite's index and the
+// game's record of its log.
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/WriteAheadLogCheck.h"
+#include "support/TestEnvironment.h"
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void putBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class WriteAheadLogCheckTest : public TestEnvironment {
+protected:
+    // What a killed session left: the log, SQLite's index of it, the record.
+    struct Killed {
+        std::string log;
+        std::string index;
+        std::string record;
+    };
+
+    void SetUp() override
+    {
+        TestEnvironment::SetUp();
+        store = documentsDirectory() / "notes.sqlite";
+        std::string error;
+        auto database = SqliteDatabase::open(store, SqliteDatabase::OpenMode::ReadWriteCreate, &error);
+        ASSERT_TRUE(database) << error;
+        std::string rows = "PRAGMA journal_mode = WAL; CREATE TABLE note (text TEXT); BEGIN;";
+        for (int i = 0; i < 300; ++i) {
+            rows += "INSERT INTO note VALUES ('note " + std::to_string(i) + "');";
+        }
+        ASSERT_TRUE(database->execute(rows + "COMMIT;", &error)) << error;
+    }
+
+    // A session on `file` that adds `count` notes and is killed: `file` is
+    // put back as it was before them. The game's connection records and
+    // marks its log; another program's does neither.
+    static Killed killedSession(const fs::path& file, int count, bool game)
+    {
+        const std::string before = bytesOf(file);
+        std::string error;
+        auto database = SqliteDatabase::open(file, SqliteDatabase::OpenMode::ReadWrite, &error);
+        EXPECT_TRUE(database) << error;
+        EXPECT_TRUE(database->execute("PRAGMA wal_autocheckpoint = 0", &error)) << error;
+        if (game) {
+            WriteAheadLogCheck::recordOwnership(*database, file);
+        }
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(database->execute("INSERT INTO note VALUES ('later " + std::to_string(i) + "')", &error))
+                << error;
+        }
+        Killed killed{bytesOf(WriteAheadLogCheck::logPath(file)), bytesOf(WriteAheadLogCheck::sharedMemoryPath(file)),
+                      bytesOf(WriteAheadLogCheck::ownerPath(file))};
+        database.reset();
+        putBytes(file, before);
+        return killed;
+    }
+
+    // A copy of the store that goes its own way from here.
+    fs::path otherCopy()
+    {
+        const fs::path other = environment().rootDirectory() / "other" / store.filename();
+        fs::create_directories(other.parent_path());
+        fs::copy_file(store, other, fs::copy_options::overwrite_existing);
+        return other;
+    }
+
+    fs::path store;
+};
+
+TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkNamesIt)
+{
+    using Verdict = WriteAheadLogCheck::Verdict;
+    // What the folder holds beside the store; the log is written last.
+    struct Beside {
+        std::string log;
+        std::string index;
+        std::string record;
+    };
+    struct Case {
+        const char* name;
+        std::function<Beside()> make;
+        Verdict verdict;
+        const char* why = "";
+    };
+    const std::vector<Case> cases = {
+        {"the game's log and its record",
+         [&] {
+             const Killed killed = killedSession(store, 5, true);
+             return Beside{killed.log, "", killed.record};
+         },
+         Verdict::Belongs},
+        // Another program put back a record of an earlier session and the
+        // index was lost (a power cut): the log names itself from inside.
+        {"the game's log beside the record of an earlier session",
+         [&] {
+             const std::string earlier = killedSession(store, 0, true).record;
+             const Killed killed = killedSession(store, 5, true);
+             EXPECT_NE(killed.record, earlier);
+             return Beside{killed.log, "", earlier};
+         },
+         Verdict::Belongs},
+        {"the game's log beside the record of an earlier session and its index",
+         [&] {
+             const std::string earlier = killedSession(store, 0, true).record;
+             const Killed killed = killedSession(store, 5, true);
+             return Beside{killed.log, killed.index, earlier};
+         },
+         Verdict::Belongs},
+        {"the game's log, no record",
+         [&] {
+             return Beside{killedSession(store, 5, true).log, "", ""};
+         },
+         Verdict::Belongs},
+        // Sound when applied, but another program's: the record names the
+        // game's own log, and this one carries no mark.
+        {"another copy's log beside the game's record",
+         [&] {
+             const Killed own = killedSession(store, 5, true);
+             return Beside{killedSession(otherCopy(), 3, false).log, "", own.record};
+         },
+         Verdict::Foreign, "its salts are not those"},
+        // Marked by the game, but on another store: applied it would cut
+        // this one short.
+        {"a marked log of a shorter store beside an earlier record",
+         [&] {
+             const std::string earlier = killedSession(store, 0, true).record;
+             const fs::path shorter = environment().rootDirectory() / "shorter.sqlite";
+             {
+                 auto database = SqliteDatabase::open(shorter, SqliteDatabase::OpenMode::ReadWriteCreate);
+                 EXPECT_TRUE(database && database->execute("PRAGMA journal_mode = WAL; CREATE TABLE note (text TEXT)"));
+             }
+             return Beside{killedSession(shorter, 3, true).log, "", earlier};
+         },
+         Verdict::Foreign, "its salts are not those"},
+        // A store of an earlier game: no record, no mark; the trial alone.
+        {"an unmarked sound log, no record",
+         [&] {
+             return Beside{killedSession(store, 5, false).log, "", ""};
+         },
+         Verdict::Belongs},
+    };
+    const std::string original = bytesOf(store);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putBytes(store, original);
+        for (const fs::path& file : {WriteAheadLogCheck::logPath(store), WriteAheadLogCheck::sharedMemoryPath(store),
+                                     WriteAheadLogCheck::ownerPath(store)}) {
+            fs::remove(file);
+        }
+        const Beside beside = c.make();
+        ASSERT_FALSE(beside.log.empty());
+        putBytes(WriteAheadLogCheck::logPath(store), beside.log);
+        fs::remove(WriteAheadLogCheck::sharedMemoryPath(store));
+        if (!beside.index.empty()) {
+            putBytes(WriteAheadLogCheck::sharedMemoryPath(store), beside.index);
+        }
+        fs::remove(WriteAheadLogCheck::ownerPath(store));
+        if (!beside.record.empty()) {
+            putBytes(WriteAheadLogCheck::ownerPath(store), beside.record);
+        }
+
+        std::string reason;
+        EXPECT_EQ(WriteAheadLogCheck::check(store, documentsDirectory(), &reason), c.verdict) << reason;
+        EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+        EXPECT_EQ(bytesOf(store), original) << "judging writes nothing to the store";
+    }
+}
+
+// SQLite knows its index is in use by the shared lock each connection holds
+// on it; a program that finds none resets the index, under the feet of a
+// game still writing. Following its logs, the game must never drop it.
+TEST_F(WriteAheadLogCheckTest, TheGameFollowingItsLogsKeepsItsHoldOnTheIndex)
+{
+    // Asked from another process: a process never sees its own locks.
+    const auto heldForOthers = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int descriptor = ::open(WriteAheadLogCheck::sharedMemoryPath(store).c_str(), O_RDONLY);
+            struct flock probe {};
+            probe.l_type = F_WRLCK;
+            probe.l_whence = SEEK_SET;
+            probe.l_start = 128;
+            probe.l_len = 1;
+            const bool held = descriptor >= 0 && ::fcntl(descriptor, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+            ::_exit(held ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    std::string error;
+    auto database = SqliteDatabase::open(store, SqliteDatabase::OpenMode::ReadWrite, &error);
+    ASSERT_TRUE(database) << error;
+    ASSERT_TRUE(database->execute("SELECT count(*) FROM note", &error)) << error;
+    EXPECT_TRUE(heldForOthers()) << "held once the connection reads";
+    WriteAheadLogCheck::recordOwnership(*database, store);
+    ASSERT_TRUE(database->execute("INSERT INTO note VALUES ('later')", &error)) << error;
+    EXPECT_FALSE(bytesOf(WriteAheadLogCheck::ownerPath(store)).empty()) << "the log was recorded";
+    EXPECT_TRUE(heldForOthers()) << "still held after the log was marked and recorded";
+}
+
+} // namespace
+} // namespace quorvane
