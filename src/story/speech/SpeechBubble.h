@@ -35,11 +35,11 @@ public:
     static constexpr double RevealStepSeconds = 0.02;
     // The pause before the end is posted when no tap is awaited.
     static constexpr double SkipTapDelaySeconds = 1.0;
-    // The tap label is a quieter line than the speech, in the bubble rim's
-    // indigo made lighter rather than in see-through black: it shows as
-    // fully as the bubble does and reads on its white at 8.7:1 (black at
-    // half opacity was grey at 4.0:1).
-    static constexpr Color TapLabelColor = Color::fromBytes(0x4a, 0x46, 0x70);
+    // The tap label is a quieter line than the speech, smaller and in the
+    // bubble rim's indigo made a little lighter rather than in see-through
+    // black: it shows as fully as the bubble does and reads on its white at
+    // 11:1 (black at half opacity was grey at 4.0:1).
+    static constexpr Color TapLabelColor = Color::fromBytes(0x3b, 0x37, 0x60);
     // The hand sits this share of its width right of the tap label's end.
     static constexpr double TapCueGapShare = 0.1;
     // The hand is never shorter than this share of the view's height, so
