@@ -233,8 +233,14 @@ public:
     static int getCandyIndexFor(const Grid& cells, int x, int y);
     double computeCandyScale(const IconWithText& tile) const;
     double computeLabelScale() const;
-    // The label's scale on a candy of `iconScale`: no wider than its share of it.
+    // The label's scale on a candy of `iconScale`: no wider than its share
+    // of it, and its box inside the candy's rim (CandyShape).
     double candyLabelScale(const IconWithText& tile, double iconScale) const;
+    // A candy of picture `candyIndex` (of CandyPictures) carrying `text`,
+    // sized as the board sizes its candies and standing on `landPoint`;
+    // not yet added anywhere.
+    std::shared_ptr<IconWithText> makeCandyTile(const std::string& text, int candyIndex, const Point& landPoint,
+                                                std::int64_t tag) const;
     double getDeviceScale() const;
     std::shared_ptr<Equation> generateNewEquation();
     void logEventAndQuitGame(const std::string& failure);

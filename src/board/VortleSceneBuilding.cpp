@@ -14,6 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include "board/CandyCounter.h"
+#include "board/CandyShape.h"
 #include "board/GameBoardDetail.h"
 #include "board/PlayStrategy.h"
 #include "board/SceneStrategy.h"
@@ -444,19 +445,26 @@ void VortleScene::addEquationAt(int x, int y, std::int64_t tag, const std::strin
         return;
     }
     const Point point = landGrid->grid2ContentCoord(static_cast<float>(x), static_cast<float>(y));
-    auto tile =
-        IconWithText::create(text, FontUtil::numberFont(), FontUtil::candyFontSize(), point, static_cast<int>(tag),
-                             Color::black(), CandyPictures[static_cast<std::size_t>(cell.candyIndex)], CandyPathFormat);
+    auto tile = makeCandyTile(text, cell.candyIndex, point, tag);
     tile->setName(tileName(x, y));
+    tile->addToParent(*this, CandyTileZ);
+    getFloatingSprites().push_back(tile);
+    tiles.add(tile, equationIndex, x, y);
+}
+
+std::shared_ptr<IconWithText> VortleScene::makeCandyTile(const std::string& text, int candyIndex,
+                                                         const Point& landPoint, std::int64_t tag) const
+{
+    const std::size_t picture = isCandyPicture(candyIndex) ? static_cast<std::size_t>(candyIndex) : 0;
+    auto tile = IconWithText::create(text, FontUtil::numberFont(), FontUtil::candyFontSize(), landPoint,
+                                     static_cast<int>(tag), Color::black(), CandyPictures[picture], CandyPathFormat);
     const double iconScale = computeCandyScale(*tile);
     tile->updateIconScale(iconScale, candyLabelScale(*tile, iconScale));
     tile->updateIconOpacity(1.0, CandyLabelOpacity);
     const double iconHeight = tile->getIconSprite() ? tile->getIconSprite()->getContentSize().height : 0.0;
-    const Point standing{point.x, point.y + iconHeight * iconScale * 0.5};
+    const Point standing{landPoint.x, landPoint.y + iconHeight * iconScale * 0.5};
     tile->updateIconPosition(standing, standing);
-    tile->addToParent(*this, CandyTileZ);
-    getFloatingSprites().push_back(tile);
-    tiles.add(tile, equationIndex, x, y);
+    return tile;
 }
 
 int VortleScene::getCandyIndexFor(int x, int y) const
@@ -516,14 +524,19 @@ double VortleScene::computeLabelScale() const
 double VortleScene::candyLabelScale(const IconWithText& tile, double iconScale) const
 {
     const auto& icon = tile.getIconSprite();
-    const double candyWidth = icon ? icon->getContentSize().width * iconScale : 0.0;
-    const double textWidth = tile.getLabel() ? tile.getLabel()->getContentSize().width : 0.0;
-    if (candyWidth <= 0.0 || textWidth <= 0.0) {
+    const Size picture = icon ? icon->getContentSize() : Size{};
+    const Size text = tile.getLabel() ? tile.getLabel()->getContentSize() : Size{};
+    if (picture.width <= 0.0 || picture.height <= 0.0 || text.width <= 0.0 || iconScale <= 0.0) {
         return computeLabelScale();
     }
     // A candy sized by its cell (the phone's labels are drawn larger) may
     // be narrower than its sum at full size: the sum shrinks to fit it.
-    return std::min(computeLabelScale(), CandyTextShare * candyWidth / textWidth);
+    const double byWidth = std::min(computeLabelScale(), CandyTextShare * picture.width * iconScale / text.width);
+    // And the sum's box stays inside the rim of its candy's own shape (the
+    // purple egg is far narrower than its picture), in the art's units.
+    const Size inUnits{text.width * CandyShape::kPictureUnits / (picture.width * iconScale),
+                       text.height * CandyShape::kPictureUnits / (picture.height * iconScale)};
+    return CandyShape::of(tile.getIcon()).fitScale(inUnits, byWidth);
 }
 
 double VortleScene::getDeviceScale() const

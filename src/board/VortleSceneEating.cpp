@@ -97,12 +97,16 @@ std::shared_ptr<Equation> VortleScene::generateNewEquation()
 void VortleScene::setCorrectAnswer(IconWithText& tile, const Equation& equation)
 {
     tile.updateWithEquation(equation, static_cast<int>(TileTagCorrect), true);
+    // A longer new sum must still stay inside the candy's rim.
+    const double iconScale = tile.getOriginalIconScale();
+    tile.updateIconScale(iconScale, candyLabelScale(tile, iconScale));
 }
 
 void VortleScene::setWrongAnswer(IconWithText& tile, const Equation& equation)
 {
     tile.updateWithEquation(equation, equation.intAnswer(), true);
-    tile.updateIconScale(computeCandyScale(tile), tile.getOriginalLabelScale());
+    const double iconScale = computeCandyScale(tile);
+    tile.updateIconScale(iconScale, candyLabelScale(tile, iconScale));
 }
 
 std::vector<Point> VortleScene::getAnswersPositions()

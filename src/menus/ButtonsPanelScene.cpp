@@ -185,6 +185,8 @@ void ButtonsPanelScene::finishButton(Button& button, std::int64_t tag, const Nod
     caption->setTag(tag + CaptionTagOffset);
     caption->setPosition(Point{button.getPosition().x, button.getPosition().y - h / 6.0});
     buttons.addChild(caption);
+    // The word names the button: a finger on it presses the button.
+    button.setCaption(caption);
     setMinimumTouchSizeFor(button, MinimumTouchSize);
 }
 

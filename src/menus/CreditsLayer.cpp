@@ -10,6 +10,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/SceneNode.h"
 #include "shell/media/FontUtil.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 
@@ -104,13 +105,14 @@ void CreditsLayer::onEnter()
     QuorvaneActLayerBase::onEnter();
     setUserInteractionEnabled(true);
     setupBackground(BackgroundImage, BackgroundModeCover);
-    addCredits();
-    playIntroMusic();
     if (auto pause = getExitButton()) {
         pause->setVisible(false);
     }
     const Size view = getWinSize();
-    addExitButton(Point{9.0 * view.width / 10.0, view.height - view.height / 10.0 + view.height / ExitRaiseDivisor});
+    const auto exit = addExitButton(
+        Point{9.0 * view.width / 10.0, view.height - view.height / 10.0 + view.height / ExitRaiseDivisor});
+    addCredits(listTopBelow(*exit));
+    playIntroMusic();
     schedule(
         ScrollTimerKey, [this](double) { scrollCreditsIfNotTouching(); }, ScrollInterval);
 }
@@ -136,13 +138,25 @@ double CreditsLayer::measureReferenceHeight() const
     return Label::create(SampleLine, FontUtil::headerFont(), FontUtil::candyFontSize())->getContentSize().height;
 }
 
-Point CreditsLayer::addCredits()
+double CreditsLayer::listTopBelow(const IconWithText& exit) const
+{
+    // The widget stands at this layer's origin: its parts' boxes are ours.
+    double lowest = getWinSize().height;
+    for (const Node* part :
+         {static_cast<const Node*>(exit.getIconSprite().get()), static_cast<const Node*>(exit.getLabel().get())}) {
+        if (part != nullptr) {
+            lowest = std::min(lowest, part->getBoundingBox().getMinY());
+        }
+    }
+    return std::max(getWinSize().height / ListTopDivisor, getWinSize().height - lowest);
+}
+
+Point CreditsLayer::addCredits(double listTop)
 {
     const Size view = getWinSize();
     referenceHeight = measureReferenceHeight();
     addCreditsLabel();
-    scrollView =
-        OverlayScrollView::create(Rect{0.0, view.height / ListTopDivisor, view.width, ListHeightShare * view.height});
+    scrollView = OverlayScrollView::create(Rect{0.0, listTop, view.width, ListHeightShare * view.height});
     scrollView->setBackgroundColor(std::nullopt);
     const auto credits = buildCredits();
     referenceHeight = measureReferenceHeight();

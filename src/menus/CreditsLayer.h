@@ -11,6 +11,7 @@
 
 namespace quorvane {
 
+class IconWithText;
 class OverlayControlHost;
 class OverlayScrollView;
 class SceneNode;
@@ -36,6 +37,8 @@ public:
     static constexpr double RestartOffsetDivisor = 10.0;
     static constexpr double TitleTopDivisor = 20.0;
     static constexpr double TitleHeightDivisor = 15.0;
+    // The list starts this far down, or lower: below the "Exit" button's
+    // word, as the list takes the touches over its whole frame.
     static constexpr double ListTopDivisor = 6.8;
     static constexpr double ListHeightShare = 0.8;
     static constexpr double ExitRaiseDivisor = 78.6;
@@ -58,11 +61,14 @@ public:
     const std::shared_ptr<OverlayControlHost>& getCreditsHeader() const { return creditsHeader; }
 
 private:
-    // Builds the title and the list; answers the title's engine position.
-    Point addCredits();
+    // Builds the title and the list from `listTop` down (view points from
+    // the top); answers the title's engine position.
+    Point addCredits(double listTop);
     void addCreditsLabel();
     void addCreditFor(const std::vector<CreditDetailData>& credits);
     double measureReferenceHeight() const;
+    // Where the list may start: below the Exit button's picture and word.
+    double listTopBelow(const IconWithText& exit) const;
 
     std::shared_ptr<OverlayControlHost> creditsHeader;
     std::shared_ptr<OverlayScrollView> scrollView;

@@ -57,6 +57,7 @@ void GradeView::onEnter()
     control->setTitleFont(FontUtil::LatoFont, FontUtil::equivalentFontSizeForDevice(static_cast<float>(FontSize)));
     control->setTitleColor(Color::white());
     control->setSelectionIndicatorColor(SelectionIndicatorColor);
+    control->setSelectionBoxColor(SelectionBoxColor);
     control->setCornerRadius(QuorvaneUtil::getSharedInstance().isIpad() ? TabletCornerRadius : PhoneCornerRadius);
     control->setBorderColor(BackgroundColor);
     control->setBorderWidth(BorderWidth);

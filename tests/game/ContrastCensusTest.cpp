@@ -10,8 +10,11 @@
 // mask of a popup or gate) are not meant to be read while it is up, and
 // labels that draw nothing the eye can tell apart (faded out, covered) are
 // the layout census's matter. The few texts that are decoration are listed
-// with their reasons; faint texts found and not mended yet are listed apart,
-// so every new one still fails.
+// with their reasons; faint texts found and not mended yet are listed apart
+// with the contrast they were found at, so every new one still fails, and
+// so does a listed one grown fainter. A chooser (a segmented control, the
+// grade selector) shows one segment chosen: each other segment is chosen in
+// turn by a tap, and the chooser's titles measured again.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,16 +24,19 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ScreenCensus.h"
+#include "platform/app/SegmentedControl.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Sprite.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/skeleton/SkeletonNode.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -62,29 +68,30 @@ const Decorative kDecorative[] = {
     {"CharacterDemo", "", "a developer's caption under each figure of the figures' demo, never shown to a child"},
 };
 
-// Faint texts found by this census and not mended yet; each is a real fault
-// to take off this list when it is mended, not a decoration.
-const Decorative kNotYetMended[] = {
-    {"DovuCollectingCandies*", "Tap To Continue", "the coach's bubble: grey words on white, 4.0:1"},
-    {"VortleScene", "Tap To Continue", "the coach's bubble: grey words on white, 4.0:1"},
-    {"TipDemo", "Tap To Continue", "the tip's bubble, 2.9:1"},
-    {"VortleScene", "0", "the board's candy counter, resting at 0.3 over the sky, 3.4:1"},
-    {"SplitScreenDemo", "0", "the halves' candy counters, resting at 0.3, 1.1 to 3.4:1"},
-    {"TipDemo", "0", "the board's candy counter, 1.6 to 1.8:1"},
-    {"CounterDemo", "", "the candy counter, 3.8:1"},
-    {"SplitScreenDemo", "", "sums on the darker candies of the turned halves, 2.2 to 3.0:1"},
-    {"AccordionDemo", "", "white headers on the light section gradients (2.5 to 3.9:1), the chosen grade's light blue"},
-    {"ParentScene:Curriculum", "Grade", "the chosen segment's light blue under white words, 3.8:1"},
-    {"ParentScene:Curriculum", "Year", "the chosen segment's light blue under white words, 3.8:1"},
-    {"SkillFilterStudentLoginView", "Grade", "the chosen segment's light blue under white words, 3.8:1"},
-    {"SkillFilterStudentLoginView", "Year", "the chosen segment's light blue under white words, 3.8:1"},
-    {"IntroLayer", "Email Address", "the e-mail field's grey placeholder, 2.9:1"},
-    {"ConvertWebpToPng", "Email Address", "the e-mail field's grey placeholder, 2.9:1"},
-    {"CompetitionLayer", "Email Address", "the e-mail field's grey placeholder, 2.9:1"},
-    {"CreditsLayer", "Credits", "the red title on the night sky, 3.8:1"},
-    {"CrossPromotionLayer_Apple", "Open in browser", "the web view's button, 3.7:1"},
-    {"PrintablesLayer", "Ok", "the alert's button words, 3.9:1"},
-    {"SkillSummaryFilterView", "Start", "the words on the round start button, 2.1:1"},
+// Faint texts found by this census and not mended yet, with the lowest
+// contrast found for them; each is a real fault to take off this list when
+// it is mended, not a decoration. A listed text below its figure fails.
+struct Faint {
+    const char* screen;
+    const char* text;
+    double lowest;
+    const char* why;
+};
+
+const Faint kNotYetMended[] = {
+    {"VortleScene", "0", 3.31, "the board's candy counter, resting at 0.3 over the sky"},
+    {"SplitScreenDemo", "0", 1.11, "the halves' candy counters, resting at 0.3"},
+    {"TipDemo", "0", 1.58, "the board's candy counter"},
+    {"CounterDemo", "", 3.75, "the candy counter"},
+    {"SplitScreenDemo", "", 2.23, "sums on the darker candies of the turned halves"},
+    {"AccordionDemo", "", 2.46, "white headers on the light section gradients"},
+    {"IntroLayer", "Email Address", 2.85, "the e-mail field's grey placeholder"},
+    {"ConvertWebpToPng", "Email Address", 2.85, "the e-mail field's grey placeholder"},
+    {"CompetitionLayer", "Email Address", 2.85, "the e-mail field's grey placeholder"},
+    {"CreditsLayer", "Credits", 3.82, "the red title on the night sky"},
+    {"CrossPromotionLayer_Apple", "Open in browser", 3.70, "the web view's button"},
+    {"PrintablesLayer", "Ok", 3.87, "the alert's button words"},
+    {"SkillSummaryFilterView", "Start", 2.08, "the words on the round start button"},
 };
 
 // Texts under the grown-ups' gate, which dims the area it guards: read once
@@ -102,17 +109,23 @@ bool screenMatches(const std::string& pattern, const std::string& screen)
     return pattern == screen;
 }
 
-template <std::size_t N>
-bool listed(const Decorative (&list)[N], const std::string& screen, const std::string& text)
+template <class Entry, std::size_t N>
+bool listed(const Entry (&list)[N], const std::string& screen, const std::string& text, double ratio = 0.0)
 {
-    return std::any_of(std::begin(list), std::end(list), [&](const Decorative& entry) {
+    return std::any_of(std::begin(list), std::end(list), [&](const Entry& entry) {
+        if constexpr (std::is_same_v<Entry, Faint>) {
+            if (ratio < entry.lowest) {
+                return false;
+            }
+        }
         return screenMatches(entry.screen, screen) && text.rfind(entry.text, 0) == 0;
     });
 }
 
-bool decorative(const std::string& screen, const std::string& text)
+bool excused(const std::string& screen, const std::string& text, double ratio)
 {
-    return listed(kDecorative, screen, text) || listed(kUnderGate, screen, text) || listed(kNotYetMended, screen, text);
+    return listed(kDecorative, screen, text) || listed(kUnderGate, screen, text)
+        || listed(kNotYetMended, screen, text, ratio);
 }
 
 struct Shown {
@@ -213,15 +226,17 @@ protected:
             && sharedArea(box, screenBoxOf(label)) > 0.0;
     }
 
-    // The labels of the running screen a reader is meant to read now.
-    std::vector<Shown> readable(const Image& frame)
+    // The labels of the running screen a reader is meant to read now; with
+    // `within`, only those inside that node.
+    std::vector<Shown> readable(const Image& frame, const Node* within)
     {
         std::vector<std::shared_ptr<Node>> order;
         walk(director().getRunningScene(), order);
         std::vector<Shown> found;
         for (std::size_t i = 0; i < order.size(); ++i) {
             auto label = std::dynamic_pointer_cast<Label>(order[i]);
-            if (!label || label->getString().empty() || label->getDisplayedOpacity() < kShownOpacity) {
+            if (!label || label->getString().empty() || label->getDisplayedOpacity() < kShownOpacity
+                || (within != nullptr && !isAncestor(*within, *label))) {
                 continue;
             }
             const bool underLayer = std::any_of(order.begin() + static_cast<long>(i) + 1, order.end(),
@@ -236,14 +251,15 @@ protected:
         return found;
     }
 
-    // One line for each label of the running screen below the bar.
-    std::vector<std::string> faults(const std::string& screen)
+    // One line for each label of the running screen (inside `within`, when
+    // given) below the bar.
+    std::vector<std::string> faults(const std::string& screen, const Node* within = nullptr)
     {
         const auto withText = director().snapshot();
         if (!withText) {
             return {"no frame"};
         }
-        std::vector<Shown> labels = readable(*withText);
+        std::vector<Shown> labels = readable(*withText, within);
         std::optional<Image> withoutText;
         {
             std::vector<std::unique_ptr<test::HiddenText>> hidden;
@@ -283,7 +299,7 @@ protected:
                           << measure.ratio << "\n";
             }
             if (measure.textPixels < kFewestTextPixels || measure.backgroundPixels == 0
-                || measure.ratio >= kReadableContrast || decorative(screen, shown.label->getString())) {
+                || measure.ratio >= kReadableContrast || excused(screen, shown.label->getString(), measure.ratio)) {
                 continue;
             }
             std::ostringstream line;
@@ -296,8 +312,60 @@ protected:
         return found;
     }
 
+    void findChoosers(const std::shared_ptr<Node>& node, std::vector<std::shared_ptr<SegmentedControl>>& found)
+    {
+        if (!node || !node->isVisible()) {
+            return;
+        }
+        if (auto chooser = std::dynamic_pointer_cast<SegmentedControl>(node)) {
+            found.push_back(chooser);
+        }
+        for (const auto& child : node->getChildren()) {
+            findChoosers(child, found);
+        }
+    }
+
+    // Each chooser of the running screen with each of its other segments
+    // chosen by a tap at the segment's centre: its titles' lines below the bar.
+    std::vector<std::string> chooserFaults(const std::string& screen)
+    {
+        std::vector<std::shared_ptr<SegmentedControl>> choosers;
+        findChoosers(director().getRunningScene(), choosers);
+        std::vector<std::string> found;
+        static std::int64_t touchId = 80000;
+        for (const auto& chooser : choosers) {
+            const int first = chooser->getSelectedSegmentIndex();
+            const int count = chooser->getNumberOfSegments();
+            const Size size = chooser->getContentSize();
+            for (int segment = 0; segment < count; ++segment) {
+                if (segment == first) {
+                    continue;
+                }
+                const double width = size.width / count;
+                const Point view = director().convertToUI(
+                    chooser->convertToWorldSpace(Point{width * (segment + 0.5), size.height / 2.0}));
+                ++touchId;
+                director().getTouchDispatcher().touchBegan(touchId, view);
+                director().getTouchDispatcher().touchEnded(touchId, view);
+                step(kFrame);
+                // A chooser under a gate or a popup is not chosen from: the
+                // layout and button censuses judge what covers it.
+                if (chooser->getSelectedSegmentIndex() != segment) {
+                    continue;
+                }
+                ++chosen;
+                for (const std::string& line : faults(screen, chooser.get())) {
+                    found.push_back("with \"" + chooser->getTitleForSegmentAtIndex(segment) + "\" chosen, " + line);
+                }
+            }
+        }
+        return found;
+    }
+
     std::shared_ptr<HeadlessBackend> backend;
     std::size_t measured = 0;
+    // Segments chosen by the census, past the one each screen opened with.
+    std::size_t chosen = 0;
 };
 
 TEST_P(ContrastCensusTest, EveryShownTextReads)
@@ -317,9 +385,13 @@ TEST_P(ContrastCensusTest, EveryShownTextReads)
         for (const std::string& line : faults(screen)) {
             all.push_back(screen + ": " + line);
         }
+        for (const std::string& line : chooserFaults(screen)) {
+            all.push_back(screen + ": " + line);
+        }
     }
     // The census would pass by measuring nothing.
     EXPECT_GT(measured, screens.size() / kShards);
+    std::cout << "Contrast census: " << measured << " texts measured, " << chosen << " segments chosen\n";
     std::ostringstream list;
     for (const auto& line : all) {
         list << "\n  " << line;

@@ -213,6 +213,15 @@ TEST_F(HomeFlowsTest, TheGrownUpsGateLetsOnlyTheRightCodeThrough)
     }
 }
 
+// The credits from the settings panel, left by a tap on the word "Exit"
+// under the little monster, not on the monster: the word names the button
+// and answers as it does.
+TEST_F(HomeFlowsTest, TheCreditsAreLeftByTheWordExit)
+{
+    const GameRun run = play("credits-exit-word.taps", 7, 10);
+    EXPECT_EQ(screensEntered(run.log), (std::vector<std::string>{"Home", "ButtonsPanelScene", "CreditsLayer", "Home"}));
+}
+
 // The parents' area from the menu: its tabs answer touches, the grown-ups'
 // gate guards the outward tabs once per visit, and the back arrow returns to
 // the menu. What the area reported is read from the analytics log.

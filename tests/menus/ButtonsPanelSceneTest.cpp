@@ -6,6 +6,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/TouchDispatcher.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "shell/ShellTest.h"
 #include "shell/media/QuorvaneCocosUtil.h"
@@ -138,6 +139,49 @@ TEST_F(ButtonsPanelSceneTest, BothModesPlaceTheirButtonsAndCaptions)
         ASSERT_NE(caption, nullptr);
         EXPECT_NEAR(caption->getPosition().y, entry.position.y - 128.0, 1e-9);
         EXPECT_DOUBLE_EQ(caption->getOpacity(), ButtonsPanelScene::CaptionOpacity);
+    }
+}
+
+// Each word under a button names it: a tap on the word's middle, through the
+// touch dispatcher, runs that button's own function, in both modes.
+TEST_F(ButtonsPanelSceneTest, EveryCaptionPressesItsButton)
+{
+    const struct {
+        int mode;
+        std::int64_t tag;
+        const char* function;
+    } cases[] = {
+        {ButtonsPanelScene::PauseMode, ButtonsPanelScene::ResumeTag, "resume"},
+        {ButtonsPanelScene::PauseMode, ButtonsPanelScene::RestartTag, "restart"},
+        {ButtonsPanelScene::PauseMode, ButtonsPanelScene::ExitTag, "quit"},
+        {ButtonsPanelScene::PauseMode, ButtonsPanelScene::HintsTag, "hints"},
+        {ButtonsPanelScene::PauseMode, ButtonsPanelScene::MusicTag, "music"},
+        {ButtonsPanelScene::PauseMode, ButtonsPanelScene::SoundTag, "sound"},
+        {ButtonsPanelScene::SettingsMode, ButtonsPanelScene::SoundTag, "sound"},
+        {ButtonsPanelScene::SettingsMode, ButtonsPanelScene::MusicTag, "music"},
+        {ButtonsPanelScene::SettingsMode, ButtonsPanelScene::ExitTag, "quit"},
+        {ButtonsPanelScene::SettingsMode, ButtonsPanelScene::HintsTag, "hints"},
+        {ButtonsPanelScene::SettingsMode, ButtonsPanelScene::RateUsTag, "rateUs"},
+        {ButtonsPanelScene::SettingsMode, ButtonsPanelScene::CreditsTag, "credits"},
+    };
+    std::int64_t touch = 500;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        pressed.clear();
+        auto panel = showPanel(c.mode);
+        auto caption = panel->getChildByTag(ButtonsPanelScene::ButtonNodeTag)
+                           ->getChildByTag(c.tag + ButtonsPanelScene::CaptionTagOffset);
+        ASSERT_NE(caption, nullptr);
+        const Rect word = caption->getBoundingBox();
+        for (const double rise : {-0.25, 0.25}) {
+            const Point at = director().convertToUI(Point{word.getMidX(), word.getMidY() + rise * word.size.height});
+            ++touch;
+            director().getTouchDispatcher().touchBegan(touch, at);
+            director().getTouchDispatcher().touchEnded(touch, at);
+        }
+        ASSERT_EQ(pressed.size(), 2U);
+        EXPECT_EQ(pressed[0].first, c.function);
+        EXPECT_EQ(pressed[0].second, buttonOf(*panel, c.tag).get());
     }
 }
 

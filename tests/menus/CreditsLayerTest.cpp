@@ -10,8 +10,10 @@
 #include "platform/app/OverlayWindow.h"
 #include "platform/app/TextView.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/foundation/DeviceProfile.h"
 #include "shell/ShellTest.h"
 #include "shell/media/FontUtil.h"
+#include "shell/widgets/IconWithText.h"
 
 namespace quorvane {
 namespace {
@@ -23,6 +25,12 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        openCredits();
+    }
+
+    // The credits pushed over another screen, on the current device.
+    void openCredits()
+    {
         OverlayAnimation::resetForTesting();
         OverlayWindow::resetSharedInstanceForTesting();
         director().runWithScene(SceneNode::create());
@@ -110,7 +118,7 @@ TEST_F(CreditsLayerTest, TheLinesComeInTheirColoursOneAndAHalfLinesApart)
     EXPECT_EQ(labels, 83U);
     EXPECT_DOUBLE_EQ(credits->getScrollView()->getScrollContentSize().height, 124.5 * refH);
     const Rect list = credits->getScrollView()->getFrame();
-    EXPECT_DOUBLE_EQ(list.origin.y, kHeight / 6.8);
+    EXPECT_GE(list.origin.y, kHeight / 6.8);
     EXPECT_DOUBLE_EQ(list.size.height, 0.8 * kHeight);
 
     auto title = textOf(*credits->getCreditsHeader());
@@ -129,6 +137,37 @@ TEST_F(CreditsLayerTest, TheLinesComeInTheirColoursOneAndAHalfLinesApart)
     ASSERT_NE(exit, nullptr);
     EXPECT_DOUBLE_EQ(exit->getPosition().x, 0.9 * 1024.0);
     EXPECT_DOUBLE_EQ(exit->getPosition().y, kHeight - kHeight / 10.0 + kHeight / 78.6);
+}
+
+// The rolling list takes every touch over its frame: it starts below the
+// Exit button, its word included, so a tap anywhere on "Exit" leaves, and
+// it still ends inside the view.
+TEST_F(CreditsLayerTest, TheListStartsBelowTheExitButtonAndItsWord)
+{
+    for (const DeviceProfile& device : {DeviceProfile::tablet(), DeviceProfile::phone()}) {
+        SCOPED_TRACE(device.isPhone() ? "phone" : "tablet");
+        director().end();
+        DeviceProfile::setCurrent(device);
+        Director::resetSharedInstance();
+        openCredits();
+        ASSERT_NE(credits, nullptr);
+        step(QuorvaneLayerBase::ExitButtonDelaySeconds + 0.1);
+        auto exit = std::dynamic_pointer_cast<IconWithText>(credits->getChildByTag(QuorvaneLayerBase::ExitButtonTag));
+        ASSERT_NE(exit, nullptr);
+        const Size view = director().getWinSize();
+        const Rect list = credits->getScrollView()->getFrame();
+        for (const Node* part : {static_cast<const Node*>(exit->getIconSprite().get()),
+                                 static_cast<const Node*>(exit->getLabel().get())}) {
+            const Rect box = part->getBoundingBox();
+            // Overlay frames count from the top of the view.
+            EXPECT_GE(list.origin.y, view.height - box.getMinY());
+        }
+        EXPECT_LE(list.origin.y + list.size.height, view.height);
+        // The word's lower half is the button's, not the list's.
+        const Rect word = exit->getLabel()->getBoundingBox();
+        const Point lower{word.getMidX(), word.getMinY() + word.size.height / 4.0};
+        EXPECT_FALSE(list.containsPoint(director().convertToUI(lower)));
+    }
 }
 
 TEST_F(CreditsLayerTest, TheListScrollsAPointATickAndStartsAgainNearItsEnd)

@@ -1,4 +1,5 @@
-// The grade selector: its segments, the first selection and what a choice posts.
+// The grade selector: its segments, the first selection, what a choice posts
+// and that every title reads whichever grade is chosen.
 #include "parents/GradeView.h"
 
 #include <memory>
@@ -10,8 +11,11 @@
 
 #include "ParentsTest.h"
 #include "platform/app/OverlayWindow.h"
+#include "platform/engine/Label.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "support/TextContrast.h"
 
 namespace quorvane {
 namespace {
@@ -112,6 +116,55 @@ TEST_F(GradeViewTest, SegmentsSelectionAndPostedGrades)
         grades->removeFromParent();
         EXPECT_EQ(grades->getGradeButtons(), nullptr);
         EXPECT_TRUE(parent->getSubviews().empty());
+        parent->removeFromSuperview();
+    }
+}
+
+// Every title, the chosen one's too, reaches the 4.5:1 contrast asked of
+// body text on the frame drawn headless, with each segment chosen in turn
+// by a tap, for grades, school years and the leading "Unknown".
+TEST_F(GradeViewTest, EveryTitleReadsWhicheverSegmentIsChosen)
+{
+    constexpr double kReadableContrast = 4.5;
+    const Size pixels = director().getWinSizeInPixels();
+    auto backend = HeadlessBackend::create(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+    ASSERT_NE(backend, nullptr);
+    director().setBackend(backend);
+    const struct {
+        const char* name;
+        std::optional<int> grade;
+        const char* zone;
+    } cases[] = {
+        {"grades", 1, "UTC"},
+        {"school years", 2, "Europe/London"},
+        {"no grade yet", std::nullopt, "UTC"},
+    };
+    const Size view = director().getWinSize();
+    for (const auto& c : cases) {
+        setTimeZone(c.zone);
+        auto parent = OverlayView::create(Rect{0, 0, view.width, view.height / 2});
+        OverlayWindow::getSharedInstance().getRootView()->addSubview(parent);
+        auto grades = GradeView::create(parent, Point{40, 30}, c.grade);
+        scene->addChild(grades);
+        const auto& control = grades->getGradeButtons();
+        ASSERT_NE(control, nullptr);
+        for (int chosen = 0; chosen < control->getNumberOfSegments(); ++chosen) {
+            tapSegment(*grades, chosen);
+            ASSERT_EQ(control->getSelectedSegmentIndex(), chosen);
+            step(kFrame);
+            for (const auto& child : control->getChildren()) {
+                auto title = std::dynamic_pointer_cast<Label>(child);
+                if (!title) {
+                    continue;
+                }
+                SCOPED_TRACE(testing::Message() << c.name << ": \"" << title->getString() << "\" with \""
+                                                << control->getTitleForSegmentAtIndex(chosen) << "\" chosen");
+                const auto ratio = test::labelContrast(director(), *title);
+                ASSERT_TRUE(ratio);
+                EXPECT_GE(*ratio, kReadableContrast);
+            }
+        }
+        grades->removeFromParent();
         parent->removeFromSuperview();
     }
 }

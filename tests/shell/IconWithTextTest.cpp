@@ -100,6 +100,7 @@ TEST_F(IconWithTextTest, TouchTable)
 {
     using Gesture = std::vector<std::pair<Phase, Point>>;
     const Gesture tapIcon{{Phase::Began, kIcon}, {Phase::Ended, kIcon}};
+    const Gesture tapLabel{{Phase::Began, kLabel}, {Phase::Ended, kLabel}};
     struct Case {
         const char* name;
         std::function<void(IconWithTextTest&, IconWithText&)> configure;
@@ -116,10 +117,46 @@ TEST_F(IconWithTextTest, TouchTable)
          {{Phase::Began, kIcon}, {Phase::Moved, kOff}, {Phase::Ended, kOff}},
          {},
          false},
-        {"a touch beginning on the label",
+        {"a tap on the label, its caption",
+         [](auto& t, auto& w) { t.withTap(w); },
+         false,
+         tapLabel,
+         {"tap arg"},
+         false},
+        {"a touch beginning on the label, ending on the icon",
          [](auto& t, auto& w) { t.withTap(w); },
          false,
          {{Phase::Began, kLabel}, {Phase::Ended, kIcon}},
+         {"tap arg"},
+         false},
+        {"a touch from the label off the widget",
+         [](auto& t, auto& w) { t.withTap(w); },
+         false,
+         {{Phase::Began, kLabel}, {Phase::Moved, kOff}, {Phase::Ended, kOff}},
+         {},
+         false},
+        {"toggle: down and up on the label",
+         [](auto& t, auto& w) { t.withToggle(w); },
+         false,
+         tapLabel,
+         {"toggle 1", "toggle 0"},
+         false},
+        {"a cleared label is no caption",
+         [](auto& t, auto& w) {
+             t.withTap(w);
+             w.getLabel()->setOpacity(0.0);
+         },
+         false,
+         tapLabel,
+         {},
+         true},
+        {"a hidden label is no caption",
+         [](auto& t, auto& w) {
+             t.withTap(w);
+             w.getLabel()->setVisible(false);
+         },
+         false,
+         tapLabel,
          {},
          true},
         {"toggle: down, two moves off the icon, up",

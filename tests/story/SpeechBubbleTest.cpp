@@ -107,7 +107,7 @@ TEST_F(SpeechBubbleTest, ConstructionSizesTheBubbleAndMakesAClearTapLabelBesideI
     EXPECT_DOUBLE_EQ(tap->getFontSize(), 0.8 * speechSize);
     EXPECT_EQ(tap->getOpacity(), 0.0);
     EXPECT_TRUE(tap->isVisible());
-    EXPECT_EQ(tap->getColor(), Color::black());
+    EXPECT_EQ(tap->getColor(), SpeechBubble::TapLabelColor) << "its own ink, not the speech's black";
     EXPECT_EQ(tap->getTag(), kTag);
     EXPECT_EQ(tap->getParent(), scene.get()) << "a sibling of the bubble, not a child";
     EXPECT_EQ(bubble->getParent(), scene.get());
@@ -224,13 +224,13 @@ TEST_F(SpeechBubbleTest, TheTapLabelFollowsTheBubblesOpacityUnlessVoicesArePrefe
         Change change;
         double expectedTap;
     } cases[] = {
-        {"fade: half the bubble's", false, false, Change::Fade, 0.3},
-        {"fade, voices preferred, taps awaited", true, false, Change::Fade, 0.3},
-        {"fade, taps skipped, voices not preferred", false, true, Change::Fade, 0.3},
+        {"fade: the bubble's", false, false, Change::Fade, 0.6},
+        {"fade, voices preferred, taps awaited", true, false, Change::Fade, 0.6},
+        {"fade, taps skipped, voices not preferred", false, true, Change::Fade, 0.6},
         {"fade, voices preferred and taps skipped: clear", true, true, Change::Fade, 0.0},
-        {"set: the label's / 1.25", false, false, Change::Set, 0.4},
+        {"set: the label's", false, false, Change::Set, 0.5},
         {"set, voices preferred and taps skipped: clear", true, true, Change::Set, 0.0},
-        {"set, voices preferred, taps awaited", true, false, Change::Set, 0.4},
+        {"set, voices preferred, taps awaited", true, false, Change::Set, 0.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -52,6 +52,12 @@ void SegmentedControl::setSelectionIndicatorColor(const Color& value)
     rebuild();
 }
 
+void SegmentedControl::setSelectionBoxColor(const Color& value)
+{
+    boxColor = value;
+    rebuild();
+}
+
 void SegmentedControl::setTitleColor(const Color& value)
 {
     titleColor = value;
@@ -148,7 +154,7 @@ void SegmentedControl::rebuild()
     const double width = segmentWidth();
     if (width > 0.0) {
         const Size boxSize{std::max(1.0, width - 2.0 * borderWidth), inner.height};
-        box = WidgetShapes::roundedRectSprite(boxSize, innerRadius, indicatorColor);
+        box = WidgetShapes::roundedRectSprite(boxSize, innerRadius, boxColor.value_or(indicatorColor));
         box->setOpacity(kBoxOpacity);
         addChild(box, 2);
         stripe = WidgetShapes::roundedRectSprite(Size{boxSize.width, kStripeHeight}, 0.0, indicatorColor);

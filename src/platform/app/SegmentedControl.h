@@ -1,11 +1,13 @@
 #pragma once
 // A row of equal segments with titles, at most one selected: the grade
-// selector. The selected segment is drawn as a box in the indicator colour
-// with a stripe along its bottom edge. A tap on another segment selects it
+// selector. The selected segment is drawn as a box (in the indicator
+// colour unless given its own) with a stripe in the indicator colour along
+// its bottom edge. A tap on another segment selects it
 // and reports the change; selecting from the program reports nothing. The
 // anchor is the bottom-left corner; the content size is the whole control.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ public:
 
     void setBackgroundColor(const Color& value);
     void setSelectionIndicatorColor(const Color& value);
+    // The selected segment's box, under its title: a colour the title reads
+    // on. Until set, the indicator colour.
+    void setSelectionBoxColor(const Color& value);
     void setTitleColor(const Color& value);
     void setBorderColor(const Color& value);
     void setBorderWidth(double points);
@@ -66,6 +71,7 @@ private:
     std::shared_ptr<Sprite> stripe;
     Color backgroundColor;
     Color indicatorColor;
+    std::optional<Color> boxColor;
     Color titleColor = Color::white();
     Color borderColor;
     std::string fontName;

@@ -188,6 +188,23 @@ void Button::triggerAction()
     }
 }
 
+bool Button::hitTestWithWorldPos(const Point& worldPoint) const
+{
+    if (Node::hitTestWithWorldPos(worldPoint)) {
+        return true;
+    }
+    const auto named = caption.lock();
+    if (!named || named->getOpacity() <= 0.0) {
+        return false;
+    }
+    for (const Node* up = named.get(); up != nullptr; up = up->getParent()) {
+        if (!up->isVisible()) {
+            return false;
+        }
+    }
+    return named->hitTestWithWorldPos(worldPoint);
+}
+
 bool Button::touchBegan(Touch&, const TouchEvent&)
 {
     if (!enabled) {

@@ -3,7 +3,8 @@
 // disabled, selected) and an optional title. It is pressed when a touch that
 // began on it ends on it. The layout keeps the background picture's aspect
 // ratio and leaves a title position the caller set; with no preferred size
-// the button takes its picture's size.
+// the button takes its picture's size. A caption of its own beside it (a
+// word under its picture) is part of it for touches.
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,11 @@ public:
     void setVerticalPadding(double points);
     // The title's position in fractions of the button; (0, 0) means centred.
     void setLabelPosition(const Point& fraction);
+    // A node outside the button that names it, held weakly: while it shows,
+    // a touch on it is a touch on the button.
+    void setCaption(const std::shared_ptr<Node>& node) { caption = node; }
+    std::shared_ptr<Node> getCaption() const { return caption.lock(); }
+    bool hitTestWithWorldPos(const Point& worldPoint) const override;
 
     bool isEnabled() const { return enabled; }
     void setEnabled(bool value);
@@ -86,6 +92,7 @@ private:
     bool selected = false;
     bool togglesSelectedState = false;
     bool zoomWhenHighlighted = false;
+    std::weak_ptr<Node> caption;
 };
 
 } // namespace quorvane

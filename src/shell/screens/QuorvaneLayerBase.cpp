@@ -202,7 +202,7 @@ void QuorvaneLayerBase::almostHideHomeButton()
     }
 }
 
-void QuorvaneLayerBase::addExitButton(const Point& point)
+std::shared_ptr<IconWithText> QuorvaneLayerBase::addExitButton(const Point& point)
 {
     const bool tablet = isTablet();
     const int fontSize =
@@ -231,6 +231,7 @@ void QuorvaneLayerBase::addExitButton(const Point& point)
             }
         },
         ExitButtonDelaySeconds);
+    return button;
 }
 
 bool QuorvaneLayerBase::handleExitButtonClicked()

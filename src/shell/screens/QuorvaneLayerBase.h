@@ -24,6 +24,8 @@
 
 namespace quorvane {
 
+class IconWithText;
+
 class QuorvaneLayerBase : public LayerColor {
 public:
     using SceneRestarter = std::function<void(const std::string& layerName)>;
@@ -108,8 +110,9 @@ public:
     void showHomeButton();
     void hideHomeButton();
     void almostHideHomeButton();
-    // An "Exit" widget at the point, added 0.25 s later.
-    void addExitButton(const Point& point);
+    // An "Exit" widget at the point, added 0.25 s later; answered at once,
+    // so a screen can lay out around it.
+    std::shared_ptr<IconWithText> addExitButton(const Point& point);
     bool handleExitButtonClicked();
 
     // --- background ---

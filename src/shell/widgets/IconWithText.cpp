@@ -376,6 +376,17 @@ bool IconWithText::doesTouchIcon(const Touch& touch) const
     return doesTouchIconAt(touch.getLocation());
 }
 
+bool IconWithText::doesTouchCaptionAt(const Point& worldPoint) const
+{
+    return label && label->isVisible() && label->getOpacity() > 0.0 && !label->getString().empty()
+        && label->hitTestWithWorldPos(worldPoint);
+}
+
+bool IconWithText::doesTouchWidget(const Touch& touch) const
+{
+    return doesTouchIconAt(touch.getLocation()) || doesTouchCaptionAt(touch.getLocation());
+}
+
 bool IconWithText::hitTestWithWorldPos(const Point& worldPoint) const
 {
     return (iconSprite && iconSprite->hitTestWithWorldPos(worldPoint))
@@ -413,15 +424,15 @@ bool IconWithText::touchBegan(Touch& touch, const TouchEvent&)
     if (isTransparent()) {
         return false;
     }
-    const bool onIcon = doesTouchIcon(touch);
-    if (hasLiveTarget() && touchToggleSelector && onIcon) {
+    const bool onWidget = doesTouchWidget(touch);
+    if (hasLiveTarget() && touchToggleSelector && onWidget) {
         const auto keep = sharedAs<IconWithText>();
         const auto toggle = touchToggleSelector;
         notePressed();
         toggle(argument, 1);
         return true;
     }
-    return touchSelector && hasLiveTarget() && onIcon;
+    return touchSelector && hasLiveTarget() && onWidget;
 }
 
 void IconWithText::touchMoved(Touch& touch, const TouchEvent&)
@@ -430,7 +441,7 @@ void IconWithText::touchMoved(Touch& touch, const TouchEvent&)
         return;
     }
     touchIsMoving = true;
-    if (hasLiveTarget() && touchToggleSelector && !doesTouchIcon(touch)) {
+    if (hasLiveTarget() && touchToggleSelector && !doesTouchWidget(touch)) {
         const auto keep = sharedAs<IconWithText>();
         const auto toggle = touchToggleSelector;
         toggle(argument, 0);
@@ -451,7 +462,7 @@ void IconWithText::touchEnded(Touch& touch, const TouchEvent&)
     if (touchIsMoving && dynamic_cast<const SlidingContainer*>(getParent()) != nullptr) {
         return;
     }
-    if (touchSelector && hasLiveTarget() && doesTouchIcon(touch)) {
+    if (touchSelector && hasLiveTarget() && doesTouchWidget(touch)) {
         const auto tap = touchSelector;
         notePressed();
         tap(argument);

@@ -6,7 +6,8 @@
 // parent's origin with no size: icon and label are its children and move
 // instead, so its position is the icon's. Touches go to a target through a
 // tap function and a press/release ("toggle") function, both given the
-// widget's argument. The parent owns the widget like any node.
+// widget's argument; a touch on the icon or on the shown label counts. The
+// parent owns the widget like any node.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -142,6 +143,10 @@ public:
     // The icon's box (scaled, widened by the hit-area expansion) holds the world point.
     bool doesTouchIconAt(const Point& worldPoint) const;
     bool doesTouchIcon(const Touch& touch) const;
+    // The label, while it shows words, names the widget: a finger on the
+    // word under a button ("Exit") presses it as one on the picture does.
+    bool doesTouchCaptionAt(const Point& worldPoint) const;
+    bool doesTouchWidget(const Touch& touch) const;
     bool hitTestWithWorldPos(const Point& worldPoint) const override;
     // Enabled, showing, with a tap or toggle function; the target is not
     // asked, so a widget whose target was never set is found out.

@@ -109,7 +109,7 @@ void SpeechBubble::addTapToContinueLabel()
     tapToContinue->setPosition(speechStrategy->computeTapAnywhereToContinuePosition(*getIconSprite(), *tapToContinue));
     tapToContinue->setTag(getTag());
     tapToContinue->setVisible(true);
-    tapToContinue->setColor(getColor());
+    tapToContinue->setColor(TapLabelColor);
     tapToContinue->setOpacity(0.0);
     const double handHeight = std::max(TapLabelFontShare * fontSize() * TapCue::HandHeightPerFontSize,
                                        Director::getSharedInstance().getWinSize().height * TapCueMinHeightShare);
@@ -326,7 +326,7 @@ void SpeechBubble::fadeTo(double opacity, double duration)
         tapCue->setOpacity(0.0);
         return;
     }
-    auto fade = FadeTo::create(duration, opacity * TapLabelFadeShare);
+    auto fade = FadeTo::create(duration, opacity);
     fade->setTag(kTapLabelFadeActionTag);
     tapToContinue->runAction(fade);
     // A bubble fading out was tapped away: its hand goes at once, so the
@@ -345,7 +345,7 @@ void SpeechBubble::updateIconOpacity(double iconOpacity, double labelOpacity)
 {
     IconWithText::updateIconOpacity(iconOpacity, labelOpacity);
     tapToContinue->stopActionByTag(kTapLabelFadeActionTag);
-    tapToContinue->setOpacity(isTapLabelSilenced() ? 0.0 : labelOpacity / TapLabelOpacityDivisor);
+    tapToContinue->setOpacity(isTapLabelSilenced() ? 0.0 : labelOpacity);
     tapCue->stopActionByTag(kTapLabelFadeActionTag);
     tapCue->setOpacity(isTapLabelSilenced() ? 0.0 : labelOpacity);
     if (labelOpacity <= 0.0) {

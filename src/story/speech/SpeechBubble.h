@@ -15,6 +15,7 @@
 #include <string>
 
 #include "characters/Speech.h"
+#include "platform/engine/Color.h"
 #include "shell/widgets/IconWithText.h"
 #include "story/speech/SpeechStrategy.h"
 #include "story/speech/TapCue.h"
@@ -34,9 +35,11 @@ public:
     static constexpr double RevealStepSeconds = 0.02;
     // The pause before the end is posted when no tap is awaited.
     static constexpr double SkipTapDelaySeconds = 1.0;
-    // The tap label fades to half the bubble's opacity, or is set to its label's / 1.25.
-    static constexpr double TapLabelFadeShare = 0.5;
-    static constexpr double TapLabelOpacityDivisor = 1.25;
+    // The tap label is a quieter line than the speech, smaller and in the
+    // bubble rim's indigo made a little lighter rather than in see-through
+    // black: it shows as fully as the bubble does and reads on its white at
+    // 11:1 (black at half opacity was grey at 4.0:1).
+    static constexpr Color TapLabelColor = Color::fromBytes(0x3b, 0x37, 0x60);
     // The hand sits this share of its width right of the tap label's end.
     static constexpr double TapCueGapShare = 0.1;
     // The hand is never shorter than this share of the view's height, so
@@ -71,10 +74,10 @@ public:
 
     // Adds the bubble, then its tap label, to the parent at the same z.
     void addToParent(Node& parent, int z) override;
-    // Bubble and text fade to `opacity`; the tap label to half of it, or is
+    // Bubble, text and tap label fade to `opacity`; the tap label is
     // cleared at once while voices are preferred and taps are skipped.
     void fadeTo(double opacity, double duration) override;
-    // The tap label gets labelOpacity / 1.25, or 0 as for fadeTo.
+    // The tap label gets the label's opacity, or 0 as for fadeTo.
     void updateIconOpacity(double iconOpacity, double labelOpacity) override;
 
     // The tap label shows: it does as soon as the text shows.

@@ -1,10 +1,12 @@
 // Buttons, menus, text fields, scroll views and render textures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Button.h"
+#include "platform/engine/Label.h"
 #include "platform/engine/LayerColor.h"
 #include "platform/engine/Menu.h"
 #include "platform/engine/MenuItemLabel.h"
@@ -59,6 +61,53 @@ TEST_F(WidgetTest, ButtonFiresWhenATouchEndsOnIt)
     touches().touchBegan(3, view(200, 200));
     touches().touchEnded(3, view(200, 200));
     EXPECT_EQ(presses, 1);
+}
+
+// A word under a button's picture, a sibling drawn over it, names the
+// button: a tap on it presses the button while it shows, and only then.
+TEST_F(WidgetTest, AButtonsCaptionAnswersAsTheButtonWhileItShows)
+{
+    const struct {
+        const char* what;
+        std::function<void(Label&)> change;
+        bool linked;
+        int presses;
+    } cases[] = {
+        {"a caption", [](Label&) {}, true, 1},
+        {"a word not named as the caption", [](Label&) {}, false, 0},
+        {"a cleared caption", [](Label& word) { word.setOpacity(0.0); }, true, 0},
+        {"a hidden caption", [](Label& word) { word.setVisible(false); }, true, 0},
+    };
+    std::int64_t id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int presses = 0;
+        auto button = Button::create("", picture(100, 50));
+        button->setCallback([&](Button&) { ++presses; });
+        button->setPosition(Point{200, 200}); // covers 150..250 x 175..225
+        scene->addChild(button);
+        auto word = Label::create("Credits", "", 20);
+        word->setPosition(Point{200, 150});
+        scene->addChild(word);
+        if (c.linked) {
+            button->setCaption(word);
+        }
+        c.change(*word);
+        ++id;
+        touches().touchBegan(id, view(200, 150));
+        touches().touchEnded(id, view(200, 150));
+        EXPECT_EQ(presses, c.presses);
+        // Off both, nothing; on the picture, as ever.
+        ++id;
+        touches().touchBegan(id, view(200, 120));
+        touches().touchEnded(id, view(200, 120));
+        ++id;
+        touches().touchBegan(id, view(200, 200));
+        touches().touchEnded(id, view(200, 200));
+        EXPECT_EQ(presses, c.presses + 1);
+        button->removeFromParent();
+        word->removeFromParent();
+    }
 }
 
 TEST_F(WidgetTest, ButtonLayoutKeepsThePicturesAspectAndACallersTitlePosition)
