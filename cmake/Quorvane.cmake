@@ -13,7 +13,7 @@ option(QUORVANE_UNITY_LIBRARIES "Build each library as a few unity sources" ON)
 # Sources compiled together in one unity source. A name in an unnamed
 # namespace is then shared with the other sources of its unity source, so
 # each library keeps such names distinct across its files.
-set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity source of the test programs")
+set(QUORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity source of the test programs")
 set(QUORVANE_LIBRARY_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity source of the libraries")
 
 # Headers every library's sources see through its precompiled header: the
