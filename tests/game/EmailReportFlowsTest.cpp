@@ -20,24 +20,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FlowTest.h"
 #include "platform/foundation/Base64.h"
-#include "support/GameRun.h"
 #include "support/LoopbackServer.h"
 #include "support/ReportMessage.h"
 #include "support/ScopedTimeZone.h"
-#include "support/TestEnvironment.h"
 
 // A namespace of its own: the unity build joins this file with the other flows.
 namespace quorvane::emailflows {
 namespace {
 
 using flows::errorLines;
-using flows::flowFixture;
+using flows::FlowTest;
 using flows::GameRun;
 using flows::queryStore;
 using flows::runGame;
-using flows::shareLearners;
-using Rows = std::vector<std::vector<std::string>>;
 
 constexpr const char* kIndianZone = "Asia/Kolkata";
 constexpr const char* kAddress = "parent@example.com";
@@ -48,12 +45,11 @@ constexpr double kWeek = 604800.0;
 // launch takes, less than the game time before the result screen.
 constexpr double kLeftOfTheWeek = 60.0;
 
-class EmailReportFlowsTest : public TestEnvironment {
+class EmailReportFlowsTest : public FlowTest {
 protected:
     void SetUp() override
     {
-        TestEnvironment::SetUp();
-        shareLearners(dataHome() / "quorvane-shared");
+        FlowTest::SetUp();
         std::filesystem::create_directories(dataFolder());
         std::ofstream(dataFolder() / "deployment.json") << nlohmann::json{
             {"queueEndpoint", server.url()}, {"queueAccount", kAccount},
@@ -63,17 +59,9 @@ protected:
         subscribeAndAgeTheWeek();
     }
 
-    std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }
-    std::filesystem::path dataHome() const { return temporaryDirectory() / "data-home"; }
-
     GameRun play(const std::string& fixture, int seed, int seconds)
     {
-        GameRun run = runGame(
-            dataFolder(),
-            {"--seed", std::to_string(seed), "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds)},
-            dataHome());
-        EXPECT_EQ(run.exitCode, 0) << run.log;
-        EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
+        GameRun run = FlowTest::play(fixture, seed, seconds);
         EXPECT_EQ(run.log.find(kAddress), std::string::npos) << "an address in the log";
         return run;
     }
