@@ -50,12 +50,18 @@ function(quorvane_library name folder)
   endif()
 endfunction()
 
-# quorvane_tests(<name> <folder under tests> LIBS <targets...>)
+# quorvane_tests(<name> <folder under tests> [COST <cost>] LIBS <targets...>)
 # One GoogleTest executable per test folder, registered with ctest. A test
 # source that cannot share a unity source with the others (a clashing name
-# in an unnamed namespace) sets SKIP_UNITY_BUILD_INCLUSION on itself.
+# in an unnamed namespace) sets SKIP_UNITY_BUILD_INCLUSION on itself. COST
+# is each test's ctest cost: ctest starts the costlier tests first, so a
+# program of long tests gives a high one and the run does not end on one
+# long test beside an idle core.
 function(quorvane_tests name folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -78,7 +84,8 @@ function(quorvane_tests name folder)
   # Listing a sanitized binary's tests takes seconds on a loaded machine,
   # and a listing cut off by the default 5 s fails the whole run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 300
+    COST ${ARG_COST})
 endfunction()
 
 # The precompiled header of a group of targets ("library" or "test"): the
