@@ -15,6 +15,11 @@ option(QUORVANE_UNITY_LIBRARIES "Build each library as a few unity sources" ON)
 # each library keeps such names distinct across its files.
 set(QUORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity source of the test programs")
 set(QUORVANE_LIBRARY_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity source of the libraries")
+# The optimisation of the OPTIMIZED libraries in the sanitized debug build.
+# Unoptimised, the renderer's every small accessor is a call with its checks:
+# a headless game run of the debug build spent most of its time drawing.
+set(QUORVANE_SANITIZED_FRAME_OPTIMIZATION -O1 CACHE STRING
+  "Optimisation of the per-frame libraries in the sanitized debug build (-O0 for none)")
 
 # Headers every library's sources see through its precompiled header: the
 # standard library parts the code uses everywhere, the logger and JSON
@@ -28,18 +33,26 @@ set(QUORVANE_LIBRARY_PCH
 # Test programs add GoogleTest and GoogleMock.
 set(QUORVANE_TEST_PCH ${QUORVANE_LIBRARY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 
-# quorvane_library(<name> <folder under src> [DEPS <targets...>])
+# quorvane_library(<name> <folder under src> [OPTIMIZED] [DEPS <targets...>])
 # One static library per folder, sources found recursively. DEPS are the
 # libraries this folder's code really uses (see docs/ARCHITECTURE.md).
+# OPTIMIZED: in the sanitized debug build the library is compiled at -O1
+# (the sanitizers check it all the same), for the code every frame runs.
 function(quorvane_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OPTIMIZED" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}" library)
+    if(ARG_OPTIMIZED AND QUORVANE_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+      target_compile_options(${name} PRIVATE ${QUORVANE_SANITIZED_FRAME_OPTIMIZATION})
+      # A precompiled header is only used with the optimisation it was made with.
+      quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}" optimized_library)
+    else()
+      quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}" library)
+    endif()
     if(QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVANE_LIBRARY_UNITY_BATCH_SIZE})
     endif()
