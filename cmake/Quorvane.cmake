@@ -95,10 +95,15 @@ function(quorvane_tests name folder)
   endif()
   # A test that hangs (a hostile file read for ever) fails by this timeout.
   # Listing a sanitized binary's tests takes seconds on a loaded machine,
-  # and a listing cut off by the default 5 s fails the whole run.
+  # and a listing cut off by the default 5 s fails the whole run. Every
+  # property value is a single word: the discovered tests' properties are
+  # written out as a flat list, where a value holding a list ("A=1;B=2")
+  # splits into two words and shifts every later name and value (the
+  # timeout, the cost and the second variable were lost so). The two
+  # sanitizer variables therefore go in two properties.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 300
-    COST ${ARG_COST})
+    PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1"
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=1" TIMEOUT 300 COST ${ARG_COST})
 endfunction()
 
 # The precompiled header of a group of targets ("library" or "test"): the
