@@ -44,6 +44,11 @@ constexpr double kWeek = 604800.0;
 // How much of the week is left when the session starts: more than the
 // launch takes, less than the game time before the result screen.
 constexpr double kLeftOfTheWeek = 60.0;
+// How long ago a week a test ends has ended: the earlier launch stamped its
+// weeks on its game clock, which runs ahead of the wall clock, so a week
+// ended just now could still be a moment short of its end for the next
+// launch (one of the two learners' reports then stayed behind).
+constexpr double kPastTheWeek = 60.0;
 
 class EmailReportFlowsTest : public FlowTest {
 protected:
@@ -100,13 +105,13 @@ protected:
                           "JOIN Student s ON s.entityId = l.studentId ORDER BY l.entityId");
     }
 
-    // The week's last minute passes, so the next launch sends.
+    // The week's last minute passes and a minute more, so the next launch sends.
     void endTheWeek() const
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dataFolder() / "quorvane-model.sqlite").string().c_str(), &db), SQLITE_OK);
-        const std::string sql = "UPDATE UserEmailLog SET queuedTime = queuedTime - " + std::to_string(kLeftOfTheWeek)
-            + " WHERE status = 'QUEUED'";
+        const std::string sql = "UPDATE UserEmailLog SET queuedTime = queuedTime - "
+            + std::to_string(kLeftOfTheWeek + kPastTheWeek) + " WHERE status = 'QUEUED'";
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }
