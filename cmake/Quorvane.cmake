@@ -13,8 +13,13 @@ option(QUORVANE_UNITY_LIBRARIES "Build each library as a few unity sources" ON)
 # Sources compiled together in one unity source. A name in an unnamed
 # namespace is then shared with the other sources of its unity source, so
 # each library keeps such names distinct across its files.
-set(QUORVANE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity source of the test programs")
+set(QUORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity source of the test programs")
 set(QUORVANE_LIBRARY_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity source of the libraries")
+# The optimisation of the OPTIMIZED libraries in the sanitized debug build.
+# Unoptimised, the renderer's every small accessor is a call with its checks:
+# a headless game run of the debug build spent most of its time drawing.
+set(QUORVANE_SANITIZED_FRAME_OPTIMIZATION -O1 CACHE STRING
+  "Optimisation of the per-frame libraries in the sanitized debug build (-O0 for none)")
 
 # Headers every library's sources see through its precompiled header: the
 # standard library parts the code uses everywhere, the logger and JSON
@@ -28,18 +33,26 @@ set(QUORVANE_LIBRARY_PCH
 # Test programs add GoogleTest and GoogleMock.
 set(QUORVANE_TEST_PCH ${QUORVANE_LIBRARY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 
-# quorvane_library(<name> <folder under src> [DEPS <targets...>])
+# quorvane_library(<name> <folder under src> [OPTIMIZED] [DEPS <targets...>])
 # One static library per folder, sources found recursively. DEPS are the
 # libraries this folder's code really uses (see docs/ARCHITECTURE.md).
+# OPTIMIZED: in the sanitized debug build the library is compiled at -O1
+# (the sanitizers check it all the same), for the code every frame runs.
 function(quorvane_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OPTIMIZED" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}" library)
+    if(ARG_OPTIMIZED AND QUORVANE_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+      target_compile_options(${name} PRIVATE ${QUORVANE_SANITIZED_FRAME_OPTIMIZATION})
+      # A precompiled header is only used with the optimisation it was made with.
+      quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}" optimized_library)
+    else()
+      quorvane_speed_up(${name} "${QUORVANE_LIBRARY_PCH}" library)
+    endif()
     if(QUORVANE_UNITY_LIBRARIES)
       set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVANE_LIBRARY_UNITY_BATCH_SIZE})
     endif()
@@ -50,12 +63,18 @@ function(quorvane_library name folder)
   endif()
 endfunction()
 
-# quorvane_tests(<name> <folder under tests> LIBS <targets...>)
+# quorvane_tests(<name> <folder under tests> [COST <cost>] LIBS <targets...>)
 # One GoogleTest executable per test folder, registered with ctest. A test
 # source that cannot share a unity source with the others (a clashing name
-# in an unnamed namespace) sets SKIP_UNITY_BUILD_INCLUSION on itself.
+# in an unnamed namespace) sets SKIP_UNITY_BUILD_INCLUSION on itself. COST
+# is each test's ctest cost: ctest starts the costlier tests first, so a
+# program of long tests gives a high one and the run does not end on one
+# long test beside an idle core.
 function(quorvane_tests name folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -76,9 +95,15 @@ function(quorvane_tests name folder)
   endif()
   # A test that hangs (a hostile file read for ever) fails by this timeout.
   # Listing a sanitized binary's tests takes seconds on a loaded machine,
-  # and a listing cut off by the default 5 s fails the whole run.
+  # and a listing cut off by the default 5 s fails the whole run. Every
+  # property value is a single word: the discovered tests' properties are
+  # written out as a flat list, where a value holding a list ("A=1;B=2")
+  # splits into two words and shifts every later name and value (the
+  # timeout, the cost and the second variable were lost so). The two
+  # sanitizer variables therefore go in two properties.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1"
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=1" TIMEOUT 300 COST ${ARG_COST})
 endfunction()
 
 # The precompiled header of a group of targets ("library" or "test"): the

@@ -20,24 +20,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FlowTest.h"
 #include "platform/foundation/Base64.h"
-#include "support/GameRun.h"
 #include "support/LoopbackServer.h"
 #include "support/ReportMessage.h"
 #include "support/ScopedTimeZone.h"
-#include "support/TestEnvironment.h"
 
 // A namespace of its own: the unity build joins this file with the other flows.
 namespace quorvane::emailflows {
 namespace {
 
 using flows::errorLines;
-using flows::flowFixture;
+using flows::FlowTest;
 using flows::GameRun;
 using flows::queryStore;
 using flows::runGame;
-using flows::shareLearners;
-using Rows = std::vector<std::vector<std::string>>;
 
 constexpr const char* kIndianZone = "Asia/Kolkata";
 constexpr const char* kAddress = "parent@example.com";
@@ -47,13 +44,17 @@ constexpr double kWeek = 604800.0;
 // How much of the week is left when the session starts: more than the
 // launch takes, less than the game time before the result screen.
 constexpr double kLeftOfTheWeek = 60.0;
+// How long ago a week a test ends has ended: the earlier launch stamped its
+// weeks on its game clock, which runs ahead of the wall clock, so a week
+// ended just now could still be a moment short of its end for the next
+// launch (one of the two learners' reports then stayed behind).
+constexpr double kPastTheWeek = 60.0;
 
-class EmailReportFlowsTest : public TestEnvironment {
+class EmailReportFlowsTest : public FlowTest {
 protected:
     void SetUp() override
     {
-        TestEnvironment::SetUp();
-        shareLearners(dataHome() / "quorvane-shared");
+        FlowTest::SetUp();
         std::filesystem::create_directories(dataFolder());
         std::ofstream(dataFolder() / "deployment.json") << nlohmann::json{
             {"queueEndpoint", server.url()}, {"queueAccount", kAccount},
@@ -63,17 +64,9 @@ protected:
         subscribeAndAgeTheWeek();
     }
 
-    std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }
-    std::filesystem::path dataHome() const { return temporaryDirectory() / "data-home"; }
-
     GameRun play(const std::string& fixture, int seed, int seconds)
     {
-        GameRun run = runGame(
-            dataFolder(),
-            {"--seed", std::to_string(seed), "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds)},
-            dataHome());
-        EXPECT_EQ(run.exitCode, 0) << run.log;
-        EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
+        GameRun run = FlowTest::play(fixture, seed, seconds);
         EXPECT_EQ(run.log.find(kAddress), std::string::npos) << "an address in the log";
         return run;
     }
@@ -112,16 +105,13 @@ protected:
                           "JOIN Student s ON s.entityId = l.studentId ORDER BY l.entityId");
     }
 
-    // The week's last minute passes, and a minute more, so the next launch
-    // sends. A headless run dates its records by game time from the wall
-    // clock's whole second, so two quick launches in one second can date the
-    // second before the first's last record: the spare minute covers that.
+    // The week's last minute passes and a minute more, so the next launch sends.
     void endTheWeek() const
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dataFolder() / "quorvane-model.sqlite").string().c_str(), &db), SQLITE_OK);
         const std::string sql = "UPDATE UserEmailLog SET queuedTime = queuedTime - "
-            + std::to_string(2 * kLeftOfTheWeek) + " WHERE status = 'QUEUED'";
+            + std::to_string(kLeftOfTheWeek + kPastTheWeek) + " WHERE status = 'QUEUED'";
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
     }

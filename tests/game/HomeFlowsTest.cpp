@@ -14,60 +14,33 @@
 #include <string>
 #include <vector>
 
+#include "FlowTest.h"
 #include "platform/engine/Image.h"
-#include "support/GameRun.h"
 #include "support/LoopbackServer.h"
-#include "support/TestEnvironment.h"
 
 namespace quorvane {
 namespace {
 
-using flows::errorLines;
-using flows::flowFixture;
+using flows::FlowTest;
 using flows::GameRun;
 using flows::kMiaAndBo;
 using flows::kSharedListName;
 using flows::linesFrom;
-using flows::queryStore;
 using flows::runGame;
 using flows::screensEntered;
 using flows::sharedListFileText;
 using flows::shareLearners;
-using Rows = std::vector<std::vector<std::string>>;
 
-class HomeFlowsTest : public TestEnvironment {
+class HomeFlowsTest : public FlowTest {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::SetUp();
-        shareLearners(dataHome() / "quorvane-shared");
-    }
-
-    std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }
-    // Where the game finds the learner list shared between sibling apps.
-    std::filesystem::path dataHome() const { return temporaryDirectory() / "data-home"; }
-
-    // Plays a fixture of tests/fixtures/flows on a seeded game for so many
-    // seconds of game time, and checks that it ended well with no error.
     // With a screenshot path, the last frame is kept there as PNG.
     GameRun play(const std::string& fixture, int seed, int seconds, const std::filesystem::path& screenshot = {})
     {
-        std::vector<std::string> arguments = {"--seed",    std::to_string(seed),   "--taps", flowFixture(fixture),
-                                              "--seconds", std::to_string(seconds)};
-        if (!screenshot.empty()) {
-            arguments.insert(arguments.end(), {"--screenshot", screenshot.string()});
+        if (screenshot.empty()) {
+            return FlowTest::play(fixture, seed, seconds);
         }
-        GameRun run = runGame(dataFolder(), arguments, dataHome());
-        std::printf("%s: %.1f s of wall time\n", fixture.c_str(), run.seconds);
-        RecordProperty("wall_seconds", std::to_string(run.seconds));
-        EXPECT_EQ(run.exitCode, 0) << run.log;
-        EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
-        return run;
+        return FlowTest::play(fixture, seed, seconds, {"--screenshot", screenshot.string()});
     }
-
-    Rows query(const std::string& sql) const { return queryStore(dataFolder(), sql); }
-
-    static bool logHas(const GameRun& run, const std::string& text) { return run.log.find(text) != std::string::npos; }
 
     // Pixels of the tap cue's hand (its skin colour) inside a box of the
     // 1024x768 view, on a frame the game wrote.

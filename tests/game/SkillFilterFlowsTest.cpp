@@ -5,49 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/GameRun.h"
-#include "support/TestEnvironment.h"
+#include "FlowTest.h"
 
 namespace quorvane {
 namespace {
 
-using flows::errorLines;
-using flows::flowFixture;
+using flows::FlowTest;
 using flows::GameRun;
 using flows::queryStore;
-using flows::runGame;
-using Rows = std::vector<std::vector<std::string>>;
+using flows::screensEntered;
 
-class SkillFilterFlowsTest : public TestEnvironment {
+class SkillFilterFlowsTest : public FlowTest {
 protected:
-    void SetUp() override
-    {
-        TestEnvironment::SetUp();
-        // Mia (logged in) and Bo, made in a sibling app, both in grade 1.
-        flows::shareLearners(dataHome() / "quorvane-shared");
-    }
-
-    std::filesystem::path dataFolder() const { return documentsDirectory() / "game"; }
-    std::filesystem::path dataHome() const { return temporaryDirectory() / "data-home"; }
-
-    GameRun play(const std::string& fixture, int seconds)
-    {
-        GameRun run =
-            runGame(dataFolder(), {"--seed", "7", "--taps", flowFixture(fixture), "--seconds", std::to_string(seconds)},
-                    dataHome());
-        std::printf("%s: %.1f s of wall time\n", fixture.c_str(), run.seconds);
-        RecordProperty("wall_seconds", std::to_string(run.seconds));
-        EXPECT_EQ(run.exitCode, 0) << run.log;
-        EXPECT_EQ(errorLines(run.log), std::vector<std::string>{}) << run.log;
-        return run;
-    }
+    GameRun play(const std::string& fixture, int seconds) { return FlowTest::play(fixture, 7, seconds); }
 
     // Each of the learner's skills whose name starts so, with whether all
     // its skill types are switched on.
@@ -58,21 +33,6 @@ protected:
                           " JOIN SkillType t ON s.skillType = t.pk JOIN Skill k ON t.skill = k.pk"
                           " JOIN Student st ON s.student = st.pk WHERE st.firstname = '"
                               + learner + "' AND k.name LIKE '" + prefix + "%' GROUP BY k.name ORDER BY k.entityId");
-    }
-
-    static std::vector<std::string> screensEntered(const GameRun& run)
-    {
-        static const std::string marker = "ENTERING the scene: ";
-        std::vector<std::string> screens;
-        std::istringstream lines(run.log);
-        for (std::string line; std::getline(lines, line);) {
-            const auto at = line.find(marker);
-            if (at != std::string::npos) {
-                const std::string rest = line.substr(at + marker.size());
-                screens.push_back(rest.substr(0, rest.find(' ')));
-            }
-        }
-        return screens;
     }
 
     // The web-analytics actions of one category, in order.
@@ -100,7 +60,7 @@ protected:
 TEST_F(SkillFilterFlowsTest, TheLoginReviewStoresASwitchedSkillAndGoReturnsToTheMenu)
 {
     const GameRun run = play("login-review.taps", 8);
-    EXPECT_EQ(screensEntered(run),
+    EXPECT_EQ(screensEntered(run.log),
               (std::vector<std::string>{"Home", "SelectUserLayer", "SkillFilterStudentLoginView", "Home"}));
     EXPECT_EQ(skillsOf("Bo", "Add within"),
               (Rows{{"Add within 5", "0"},
@@ -119,7 +79,7 @@ TEST_F(SkillFilterFlowsTest, TheLoginReviewStoresASwitchedSkillAndGoReturnsToThe
 TEST_F(SkillFilterFlowsTest, TheCurriculumTabSwitchesATopicOffByTouch)
 {
     const GameRun run = play("curriculum-switch.taps", 8);
-    EXPECT_EQ(screensEntered(run), (std::vector<std::string>{"Home", "ParentScene", "Home"}));
+    EXPECT_EQ(screensEntered(run.log), (std::vector<std::string>{"Home", "ParentScene", "Home"}));
     for (const auto& row : skillsOf("Mia", "Add within")) {
         SCOPED_TRACE(row.front());
         EXPECT_EQ(row.back(), "0");
@@ -138,7 +98,7 @@ TEST_F(SkillFilterFlowsTest, TheCurriculumTabSwitchesATopicOffByTouch)
 TEST_F(SkillFilterFlowsTest, TheSettingsButtonsSummaryRestartsThePracticeLevelAfterASwitch)
 {
     const GameRun run = play("summary-restart.taps", 11);
-    EXPECT_EQ(screensEntered(run),
+    EXPECT_EQ(screensEntered(run.log),
               (std::vector<std::string>{"Home", "VortleScene", "SkillFilterStudentView", "VortleScene"}));
     const auto restart = run.log.find("The skill summary restarts the level");
     ASSERT_NE(restart, std::string::npos);

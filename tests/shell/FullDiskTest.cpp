@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoSummaries : public SkillSummaryBootstrapper {
+class FullDiskNoSummaries : public SkillSummaryBootstrapper {
 public:
     void bootstrapForStudent(std::int32_t, const std::vector<std::string>&,
                              const std::shared_ptr<ManagedObjectContext>&) override
@@ -47,7 +47,7 @@ protected:
             grade->setEntityId(1);
             grade->setCode("KG");
         });
-        SkillSummaryBootstrapper::slot.install(std::make_shared<NoSummaries>());
+        SkillSummaryBootstrapper::slot.install(std::make_shared<FullDiskNoSummaries>());
         FullDiskAlert::install();
     }
 

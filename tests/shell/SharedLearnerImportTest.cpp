@@ -42,7 +42,7 @@ namespace {
 using configuration::ConfigurationKeys;
 using configuration::StudentRecord;
 
-class NoSummaries : public SkillSummaryBootstrapper {
+class ImportNoSummaries : public SkillSummaryBootstrapper {
 public:
     void bootstrapForStudent(std::int32_t, const std::vector<std::string>&,
                              const std::shared_ptr<ManagedObjectContext>&) override
@@ -67,7 +67,7 @@ protected:
             scene->setSequence(1);
         });
         startStore();
-        SkillSummaryBootstrapper::slot.install(std::make_shared<NoSummaries>());
+        SkillSummaryBootstrapper::slot.install(std::make_shared<ImportNoSummaries>());
         setTimeZone("Europe/Paris");
     }
 

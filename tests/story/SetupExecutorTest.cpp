@@ -12,13 +12,13 @@ namespace quorvane {
 namespace {
 
 // Holds the scene after the frames under test.
-constexpr const char* kHold = R"({"type": "TimeDelay", "inSeconds": 1000, "isBlocking": true})";
+constexpr const char* kSetupHold = R"({"type": "TimeDelay", "inSeconds": 1000, "isBlocking": true})";
 
 class SetupExecutorTest : public StoryPlayerTest {
 protected:
     std::shared_ptr<StoryScene> setUp(const std::string& frames)
     {
-        return showStory("SetupScene", "[" + frames + "," + kHold + "]");
+        return showStory("SetupScene", "[" + frames + "," + kSetupHold + "]");
     }
 
     std::vector<std::shared_ptr<StandInCharacter>> madeOf(const std::string& name) const

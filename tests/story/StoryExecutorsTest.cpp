@@ -16,7 +16,7 @@
 namespace quorvane {
 namespace {
 
-constexpr const char* kHold = R"({"type": "TimeDelay", "inSeconds": 1000, "isBlocking": true})";
+constexpr const char* kExecutorsHold = R"({"type": "TimeDelay", "inSeconds": 1000, "isBlocking": true})";
 // A cast of Dextra and the bubble; a later Setup of DarkMagician marks that the scene went on.
 constexpr const char* kCast = R"({"type": "Setup", "characters": [{"name": "Dextra"}, {"name": "SpeechBubbles"}]})";
 constexpr const char* kMarker = R"({"type": "Setup", "characters": [{"name": "DarkMagician"}]})";
@@ -41,7 +41,7 @@ protected:
         for (const auto& frame : frames) {
             text += frame + ",";
         }
-        return showStory("ExecutorScene", text + kHold + "]");
+        return showStory("ExecutorScene", text + kExecutorsHold + "]");
     }
 
     bool wentOn(const StoryScene& scene) const

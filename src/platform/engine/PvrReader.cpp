@@ -4,10 +4,11 @@
 #include <array>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <zlib.h>
+
+#include "platform/foundation/FileLocations.h"
 
 namespace quorvane {
 
@@ -240,12 +241,12 @@ std::optional<PvrReader::Picture> PvrReader::loadFile(const std::filesystem::pat
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) {
+    const std::optional<std::string> bytes = FileLocations::readStream(in);
+    if (!in.is_open() || !bytes) {
         problem = "cannot read the file";
         return std::nullopt;
     }
-    return decode(bytes, *container, problem);
+    return decode(*bytes, *container, problem);
 }
 
 std::optional<std::string> PvrReader::gunzip(std::string_view bytes, std::string& problem)

@@ -1,11 +1,13 @@
 #include "platform/foundation/FileLocations.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <istream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -347,7 +349,18 @@ std::optional<std::string> FileLocations::readFile(const fs::path& path)
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return readStream(in);
+}
+
+std::optional<std::string> FileLocations::readStream(std::istream& in)
+{
+    // In blocks, not a character at a time through an iterator: the seed
+    // store and the skeletons are hundreds of kilobytes, read at every start.
+    std::string bytes;
+    std::array<char, kReadBlockBytes> block;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         return std::nullopt;
     }

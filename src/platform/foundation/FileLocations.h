@@ -3,8 +3,10 @@
 // PNG copies) that is also the library folder, the bundle root (resources installed with the game) and the
 // shared folder of the named pasteboards. Set once at start-up; tests point
 // them at fresh temporary folders.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -60,6 +62,9 @@ public:
     static std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, const std::string& suffix);
     // The whole content of a regular file, or nullopt.
     static std::optional<std::string> readFile(const std::filesystem::path& path);
+    // The rest of an open stream, or nullopt when reading it fails.
+    static std::optional<std::string> readStream(std::istream& in);
+    static constexpr std::size_t kReadBlockBytes = 64 * 1024;
 
     // A file that other programs or people can write, read with a bound.
     enum class ReadStatus { Read, Missing, NotRegularFile, TooLarge, Unreadable };

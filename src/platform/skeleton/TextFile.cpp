@@ -1,8 +1,9 @@
 #include "platform/skeleton/TextFile.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "platform/foundation/FileLocations.h"
 
 namespace quorvane {
 
@@ -28,8 +29,8 @@ std::optional<std::string> TextFile::read(const std::filesystem::path& path, std
         error = "the file cannot be opened";
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || text.size() > maxBytes) {
+    std::optional<std::string> text = FileLocations::readStream(in);
+    if (!text || text->size() > maxBytes) {
         error = "the file cannot be read";
         return std::nullopt;
     }

@@ -19,7 +19,7 @@
 namespace quorvane {
 namespace {
 
-class RecordingDelegate : public AlertViewDelegate {
+class RecordingAlertDelegate : public AlertViewDelegate {
 public:
     void alertViewClickedButtonAtIndex(AlertView& alert, int index) override
     {
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(AlertViewTest, TappedButtonTellsTheDelegateItsIndexThenLeaves)
 {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
     AlertView::create("Delete \"sam\"", "Once a learner is deleted, all data for that learner is also deleted.",
                       {"Cancel", "Delete"}, delegate)
         ->show();
@@ -102,13 +102,13 @@ TEST_F(AlertViewTest, TappedButtonTellsTheDelegateItsIndexThenLeaves)
 
 TEST_F(AlertViewTest, FirstButtonReportsZeroAndAGoneDelegateIsNotCalled)
 {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
     auto alert = AlertView::create("Invalid Login ID", "Login ID cannot be blank", {"Cancel", "Delete"}, delegate);
     alert->show();
     tap(1, centreOf(*alert->getButtonAtIndex(0)));
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"clicked 0", "dismissed 0"}));
 
-    auto orphan = AlertView::create("Title", "", {"OK"}, std::make_shared<RecordingDelegate>());
+    auto orphan = AlertView::create("Title", "", {"OK"}, std::make_shared<RecordingAlertDelegate>());
     orphan->show();
     tap(2, centreOf(*orphan->getButtonAtIndex(0)));
     EXPECT_FALSE(orphan->isPresented());

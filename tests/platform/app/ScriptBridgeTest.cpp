@@ -34,7 +34,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class RecordingDelegate : public WebViewDelegate {
+class RecordingBridgeDelegate : public WebViewDelegate {
 public:
     void webViewDidFinishLoad(WebView&) override { events.push_back("finished"); }
     void webViewDidFailLoadWithError(WebView&, const std::string&) override { events.push_back("failed"); }
@@ -114,7 +114,7 @@ TEST_F(ScriptBridgeTest, CallsToThePageGoToTheAttachedPageOnly)
 TEST_F(ScriptBridgeTest, LoadNoticesPassThroughTheBridgeUntilItsReceiverIsCleared)
 {
     auto bridge = ScriptBridge::bridgeForWebView(view);
-    RecordingDelegate receiver;
+    RecordingBridgeDelegate receiver;
     bridge->setWebViewDelegate(&receiver);
     server.answerWith(200, "<html><title>Apps</title></html>");
     view->loadURL(server.url() + "/apps.html");

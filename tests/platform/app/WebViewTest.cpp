@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kAnswerWait = 10.0;
 
-class RecordingDelegate : public WebViewDelegate {
+class RecordingWebViewDelegate : public WebViewDelegate {
 public:
     void webViewDidFinishLoad(WebView& view) override { events.push_back("finished " + view.getURL()); }
     void webViewDidFailLoadWithError(WebView&, const std::string& error) override
@@ -69,7 +69,7 @@ protected:
 
     LoopbackServer server;
     HttpClient client;
-    RecordingDelegate delegate;
+    RecordingWebViewDelegate delegate;
     std::vector<std::string> opened;
 };
 

@@ -139,6 +139,26 @@ TEST_F(FileLocationsTest, AtomicWritesReplaceWholeFilesAndCreateTheirFolder)
     EXPECT_EQ(FileLocations::readFile(documentsDirectory()), std::nullopt);
 }
 
+// Files are read in blocks: every byte comes back, at and around the
+// block's size and across several blocks, NULs included.
+TEST_F(FileLocationsTest, WholeFilesAreReadAcrossBlockBoundaries)
+{
+    constexpr std::size_t kBlock = FileLocations::kReadBlockBytes;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 7}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>((i * 131 + size) % 256);
+        }
+        const fs::path file = documentsDirectory() / ("read-" + std::to_string(size) + ".bin");
+        ASSERT_TRUE(FileLocations::writeFileAtomically(file, bytes));
+        const std::optional<std::string> read = FileLocations::readFile(file);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->size(), size);
+        EXPECT_TRUE(*read == bytes);
+    }
+}
+
 TEST_F(FileLocationsTest, AFailedWriteKeepsTheOldFile)
 {
     const fs::path file = documentsDirectory() / "kept.txt";
