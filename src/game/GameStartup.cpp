@@ -20,6 +20,8 @@
 #include "platform/engine/EngineRandom.h"
 #include "platform/engine/EngineRunner.h"
 #include "platform/engine/sdl/DisplayAvailability.h"
+#include "platform/engine/sdl/OpenGlProbe.h"
+#include "platform/engine/sdl/SdlBackend.h"
 #include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
@@ -73,6 +75,11 @@ void GameStartup::registerAll()
 
 int GameStartup::run(int argc, char** argv)
 {
+    // Started by ourselves to ask the OpenGL driver its name: nothing else
+    // of the game runs in that process.
+    if (OpenGlProbe::isAsked(argc, argv)) {
+        OpenGlProbe::answerAndExit();
+    }
     const CommandLine::Result commandLine = CommandLine::parse(argc, argv);
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
@@ -88,6 +95,9 @@ int GameStartup::run(int argc, char** argv)
     }
     HeapRelease::keepLargeBlocksMapped();
     const CommandLineOptions& options = commandLine.options;
+    // The window asks the OpenGL driver through this executable, so the
+    // driver is never loaded here unless the game draws with it.
+    OpenGlProbe::setProgram(kOwnExecutable);
     if (!options.headless && !DisplayAvailability::hasDisplay()) {
         std::cerr << kProgramName << ": " << DisplayAvailability::kNoDisplayMessage << "\n";
         return kExitFailure;
@@ -115,6 +125,9 @@ int GameStartup::run(int argc, char** argv)
     Logging::setUp(documents);
     spdlog::info("{} starting; data folder {}, bundle {}", EngineRunner::kWindowTitle, documents.string(),
                  FileLocations::bundleRoot().string());
+    if (!options.headless) {
+        SdlBackend::prepareRendererChoice();
+    }
 
     registerAll();
     AnalyticsLaunch::setRemoteSettingsSource(options.remoteSettings);
