@@ -75,11 +75,6 @@ void GameStartup::registerAll()
 
 int GameStartup::run(int argc, char** argv)
 {
-    // Started by ourselves to ask the OpenGL driver its name: nothing else
-    // of the game runs in that process.
-    if (OpenGlProbe::isAsked(argc, argv)) {
-        OpenGlProbe::answerAndExit();
-    }
     const CommandLine::Result commandLine = CommandLine::parse(argc, argv);
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
@@ -95,12 +90,15 @@ int GameStartup::run(int argc, char** argv)
     }
     HeapRelease::keepLargeBlocksMapped();
     const CommandLineOptions& options = commandLine.options;
-    // The window asks the OpenGL driver through this executable, so the
-    // driver is never loaded here unless the game draws with it.
-    OpenGlProbe::setProgram(kOwnExecutable);
     if (!options.headless && !DisplayAvailability::hasDisplay()) {
         std::cerr << kProgramName << ": " << DisplayAvailability::kNoDisplayMessage << "\n";
         return kExitFailure;
+    }
+    // Before any thread or file is made: the copy that may ask the OpenGL
+    // driver its name, so the driver is never loaded here unless the game
+    // draws with it.
+    if (!options.headless) {
+        OpenGlProbe::forkWaiting();
     }
 
     // Absolute, so nothing depends on the working folder later.

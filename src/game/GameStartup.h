@@ -1,7 +1,7 @@
 #pragma once
-// The game's launch, in one place and in its order: the OpenGL probe's own
-// short run when started as one, the command line, the
-// display check, the data folder and the log, every folder's registrations
+// The game's launch, in one place and in its order: the command line, the
+// display check, the OpenGL probe's process (forked while nothing else
+// runs), the data folder and the log, every folder's registrations
 // (services, hooks, screens and factories, bottom to top), the sound, the
 // engine and the application controller, which runs the game until it ends.
 // main() hands over to run(); benchmarks call registerAll().
@@ -12,9 +12,6 @@ public:
     static constexpr const char* kProgramName = "quorvane";
     static constexpr int kExitFailure = 1;
     static constexpr int kExitUsage = 2;
-    // This process's own executable, as the kernel names it: the OpenGL
-    // probe runs it again.
-    static constexpr const char* kOwnExecutable = "/proc/self/exe";
 
     // The whole life of the executable; returns its exit status.
     static int run(int argc, char** argv);

@@ -1,18 +1,20 @@
-// The OpenGL probe's side in the game's process: it runs a program with the
-// probe's option, none of our open files, and reads back one line of answer
-// in bounds, whatever the program does.
+// The OpenGL probe's process, forked from this one with a stand-in for the
+// driver: asked, its answer comes back in bounds whatever it does; not
+// asked, it ends without doing anything; and it is never forked beside
+// other threads.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/engine/sdl/OpenGlProbe.h"
 #include "support/TestEnvironment.h"
@@ -22,76 +24,112 @@ namespace {
 
 class OpenGlProbeTest : public TestEnvironment {
 protected:
-    // A shell script standing in for the game's executable.
-    std::filesystem::path script(const std::string& name, const std::string& body)
+    void TearDown() override
     {
-        const auto path = temporaryDirectory() / name;
-        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-        return path;
+        OpenGlProbe::cancel();
+        TestEnvironment::TearDown();
+    }
+
+    // Whether the process of that id is gone (ended and reaped).
+    static bool gone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+    // The id the probe wrote to the file as it was asked.
+    static pid_t probeId(const std::filesystem::path& file)
+    {
+        pid_t pid = 0;
+        std::ifstream(file) >> pid;
+        return pid;
+    }
+
+    // Writes the probe's process id to the file, then does `then`.
+    OpenGlProbe::Asking noting(const std::filesystem::path& file, OpenGlProbe::Asking then)
+    {
+        return [file, then] {
+            std::ofstream(file) << getpid();
+            return then();
+        };
     }
 };
 
-TEST_F(OpenGlProbeTest, TheAnswerLineIsReadWhateverSurroundsIt)
+TEST_F(OpenGlProbeTest, TheAnswerComesBackInBounds)
 {
-    const std::string prefix = OpenGlProbe::kAnswerPrefix;
     struct Case {
         const char* name;
-        std::string body;
-        std::optional<std::string> answer;
+        std::string said;
+        std::string answer;
     };
     const Case cases[] = {
-        {"a software rasteriser", "echo '" + prefix + "llvmpipe (LLVM 15.0.6, 256 bits)'",
-         "llvmpipe (LLVM 15.0.6, 256 bits)"},
-        {"no OpenGL renderer", "echo '" + prefix + "'", ""},
-        {"other lines first, and after", "echo 'MESA: warning'; echo '" + prefix + "softpipe'; echo more", "softpipe"},
-        {"asked with the option alone",
-         "[ \"$#\" = 1 ] && [ \"$1\" = " + std::string(OpenGlProbe::kOption) + " ] && echo '" + prefix
-             + "asked rightly'",
-         "asked rightly"},
-        {"bytes that are not a name", "printf '" + prefix + "gl\\001\\351x\\n'", "gl??x"},
-        {"a name beyond its bound", "printf '" + prefix + "%0300d\\n' 7",
-         std::string(OpenGlProbe::kMostNameBytes, '0')},
-        {"a line cut short by the end", "printf '" + prefix + "llvmpipe'", std::nullopt},
-        {"nothing said", "exit 0", std::nullopt},
-        {"a crash", "kill -SEGV $$", std::nullopt},
+        {"a software rasteriser", "llvmpipe (LLVM 15.0.6, 256 bits)", "llvmpipe (LLVM 15.0.6, 256 bits)"},
+        {"no OpenGL renderer", "", ""},
+        {"bytes that are not a name, and a second line", "gl\001\351x\nsecond line", "gl??x"},
+        {"a name beyond its bound", std::string(300, 'x'), std::string(OpenGlProbe::kMostNameBytes, 'x')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(OpenGlProbe::ask(script("probe", c.body)), c.answer);
+        ASSERT_TRUE(OpenGlProbe::forkWaiting([said = c.said] { return said; }));
+        OpenGlProbe::start();
+        EXPECT_EQ(OpenGlProbe::answer(), c.answer);
+        EXPECT_FALSE(OpenGlProbe::isWaiting());
     }
 }
 
-TEST_F(OpenGlProbeTest, AProbeThatHangsIsGivenUpAndEnded)
+TEST_F(OpenGlProbeTest, AProbeThatCrashesOrHangsIsNoAnswerAndIsEnded)
 {
-    const auto pidFile = temporaryDirectory() / "pid";
-    const auto hanging = script("hanging", "echo $$ > '" + pidFile.string() + "'; exec sleep 30");
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(OpenGlProbe::ask(hanging, std::chrono::milliseconds(300)), std::nullopt);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    // Ended and reaped, not left sleeping.
-    pid_t pid = 0;
-    std::ifstream(pidFile) >> pid;
-    ASSERT_GT(pid, 0);
-    EXPECT_NE(kill(pid, 0), 0);
-    EXPECT_EQ(errno, ESRCH);
+    const auto idFile = temporaryDirectory() / "probe-id";
+    struct Case {
+        const char* name;
+        OpenGlProbe::Asking asking;
+    };
+    const Case cases[] = {
+        {"crashes",
+         [] {
+             raise(SIGKILL);
+             return std::string("never");
+         }},
+        {"hangs",
+         [] {
+             sleep(30);
+             return std::string("too late");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(idFile);
+        ASSERT_TRUE(OpenGlProbe::forkWaiting(noting(idFile, c.asking)));
+        const auto asked = std::chrono::steady_clock::now();
+        OpenGlProbe::start();
+        EXPECT_EQ(OpenGlProbe::answer(std::chrono::milliseconds(300)), std::nullopt);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+        const pid_t pid = probeId(idFile);
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(gone(pid));
+    }
 }
 
-TEST_F(OpenGlProbeTest, TheProbeGetsNoneOfOurFilesAndAMissingProgramIsNoAnswer)
+TEST_F(OpenGlProbeTest, AProbeNotAskedEndsWithoutAsking)
 {
-    // Open without close-on-exec, as the store's and the lock's files may be.
-    const auto ours = temporaryDirectory() / "ours";
-    std::ofstream(ours) << "store";
-    const int held = open(ours.c_str(), O_RDONLY);
-    ASSERT_GE(held, 3);
-    const std::string prefix = OpenGlProbe::kAnswerPrefix;
-    const auto probe = script("probe",
-                              "if [ -e /proc/self/fd/" + std::to_string(held) + " ]; then echo '" + prefix
-                                  + "inherited'; else echo '" + prefix + "clean'; fi");
-    EXPECT_EQ(OpenGlProbe::ask(probe), "clean");
-    close(held);
+    const auto idFile = temporaryDirectory() / "probe-id";
+    ASSERT_TRUE(OpenGlProbe::forkWaiting(noting(idFile, [] { return std::string("llvmpipe"); })));
+    EXPECT_TRUE(OpenGlProbe::isWaiting());
+    OpenGlProbe::cancel();
+    EXPECT_FALSE(OpenGlProbe::isWaiting());
+    EXPECT_FALSE(std::filesystem::exists(idFile)) << "the driver was asked";
+    // Without a probe there is no answer, at once.
+    EXPECT_EQ(OpenGlProbe::answer(), std::nullopt);
+}
 
-    EXPECT_EQ(OpenGlProbe::ask(temporaryDirectory() / "no-such-program"), std::nullopt);
+TEST_F(OpenGlProbeTest, NoProbeIsForkedBesideOtherThreads)
+{
+    std::atomic<bool> done{false};
+    std::thread other([&done] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EXPECT_FALSE(OpenGlProbe::forkWaiting([] { return std::string("llvmpipe"); }));
+    EXPECT_FALSE(OpenGlProbe::isWaiting());
+    done = true;
+    other.join();
 }
 
 } // namespace

@@ -1,152 +1,175 @@
 #include "platform/engine/sdl/OpenGlProbe.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <spdlog/spdlog.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
-
-#include "platform/foundation/Utf8.h"
 
 namespace quorvane {
 
 namespace {
-std::optional<std::filesystem::path>& probeProgram()
-{
-    static std::optional<std::filesystem::path> program;
-    return program;
-}
-
-// A probe started and not yet answered: its process, the pipe's end its
-// answer comes through, and when it was started.
-struct RunningProbe {
+// The forked probe: its process, the pipe it is asked through, the pipe its
+// answer comes through, and when it was asked.
+struct WaitingProbe {
     pid_t child = -1;
-    int output = -1;
-    std::chrono::steady_clock::time_point started;
+    int asking = -1;
+    int answering = -1;
+    std::optional<std::chrono::steady_clock::time_point> asked;
 };
 
-std::optional<RunningProbe>& runningProbe()
+std::optional<WaitingProbe>& waitingProbe()
 {
-    static std::optional<RunningProbe> running;
-    return running;
+    static std::optional<WaitingProbe> probe;
+    return probe;
 }
 
-// The answer's name from the probe's output: the first whole line that
-// starts with the prefix, cut to its bound, anything but printable ASCII
-// (which drivers' names are) as '?', so it is safe in the settings and the
-// log; nothing when there is no such line.
-std::optional<std::string> answerIn(std::string_view output)
+// The threads of this process, counted in /proc; 0 when it cannot be read.
+int threadCount()
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) {
+        return 0;
+    }
+    int count = 0;
+    while (const dirent* entry = readdir(tasks)) {
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    }
+    closedir(tasks);
+    return count;
+}
+
+// The name in the probe's answer: its line after the prefix, cut to its
+// bound, anything but printable ASCII (which drivers' names are) as '?', so
+// it is safe in the settings and the log; nothing without a whole line.
+std::optional<std::string> probeAnswerIn(std::string_view output)
 {
     const std::string_view prefix = OpenGlProbe::kAnswerPrefix;
-    std::size_t start = 0;
-    while (start < output.size()) {
-        const std::size_t end = std::min(output.find('\n', start), output.size());
-        const std::string_view line = output.substr(start, end - start);
-        if (end < output.size() && line.substr(0, prefix.size()) == prefix) {
-            std::string name(line.substr(prefix.size(), OpenGlProbe::kMostNameBytes));
-            for (char& byte : name) {
-                if (byte < ' ' || byte > '~') {
-                    byte = '?';
-                }
-            }
-            return name;
-        }
-        start = end + 1;
+    const std::size_t end = output.find('\n');
+    if (end == std::string_view::npos || output.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::string name(output.substr(prefix.size(), std::min(end - prefix.size(), OpenGlProbe::kMostNameBytes)));
+    for (char& byte : name) {
+        if (byte < ' ' || byte > '~') {
+            byte = '?';
+        }
+    }
+    return name;
 }
 
-void reap(pid_t child)
+void reapProbe(pid_t child)
 {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 }
-} // namespace
 
-bool OpenGlProbe::isAsked(int argc, char** argv)
+// The probe's whole life, in the forked copy: waits for a word, answers,
+// ends; ends at once when the game closes the pipe instead.
+[[noreturn]] void serveProbe(int asking, int answering, const OpenGlProbe::Asking& ask)
 {
-    return argc == 2 && argv[1] != nullptr && std::string_view(argv[1]) == kOption;
-}
-
-void OpenGlProbe::answerAndExit()
-{
-    std::string name;
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-        // Hidden: the child sees nothing of it.
-        SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        SDL_Renderer* renderer = window != nullptr
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
-            : nullptr;
-        if (renderer != nullptr) {
-            name = rendererName(renderer);
+    char word = 0;
+    ssize_t got = 0;
+    do {
+        got = read(asking, &word, 1);
+    } while (got < 0 && errno == EINTR);
+    if (got == 1) {
+        const std::string line = OpenGlProbe::kAnswerPrefix + ask() + "\n";
+        std::size_t written = 0;
+        while (written < line.size()) {
+            const ssize_t count = write(answering, line.data() + written, line.size() - written);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                break;
+            }
+            written += static_cast<std::size_t>(count);
         }
     }
-    std::printf("%s%s\n", kAnswerPrefix, name.c_str());
-    std::fflush(stdout);
+    // Nothing of the driver, SDL or the game's copy is torn down (or checked
+    // for leaks): the process is over.
     std::_Exit(0);
 }
+} // namespace
 
-void OpenGlProbe::setProgram(std::optional<std::filesystem::path> program)
+bool OpenGlProbe::forkWaiting(Asking asking)
 {
-    probeProgram() = std::move(program);
+    if (waitingProbe() || threadCount() != 1) {
+        return false;
+    }
+    int askingEnds[2] = {-1, -1};
+    int answeringEnds[2] = {-1, -1};
+    if (pipe2(askingEnds, O_CLOEXEC) != 0) {
+        return false;
+    }
+    if (pipe2(answeringEnds, O_CLOEXEC) != 0) {
+        close(askingEnds[0]);
+        close(askingEnds[1]);
+        return false;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(askingEnds[1]);
+        close(answeringEnds[0]);
+        serveProbe(askingEnds[0], answeringEnds[1], asking);
+    }
+    close(askingEnds[0]);
+    close(answeringEnds[1]);
+    if (child < 0) {
+        close(askingEnds[1]);
+        close(answeringEnds[0]);
+        return false;
+    }
+    waitingProbe() = WaitingProbe{child, askingEnds[1], answeringEnds[0], std::nullopt};
+    return true;
 }
 
-const std::optional<std::filesystem::path>& OpenGlProbe::getProgram()
+bool OpenGlProbe::isWaiting()
 {
-    return probeProgram();
+    return waitingProbe().has_value();
 }
 
-namespace {
-std::optional<RunningProbe> spawnProbe(const std::filesystem::path& program)
+void OpenGlProbe::start()
 {
-    int ends[2] = {-1, -1};
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        spdlog::warn("The OpenGL probe could not be started: {}", std::strerror(errno));
+    auto& probe = waitingProbe();
+    if (!probe || probe->asked) {
+        return;
+    }
+    const char word = 'a';
+    ssize_t written = 0;
+    do {
+        written = write(probe->asking, &word, 1);
+    } while (written < 0 && errno == EINTR);
+    probe->asked = std::chrono::steady_clock::now();
+}
+
+std::optional<std::string> OpenGlProbe::answer(std::chrono::milliseconds timeout)
+{
+    start();
+    auto& waiting = waitingProbe();
+    if (!waiting) {
         return std::nullopt;
     }
-    // Its output is the pipe; none of our other files (the store, the
-    // folder's lock) are its.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    const std::string path = program.string();
-    char* const arguments[] = {const_cast<char*>(path.c_str()), const_cast<char*>(OpenGlProbe::kOption), nullptr};
-    pid_t child = -1;
-    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    if (spawned != 0) {
-        close(ends[0]);
-        spdlog::warn("The OpenGL probe {} could not be started: {}", Utf8::escapedForLog(path), std::strerror(spawned));
-        return std::nullopt;
-    }
-    return RunningProbe{child, ends[0], std::chrono::steady_clock::now()};
-}
-
-// Reads the probe's answer until the deadline, then ends the probe.
-std::optional<std::string> collect(const RunningProbe& probe, std::chrono::milliseconds timeout)
-{
-    const auto deadline = probe.started + timeout;
+    const WaitingProbe probe = *waiting;
+    waiting.reset();
+    const auto deadline = probe.asked.value_or(std::chrono::steady_clock::now()) + timeout;
     std::string output;
     bool ended = false;
-    while (output.size() < OpenGlProbe::kMostOutputBytes && !answerIn(output)) {
+    while (output.size() < kMostAnswerBytes && output.find('\n') == std::string::npos) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             break;
         }
-        pollfd readable{probe.output, POLLIN, 0};
+        pollfd readable{probe.answering, POLLIN, 0};
         const int ready = poll(&readable, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) {
             continue;
@@ -155,7 +178,7 @@ std::optional<std::string> collect(const RunningProbe& probe, std::chrono::milli
             break;
         }
         char buffer[512];
-        const ssize_t count = read(probe.output, buffer, sizeof(buffer));
+        const ssize_t count = read(probe.answering, buffer, sizeof(buffer));
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -165,55 +188,47 @@ std::optional<std::string> collect(const RunningProbe& probe, std::chrono::milli
         }
         output.append(buffer, static_cast<std::size_t>(count));
     }
-    close(probe.output);
+    close(probe.asking);
+    close(probe.answering);
     // Whatever it was still doing, it is of no more use.
     kill(probe.child, SIGKILL);
-    reap(probe.child);
-    auto name = answerIn(output);
+    reapProbe(probe.child);
+    auto name = probeAnswerIn(output);
     if (!name) {
         spdlog::warn("The OpenGL probe gave no answer ({})",
                      ended ? "it ended without one" : "none within " + std::to_string(timeout.count()) + " ms");
     }
     return name;
 }
-} // namespace
-
-void OpenGlProbe::start()
-{
-    if (runningProbe() || !probeProgram()) {
-        return;
-    }
-    runningProbe() = spawnProbe(*probeProgram());
-}
-
-std::optional<std::string> OpenGlProbe::answer(std::chrono::milliseconds timeout)
-{
-    start();
-    auto& running = runningProbe();
-    if (!running) {
-        return std::nullopt;
-    }
-    const RunningProbe probe = *running;
-    running.reset();
-    return collect(probe, timeout);
-}
 
 void OpenGlProbe::cancel()
 {
-    auto& running = runningProbe();
-    if (!running) {
+    auto& probe = waitingProbe();
+    if (!probe) {
         return;
     }
-    close(running->output);
-    kill(running->child, SIGKILL);
-    reap(running->child);
-    running.reset();
+    // Unasked, it ends as its pipe closes; asked, it is stopped.
+    close(probe->asking);
+    close(probe->answering);
+    if (probe->asked) {
+        kill(probe->child, SIGKILL);
+    }
+    reapProbe(probe->child);
+    probe.reset();
 }
 
-std::optional<std::string> OpenGlProbe::ask(const std::filesystem::path& program, std::chrono::milliseconds timeout)
+std::string OpenGlProbe::askDriverHere()
 {
-    const auto probe = spawnProbe(program);
-    return probe ? collect(*probe, timeout) : std::nullopt;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return {};
+    }
+    // Hidden: nobody sees it.
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window != nullptr
+        ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)
+        : nullptr;
+    return renderer != nullptr ? rendererName(renderer) : std::string();
 }
 
 std::string OpenGlProbe::rendererName(SDL_Renderer* renderer)

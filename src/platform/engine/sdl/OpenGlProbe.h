@@ -2,14 +2,14 @@
 // Asks the machine's OpenGL driver its name in a short-lived process of its
 // own. Loading the driver to ask it maps it into the asking process for good
 // (Mesa's llvmpipe on a machine without a graphics driver: some 60 MB that
-// SDL's software renderer, chosen then, never uses). The game's executable
-// answers the probe's option first thing in its start-up: it opens a hidden
-// OpenGL window through SDL, writes the renderer's name to its output and
-// ends. Main thread.
+// SDL's software renderer, chosen then, never uses). The process is a copy
+// of the game forked at its very start, before any thread or file is made:
+// it waits until it is asked (then loads the driver, writes its name back
+// and ends) or told it is not needed. Main thread.
 #include <SDL.h>
 
 #include <chrono>
-#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,44 +17,35 @@ namespace quorvane {
 
 class OpenGlProbe {
 public:
-    // The hidden option the probe's process is started with.
-    static constexpr const char* kOption = "--opengl-probe";
-    // The answer's line: this, then the renderer's name (empty when no
-    // OpenGL renderer could be made).
+    // What the probe's process does when asked: the renderer's name.
+    using Asking = std::function<std::string()>;
+    // The answer's line: this, then the name (empty: no OpenGL renderer).
     static constexpr const char* kAnswerPrefix = "opengl-renderer:";
     // Loading Mesa takes well under a second, even on a slow machine.
     static constexpr std::chrono::milliseconds kTimeout{5000};
-    // Names are short ("llvmpipe (LLVM 15.0.6, 256 bits)"); anything longer
-    // is cut, and output beyond this is not read.
+    // Names are short ("llvmpipe (LLVM 15.0.6, 256 bits)"); longer ones are
+    // cut, and no more than this much of the answer is read.
     static constexpr std::size_t kMostNameBytes = 256;
-    static constexpr std::size_t kMostOutputBytes = 4096;
+    static constexpr std::size_t kMostAnswerBytes = 4096;
 
-    // Whether this process was started as the probe (the option alone).
-    static bool isAsked(int argc, char** argv);
-    // Answers and ends the process: nothing of the driver or of SDL is torn
-    // down (or checked for leaks), the process is over.
-    [[noreturn]] static void answerAndExit();
-
-    // The program that answers the probe (the game's own executable); until
-    // it is set, the window back end asks the driver in its own process.
-    static void setProgram(std::optional<std::filesystem::path> program);
-    static const std::optional<std::filesystem::path>& getProgram();
-
-    // Starts the probe of the set program, so it runs while the launch goes
-    // on; nothing when no program is set or one is already running.
+    // Forks the probe's process, waiting to be asked. Refused (false, and
+    // the window asks in the game's process) when this process already runs
+    // other threads: the copy would hold their locks forever.
+    static bool forkWaiting(Asking asking = askDriverHere);
+    static bool isWaiting();
+    // Asks it now, so it loads the driver while the launch goes on.
     static void start();
-    // The running probe's answer (started now when none is): the
-    // renderer's name, empty when it could make no OpenGL renderer; nothing
-    // when there is no program, or it could not be started, ended without
-    // answering or did not answer within `timeout` of being started (then
-    // it is killed). Logged either way. The probe is over after it.
+    // Its answer (asked now if it was not): the name, empty when it could
+    // make no OpenGL renderer; nothing when there is no probe, or it ended
+    // without answering or did not answer within `timeout` of being asked
+    // (then it is killed). The probe is over after it.
     static std::optional<std::string> answer(std::chrono::milliseconds timeout = kTimeout);
-    // Ends a running probe whose answer is not wanted any more.
+    // Ends the probe unasked: the answer is not needed.
     static void cancel();
-    // Runs `program` as the probe and answers as answer() does.
-    static std::optional<std::string> ask(const std::filesystem::path& program,
-                                          std::chrono::milliseconds timeout = kTimeout);
 
+    // Asks the driver in this process, loading it here: opens a hidden
+    // OpenGL window through SDL and reads its renderer's name.
+    static std::string askDriverHere();
     // The OpenGL driver's own name for itself, asked of the context SDL's GL
     // renderer has just made current; empty for other renderers.
     static std::string rendererName(SDL_Renderer* renderer);

@@ -48,6 +48,8 @@ void SdlBackend::prepareRendererChoice()
     if (RendererChoice::atLaunch(rendererSetting(), record, OpenGlDriverRecord::now())
         == RendererChoice::Step::AskDriver) {
         OpenGlProbe::start();
+    } else {
+        OpenGlProbe::cancel();
     }
 }
 
@@ -74,9 +76,9 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
     if (step != RendererChoice::Step::AskDriver) {
         OpenGlProbe::cancel();
     } else {
-        // Asked in a process of its own when the game's executable can
-        // answer (started early by prepareRendererChoice): the driver it
-        // loads goes with that process.
+        // Asked in a process of its own when the game forked one (and asked
+        // it early, in prepareRendererChoice): the driver it loads goes with
+        // that process. Without one, it is asked here as the renderer is made.
         const auto name = OpenGlProbe::answer();
         if (name && !name->empty()) {
             OpenGlDriverRecord::save(defaults, {*name, OpenGlDriverRecord::now()});

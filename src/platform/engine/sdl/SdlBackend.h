@@ -32,9 +32,9 @@ public:
     // Whether an OpenGL renderer string names one of Mesa's CPU rasterisers.
     static bool namesSoftwareRasteriser(std::string_view glRenderer);
 
-    // At start-up, well before the window is made: starts the OpenGL probe
+    // At start-up, well before the window is made: asks the OpenGL probe
     // (OpenGlProbe) when the window will want its answer, so the probe runs
-    // while the launch goes on.
+    // while the launch goes on, and lets it go otherwise.
     static void prepareRendererChoice();
     // A window showing `viewPoints` at `windowScale` pixels per point;
     // nullptr (logged) when there is no display. The renderer is chosen by
