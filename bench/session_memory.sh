@@ -79,8 +79,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp -a "$from"/. "$work/data"/ 2>/dev/null || { mkdir -p "$work/data"; cp -a "$from"/. "$work/data"/; }
-mkdir -p "$work/xdg"
+mkdir -p "$work/data" "$work/xdg"
+cp -a "$from"/. "$work/data"/
 
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
