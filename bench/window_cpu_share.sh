@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # The share of one CPU core the game takes showing a screen in a real window
-# under a virtual X server (Xvfb), read from /proc over a measuring span after
-# a warm-up. Skips itself (exit 0) when no Xvfb is installed; CI does not run it.
+# under a virtual X server (Xvfb), with the minor page faults over the same
+# span and the resident memory at its end, read from /proc over a measuring
+# span after a warm-up. Skips itself (exit 0) when no Xvfb is installed; CI
+# does not run it.
 #
 #   bench/window_cpu_share.sh [--game PATH] [--screen NAME] [--seconds S]
 #                             [--warmup S] [--from DIR]
-#                             [--renderer software|accelerated]
+#                             [--renderer software|accelerated|default]
 #
 # --from copies a data folder of an earlier run first (a learner logged in,
 # so the home screen shows its menu instead of creating the first learner).
 # The game defaults to build/bench/quorvane, else build/default/quorvane; the
 # renderer defaults to software (QUORVANE_RENDERER), as on a machine without a
-# graphics driver.
+# graphics driver; "default" leaves QUORVANE_RENDERER unset, so the game
+# chooses (a folder without an OpenGL record is a first day's launch).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -74,7 +77,10 @@ done
 
 args=(--data-dir "$data_dir")
 if [ -n "$screen" ]; then args+=(--screen "$screen"); fi
-DISPLAY=":${display}" SDL_AUDIODRIVER=dummy QUORVANE_RENDERER="$renderer" \
+# "default" leaves the choice to the game, as on a first launch.
+renderer_env=(QUORVANE_RENDERER="$renderer")
+if [ "$renderer" = default ]; then renderer_env=(-u QUORVANE_RENDERER); fi
+DISPLAY=":${display}" SDL_AUDIODRIVER=dummy env "${renderer_env[@]}" \
   "$game" "${args[@]}" >"$data_dir/game.out" 2>&1 &
 game_pid=$!
 
@@ -85,14 +91,24 @@ if ! kill -0 "$game_pid" 2>/dev/null; then
   exit 1
 fi
 
-# Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
+# Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks;
+# field 10: minor page faults.
 ticks() {
   awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$game_pid/stat"
 }
+faults() {
+  awk '{ sub(/^.*\) /, ""); print $8 }' "/proc/$game_pid/stat"
+}
+resident_mb() {
+  awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$game_pid/status"
+}
 before=$(ticks)
+faults_before=$(faults)
 sleep "$seconds"
 after=$(ticks)
+faults_after=$(faults)
 hz=$(getconf CLK_TCK)
 share=$(awk -v d="$((after - before))" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100.0 * d / hz / s }')
-echo "window_cpu_share: ${screen:-home} screen, ${renderer} renderer, ${seconds} s: ${share} % of a core"
+echo "window_cpu_share: ${screen:-home} screen, ${renderer} renderer, ${seconds} s: ${share} % of a core," \
+  "$((faults_after - faults_before)) page faults, $(resident_mb) MB resident"
 grep -m1 "Drawing with" "$data_dir/game.out" || true

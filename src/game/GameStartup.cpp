@@ -20,6 +20,8 @@
 #include "platform/engine/EngineRandom.h"
 #include "platform/engine/EngineRunner.h"
 #include "platform/engine/sdl/DisplayAvailability.h"
+#include "platform/engine/sdl/OpenGlProbe.h"
+#include "platform/engine/sdl/SdlBackend.h"
 #include "platform/foundation/CommandLine.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/FileLocations.h"
@@ -92,6 +94,12 @@ int GameStartup::run(int argc, char** argv)
         std::cerr << kProgramName << ": " << DisplayAvailability::kNoDisplayMessage << "\n";
         return kExitFailure;
     }
+    // Before any thread or file is made: the copy that may ask the OpenGL
+    // driver its name, so the driver is never loaded here unless the game
+    // draws with it.
+    if (!options.headless) {
+        OpenGlProbe::forkWaiting();
+    }
 
     // Absolute, so nothing depends on the working folder later.
     std::error_code error;
@@ -117,6 +125,9 @@ int GameStartup::run(int argc, char** argv)
                  FileLocations::bundleRoot().string());
     if (!folderLock.notice().empty()) {
         spdlog::warn("ProcessLock: {}", folderLock.notice());
+    }
+    if (!options.headless) {
+        SdlBackend::prepareRendererChoice();
     }
 
     registerAll();

@@ -1,6 +1,7 @@
 #pragma once
 // The game's launch, in one place and in its order: the command line, the
-// display check, the data folder and the log, every folder's registrations
+// display check, the OpenGL probe's process (forked while nothing else
+// runs), the data folder and the log, every folder's registrations
 // (services, hooks, screens and factories, bottom to top), the sound, the
 // engine and the application controller, which runs the game until it ends.
 // main() hands over to run(); benchmarks call registerAll().

@@ -30,6 +30,7 @@
 #include "platform/engine/Label.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/TouchDispatcher.h"
+#include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/foundation/DeviceInfo.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -37,6 +38,7 @@
 #include "shell/screens/ScreenRegistry.h"
 #include "shell/widgets/IconWithText.h"
 #include "story/StoryPlayerTest.h"
+#include "support/FreshMemoryCount.h"
 
 namespace quorvane {
 namespace {
@@ -308,6 +310,25 @@ TEST_F(HomeTest, TheFirstMenuFadesInAndLaterMenusAppearAtOnce)
     auto story = button(*home, Home::StoryButtonTag);
     ASSERT_NE(story, nullptr);
     EXPECT_DOUBLE_EQ(story->getLabel()->getOpacity(), Home::ModeCaptionOpacity);
+}
+
+TEST_F(HomeTest, TheMenuTakesNoFreshMemoryWhileItsButtonsWiggle)
+{
+    // Drawn as in a window without a graphics card: after the first round
+    // of wiggles, the next ones draw with what the first left, so the menu
+    // costs no page faults however long it is shown.
+    addNamedLearner();
+    auto headless = HeadlessBackend::create(1024, 768);
+    ASSERT_NE(headless, nullptr);
+    director().setBackend(headless);
+    runHome(true);
+    // Story, Split Screen, then Practice a step later.
+    step(Home::FirstHighlightSeconds + 4 * Home::HighlightStepSeconds);
+    const std::uint64_t framesBefore = director().getDrawnFrames();
+    const test::FreshMemoryCount fresh;
+    step(Home::HighlightIntervalSeconds);
+    EXPECT_GT(director().getDrawnFrames() - framesBefore, 60u) << "the buttons wiggled";
+    EXPECT_LE(fresh.count(), test::FreshMemoryCount::allowance()) << test::FreshMemoryCount::unit();
 }
 
 TEST_F(HomeTest, PracticeAndStoryPushTheirScenes)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Clicks Practice on the home screen with a real X mouse, in the game's own
 # window on a virtual X server (Xvfb), and checks from the log that the board
-# was entered. This is the one test of the mouse path of the SDL back end
+# was entered. The launch is a first day's (no record of the OpenGL driver):
+# the driver is asked in a process of its own, so none of it is mapped into
+# the game's, and its name is kept. This is the one test of the mouse path of the SDL back end
 # (mouse button events turned into touches); the other tests tap the view
 # through the headless back end.
 #
@@ -79,12 +81,12 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=":$display"
 
-# No renderer setting: without a graphics card OpenGL is Mesa's CPU
-# rasteriser (or missing), and the game must choose SDL's software renderer
-# itself, as on a school PC. No sound card. Mesa, loaded to learn what it
-# is and unloaded again, leaves a buffer the leak checker cannot name; the
-# headless tests check the game's own leaks.
-env -u QUORVANE_RENDERER SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+# No renderer setting and, after the headless start, no record of the
+# OpenGL driver: a first day's launch. Without a graphics card OpenGL is
+# Mesa's CPU rasteriser (or missing), and the game must choose SDL's software
+# renderer itself, as on a school PC, having asked the driver in a process of
+# its own. No sound card.
+env -u QUORVANE_RENDERER SDL_AUDIODRIVER=dummy \
   "$game" --data-dir "$work/data" --device tablet >"$work/game.log" 2>&1 &
 game_pid=$!
 
@@ -104,6 +106,15 @@ wait_for_line() {
 wait_for_line "$home_line" "$start_seconds"
 grep -qF "Drawing with SDL's software renderer" "$work/game.log" ||
   fail "the game did not choose software drawing on a machine without a graphics card"
+# Loading the driver maps it for the life of the process that loads it: none
+# of it may be in the game's (the probe's process loaded it, and has ended).
+driver_libraries='/(libGL|libGLX|libGLdispatch|libEGL|libglapi|libgallium|libLLVM)[^/]*\.so|_dri\.so'
+if grep -qE "$driver_libraries" "/proc/$game_pid/maps"; then
+  grep -E "$driver_libraries" "/proc/$game_pid/maps" | awk '{ print $6 }' | sort -u >&2
+  fail "the OpenGL driver is loaded in the game's process"
+fi
+asked_line=$(grep -m1 -E "The OpenGL driver is a software rasteriser|No OpenGL renderer" "$work/game.log") ||
+  fail "the OpenGL driver was not asked on a first day's launch"
 if grep -qF "$board_line" "$work/game.log"; then
   fail "the board was entered before any click"
 fi
@@ -140,6 +151,12 @@ timeout "$end_seconds" tail --pid="$game_pid" -f /dev/null || fail "the game did
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
+# The driver's name is kept for the next launches (unless there was no
+# OpenGL renderer to name).
+if [[ "$asked_line" == *"software rasteriser"* ]]; then
+  grep -qF '"OpenGlRenderer"' "$work/data/UserDefaults.json" ||
+    fail "the OpenGL driver's name was not kept in the settings"
+fi
 if grep -qE "ERROR: AddressSanitizer|runtime error:" "$work/game.log"; then
   fail "the sanitizers reported an error"
 fi

@@ -21,6 +21,7 @@
 #include "platform/engine/actions/MoveBy.h"
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "support/EngineTest.h"
+#include "support/FreshMemoryCount.h"
 #include "support/ImageDifference.h"
 #include "support/StripedSquares.h"
 
@@ -319,6 +320,57 @@ TEST_F(DrawPathTest, BlittedFrameMatchesTheTrianglePath)
     // place, turned or mirrored wrongly differs over thousands of pixels.
     EXPECT_LT(differingShare(*fast, *reference, 6), 0.01);
     EXPECT_LT(differingShare(*fast, *reference, 60), 0.002);
+}
+
+TEST_F(DrawPathTest, APictureTurningFrameAfterFrameTakesNoFreshMemory)
+{
+    // A large picture wiggling as the menu's buttons do: turned to and fro
+    // while it grows by a tenth and back, opaque or seen through, with the
+    // frame cache and without. Once a wiggle has been drawn, every later
+    // one draws with what the first left.
+    Image opaque(360, 300, Color{0.9, 0.5, 0.2, 1});
+    Image seeThrough(360, 300, Color::clear());
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 360; ++x) {
+            seeThrough.setPixel(x, y, Color{0.2, x / 360.0, y / 300.0, (x + y) % 3 == 0 ? 0.5 : 1.0});
+        }
+    }
+    struct Case {
+        std::string name;
+        std::shared_ptr<Texture2D> picture;
+        bool frameCache;
+        double opacity;
+    };
+    const std::vector<Case> cases = {
+        {"opaque, frame cache", Texture2D::create(opaque), true, 1.0},
+        {"see-through, frame cache", Texture2D::create(seeThrough), true, 1.0},
+        {"opaque, faded, drawn whole", Texture2D::create(opaque), false, 0.7},
+        {"see-through, drawn whole", Texture2D::create(seeThrough), false, 1.0},
+    };
+    constexpr int kWiggleFrames = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto headless = HeadlessBackend::create(1024, 768);
+        ASSERT_NE(headless, nullptr);
+        headless->setFrameCacheEnabled(c.frameCache);
+        director().setBackend(headless);
+        scene->removeAllChildren();
+        auto sprite = Sprite::createWithTexture(c.picture);
+        sprite->setPosition(Point{512, 384});
+        sprite->setOpacity(c.opacity);
+        scene->addChild(sprite);
+        const auto wiggle = [&] {
+            for (int frame = 1; frame <= kWiggleFrames; ++frame) {
+                sprite->setRotation(10.0 * std::sin(frame * 0.7));
+                sprite->setScale(1.0 + 0.1 * std::sin(frame * M_PI / kWiggleFrames));
+                director().drawScene();
+            }
+        };
+        wiggle();
+        const test::FreshMemoryCount fresh;
+        wiggle();
+        EXPECT_LE(fresh.count(), test::FreshMemoryCount::allowance()) << test::FreshMemoryCount::unit();
+    }
 }
 
 TEST_F(DrawPathTest, TrianglesDrawnAtAThirdOfThePictureReadItReduced)

@@ -683,6 +683,45 @@ TEST_F(FrameCacheTest, APictureGrowingFrameByFrameLeavesNoCopiesBehind)
     expectSamePicture();
 }
 
+TEST_F(FrameCacheTest, AMoverOverATurnedPictureRedrawsOnlyAroundItself)
+{
+    // A candy moving under the corner of a large picture turned by no
+    // quarter (a menu button mid-wiggle), and the picture turning over it:
+    // each pixel of the turned picture reads the picture where its centre
+    // falls, so the rectangles around the candy cut it as any blit, and the
+    // picture is the one drawn afresh.
+    auto background = spriteAt(patterned(64, 48, Color{0.3, 0.6, 0.9, 1}, false), Point{512, 384});
+    background->setScale(16);
+    scene->addChild(background, -2);
+    auto turned = spriteAt(patterned(300, 240, Color{1, 0.4, 0.5, 1}, true), Point{512, 384});
+    turned->setRotation(7);
+    turned->setScale(1.1);
+    scene->addChild(turned);
+    // Under the turned picture, so the picture is drawn again over it.
+    auto candy = spriteAt(patterned(40, 40, Color{0.9, 0.9, 0.2, 1}, true), Point{380, 280});
+    scene->addChild(candy, -1);
+    expectSamePicture();
+    expectSamePicture();
+    for (int frame = 1; frame <= 6; ++frame) {
+        SCOPED_TRACE(frame);
+        candy->setPosition(Point{380.0 + frame * 3, 280.0 + frame * 2});
+        expectSamePicture();
+        // The first move keeps the picture under the candy; from the next
+        // on, two 48 px rectangles (the candy's place before and now) are
+        // drawn, not the turned picture's 380 x 320 px.
+        if (frame > 1) {
+            EXPECT_LT(cached->getRedrawnPixelCount(), 2 * 56 * 56);
+        }
+    }
+    for (double degrees : {-5.0, 3.0, 11.5}) {
+        SCOPED_TRACE(degrees);
+        turned->setRotation(degrees);
+        expectSamePicture();
+        candy->setPosition(Point{360, 300});
+        expectSamePicture();
+    }
+}
+
 TEST_F(FrameCacheTest, AClipSetBeforeTheFirstChangeStillClips)
 {
     // Straight to the back ends: a clip, then a rectangle moving across its

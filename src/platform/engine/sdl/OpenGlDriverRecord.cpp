@@ -24,7 +24,12 @@ void OpenGlDriverRecord::save(UserDefaults& defaults, const Record& record)
 
 bool OpenGlDriverRecord::skipsAsking(const std::optional<Record>& record, std::int64_t now)
 {
-    if (!record || !SdlBackend::namesSoftwareRasteriser(record->renderer)) {
+    return isRecent(record, now) && SdlBackend::namesSoftwareRasteriser(record->renderer);
+}
+
+bool OpenGlDriverRecord::isRecent(const std::optional<Record>& record, std::int64_t now)
+{
+    if (!record) {
         return false;
     }
     const std::int64_t age = now - record->checkedAt;

@@ -1,10 +1,11 @@
 #pragma once
 // What a launch learnt of the machine's OpenGL driver: its renderer string
 // and when it was asked, kept in the user defaults. Asking costs loading
-// the driver, well over 100 ms with Mesa's llvmpipe, before the first frame;
-// a launch with no renderer setting that finds a recent record naming a
-// software rasteriser draws in software at once. A record older than a week
-// is checked again, so a graphics driver installed since is found. Stateless.
+// the driver, well over 100 ms with Mesa's llvmpipe, before the first frame
+// (in a process of its own, OpenGlProbe); a launch with no renderer setting
+// that finds a recent record draws as it says at once (RendererChoice). A
+// record older than a week is checked again, so a graphics driver installed
+// since is found. Stateless.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ public:
     // software rasteriser and is less than a week old (a clock set back
     // makes it older than now, and it is asked again).
     static bool skipsAsking(const std::optional<Record>& record, std::int64_t now);
+    // Whether there is a record less than a week old at `now`, whatever it names.
+    static bool isRecent(const std::optional<Record>& record, std::int64_t now);
     static std::int64_t now();
 };
 

@@ -11,6 +11,8 @@
 #include "platform/engine/Director.h"
 #include "platform/engine/RedrawFlag.h"
 #include "platform/engine/sdl/OpenGlDriverRecord.h"
+#include "platform/engine/sdl/OpenGlProbe.h"
+#include "platform/engine/sdl/RendererChoice.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace quorvane {
@@ -28,21 +30,6 @@ std::string_view rendererSetting()
     return value != nullptr ? std::string_view(value) : std::string_view();
 }
 
-// The OpenGL driver's own name for itself, asked of the context SDL's GL
-// renderer has just made current; empty for other renderers.
-std::string openGlRendererName(SDL_Renderer* renderer)
-{
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr
-        || std::string_view(info.name).find("opengl") == std::string_view::npos) {
-        return {};
-    }
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-    return name != nullptr ? std::string(reinterpret_cast<const char*>(name)) : std::string();
-}
 } // namespace
 
 bool SdlBackend::namesSoftwareRasteriser(std::string_view glRenderer)
@@ -55,6 +42,17 @@ bool SdlBackend::namesSoftwareRasteriser(std::string_view glRenderer)
     return false;
 }
 
+void SdlBackend::prepareRendererChoice()
+{
+    const auto record = OpenGlDriverRecord::load(UserDefaults::standardUserDefaults());
+    if (RendererChoice::atLaunch(rendererSetting(), record, OpenGlDriverRecord::now())
+        == RendererChoice::Step::AskDriver) {
+        OpenGlProbe::start();
+    } else {
+        OpenGlProbe::cancel();
+    }
+}
+
 std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const Size& viewPoints, double windowScale)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -64,21 +62,41 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
     const double scale = windowScale > 0.0 ? windowScale : 1.0;
     const int width = static_cast<int>(std::lround(viewPoints.width * scale));
     const int height = static_cast<int>(std::lround(viewPoints.height * scale));
-    std::string_view setting = rendererSetting();
+    const std::string_view setting = rendererSetting();
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const auto record = OpenGlDriverRecord::load(defaults);
-    if (setting != kSoftwareRenderer && setting != kAcceleratedRenderer
-        && OpenGlDriverRecord::skipsAsking(record, OpenGlDriverRecord::now())) {
+    RendererChoice::Step step = RendererChoice::atLaunch(setting, record, OpenGlDriverRecord::now());
+    if (step == RendererChoice::Step::Software && setting == kSoftwareRenderer) {
+        spdlog::info("{}={}: drawing in software", kRendererVariable, kSoftwareRenderer);
+    } else if (step == RendererChoice::Step::Software) {
         spdlog::info("The OpenGL driver was a software rasteriser ({}) when last asked; drawing in software ({}={} "
                      "keeps OpenGL)",
                      record->renderer, kRendererVariable, kAcceleratedRenderer);
-        setting = kSoftwareRenderer;
     }
+    if (step != RendererChoice::Step::AskDriver) {
+        OpenGlProbe::cancel();
+    } else {
+        // Asked in a process of its own when the game forked one (and asked
+        // it early, in prepareRendererChoice): the driver it loads goes with
+        // that process. Without one, it is asked here as the renderer is made.
+        const auto name = OpenGlProbe::answer();
+        if (name && !name->empty()) {
+            OpenGlDriverRecord::save(defaults, {*name, OpenGlDriverRecord::now()});
+        }
+        step = RendererChoice::fromProbe(name);
+        if (step == RendererChoice::Step::Software && name->empty()) {
+            spdlog::info("No OpenGL renderer; drawing in software");
+        } else if (step == RendererChoice::Step::Software) {
+            spdlog::info("The OpenGL driver is a software rasteriser ({}); drawing in software ({}={} keeps OpenGL)",
+                         *name, kRendererVariable, kAcceleratedRenderer);
+        }
+    }
+    const bool software = step == RendererChoice::Step::Software;
     constexpr Uint32 kWindowFlags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // Made for OpenGL from the start, so that trying its renderer does not
     // replace the window (a click on the first one would be lost).
     SDL_Window* window = nullptr;
-    if (setting != kSoftwareRenderer) {
+    if (!software) {
         window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   kWindowFlags | SDL_WINDOW_OPENGL);
     }
@@ -92,11 +110,7 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
         return nullptr;
     }
     SDL_Renderer* sdlRenderer = nullptr;
-    if (setting == kSoftwareRenderer) {
-        if (rendererSetting() == kSoftwareRenderer) {
-            spdlog::info("{}={}: drawing in software", kRendererVariable, kSoftwareRenderer);
-        }
-    } else {
+    if (!software) {
         sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (sdlRenderer == nullptr) {
             spdlog::warn("No accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -105,11 +119,11 @@ std::shared_ptr<SdlBackend> SdlBackend::create(const std::string& title, const S
     if (sdlRenderer != nullptr && setting != kAcceleratedRenderer) {
         // Mesa's software rasterisers call themselves accelerated, yet drawing
         // through them costs several times the CPU of SDL's own software path.
-        const std::string glName = openGlRendererName(sdlRenderer);
+        const std::string glName = OpenGlProbe::rendererName(sdlRenderer);
         if (!glName.empty()) {
             OpenGlDriverRecord::save(defaults, {glName, OpenGlDriverRecord::now()});
         }
-        if (namesSoftwareRasteriser(glName)) {
+        if (SdlBackend::namesSoftwareRasteriser(glName)) {
             spdlog::info("The OpenGL driver is a software rasteriser ({}); drawing in software ({}={} keeps OpenGL)",
                          glName, kRendererVariable, kAcceleratedRenderer);
             SDL_DestroyRenderer(sdlRenderer);

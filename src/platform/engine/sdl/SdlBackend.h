@@ -1,6 +1,6 @@
 #pragma once
 // The back end of the game's window: an SDL2 window with an SDL_Renderer
-// (hardware when there is one), the view in points as the renderer's logical
+// (hardware when there is a graphics driver), the view in points as the renderer's logical
 // size, and the mouse, touch and keyboard events turned into touches and
 // text input for the director. Window focus, minimising and low memory go to
 // the application's lifecycle when one is set.
@@ -32,8 +32,13 @@ public:
     // Whether an OpenGL renderer string names one of Mesa's CPU rasterisers.
     static bool namesSoftwareRasteriser(std::string_view glRenderer);
 
+    // At start-up, well before the window is made: asks the OpenGL probe
+    // (OpenGlProbe) when the window will want its answer, so the probe runs
+    // while the launch goes on, and lets it go otherwise.
+    static void prepareRendererChoice();
     // A window showing `viewPoints` at `windowScale` pixels per point;
-    // nullptr (logged) when there is no display.
+    // nullptr (logged) when there is no display. The renderer is chosen by
+    // RendererChoice: from the setting, the driver's record, or the probe.
     static std::shared_ptr<SdlBackend> create(const std::string& title, const Size& viewPoints, double windowScale);
     ~SdlBackend() override;
 

@@ -43,6 +43,14 @@ constexpr long kMostScaledCopiesPixels = 4L * 1024L * 1024L;
 // the kind of copy in a key that says it is such a reduction.
 constexpr int kMostReduction = 8;
 constexpr std::int64_t kReducedCopy = -1;
+// The sides of the canvas of turned pictures are multiples of this.
+constexpr int kTurnedCanvasStep = 64;
+// Turned pictures are read in fixed point with this many bits below the
+// point; the places a turned rectangle reaches on its picture must stay
+// within kMostTurnedPlace pixels of it to fit (else SDL turns it).
+constexpr int kTurnedFixedBits = 32;
+constexpr double kTurnedFixedOne = 4294967296.0;
+constexpr double kMostTurnedPlace = 268435456.0;
 // Fewer additive quads than this in a call are added one by one.
 constexpr std::size_t kLeastSummedQuads = 16;
 
@@ -50,6 +58,18 @@ constexpr std::size_t kLeastSummedQuads = 16;
 constexpr Uint32 divideBy255(Uint32 x)
 {
     return (x + 1 + (x >> 8)) >> 8;
+}
+
+// An Image pixel (R, G, B, A bytes) as an ARGB8888 one.
+Uint32 argbOf(const std::uint8_t* rgba)
+{
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    Uint32 word = 0;
+    std::memcpy(&word, rgba, sizeof(word));
+    return (word & 0xFF00FF00u) | ((word & 0xFFu) << 16) | ((word >> 16) & 0xFFu);
+#else
+    return (Uint32{rgba[3]} << 24) | (Uint32{rgba[0]} << 16) | (Uint32{rgba[1]} << 8) | Uint32{rgba[2]};
+#endif
 }
 
 // Adds a row of pictures' pixels to a row of sums as SDL's additive blend
@@ -212,6 +232,9 @@ SdlRenderer::~SdlRenderer()
     if (white != nullptr) {
         SDL_DestroyTexture(white);
     }
+    if (turnedCanvas != nullptr) {
+        SDL_DestroyTexture(turnedCanvas);
+    }
     if (renderer != nullptr) {
         SDL_DestroyRenderer(renderer);
     }
@@ -364,7 +387,8 @@ void SdlRenderer::record(DrawCall call)
         const bool unscaled = std::abs(call.target.size.width - std::round(call.source.size.width)) < 1e-6
             && std::abs(call.target.size.height - std::round(call.source.size.height)) < 1e-6;
         call.clippable = (unscaled && call.degrees == 0.0 && !call.flipX && !call.flipY)
-            || drawsFromScaledCopy(call.source, call.target, call.degrees, call.flipX, call.flipY);
+            || drawsFromScaledCopy(call.source, call.target, call.degrees, call.flipX, call.flipY)
+            || drawsTurned(call.degrees, call.flipX, call.flipY);
         break;
     }
     case DrawCall::Kind::Clear:
@@ -804,7 +828,7 @@ void SdlRenderer::drawWithin(const DrawCall& call, const SDL_Rect& bounds)
 }
 
 bool SdlRenderer::damageBetween(std::size_t start, std::size_t end, std::size_t previousEnd,
-                                std::vector<SDL_Rect>& damage) const
+                                std::vector<SDL_Rect>& damage)
 {
     // The calls of each frame that the other's longest common sequence of
     // calls leaves out; the rest were drawn alike and in the same order.
@@ -813,8 +837,8 @@ bool SdlRenderer::damageBetween(std::size_t start, std::size_t end, std::size_t 
     if (now * before > kMostComparedCalls) {
         return false;
     }
-    std::vector<std::uint32_t> common((now + 1) * (before + 1), 0);
-    const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return common[i * (before + 1) + j]; };
+    commonLengths.assign((now + 1) * (before + 1), 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> std::uint32_t& { return commonLengths[i * (before + 1) + j]; };
     for (std::size_t i = now; i-- > 0;) {
         for (std::size_t j = before; j-- > 0;) {
             at(i, j) = keys[start + i] == previousKeys[start + j] ? at(i + 1, j + 1) + 1
@@ -1422,6 +1446,9 @@ void SdlRenderer::drawTextureRectNow(const Texture2D& texture, const Rect& sourc
         }
         return;
     }
+    if (drawsTurned(degrees, flipX, flipY) && drawTurned(texture, from, target, degrees, flipX, flipY, color, blend)) {
+        return;
+    }
     const SDL_FRect to{static_cast<float>(target.getMinX()), static_cast<float>(target.getMinY()),
                        static_cast<float>(target.size.width), static_cast<float>(target.size.height)};
     if (degrees == 0.0 && !flipX && !flipY) {
@@ -1459,6 +1486,143 @@ std::optional<int> SdlRenderer::quarterTurns(double degrees)
         return std::nullopt;
     }
     return static_cast<int>(((static_cast<long>(whole) % 4) + 4) % 4);
+}
+
+bool SdlRenderer::drawsTurned(double degrees, bool flipX, bool flipY) const
+{
+    return software && outputUnscaled && std::isfinite(degrees) && (degrees != 0.0 || flipX || flipY);
+}
+
+bool SdlRenderer::drawTurned(const Texture2D& texture, const SDL_Rect& from, const Rect& target, double degrees,
+                             bool flipX, bool flipY, const Color& color, BlendMode blend)
+{
+    const Image& image = texture.getImage();
+    if (!std::isfinite(target.getMinX()) || !std::isfinite(target.getMinY()) || !std::isfinite(target.size.width)
+        || !std::isfinite(target.size.height) || from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0
+        || from.x + from.w > image.getWidth() || from.y + from.h > image.getHeight()) {
+        return false;
+    }
+    if (target.size.width <= 0.0 || target.size.height <= 0.0) {
+        return true;
+    }
+    const double radians = degrees * M_PI / 180.0;
+    const double cosine = std::cos(radians);
+    const double sine = std::sin(radians);
+    const double centreX = target.getMidX();
+    const double centreY = target.getMidY();
+    const double halfWidth = (std::abs(cosine) * target.size.width + std::abs(sine) * target.size.height) / 2.0;
+    const double halfHeight = (std::abs(sine) * target.size.width + std::abs(cosine) * target.size.height) / 2.0;
+    // Only the pixels that can be seen: within the target and the clip.
+    SDL_Rect view{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer, &view);
+    SDL_Rect area{0, 0, view.w, view.h};
+    if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) {
+        SDL_Rect clip{0, 0, 0, 0};
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (SDL_IntersectRect(&area, &clip, &area) != SDL_TRUE) {
+            return true;
+        }
+    }
+    const auto pixel = [](double value) { return static_cast<int>(std::clamp(value, -1e6, 1e6)); };
+    const SDL_Rect box{pixel(std::floor(centreX - halfWidth)), pixel(std::floor(centreY - halfHeight)),
+                       pixel(std::ceil(centreX + halfWidth)) - pixel(std::floor(centreX - halfWidth)),
+                       pixel(std::ceil(centreY + halfHeight)) - pixel(std::floor(centreY - halfHeight))};
+    if (SDL_IntersectRect(&area, &box, &area) != SDL_TRUE) {
+        return true;
+    }
+    // A target pixel's centre, taken back about the rectangle's centre by
+    // the turn, lands on the picture at (u, v). Along a row both move by a
+    // fixed step, added in fixed point from the row's first pixel of the
+    // whole turned rectangle, so a pixel reads the same picture pixel
+    // whether the rectangle is drawn whole or clipped.
+    const double scaleX = from.w / target.size.width;
+    const double scaleY = from.h / target.size.height;
+    const auto place = [&](int x, int y) {
+        const double dx = x + 0.5 - centreX;
+        const double dy = y + 0.5 - centreY;
+        const double alongX = dx * cosine + dy * sine;
+        const double alongY = dy * cosine - dx * sine;
+        return std::pair<double, double>{(flipX ? -alongX : alongX) * scaleX + from.w / 2.0,
+                                         (flipY ? -alongY : alongY) * scaleY + from.h / 2.0};
+    };
+    // The places are affine, so the box's corners bound them all.
+    for (const auto& [x, y] : {std::pair{box.x, box.y}, std::pair{box.x + box.w, box.y},
+                               std::pair{box.x, box.y + box.h}, std::pair{box.x + box.w, box.y + box.h}}) {
+        const auto [u, v] = place(x, y);
+        if (!(std::abs(u) < kMostTurnedPlace && std::abs(v) < kMostTurnedPlace)) {
+            return false;
+        }
+    }
+    const auto fixed = [](double value) { return static_cast<std::int64_t>(std::llround(value * kTurnedFixedOne)); };
+    const std::int64_t stepU = fixed((flipX ? -cosine : cosine) * scaleX);
+    const std::int64_t stepV = fixed((flipY ? sine : -sine) * scaleY);
+    const auto pictureWidth = static_cast<std::uint64_t>(from.w) << kTurnedFixedBits;
+    const auto pictureHeight = static_cast<std::uint64_t>(from.h) << kTurnedFixedBits;
+    if (turnedCanvas == nullptr || area.w > turnedCanvasWidth || area.h > turnedCanvasHeight) {
+        // With room to spare, so a turn a pixel wider does not make it again.
+        const auto roomy = [](int side) {
+            return (side + kTurnedCanvasStep - 1) / kTurnedCanvasStep * kTurnedCanvasStep;
+        };
+        const int width = std::max(roomy(area.w), turnedCanvasWidth);
+        const int height = std::max(roomy(area.h), turnedCanvasHeight);
+        SDL_Texture* canvas =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (canvas == nullptr) {
+            return false;
+        }
+        if (turnedCanvas != nullptr) {
+            SDL_DestroyTexture(turnedCanvas);
+        }
+        turnedCanvas = canvas;
+        turnedCanvasWidth = width;
+        turnedCanvasHeight = height;
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    const SDL_Rect drawn{0, 0, area.w, area.h};
+    if (SDL_LockTexture(turnedCanvas, &drawn, &locked, &pitch) != 0) {
+        return false;
+    }
+    const std::uint8_t* pixels = image.data();
+    const auto imageWidth = static_cast<std::size_t>(image.getWidth());
+    for (int row = 0; row < area.h; ++row) {
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(locked) + static_cast<std::ptrdiff_t>(row) * pitch);
+        const auto [rowU, rowV] = place(box.x, area.y + row);
+        std::int64_t u = fixed(rowU) + stepU * (area.x - box.x);
+        std::int64_t v = fixed(rowV) + stepV * (area.x - box.x);
+        for (int column = 0; column < area.w; ++column, u += stepU, v += stepV) {
+            // Left of or above the picture, the place is negative: as unsigned, beyond it.
+            if (static_cast<std::uint64_t>(u) >= pictureWidth || static_cast<std::uint64_t>(v) >= pictureHeight) {
+                out[column] = 0;
+                continue;
+            }
+            const std::size_t x = static_cast<std::size_t>(from.x) + static_cast<std::size_t>(u >> kTurnedFixedBits);
+            const std::size_t y = static_cast<std::size_t>(from.y) + static_cast<std::size_t>(v >> kTurnedFixedBits);
+            out[column] = argbOf(pixels + (y * imageWidth + x) * 4);
+        }
+    }
+    SDL_UnlockTexture(turnedCanvas);
+    keepCopiesOf(texture.getSerial(), from);
+    // The corners around the turned picture are clear: blended, never copied.
+    SDL_SetTextureBlendMode(turnedCanvas, toSdl(blend));
+    SDL_SetTextureColorMod(turnedCanvas, Color::toByte(color.r), Color::toByte(color.g), Color::toByte(color.b));
+    SDL_SetTextureAlphaMod(turnedCanvas, Color::toByte(color.a));
+    if (SDL_RenderCopy(renderer, turnedCanvas, &drawn, &area) != 0) {
+        spdlog::warn("SDL_RenderCopy failed: {}", SDL_GetError());
+    }
+    return true;
+}
+
+void SdlRenderer::keepCopiesOf(std::uint64_t serial, const SDL_Rect& from)
+{
+    const auto picture = static_cast<std::int64_t>(serial);
+    for (auto it = scaledCopies.lower_bound(ScaledCopyKey{picture, from.x, from.y, from.w, from.h, 0, 0, 0});
+         it != scaledCopies.end() && it->first[0] == picture; ++it) {
+        if (it->first[1] == from.x && it->first[2] == from.y && it->first[3] == from.w && it->first[4] == from.h) {
+            it->second.lastFrame = frameNumber;
+        }
+    }
 }
 
 std::optional<SdlRenderer::ScaledBlit> SdlRenderer::scaledBlit(const Texture2D& texture, SDL_Texture* source,

@@ -170,8 +170,7 @@ private:
     // The boxes of the calls that differ between this frame's calls
     // [start, end) and the last frame's [start, previousEnd); false when
     // there are too many to compare.
-    bool damageBetween(std::size_t start, std::size_t end, std::size_t previousEnd,
-                       std::vector<SDL_Rect>& damage) const;
+    bool damageBetween(std::size_t start, std::size_t end, std::size_t previousEnd, std::vector<SDL_Rect>& damage);
     // Redraws only the `damage` rectangles from the kept beginning up; false
     // when that does not pay.
     bool drawDamage(std::vector<SDL_Rect> damage, std::size_t from);
@@ -256,6 +255,24 @@ private:
                                                                  long pixels);
     // 0 to 3 for a multiple of 90 degrees, nothing for any other angle.
     static std::optional<int> quarterTurns(double degrees);
+    // In software where the output is not scaled, whether a turned or
+    // mirrored blit without a kept copy is drawn by drawTurned.
+    bool drawsTurned(double degrees, bool flipX, bool flipY) const;
+    // Draws the picture's rectangle `from` mirrored, stretched to `target`
+    // and turned clockwise about its centre, each pixel of the target (within
+    // the clip) reading the picture's pixel under its centre. The pixels are
+    // put together in a canvas kept from frame to frame and blitted at their
+    // own size, so drawing a part of it clipped gives that part of the whole.
+    // SDL's software renderer makes and frees surfaces of the picture's
+    // size for each such blit: fresh pages of memory every frame a picture
+    // turns. False when it could not draw (nothing drawn).
+    bool drawTurned(const Texture2D& texture, const SDL_Rect& from, const Rect& target, double degrees, bool flipX,
+                    bool flipY, const Color& color, BlendMode blend);
+    // Marks the copies of the picture's rectangle `from` drawn this frame: a
+    // picture wiggling for a while (a menu button) finds the copy it is
+    // drawn from at rest still there when it stops, instead of making it
+    // again each time.
+    void keepCopiesOf(std::uint64_t serial, const SDL_Rect& from);
     void drawTextureRectNow(const Texture2D& texture, const Rect& source, const Rect& target, double degrees,
                             bool flipX, bool flipY, const Color& color, BlendMode blend);
     void fillRectNow(const Rect& target, const Color& color);
@@ -269,6 +286,11 @@ private:
     std::shared_ptr<void> token;
     SDL_Texture* offscreen = nullptr;
     SDL_Texture* white = nullptr;
+    // drawTurned's canvas; grows to the largest turned picture drawn (at
+    // most the target's size) and stays.
+    SDL_Texture* turnedCanvas = nullptr;
+    int turnedCanvasWidth = 0;
+    int turnedCanvasHeight = 0;
     std::vector<SDL_Vertex> scratch;
     std::vector<QuadBlit> scratchQuads;
 
@@ -285,6 +307,8 @@ private:
     std::vector<std::uint64_t> previousKeys;
     std::vector<DrawCall> previousCalls;
     std::vector<int> partIndices;
+    // damageBetween's table, kept: with a few hundred calls it is a megabyte.
+    std::vector<std::uint32_t> commonLengths;
     std::vector<std::uint64_t> cached;
     // Whether the last frame mended the kept picture.
     bool mendedLastFrame = false;
