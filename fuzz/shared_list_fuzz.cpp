@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the shared learner list's reader, as text and as
-// the base64 a pasteboard holds. A list it accepts must write back to text
-// that reads as the same records; anything else must be one of the json
+// the base64 a pasteboard holds. A list it accepts holds only names and
+// grades within their bounds, and must write back to text that reads as the
+// same records, none refused; anything else must be one of the json
 // reader's exceptions. A crash or a sanitizer report fails.
 #include <cstddef>
 #include <cstdint>
@@ -18,19 +19,29 @@ void readList(const std::string& text)
 {
     using quorvane::configuration::StudentRecord;
     std::vector<StudentRecord> records;
+    std::size_t refused = 0;
     try {
-        records = StudentRecord::listFromJson(text);
+        records = StudentRecord::listFromJson(text, &refused);
     } catch (const json::exception&) {
         return;
     }
+    if (records.size() + refused > StudentRecord::kMaxLearners) {
+        std::abort();
+    }
+    for (const StudentRecord& record : records) {
+        if (record.name.size() > StudentRecord::kMaxNameBytes || record.grade.size() > StudentRecord::kMaxGradeBytes) {
+            std::abort();
+        }
+    }
     std::vector<StudentRecord> again;
+    std::size_t refusedAgain = 0;
     try {
-        again = StudentRecord::listFromJson(StudentRecord::listToJson(records));
+        again = StudentRecord::listFromJson(StudentRecord::listToJson(records), &refusedAgain);
     } catch (const json::invalid_utf8_string&) {
         // A name that is not UTF-8 is not shared back; the game checks first.
         return;
     }
-    if (again.size() != records.size()) {
+    if (again.size() != records.size() || refusedAgain != 0) {
         std::abort();
     }
     for (std::size_t i = 0; i < records.size(); ++i) {

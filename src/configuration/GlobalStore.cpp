@@ -2,29 +2,32 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/foundation/Pasteboard.h"
 #include "platform/foundation/Utf8.h"
 
 namespace quorvane::configuration {
 
-std::string getGlobalValue(const std::string& name)
+std::string getGlobalValue(const std::string& name, std::uintmax_t maxBytes)
 {
-    return readGlobalValue(name).value_or(std::string());
+    return readGlobalValue(name, maxBytes).value_or(std::string());
 }
 
-std::optional<std::string> readGlobalValue(const std::string& name)
+std::optional<std::string> readGlobalValue(const std::string& name, std::uintmax_t maxBytes)
 {
     auto pasteboard = Pasteboard::pasteboardWithName(name, false);
     if (!pasteboard) {
         return std::string();
     }
-    Pasteboard::Reading reading = pasteboard->read(name);
+    Pasteboard::Reading reading = pasteboard->read(name, maxBytes);
     if (reading.status == Pasteboard::ReadStatus::Unreadable) {
         return std::nullopt;
     }
     if (!Utf8::isValid(reading.bytes)) {
-        spdlog::warn("The shared value for {} in {} is not UTF-8 text; it is ignored", Utf8::forLog(name),
-                     pasteboard->filePath().string());
+        // Read again for every use of the value; named once.
+        constexpr const char* trouble = "is not UTF-8 text";
+        if (Pasteboard::isNewTrouble(pasteboard->filePath(), trouble)) {
+            spdlog::warn("The shared value for {} in {} {}; it is ignored", Utf8::forLog(name),
+                         pasteboard->filePath().string(), trouble);
+        }
         return std::string();
     }
     return std::move(reading.bytes);

@@ -23,4 +23,11 @@ void setLocalValue(const std::string& key, const std::string& value)
     defaults.synchronize();
 }
 
+void removeLocalValue(const std::string& key)
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(key);
+    defaults.synchronize();
+}
+
 } // namespace quorvane::configuration

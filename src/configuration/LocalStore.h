@@ -11,5 +11,7 @@ std::string getLocalValue(const std::string& key);
 // Stores the value as a string and writes the user defaults through at once.
 // A value that is not UTF-8 is not stored (logged).
 void setLocalValue(const std::string& key, const std::string& value);
+// Removes the key and writes the user defaults through at once.
+void removeLocalValue(const std::string& key);
 
 } // namespace quorvane::configuration

@@ -67,7 +67,7 @@ locale_t numericLocale()
 
 } // namespace
 
-std::vector<StudentRecord> StudentRecord::listFromJson(const std::string& text)
+std::vector<StudentRecord> StudentRecord::listFromJson(const std::string& text, std::size_t* refused)
 {
     json::value root = json::parse(text);
     const json::array& elements = root.get_array();
@@ -76,8 +76,17 @@ std::vector<StudentRecord> StudentRecord::listFromJson(const std::string& text)
     }
     std::vector<StudentRecord> records;
     records.reserve(elements.size());
+    std::size_t beyondBounds = 0;
     for (const json::value& element : elements) {
-        records.push_back(recordFromJson(element));
+        StudentRecord record = recordFromJson(element);
+        if (record.name.size() > kMaxNameBytes || record.grade.size() > kMaxGradeBytes) {
+            ++beyondBounds;
+            continue;
+        }
+        records.push_back(std::move(record));
+    }
+    if (refused) {
+        *refused = beyondBounds;
     }
     return records;
 }

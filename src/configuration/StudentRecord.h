@@ -20,6 +20,14 @@ struct StudentRecord {
     // chooser opens quickly. A longer list is refused whole, never cut:
     // cutting it and saving it back would lose the other apps' learners.
     static constexpr std::size_t kMaxLearners = 12000;
+    // The longest name and grade code a record may have. A learner's name
+    // is twelve letters of up to four bytes (48 bytes); the rest is room for
+    // a sibling's longer names. Grade codes are "KG", "G1"... A record with
+    // a longer one is no learner of any app: it is refused (left out of the
+    // list read, so never imported, copied into the settings or shared
+    // back), never cut to fit.
+    static constexpr std::size_t kMaxNameBytes = 64;
+    static constexpr std::size_t kMaxGradeBytes = 16;
 
     // The learner's login and the record's identity (compared byte for byte).
     std::string name;
@@ -33,8 +41,10 @@ struct StudentRecord {
 
     // Reads a learner list. Throws the json reader's exceptions for text that
     // is not JSON, json::invalid_type_cast for a list of another shape and
-    // json::too_many_elements for more than kMaxLearners records.
-    static std::vector<StudentRecord> listFromJson(const std::string& text);
+    // json::too_many_elements for more than kMaxLearners records. Records
+    // with a name or grade beyond the bounds are left out, their number
+    // told in `refused`.
+    static std::vector<StudentRecord> listFromJson(const std::string& text, std::size_t* refused = nullptr);
     // Compact JSON, UTF-8 kept as it is; "[]" for an empty list.
     static std::string listToJson(const std::vector<StudentRecord>& records);
     // A "grade_id" number's text read as a double and truncated toward zero,

@@ -18,10 +18,17 @@ StudentService& StudentService::getInstance()
 
 void StudentService::load()
 {
-    const std::vector<StudentRecord> students = getGlobalStudents();
+    std::size_t refused = 0;
+    const std::vector<StudentRecord> students =
+        StudentRecord::listFromJson(StudentGlobalServiceHandler::getInstance().get(), &refused);
     // The count, not the list: a list of hundreds of learners printed at
     // every start buries every other line of the log.
     spdlog::info("{}{} in the shared learner list", loadedDiagnostic, students.size());
+    if (refused > 0) {
+        spdlog::warn("The shared learner list holds {} records with a name longer than {} bytes or a grade longer "
+                     "than {}; they are no learners and are left out",
+                     refused, StudentRecord::kMaxNameBytes, StudentRecord::kMaxGradeBytes);
+    }
     setLocalValue(ConfigurationKeys::students, StudentRecord::listToJson(students));
 }
 

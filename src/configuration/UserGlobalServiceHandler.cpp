@@ -13,7 +13,7 @@ UserGlobalServiceHandler& UserGlobalServiceHandler::getInstance()
 
 std::string UserGlobalServiceHandler::get()
 {
-    return getGlobalValue(ConfigurationKeys::userEmail);
+    return getGlobalValue(ConfigurationKeys::userEmail, kMaxAddressBytes);
 }
 
 void UserGlobalServiceHandler::set(const std::string& value)

@@ -1,5 +1,7 @@
 #include "configuration/UserService.h"
 
+#include <spdlog/spdlog.h>
+
 #include "configuration/ConfigurationKeys.h"
 #include "configuration/LocalStore.h"
 #include "configuration/UserGlobalServiceHandler.h"
@@ -17,6 +19,15 @@ void UserService::load()
     std::string shared = getGlobalEmail();
     if (!shared.empty()) {
         setLocalValue(ConfigurationKeys::userEmail, shared);
+        return;
+    }
+    // A copy longer than an address was taken from a shared value before
+    // such values were refused: it would be written with every setting.
+    const std::string local = getLocalEmail();
+    if (local.size() > UserGlobalServiceHandler::kMaxAddressBytes) {
+        spdlog::warn("The stored copy of the shared address ({} bytes) is longer than an address; it is forgotten",
+                     local.size());
+        removeLocalValue(ConfigurationKeys::userEmail);
     }
 }
 

@@ -113,29 +113,13 @@ void EmailSubscriptionManager::forgetRemovedAddress(const EmailSubscriptions& su
 
 void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& subscription, SignUpAnswered answered)
 {
-    const auto& deployment = DeploymentSettings::current();
-    if (!deployment) {
-        spdlog::warn("Error {}", "no deployment of the message queue; the sign-up stays unsynced");
+    sendSignUp(subscription, [subscription, answered](bool accepted) {
         if (answered) {
-            MainQueue::getSharedInstance().async([answered] { answered(false); });
+            answered(accepted);
         }
-        return;
-    }
-    const ServerSettings& settings = ServerSettings::sharedInstance();
-    const std::string listName =
-        subscription.offer ? settings.getSubscribedWithOffersListId() : settings.getSubscribedWithoutOffersListId();
-    const std::string body = QueueMessages::signUpBody(listName, subscription.email, deployment->groupingId);
-    const std::string url = deployment->queueUrl(kSignUpQueue) + "?" + QueueMessages::signUpQuery(body);
-    auto onAnswer = [subscription, answered](const HttpClient::Result& result) {
-        defaultManager().signUpsInFlight.erase(subscription.email);
-        if (answered) {
-            answered(result.succeeded);
-        }
-        if (!result.succeeded) {
-            spdlog::warn("Error {}", result.error);
+        if (!accepted) {
             return;
         }
-        spdlog::warn("Response: {}", HttpClient::bodyForLog(result.body));
         // The parent may have unsubscribed, or chosen another address,
         // while the sign-up was on its way: its answer must not bring the
         // old address back.
@@ -144,9 +128,34 @@ void EmailSubscriptionManager::tryRemoteSubscription(const EmailSubscription& su
             return;
         }
         defaultManager().successfullySubscribe(subscription);
+    });
+}
+
+void EmailSubscriptionManager::sendSignUp(const EmailSubscription& subscription,
+                                          std::function<void(bool accepted)> onAnswer)
+{
+    const auto& deployment = DeploymentSettings::current();
+    if (!deployment) {
+        spdlog::warn("Error {}", "no deployment of the message queue; the sign-up stays unsynced");
+        MainQueue::getSharedInstance().async([onAnswer = std::move(onAnswer)] { onAnswer(false); });
+        return;
+    }
+    const ServerSettings& settings = ServerSettings::sharedInstance();
+    const std::string listName =
+        subscription.offer ? settings.getSubscribedWithOffersListId() : settings.getSubscribedWithoutOffersListId();
+    const std::string body = QueueMessages::signUpBody(listName, subscription.email, deployment->groupingId);
+    const std::string url = deployment->queueUrl(kSignUpQueue) + "?" + QueueMessages::signUpQuery(body);
+    auto answer = [email = subscription.email, onAnswer = std::move(onAnswer)](const HttpClient::Result& result) {
+        defaultManager().signUpsInFlight.erase(email);
+        if (result.succeeded) {
+            spdlog::warn("Response: {}", HttpClient::bodyForLog(result.body));
+        } else {
+            spdlog::warn("Error {}", result.error);
+        }
+        onAnswer(result.succeeded);
     };
     signUpsInFlight.insert(subscription.email);
-    clientFor(*deployment).get(url, std::move(onAnswer), kMaxQueueAnswerBytes);
+    clientFor(*deployment).get(url, std::move(answer), kMaxQueueAnswerBytes);
 }
 
 void EmailSubscriptionManager::successfullySubscribe(const EmailSubscription& subscription)
@@ -159,13 +168,79 @@ void EmailSubscriptionManager::subscribePendingUsers()
 {
     const auto stored = Session::getSharedInstance().getEmailSubscriptions();
     if (stored) {
+        std::size_t left = 0;
         for (const EmailSubscription& subscription : stored->subscriptions) {
-            if (subscription.isSynced != 1 && signUpsInFlight.count(subscription.email) == 0) {
-                tryRemoteSubscription(subscription);
+            const bool waiting =
+                std::find(signUpsWaiting.begin(), signUpsWaiting.end(), subscription) != signUpsWaiting.end();
+            if (subscription.isSynced == 1 || waiting || signUpsInFlight.count(subscription.email) > 0) {
+                continue;
+            }
+            if (pendingSignUpsSent + signUpsWaiting.size() < kMaxPendingSignUpsPerLaunch) {
+                signUpsWaiting.push_back(subscription);
+            } else {
+                ++left;
             }
         }
+        if (left > 0) {
+            spdlog::warn("{} pending sign-ups wait for a later launch: one launch sends at most {}", left,
+                         kMaxPendingSignUpsPerLaunch);
+        }
+        sendNextSignUpBatch();
     }
     updateSubscriptionStatus();
+}
+
+// The sign-ups of one batch and the answers in so far.
+struct EmailSubscriptionManager::SignUpBatch {
+    std::size_t sent = 0;
+    std::size_t answered = 0;
+    std::vector<EmailSubscription> accepted;
+};
+
+void EmailSubscriptionManager::sendNextSignUpBatch()
+{
+    if (signUpBatchOut || signUpsWaiting.empty()) {
+        return;
+    }
+    auto batch = std::make_shared<SignUpBatch>();
+    std::vector<EmailSubscription> members;
+    while (!signUpsWaiting.empty() && members.size() < kSignUpBatchSize) {
+        members.push_back(std::move(signUpsWaiting.front()));
+        signUpsWaiting.pop_front();
+    }
+    batch->sent = members.size();
+    pendingSignUpsSent += members.size();
+    signUpBatchOut = true;
+    for (const EmailSubscription& subscription : members) {
+        sendSignUp(subscription, [batch, subscription](bool accepted) {
+            defaultManager().signUpAnswered(*batch, subscription, accepted);
+        });
+    }
+}
+
+void EmailSubscriptionManager::signUpAnswered(SignUpBatch& batch, const EmailSubscription& subscription, bool accepted)
+{
+    if (accepted) {
+        batch.accepted.push_back(subscription);
+    }
+    if (++batch.answered < batch.sent) {
+        return;
+    }
+    // The whole batch is in: the list is written once for it, and the
+    // weekly rule runs once.
+    signUpBatchOut = false;
+    if (!batch.accepted.empty()) {
+        Session::getSharedInstance().successfullySubscribed(batch.accepted);
+        EmailReportSender().sendReports(false);
+    }
+    sendNextSignUpBatch();
+}
+
+void EmailSubscriptionManager::resetLaunchForTesting()
+{
+    signUpsWaiting.clear();
+    signUpBatchOut = false;
+    pendingSignUpsSent = 0;
 }
 
 void EmailSubscriptionManager::updateSubscriptionStatus()
@@ -174,9 +249,7 @@ void EmailSubscriptionManager::updateSubscriptionStatus()
     if (!stored || !stored->hasSubscriptions()) {
         return;
     }
-    for (const EmailSubscription& subscription : stored->subscriptions) {
-        Session::getSharedInstance().successfullyVerified(subscription);
-    }
+    Session::getSharedInstance().successfullyVerifiedAll();
     EmailReportSender().sendReports(false);
 }
 

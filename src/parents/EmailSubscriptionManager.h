@@ -7,13 +7,17 @@
 // thread (the queue's answers come back on the main queue).
 //
 // No failure loses a subscription: an unanswered sign-up stays unsynced and
-// goes again at the next network change. Each report is settled by its own
+// goes again at the next network change. Pending sign-ups go in batches,
+// their list written once a batch, and a launch sends a bounded number of
+// them: a list of thousands (a file of an old version, or not ours) costs a
+// launch a few writes, and the game still quits at once. Each report is settled by its own
 // answer: an accepted one turns its learner's queued log record "SENT" and
 // starts that learner's next week; a failed one counts an attempt against
 // it, and it stays for the next trigger, sent again under the same id.
 // Log lines never carry an address: they say "<email>".
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +41,12 @@ public:
     static constexpr const char* kAnalyticsLabel = "Unknown";
     static constexpr const char* kReportAcceptedAction = "EmailSubscriptionSendReportsSuccess";
     static constexpr const char* kReportFailedAction = "EmailSubscriptionSendReportsFailed";
+    // Pending sign-ups go this many at a time; the answers of a batch are
+    // written to the list together, once the last is in.
+    static constexpr std::size_t kSignUpBatchSize = 10;
+    // The most pending sign-ups one launch sends; the rest wait for later
+    // launches. A parent has one address: more are a list we never wrote.
+    static constexpr std::size_t kMaxPendingSignUpsPerLaunch = 20;
 
     // Told once every report of one call has been answered: for each
     // report, in the order given, whether the queue accepted it.
@@ -64,11 +74,16 @@ public:
     void tryRemoteSubscription(const EmailSubscription& subscription, SignUpAnswered answered = {});
     // The sign-up was accepted: synced, then the weekly report rule runs.
     void successfullySubscribe(const EmailSubscription& subscription);
-    // The network is back: unsynced sign-ups go again, then
-    // updateSubscriptionStatus().
+    // The network is back: unsynced sign-ups go again (in batches, within
+    // the launch's bound), then updateSubscriptionStatus().
     void subscribePendingUsers();
-    // Every stored subscription counts as verified; the weekly rule runs.
+    // Every stored subscription counts as verified (one write, none when
+    // all were); the weekly rule runs.
     void updateSubscriptionStatus();
+    // Pending sign-ups sent by this launch, answered or not.
+    std::size_t getPendingSignUpsSent() const { return pendingSignUpsSent; }
+    // A new launch as far as pending sign-ups go (tests).
+    void resetLaunchForTesting();
     // Forgets the subscriptions when the network is reachable; answers
     // whether it was.
     bool unSubscribeUser(const EmailSubscriptions& subscriptions);
@@ -93,6 +108,14 @@ private:
                                std::optional<std::int32_t> logRecordId);
 
     struct ReportBatch;
+    struct SignUpBatch;
+
+    // One sign-up request; `onAnswer` hears whether the queue accepted it
+    // (false too when it never left the machine).
+    void sendSignUp(const EmailSubscription& subscription, std::function<void(bool accepted)> onAnswer);
+    // Sends the next batch of waiting sign-ups, unless one is out.
+    void sendNextSignUpBatch();
+    void signUpAnswered(SignUpBatch& batch, const EmailSubscription& subscription, bool accepted);
 
     std::size_t reportsInFlight = 0;
     // Alive while any of its answers can still come.
@@ -100,6 +123,10 @@ private:
     // Addresses whose sign-up awaits its answer: the network's first report
     // at launch must not send a second one for them.
     std::set<std::string> signUpsInFlight;
+    // This launch's pending sign-ups not yet sent, in the list's order.
+    std::deque<EmailSubscription> signUpsWaiting;
+    bool signUpBatchOut = false;
+    std::size_t pendingSignUpsSent = 0;
 };
 
 } // namespace quorvane

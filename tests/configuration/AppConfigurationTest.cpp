@@ -10,9 +10,11 @@
 #include "configuration/AppConfiguration.h"
 #include "configuration/ConfigurationKeys.h"
 #include "configuration/LocalStore.h"
+#include "configuration/UserGlobalServiceHandler.h"
 #include "configuration/json/exception.h"
 #include "platform/foundation/Pasteboard.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane::configuration {
@@ -155,6 +157,51 @@ TEST_F(AppConfigurationTest, TheParentsAddressArrivesChangesAndLeaves)
     load();
     EXPECT_EQ(config.getUserEmail(), "email_removed");
     EXPECT_EQ(getLocalValue("com.quorvane.user.email"), "email_removed");
+}
+
+// A shared value longer than an address is no address: it never reaches
+// this app's settings (written whole with every setting), and a copy taken
+// before such values were refused is forgotten at the next load. Each such
+// value, and one that is not UTF-8, is named once however often it is read.
+TEST_F(AppConfigurationTest, ASharedValueThatIsNoAddressNeverReachesTheSettings)
+{
+    const std::string longest = std::string(242, 'a') + "@example.org";
+    ASSERT_EQ(longest.size(), UserGlobalServiceHandler::kMaxAddressBytes);
+    struct Case {
+        const char* title;
+        std::string shared;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"the longest address", longest, longest},
+        {"a byte longer", "a" + longest, ""},
+        {"three megabytes", std::string(3000000, 'a') + "@example.org", ""},
+        {"not UTF-8", "ann\xFF@example.org", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        setLocalValue(ConfigurationKeys::userEmail, "");
+        sibling.shareEmail(c.shared);
+        test::LogCapture log;
+        for (int use = 0; use < 3; ++use) {
+            load();
+            EXPECT_EQ(config.getUserEmail(), c.address);
+        }
+        EXPECT_EQ(getLocalValue(ConfigurationKeys::userEmail), c.address);
+        EXPECT_LT(UserDefaults::standardUserDefaults().fileText().size(), 1024u);
+        std::size_t named = 0;
+        for (const auto& line : log.lines()) {
+            named += line.find(SiblingApp::emailName) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(named, c.address.empty() ? 1u : 0u);
+    }
+
+    setLocalValue(ConfigurationKeys::userEmail, std::string(3000000, 'a') + "@example.org");
+    relaunch();
+    load();
+    EXPECT_EQ(config.getUserEmail(), "");
+    relaunch();
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::userEmail), "") << "forgotten in the file too";
 }
 
 TEST_F(AppConfigurationTest, ClearingTheAddressStoresTheMarkerInBothStores)

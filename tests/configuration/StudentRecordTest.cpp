@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "configuration/StudentRecord.h"
 #include "configuration/json/exception.h"
@@ -73,6 +74,49 @@ TEST(StudentRecord, RefusesOtherShapes)
     }
     EXPECT_THROW(StudentRecord::listFromJson("[{\"name\":\"A\""), json::brace_expected);
     EXPECT_THROW(StudentRecord::listFromJson(""), json::invalid_number);
+}
+
+// A record is no learner's when its name or grade is longer than any
+// learner's: it is left out, counted, and the others keep their order.
+TEST(StudentRecord, RecordsBeyondTheNameAndGradeBoundsAreLeftOut)
+{
+    const std::string atName(StudentRecord::kMaxNameBytes, 'n');
+    const std::string atGrade(StudentRecord::kMaxGradeBytes, 'g');
+    std::string fourByteLetters;
+    for (int i = 0; i < 12; ++i) {
+        fourByteLetters += "\xF0\x9D\x90\x80"; // U+1D400, a letter
+    }
+    struct Case {
+        const char* title;
+        StudentRecord record;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a name at the bound", {atName, "G1", 1, false, false}, true},
+        {"a grade at the bound", {"Mia", atGrade, 1, false, false}, true},
+        {"twelve letters of four bytes", {fourByteLetters, "G1", 1, false, false}, true},
+        {"a name a byte longer", {atName + "n", "G1", 1, true, false}, false},
+        {"a grade a byte longer", {"Bo", atGrade + "g", 1, false, false}, false},
+        {"a deleted record's megabyte name", {std::string(1000000, 'a'), "G1", 1, false, true}, false},
+    };
+    std::vector<StudentRecord> list;
+    std::vector<StudentRecord> kept;
+    for (const Case& c : cases) {
+        list.push_back(c.record);
+        if (c.kept) {
+            kept.push_back(c.record);
+        }
+    }
+    std::size_t refused = 99;
+    EXPECT_EQ(StudentRecord::listFromJson(StudentRecord::listToJson(list), &refused), kept);
+    EXPECT_EQ(refused, 3u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        refused = 99;
+        EXPECT_EQ(StudentRecord::listFromJson(StudentRecord::listToJson({c.record}), &refused).size(),
+                  c.kept ? 1u : 0u);
+        EXPECT_EQ(refused, c.kept ? 0u : 1u);
+    }
 }
 
 TEST(StudentRecord, ListsRoundTrip)

@@ -181,6 +181,32 @@ TEST_F(StudentServiceTest, LoadReplacesTheLocalListByTheSharedOne)
     EXPECT_EQ(getLocalValue(ConfigurationKeys::students), "[]");
 }
 
+// Three names of a megabyte used to be copied into the settings (written
+// whole with every setting) and imported: they are left out, in one line.
+TEST_F(StudentServiceTest, LoadLeavesOutRecordsNoLearnerHasInOneLine)
+{
+    StudentService& service = StudentService::getInstance();
+    Students shared{learner("Mia", true)};
+    for (const char letter : {'a', 'b', 'c'}) {
+        shared.push_back(learner(std::string(1000000, letter)));
+    }
+    shared.push_back(learner("Bo"));
+    setGlobalValue(ConfigurationKeys::students, StudentRecord::listToJson(shared));
+
+    testing::internal::CaptureStdout();
+    {
+        test::LogCapture log;
+        service.load();
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "Students: 2 in the shared learner list");
+        EXPECT_NE(lines[1].find("3 records with a name longer than 64 bytes"), std::string::npos) << lines[1];
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(service.getLocalStudents(), (Students{learner("Mia", true), learner("Bo")}));
+    EXPECT_LT(getLocalValue(ConfigurationKeys::students).size(), 256u);
+}
+
 TEST_F(StudentServiceTest, UnreadableListsLeaveTheStoresAsTheyWere)
 {
     StudentService& service = StudentService::getInstance();

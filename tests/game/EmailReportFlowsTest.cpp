@@ -266,10 +266,11 @@ TEST_F(EmailReportFlowsTest, ALongAddressSharedByASiblingAppIsSkippedAtLaunch)
     const GameRun run = runGame(dataFolder(), {"--seconds", "1"}, dataHome());
     ASSERT_EQ(run.exitCode, 0) << run.log.substr(0, 4000);
     EXPECT_EQ(errorLines(run.log), std::vector<std::string>{});
-    EXPECT_NE(
-        run.log.find("The address shared by a sibling app (40012 bytes) is not signed up: The address is too long"),
-        std::string::npos)
-        << run.log.substr(0, 4000);
+    // Refused by its size before it is read: no address is that long.
+    const auto file = dataHome() / "quorvane-shared" / (name + ".pasteboard");
+    const std::string refused = file.string() + " holds " + std::to_string(std::filesystem::file_size(file))
+        + " bytes, more than 16724 its values may take";
+    EXPECT_NE(run.log.find(refused), std::string::npos) << run.log.substr(0, 4000);
     EXPECT_EQ(run.log.find(std::string(64, 'a')), std::string::npos) << "the shared text in the log";
     // The parent's own subscription is untouched, and nothing was signed up.
     std::ifstream defaults(dataFolder() / "UserDefaults.json");

@@ -4,12 +4,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "configuration/AppConfiguration.h"
@@ -426,6 +428,51 @@ TEST_F(SharedLearnerImportTest, AListOfMoreLearnersThanTheLimitIsRefusedWhole)
         EXPECT_FALSE(anyLineHas(log.lines(), "\"name\":\"k1\"")) << "the list itself is not printed";
         EXPECT_EQ(savedAnswers(), answers);
     }
+}
+
+// A list refused at every start used to log an error at every start: it is
+// the sibling's to mend, and an error the first time only. The starts that
+// find it unchanged say so in a plain line; a list the sibling writes anew
+// is judged afresh.
+TEST_F(SharedLearnerImportTest, ARefusedListIsAnErrorOnceWhileItStaysAsItIs)
+{
+    learner("maya");
+    const std::vector<std::pair<const char*, std::string>> lists = {
+        {"not a list of learners", R"([{"name":"Leo","grade_id":"2"}])"},
+        {"not JSON", R"([{"name":)"},
+    };
+    const auto errorsAndStill = [](const test::LogCapture& log) {
+        std::pair<int, int> counts;
+        for (const auto& line : log.lines()) {
+            counts.first += line.rfind("error ", 0) == 0 ? 1 : 0;
+            counts.second += line.find("is still the one refused before") != std::string::npos ? 1 : 0;
+        }
+        return counts;
+    };
+    for (const auto& [what, text] : lists) {
+        SCOPED_TRACE(what);
+        configuration::StudentGlobalServiceHandler::getInstance().set(text);
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE(start);
+            test::LogCapture log("%l %v");
+            import();
+            EXPECT_EQ(errorsAndStill(log), (start == 0 ? std::pair{1, 0} : std::pair{0, 1}));
+            // The next start, as the quit leaves the settings.
+            UserDefaults::standardUserDefaults().synchronize();
+            UserDefaults::resetStandardForTesting();
+        }
+        // The sibling writes it again, as refused as before.
+        std::filesystem::last_write_time(sharedListFile(),
+                                         std::filesystem::last_write_time(sharedListFile()) + std::chrono::seconds(1));
+        test::LogCapture log("%l %v");
+        import();
+        EXPECT_EQ(errorsAndStill(log), (std::pair{1, 0}));
+        EXPECT_EQ(logins(), std::vector<std::string>{"maya"});
+    }
+    // A list read again forgets the refusal.
+    shareList({record("maya", "KG")});
+    import();
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(SharedLearnerImport::kRefusedListKey));
 }
 
 // The shared address signs up in India only; a removal made in a sibling

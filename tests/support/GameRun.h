@@ -7,10 +7,12 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,11 @@ struct GameRun {
     std::string log;
     // Wall time of the whole run.
     double seconds = 0.0;
+    // What a GameProcess measured: the bytes the game wrote (to files and
+    // its console, the kernel's count; -1 when it cannot tell) and its CPU
+    // seconds, user and system.
+    std::int64_t bytesWritten = -1;
+    double cpuSeconds = 0.0;
 };
 
 inline std::string shellQuoted(const std::string& text)
@@ -128,6 +135,106 @@ inline GameRun runGameUntil(const std::filesystem::path& dataDir, const std::vec
     run.log = readConsole(dataDir);
     return run;
 }
+
+// The game started in the background, for a test that signals it while it
+// runs or measures what it cost. Its console output is kept as the log, as
+// runGame does. Killed when still running as the handle goes.
+class GameProcess {
+public:
+    // `environment`: assignments for the game ("TZ=Asia/Kolkata", ...).
+    GameProcess(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
+                const std::filesystem::path& dataHome, const std::vector<std::string>& environment = {})
+        : output(dataDir.parent_path() / (dataDir.filename().string() + "-console.log"))
+    {
+        std::filesystem::create_directories(dataDir);
+        std::string command = "exec env XDG_DATA_HOME=" + shellQuoted(dataHome.string());
+        for (const auto& assignment : environment) {
+            command += " " + shellQuoted(assignment);
+        }
+        command += " " + std::string(QUORVANE_EXECUTABLE) + " --headless --data-dir " + shellQuoted(dataDir.string());
+        for (const auto& argument : arguments) {
+            command += " " + shellQuoted(argument);
+        }
+        command += " > " + shellQuoted(output.string()) + " 2>&1";
+        start = std::chrono::steady_clock::now();
+        child = ::fork();
+        if (child == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~GameProcess()
+    {
+        if (child > 0 && !reaped) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool started() const { return child > 0; }
+    bool running() const
+    {
+        siginfo_t info{};
+        return child > 0 && !reaped
+            && ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT | WNOHANG) == 0 && info.si_pid == 0;
+    }
+    void signal(int number) const { ::kill(child, number); }
+    // The log so far.
+    std::string log() const
+    {
+        std::ifstream in(output);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Waits for the game to end, at most `limitSeconds` (then it is killed
+    // and the exit code is -1), and answers the run.
+    GameRun wait(double limitSeconds)
+    {
+        GameRun run;
+        const auto deadline = start + std::chrono::duration<double>(limitSeconds);
+        bool ended = false;
+        while (!ended) {
+            siginfo_t info{};
+            // Not reaped yet: the kernel's counts of the ended process stay readable.
+            if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT | WNOHANG) == 0
+                && info.si_pid == child) {
+                ended = true;
+            } else if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);
+                ended = true;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::ifstream io("/proc/" + std::to_string(child) + "/io");
+        for (std::string line; std::getline(io, line);) {
+            if (line.rfind("wchar: ", 0) == 0) {
+                run.bytesWritten = std::stoll(line.substr(7));
+            }
+        }
+        int status = 0;
+        struct rusage usage {};
+        ::wait4(child, &status, 0, &usage);
+        reaped = true;
+        run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.log = log();
+        return run;
+    }
+
+private:
+    std::filesystem::path output;
+    std::chrono::steady_clock::time_point start;
+    pid_t child = -1;
+    bool reaped = false;
+};
 
 // The log's lines at error level or above (spdlog's "[error]" and "[critical]").
 inline std::vector<std::string> errorLines(const std::string& log)

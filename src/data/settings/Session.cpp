@@ -129,6 +129,22 @@ void Session::successfullyVerified(const EmailSubscription& subscription)
     saveSubscriptions(subscriptions);
 }
 
+void Session::successfullySubscribed(const std::vector<EmailSubscription>& accepted)
+{
+    EmailSubscriptions subscriptions = subscriptionsForChange();
+    if (subscriptions.markSubscribed(accepted) > 0) {
+        saveSubscriptions(subscriptions);
+    }
+}
+
+void Session::successfullyVerifiedAll()
+{
+    EmailSubscriptions subscriptions = subscriptionsForChange();
+    if (subscriptions.markAllVerified() > 0) {
+        saveSubscriptions(subscriptions);
+    }
+}
+
 std::optional<EmailSubscriptions> Session::getEmailSubscriptions()
 {
     return getOrInitializeSubscriptions();

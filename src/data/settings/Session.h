@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,12 @@ public:
     void subscribeUser(const std::string& email, bool offers);
     void successfullySubscribed(const EmailSubscription& subscription);
     void successfullyVerified(const EmailSubscription& subscription);
+    // The answers of a batch of sign-ups, and the verification of every
+    // subscription, each in one write of the list, and none when nothing
+    // changes: the list is the settings file's whole text, however long.
+    // A subscription removed meanwhile is not brought back.
+    void successfullySubscribed(const std::vector<EmailSubscription>& accepted);
+    void successfullyVerifiedAll();
     std::optional<EmailSubscriptions> getEmailSubscriptions();
     void removeEmailSubscriptions();
     // The stored subscriptions; an empty list is stored when there is none.

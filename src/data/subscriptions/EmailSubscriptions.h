@@ -3,6 +3,7 @@
 // them under "EmailSubscriptions" in the user defaults. Owned by the parents'
 // area; plain data mapped to and from JSON so lower folders may store it.
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,34 @@ public:
     {
         subscription.isVerified = 1;
         addSubscription(subscription);
+    }
+
+    // Marks each kept subscription with the address of one of `accepted`
+    // signed up, in place: one the parent removed meanwhile is not brought
+    // back. Answers how many changed.
+    std::size_t markSubscribed(const std::vector<EmailSubscription>& accepted)
+    {
+        std::size_t changed = 0;
+        for (EmailSubscription& subscription : subscriptions) {
+            if (subscription.isSynced != 1
+                && std::find(accepted.begin(), accepted.end(), subscription) != accepted.end()) {
+                subscription.isSynced = 1;
+                ++changed;
+            }
+        }
+        return changed;
+    }
+    // Marks every subscription verified; answers how many changed.
+    std::size_t markAllVerified()
+    {
+        std::size_t changed = 0;
+        for (EmailSubscription& subscription : subscriptions) {
+            if (subscription.isVerified != 1) {
+                subscription.isVerified = 1;
+                ++changed;
+            }
+        }
+        return changed;
     }
 
     bool hasSubscriptions() const { return !subscriptions.empty(); }

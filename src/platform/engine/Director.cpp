@@ -273,7 +273,7 @@ void Director::mainLoop()
     ++totalFrames;
 }
 
-void Director::advance(double seconds)
+void Director::advance(double seconds, const std::function<bool()>& stop)
 {
     auto* clock = dynamic_cast<ManualClock*>(&Clock::current());
     if (clock == nullptr) {
@@ -296,6 +296,9 @@ void Director::advance(double seconds)
         }
         clock->set(time);
         mainLoop();
+        if (stop && stop()) {
+            return;
+        }
     }
     if (clock->now() < end - Action::kTimeEpsilon) {
         clock->set(end);

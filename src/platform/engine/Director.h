@@ -11,6 +11,7 @@
 // freezes timers and actions, not main-queue jobs. Tests install a
 // ManualClock and step the director with advance().
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,7 +91,9 @@ public:
     void mainLoop();
     // Tests: moves the installed ManualClock on in frames of the animation
     // interval (the remainder as a last, shorter frame), running each frame.
-    void advance(double seconds);
+    // `stop`, when given, is asked after each frame: true ends the advance
+    // there, the clock at that frame's time.
+    void advance(double seconds, const std::function<bool()>& stop = {});
     void advanceFrames(int frames);
 
     // --- services ---

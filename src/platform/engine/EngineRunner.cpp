@@ -121,11 +121,18 @@ int EngineRunner::run()
         return kExitFailure;
     }
     lifecycle.becomeActive();
-    if (options.headless && options.seconds) {
-        runInGameTime(*options.seconds);
-    } else {
+    {
+        // Game time or real time, a stop ends the loop at its next frame and
+        // the game quits as it does when the time is up.
         StopSignals signals;
-        runInRealTime();
+        if (options.headless && options.seconds) {
+            runInGameTime(*options.seconds);
+        } else {
+            runInRealTime();
+        }
+    }
+    if (stopRequested != 0) {
+        spdlog::info("Stopped by a signal; quitting");
     }
     const bool screenshotWritten = !options.screenshot || writeScreenshot();
     lifecycle.terminate();
@@ -137,12 +144,13 @@ void EngineRunner::runInGameTime(double seconds)
     // No window to keep in step with: game time runs as fast as frames can be
     // made, on a manual clock (the one installed already, in tests).
     Director& director = Director::getSharedInstance();
+    const auto stopped = [] { return stopRequested != 0; };
     if (dynamic_cast<ManualClock*>(&Clock::current()) != nullptr) {
-        director.advance(seconds);
+        director.advance(seconds, stopped);
         return;
     }
     Clock::setCurrent(std::make_shared<ManualClock>(Clock::current().now()));
-    director.advance(seconds);
+    director.advance(seconds, stopped);
     Clock::setCurrent(nullptr);
 }
 

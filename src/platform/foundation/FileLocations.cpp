@@ -272,7 +272,7 @@ bool FileLocations::isWritable(const fs::path& path)
     return (permissions & anyWrite) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
 }
 
-bool FileLocations::writeFileAtomically(const fs::path& path, const std::string& bytes)
+bool FileLocations::writeFileAtomically(const fs::path& path, const std::string& bytes, Holds holds)
 {
     const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
     if (!ensureDirectory(parent)) {
@@ -288,7 +288,7 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
     const fs::path temporary = parent / temporaryName;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return failedWrite(path, temporary, bytes.size(), errno);
+        return failedWrite(path, temporary, bytes.size(), errno, holds);
     }
     // fsync before the rename, so a crash leaves the old file or the whole new one.
     const bool written = writeAll(fd, bytes, path) && ::fsync(fd) == 0;
@@ -297,12 +297,12 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
     if (!written || !closed) {
         const int error = written ? errno : savedErrno;
         ::unlink(temporary.c_str());
-        return failedWrite(path, temporary, bytes.size(), error);
+        return failedWrite(path, temporary, bytes.size(), error, holds);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return failedWrite(path, path, bytes.size(), error);
+        return failedWrite(path, path, bytes.size(), error, holds);
     }
     DiskSpace::reportWritten(path);
     {
@@ -313,8 +313,16 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
     return true;
 }
 
-bool FileLocations::failedWrite(const fs::path& path, const fs::path& written, std::uintmax_t bytes, int error)
+bool FileLocations::failedWrite(const fs::path& path, const fs::path& written, std::uintmax_t bytes, int error,
+                                Holds holds)
 {
+    if (DiskSpace::isFullDiskError(error) && holds == Holds::Replaceable) {
+        // Nothing of the learner's waits: the child is not told, and the
+        // store's own report of a full disk stays the one that counts.
+        spdlog::warn("FileLocations: {} ({} bytes) is not written: {}; the game does without it", path.string(), bytes,
+                     DiskSpace::describeError(error));
+        return false;
+    }
     if (DiskSpace::isFullDiskError(error)) {
         // Said once, with the folder and the space it needs, by DiskSpace.
         spdlog::debug("FileLocations: cannot write {}: {}", written.string(), DiskSpace::describeError(error));

@@ -50,13 +50,20 @@ public:
     // its mode keeps a write bit. A file marked read-only is respected even
     // by a user (root) whom the system would let write.
     static bool isWritable(const std::filesystem::path& path);
+    // What a written file holds, for a full disk: the learner's data (the
+    // settings, the shared learner list) is the child's to be told of, with
+    // the full-disk alert; a copy the game can do without (the remote
+    // settings' saved copy, an analytics id) is not written, in one warning
+    // line, and tells the child nothing.
+    enum class Holds { LearnerData, Replaceable };
     // Writes `bytes` to a temp file beside `path` and renames it over `path`,
     // so a reader sees the old or the new file, never a partial one. Creates
     // the parent folder when missing. False, logged, on failure (the old file
     // is then untouched); a failure repeating the last one for the same file
     // is not logged again until a write of it succeeds. A link at `path` is
     // replaced, never written through.
-    static bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes);
+    static bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                                    Holds holds = Holds::LearnerData);
     // Renames the file to its name plus `suffix` (then ".1", ".2", ... when
     // taken), never over an earlier copy; the new path, or nullopt (logged).
     static std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, const std::string& suffix);
@@ -84,9 +91,10 @@ public:
 
 private:
     // Logs why writing `bytes` for `path` failed; a full disk is reported as
-    // such (DiskSpace), never as an input/output error. Always false.
+    // such (DiskSpace, for the learner's data), never as an input/output
+    // error. Always false.
     static bool failedWrite(const std::filesystem::path& path, const std::filesystem::path& written,
-                            std::uintmax_t bytes, int error);
+                            std::uintmax_t bytes, int error, Holds holds);
 };
 
 } // namespace quorvane

@@ -3,7 +3,10 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/FileLocations.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -48,13 +51,21 @@ std::string dumpOrReplace(const json& document)
 // so a sibling still writing it finishes into the file every app reads.
 std::nullopt_t unusable(const fs::path& path, const std::string& reason)
 {
-    spdlog::warn("Pasteboard: {} {}; it is left as it is and read again next time", path.string(), reason);
+    if (Pasteboard::isNewTrouble(path, reason)) {
+        spdlog::warn("Pasteboard: {} {}; it is left as it is and read again next time", path.string(), reason);
+    }
     return std::nullopt;
 }
 
+// The longest base64 text of `bytes` bytes.
+std::uintmax_t base64Length(std::uintmax_t bytes)
+{
+    return (bytes + 2) / 3 * 4;
+}
+
 // The items of the file, or nullopt when it is unusable; a missing file
-// holds no items.
-std::optional<json> readItems(const fs::path& path)
+// holds no items. A file larger than `maxFileBytes` is not read.
+std::optional<json> readItems(const fs::path& path, std::uintmax_t maxFileBytes)
 {
     std::error_code error;
     if (!fs::exists(path, error)) {
@@ -67,8 +78,10 @@ std::optional<json> readItems(const fs::path& path)
     if (error) {
         return unusable(path, "cannot be read (" + error.message() + ")");
     }
-    if (size > Pasteboard::kMaxFileBytes) {
-        return unusable(path, "holds " + std::to_string(size) + " bytes, more than a pasteboard may");
+    if (size > maxFileBytes) {
+        return unusable(path,
+                        "holds " + std::to_string(size) + " bytes, more than " + std::to_string(maxFileBytes)
+                            + " its values may take");
     }
     const std::optional<std::string> bytes = FileLocations::readFile(path);
     if (!bytes) {
@@ -151,10 +164,11 @@ std::optional<std::string> Pasteboard::dataForPasteboardType(const std::string& 
     return std::move(reading.bytes);
 }
 
-Pasteboard::Reading Pasteboard::read(const std::string& type) const
+Pasteboard::Reading Pasteboard::read(const std::string& type, std::uintmax_t maxValueBytes) const
 {
     const fs::path path = filePath();
-    const std::optional<json> items = readItems(path);
+    const std::uintmax_t maxText = base64Length(std::min(maxValueBytes, kMaxFileBytes));
+    const std::optional<json> items = readItems(path, std::min(kMaxFileBytes, kMaxEnvelopeBytes + maxText));
     if (!items) {
         return {ReadStatus::Unreadable, {}};
     }
@@ -162,16 +176,47 @@ Pasteboard::Reading Pasteboard::read(const std::string& type) const
     if (it == items->end()) {
         return {ReadStatus::Missing, {}};
     }
+    const auto told = [&path, &type](const std::string& trouble) {
+        if (isNewTrouble(path, trouble)) {
+            spdlog::warn("Pasteboard: the data of type {} in {} {}; it reads as empty", type, path.string(), trouble);
+        }
+        return Reading{ReadStatus::Unreadable, {}};
+    };
     if (!it->is_string()) {
-        spdlog::warn("Pasteboard: the data of type {} in {} is not text; it reads as empty", type, path.string());
-        return {ReadStatus::Unreadable, {}};
+        return told("is not text");
     }
-    std::optional<std::string> bytes = Base64::decode(it->get_ref<const std::string&>());
+    const std::string& text = it->get_ref<const std::string&>();
+    if (text.size() > maxText) {
+        return told("takes " + std::to_string(text.size()) + " bytes of base64, more than a value of at most "
+                    + std::to_string(maxValueBytes) + " bytes needs");
+    }
+    std::optional<std::string> bytes = Base64::decode(text);
     if (!bytes) {
-        spdlog::warn("Pasteboard: the data of type {} in {} is not base64; it reads as empty", type, path.string());
-        return {ReadStatus::Unreadable, {}};
+        return told("is not base64");
+    }
+    if (bytes->size() > maxValueBytes) {
+        return told("holds " + std::to_string(bytes->size()) + " bytes, more than a value of at most "
+                    + std::to_string(maxValueBytes));
     }
     return {ReadStatus::Found, std::move(*bytes)};
+}
+
+bool Pasteboard::isNewTrouble(const fs::path& file, const std::string& trouble)
+{
+    // The file as it is now: a sibling's rewrite is a new file to tell of.
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    const auto changed = fs::last_write_time(file, error).time_since_epoch().count();
+    const std::string stamp = std::to_string(size) + ":" + std::to_string(changed) + ":" + trouble;
+    static std::mutex mutex;
+    static std::map<fs::path, std::string> told;
+    const std::lock_guard lock(mutex);
+    auto& last = told[file];
+    if (last == stamp) {
+        return false;
+    }
+    last = stamp;
+    return true;
 }
 
 void Pasteboard::setValue(const std::string& value, const std::string& type)

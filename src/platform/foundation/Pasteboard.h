@@ -27,6 +27,9 @@ public:
     static constexpr const char* kFileExtension = ".pasteboard";
     // Larger files are not read: they cannot be ours.
     static constexpr std::uintmax_t kMaxFileBytes = JsonNesting::kMaxFileBytes;
+    // What a file holds besides the base64 of its values: the name, the
+    // flag and the types' keys, with room for a sibling's spacing.
+    static constexpr std::uintmax_t kMaxEnvelopeBytes = 16 * 1024;
 
     // What a read found: a caller that must not mistake "cannot be read now"
     // for "holds nothing" (the shared learner list) tells them apart here.
@@ -53,8 +56,16 @@ public:
     // The raw bytes stored under `type`, or nullopt.
     std::optional<std::string> dataForPasteboardType(const std::string& type) const;
     // The same, saying whether nothing is stored under `type` or the file
-    // cannot be read (logged); the file is left as it is either way.
-    Reading read(const std::string& type) const;
+    // cannot be read (logged); the file is left as it is either way. A
+    // value of a type that holds at most `maxValueBytes` (an address) is
+    // bounded before anything is decoded: a file larger than such a value
+    // and its envelope is not read, a longer value not decoded; either
+    // cannot be read.
+    Reading read(const std::string& type, std::uintmax_t maxValueBytes = kMaxFileBytes) const;
+    // Whether `trouble` with `file`, as the file is now (its size and time
+    // of change), is yet to be logged in this run; remembers that it is
+    // being told. A file read again and again, unchanged, is named once.
+    static bool isNewTrouble(const std::filesystem::path& file, const std::string& trouble);
     // Replaces the pasteboard's contents with `value` under `type`.
     void setValue(const std::string& value, const std::string& type);
     std::filesystem::path filePath() const;

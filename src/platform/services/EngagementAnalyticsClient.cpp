@@ -105,7 +105,7 @@ std::string EngagementAnalyticsClient::userId()
         id = randomHexId();
         // Replaces a FIFO or a link too; over a folder it fails, logged,
         // and the id serves this run alone.
-        FileLocations::writeFileAtomically(file, id + '\n');
+        FileLocations::writeFileAtomically(file, id + '\n', FileLocations::Holds::Replaceable);
     }
     cachedUserId = id;
     return id;

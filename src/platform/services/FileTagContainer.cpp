@@ -122,7 +122,8 @@ void FileTagContainer::acceptSource(RemoteSettingsReader::Result read)
         refuseSource(read);
         return;
     }
-    if (!FileLocations::writeFileAtomically(savedCopyPath(), *saved)) {
+    // The next launch can do without the copy: a full disk is not the child's alert.
+    if (!FileLocations::writeFileAtomically(savedCopyPath(), *saved, FileLocations::Holds::Replaceable)) {
         spdlog::warn("The remote settings could not be saved for the next launch");
     }
     values = std::move(*read.object);

@@ -1,6 +1,5 @@
 #include "platform/store/ManagedObjectModel.h"
 
-#include <ranges>
 #include <set>
 
 namespace quorvane {
@@ -22,7 +21,7 @@ bool ManagedObjectModel::finalize(std::string* error)
         return false;
     };
 
-    for (EntityDescription* entity : byName | std::views::values) {
+    for (const auto& entity : storage) {
         entity->children.clear();
         entity->parentEntity = nullptr;
     }

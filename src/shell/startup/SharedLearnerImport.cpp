@@ -45,14 +45,16 @@ void SharedLearnerImport::run()
     try {
         configuration.load();
         records = configuration.getStudents();
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        if (defaults.hasKey(kRefusedListKey)) {
+            defaults.removeObjectForKey(kRefusedListKey);
+        }
     } catch (const json::source_unreadable&) {
         // The pasteboard has said which file and why, once; a second line
         // would only repeat it.
         records.clear();
     } catch (const json::exception& error) {
-        spdlog::error("The shared learner list ({}) {}; no learner is imported from it this time, it is left as it "
-                      "is and read again at the next start or return to the game",
-                      sharedListPath().string(), describe(error));
+        tellRefused(error);
         records.clear();
     }
     spdlog::info("GOt existingStudents ");
@@ -64,6 +66,32 @@ void SharedLearnerImport::run()
 std::filesystem::path SharedLearnerImport::sharedListPath()
 {
     return FileLocations::sharedDirectory() / Pasteboard::fileNameForName(ConfigurationKeys::students);
+}
+
+std::string SharedLearnerImport::sharedListStamp()
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(sharedListPath(), error);
+    const auto changed = std::filesystem::last_write_time(sharedListPath(), error).time_since_epoch().count();
+    return std::to_string(size) + ":" + std::to_string(changed);
+}
+
+void SharedLearnerImport::tellRefused(const json::exception& error)
+{
+    // The file is a sibling's to mend: told as an error once, not at every
+    // start while it stays as it is.
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const std::string stamp = sharedListStamp();
+    if (defaults.stringForKey(kRefusedListKey) == stamp) {
+        spdlog::info("The shared learner list ({}) is still the one refused before ({}); no learner is imported "
+                     "from it",
+                     sharedListPath().string(), describe(error));
+        return;
+    }
+    defaults.setString(kRefusedListKey, stamp);
+    spdlog::error("The shared learner list ({}) {}; no learner is imported from it this time, it is left as it "
+                  "is and read again at the next start or return to the game",
+                  sharedListPath().string(), describe(error));
 }
 
 std::string SharedLearnerImport::describe(const json::exception& error)

@@ -28,6 +28,10 @@ class SharedLearnerImport {
 public:
     // Used when a shared learner has no grade code.
     static constexpr const char* kDefaultGradeCode = "KG";
+    // The shared list last refused (its size and time of change), in the
+    // settings: a list refused at one start is an error once, then a plain
+    // line at the starts that find it unchanged.
+    static constexpr const char* kRefusedListKey = "SharedLearnerListRefused";
 
     // `goHome` leaves whatever screen is running for the home screen, at once.
     explicit SharedLearnerImport(std::function<void()> goHome);
@@ -46,6 +50,10 @@ private:
     void updateEmailSubscriptions();
     // Where sibling apps keep the list, for the log.
     static std::filesystem::path sharedListPath();
+    // The list's file as it is now, to know it again: "<size>:<time>".
+    static std::string sharedListStamp();
+    // Logs why the list is refused: an error the first time this file is.
+    static void tellRefused(const json::exception& error);
     // What is wrong with an unreadable list, in words.
     static std::string describe(const json::exception& error);
 

@@ -1,10 +1,14 @@
 #include "platform/foundation/FileLocations.h"
 
+#include "platform/foundation/DiskSpace.h"
+#include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,47 @@ TEST_F(FileLocationsTest, AFailedWriteKeepsTheOldFile)
     EXPECT_FALSE(FileLocations::writeFileAtomically(file / "child.txt", "new"));
     EXPECT_FALSE(FileLocations::ensureDirectory(file));
     EXPECT_EQ(FileLocations::readFile(file), "old");
+}
+
+// The full-disk alert is the learner's: a copy the game can do without
+// fails on its own line and tells the child nothing, while the learner's
+// data on the same full disk is told once, as ever.
+TEST_F(FileLocationsTest, OnlyTheLearnersDataOnAFullDiskIsToldToTheChild)
+{
+    struct Case {
+        const char* name;
+        FileLocations::Holds holds;
+        bool told;
+    };
+    const Case cases[] = {
+        {"the remote settings' copy", FileLocations::Holds::Replaceable, false},
+        {"the settings", FileLocations::Holds::LearnerData, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskSpace::resetForTesting();
+        std::vector<std::filesystem::path> alerts;
+        DiskSpace::setFullDiskListener([&alerts](const fs::path& folder) { alerts.push_back(folder); });
+        DiskSpace::setWriteFaultForTesting([](const fs::path&) { return ENOSPC; });
+        const fs::path file = documentsDirectory() / "copy.json";
+        test::LogCapture log("%l %v");
+        EXPECT_FALSE(FileLocations::writeFileAtomically(file, std::string(4096, 'x'), c.holds));
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(DiskSpace::isFull(), c.told);
+        EXPECT_EQ(alerts.size(), c.told ? 1u : 0u);
+        std::vector<std::string> lines;
+        for (const std::string& line : log.lines()) {
+            if (line.rfind("debug", 0) != 0) {
+                lines.push_back(line);
+            }
+        }
+        ASSERT_EQ(lines.size(), 1u) << "one line a failure";
+        const std::string& said = lines.front();
+        EXPECT_EQ(said.find("progress cannot be saved") != std::string::npos, c.told) << said;
+        EXPECT_NE(said.find(c.told ? "error" : "warning"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.told ? "is full" : "copy.json"), std::string::npos) << said;
+    }
+    DiskSpace::resetForTesting();
 }
 
 } // namespace

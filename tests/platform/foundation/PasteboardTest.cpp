@@ -1,8 +1,11 @@
 #include "platform/foundation/Pasteboard.h"
 
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/FileLocations.h"
+#include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -134,6 +137,62 @@ TEST_F(PasteboardTest, UnusableFilesAreLeftAsTheyAreAndReadAgainLater)
         std::ofstream(pasteboard->filePath(), std::ios::binary | std::ios::trunc) << whole;
         EXPECT_EQ(pasteboard->dataForPasteboardType("text"), "ABC");
     }
+}
+
+// A type that holds a short value (an address of 254 bytes) is bounded
+// before anything is decoded: a 3 MB file cost every launch seconds. The
+// refusal is named once for a file read again and again, and again once a
+// sibling writes it anew.
+TEST_F(PasteboardTest, AShortTypesValueIsBoundedBeforeItIsDecoded)
+{
+    constexpr std::uintmax_t kMax = 254;
+    auto pasteboard = Pasteboard::pasteboardWithName("address", true);
+    const auto fileWith = [&pasteboard](const std::string& items) {
+        std::ofstream(pasteboard->filePath(), std::ios::binary | std::ios::trunc)
+            << R"({"name":"address","persistent":true,"items":{)" << items << "}}";
+    };
+    const auto value = [](std::size_t bytes) { return R"("text":")" + Base64::encode(std::string(bytes, 'a')) + "\""; };
+    struct Case {
+        const char* title;
+        std::string items;
+        bool found;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a value at the bound", value(kMax), true, ""},
+        {"a value a byte longer", value(kMax + 1), false, "holds 255 bytes, more than a value of at most 254"},
+        {"base64 longer than the bound's", value(kMax + 3), false, "takes 344 bytes of base64"},
+        {"a file longer than such a value needs", value(3000000), false, "more than 16724 its values may take"},
+        {"another type's long value beside it", value(kMax) + R"(,"other":")" + std::string(20000, 'Q') + "\"", false,
+         "more than 16724 its values may take"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fileWith(c.items);
+        test::LogCapture log;
+        for (int read = 0; read < 3; ++read) {
+            const Pasteboard::Reading reading = pasteboard->read("text", kMax);
+            EXPECT_EQ(reading.status, c.found ? Pasteboard::ReadStatus::Found : Pasteboard::ReadStatus::Unreadable);
+            EXPECT_EQ(reading.bytes, c.found ? std::string(kMax, 'a') : std::string());
+        }
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), c.found ? 0u : 1u) << "named once for three reads";
+        if (!c.found) {
+            EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+        }
+        // Without the bound the same file is read as ever.
+        EXPECT_EQ(pasteboard->read("text").status, Pasteboard::ReadStatus::Found);
+    }
+    // The same file written anew (a sibling's next write) is named again.
+    fileWith(value(kMax + 1));
+    test::LogCapture log;
+    for (int write = 0; write < 2; ++write) {
+        fs::last_write_time(pasteboard->filePath(),
+                            fs::last_write_time(pasteboard->filePath()) + std::chrono::seconds(1));
+        EXPECT_EQ(pasteboard->read("text", kMax).status, Pasteboard::ReadStatus::Unreadable);
+        EXPECT_EQ(pasteboard->read("text", kMax).status, Pasteboard::ReadStatus::Unreadable);
+    }
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST_F(PasteboardTest, NoNameLeavesTheSharedFolderOrSharesAFile)

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/JsonNesting.h"
 #include "platform/services/FileTagContainer.h"
 #include "platform/services/RemoteSettingsReader.h"
@@ -177,6 +179,26 @@ TEST_F(FileTagContainerBoundsTest, AHostileSavedCopyIsSetAsideAndTheNextGoodSour
                   (std::vector<Notice>{{RefreshType::Saved, false, 0}, {RefreshType::Network, true, 0}}));
         EXPECT_EQ(fileText(path), R"({"hintsEnabled":false})");
     }
+}
+
+// A full disk that refuses only the new copy: the refresh's values serve this
+// launch, the last copy stays for the next, and the child hears nothing of
+// it (the learner's data still saves).
+TEST_F(FileTagContainerBoundsTest, ACopyThatDoesNotFitOnAFullDiskRaisesNoAlert)
+{
+    ASSERT_EQ(refresh(write("old.json", R"({"hintsEnabled": false})").string()).size(), 2u);
+    const fs::path saved = FileTagContainer::savedCopyPath();
+    int alerts = 0;
+    DiskSpace::setFullDiskListener([&alerts](const fs::path&) { ++alerts; });
+    DiskSpace::setWriteFaultForTesting([saved](const fs::path& path) { return path == saved ? ENOSPC : 0; });
+
+    bool hintsEnabled = false;
+    EXPECT_EQ(refresh(write("new.json", R"({"hintsEnabled": true})").string(), &hintsEnabled),
+              (std::vector<Notice>{{RefreshType::Saved, true, 0}, {RefreshType::Network, true, 0}}));
+    EXPECT_TRUE(hintsEnabled);
+    EXPECT_EQ(fileText(saved), R"({"hintsEnabled":false})");
+    EXPECT_EQ(alerts, 0);
+    EXPECT_FALSE(DiskSpace::isFull());
 }
 
 TEST_F(FileTagContainerBoundsTest, EachRefusalSaysItsTrueReason)

@@ -1,0 +1,139 @@
+// The game binary with values in the sibling apps' shared files that no
+// sibling writes: learner names of a megabyte, an address of three. They
+// live outside the data folder, so clearing it did not help: every launch
+// took 15 to 22 s and wrote 15 to 25 MB (the settings, with the values in
+// them, written whole at each change), the learner chooser 20 s more. Each
+// value is refused by what it can be, named in one log line, and a file
+// that stays refused is an error once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Base64.h"
+#include "support/GameRun.h"
+#include "support/TestEnvironment.h"
+
+namespace quorvane::sharedvaluebounds {
+namespace {
+
+namespace fs = std::filesystem;
+using flows::GameProcess;
+using flows::GameRun;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr const char* kAddressName = "com.quorvane.user.email";
+// What a short launch writes with ordinary shared files is about 1 MB.
+constexpr std::int64_t kMaxBytesWritten = 6 * 1024 * 1024;
+constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
+
+std::size_t linesWith(const std::string& log, const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class SharedValueBoundsLaunchTest : public TestEnvironment {
+protected:
+    fs::path data() const { return documentsDirectory() / "game"; }
+    fs::path shared() const { return temporaryDirectory() / "home" / "quorvane-shared"; }
+
+    void shareAddress(const std::string& bytes) const
+    {
+        fs::create_directories(shared());
+        std::ofstream(shared() / (std::string(kAddressName) + ".pasteboard"))
+            << R"({"name":")" << kAddressName << R"(","persistent":true,"items":{")" << kAddressName << R"(":")"
+            << Base64::encode(bytes) << R"("}})";
+    }
+
+    GameRun launch(int seconds = 4) const
+    {
+        GameProcess game(data(), {"--seconds", std::to_string(seconds)}, shared().parent_path(), {"TZ=Asia/Kolkata"});
+        const GameRun run = game.wait(240.0);
+        std::printf("%.1f s, %.1f s of CPU, %lld bytes written\n", run.seconds, run.cpuSeconds,
+                    static_cast<long long>(run.bytesWritten));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LT(fs::file_size(data() / "UserDefaults.json"), kMaxSettingsBytes);
+        if (run.bytesWritten >= 0) {
+            EXPECT_LT(run.bytesWritten, kMaxBytesWritten);
+        }
+        return run;
+    }
+
+    Rows logins() const { return flows::queryStore(data(), "SELECT login FROM Student ORDER BY login"); }
+};
+
+// Mia and Bo, nobody active, so the chooser opens at once, and three
+// records whose names are a megabyte each: no learner has such a name.
+TEST_F(SharedValueBoundsLaunchTest, MegabyteNamesAreLeftOutAndTheChooserOpensWithTheLearners)
+{
+    std::string list = R"([{"name":"Mia","grade":"G1","active":false,"deleted":false},)"
+                       R"({"name":"Bo","grade":"G1","active":false,"deleted":false})";
+    for (const char letter : {'a', 'b', 'c'}) {
+        list += R"(,{"name":")" + std::string(1000000, letter) + R"(","grade":"G1","active":false,"deleted":false})";
+    }
+    flows::shareLearners(shared(), list + "]");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const GameRun launched = launch();
+        EXPECT_EQ(flows::errorLines(launched.log), std::vector<std::string>{});
+        EXPECT_EQ(linesWith(launched.log, "3 records with a name longer than 64 bytes"), 1u);
+        const auto screens = flows::screensEntered(launched.log);
+        EXPECT_NE(std::find(screens.begin(), screens.end(), "SelectUserLayer"), screens.end());
+        EXPECT_EQ(logins(), (Rows{{"bo"}, {"mia"}}));
+    }
+}
+
+// A three-megabyte address, and values that are not UTF-8 text: each is
+// named once a launch, however often the game reads it.
+TEST_F(SharedValueBoundsLaunchTest, AValueNoAddressOrNoTextIsNamedOnceALaunch)
+{
+    flows::shareLearners(shared());
+    struct Case {
+        const char* title;
+        std::string address;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"three megabytes", std::string(3000000, 'a') + "@example.com", "more than 16724 its values may take"},
+        {"not UTF-8", "par\xFF" "ent@example.com", "is not UTF-8 text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        shareAddress(c.address);
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            const GameRun launched = launch();
+            EXPECT_EQ(flows::errorLines(launched.log), std::vector<std::string>{});
+            EXPECT_EQ(linesWith(launched.log, c.said), 1u);
+            EXPECT_EQ(logins(), (Rows{{"bo"}, {"mia"}}));
+        }
+    }
+}
+
+// A learner list the sibling must mend: an error at the first launch that
+// finds it, a plain line at the next.
+TEST_F(SharedValueBoundsLaunchTest, ARefusedLearnerListIsAnErrorOnce)
+{
+    flows::shareLearners(shared());
+    launch(1);
+    flows::shareLearners(shared(), R"({"name":"Mia"})");
+    const GameRun first = launch(1);
+    EXPECT_EQ(flows::errorLines(first.log).size(), 1u);
+    EXPECT_EQ(linesWith(first.log, "is JSON but not a list of learners"), 1u);
+    const GameRun next = launch(1);
+    EXPECT_EQ(flows::errorLines(next.log), std::vector<std::string>{});
+    EXPECT_EQ(linesWith(next.log, "is still the one refused before"), 1u);
+    EXPECT_EQ(logins(), (Rows{{"bo"}, {"mia"}}));
+}
+
+} // namespace
+} // namespace quorvane::sharedvaluebounds
