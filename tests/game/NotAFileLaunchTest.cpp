@@ -98,7 +98,7 @@ protected:
         const fs::path store = data / kStoreName;
         std::string log;
         runSqlOnFile(store, "PRAGMA wal_autocheckpoint = 0; UPDATE Scene SET name = name",
-               [&] { log = wholeFileText(store.string() + "-wal"); });
+                     [&] { log = wholeFileText(store.string() + "-wal"); });
         ASSERT_GT(log.size(), 32u);
         std::ofstream(store.string() + "-wal", std::ios::binary) << log;
         fs::remove(data / ".quorvane-model.sqlite-wal.owner");
@@ -153,8 +153,9 @@ protected:
             }
         }
         EXPECT_TRUE(found) << "nothing set aside for " << path.filename();
-        EXPECT_NE(log.find(path.filename().string() + " is " + (kind == HostileItem::Fifo ? "a FIFO" : "a symbolic link")),
-                  std::string::npos)
+        EXPECT_NE(
+            log.find(path.filename().string() + " is " + (kind == HostileItem::Fifo ? "a FIFO" : "a symbolic link")),
+            std::string::npos)
             << log;
     }
 

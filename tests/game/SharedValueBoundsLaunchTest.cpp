@@ -104,7 +104,10 @@ TEST_F(SharedValueBoundsLaunchTest, AValueNoAddressOrNoTextIsNamedOnceALaunch)
     };
     const Case cases[] = {
         {"three megabytes", std::string(3000000, 'a') + "@example.com", "more than 16724 its values may take"},
-        {"not UTF-8", "par\xFF" "ent@example.com", "is not UTF-8 text"},
+        {"not UTF-8",
+         "par\xFF"
+         "ent@example.com",
+         "is not UTF-8 text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -57,10 +57,11 @@ protected:
         sources.timeZoneName = "Asia/Kolkata";
         DeviceInfo::setSources(sources);
         util::resetCachesForTesting();
-        std::ofstream(documentsDirectory() / DeploymentSettings::kDataFolderFile) << nlohmann::json{
-            {"queueEndpoint", server.url()}, {"queueAccount", "123456789012"}, {"groupingId", "1234"},
-            {"supportAddress", "help@example.org"}, {"unsubscribeListId", "list-7"}, {"requestTimeoutSeconds", 5}}
-                                                                                            .dump();
+        std::ofstream(documentsDirectory() / DeploymentSettings::kDataFolderFile)
+            << nlohmann::json{{"queueEndpoint", server.url()}, {"queueAccount", "123456789012"},
+                              {"groupingId", "1234"},          {"supportAddress", "help@example.org"},
+                              {"unsubscribeListId", "list-7"}, {"requestTimeoutSeconds", 5}}
+                   .dump();
         DeploymentSettings::resetForTesting();
         manager().resetLaunchForTesting();
     }

@@ -130,14 +130,14 @@ bool RegularFile::clearForFile(const fs::path& path, std::string* note)
     std::error_code error;
     fs::rename(path, target, error);
     if (error) {
-        sayAboutItem(path.string() + " is " + what + ", not a file, and could not be set aside: " + error.message(), true,
-            note);
+        sayAboutItem(path.string() + " is " + what + ", not a file, and could not be set aside: " + error.message(),
+                     true, note);
         errno = EEXIST;
         return false;
     }
     sayAboutItem(path.string() + " is " + what + ", not a file; it is set aside as " + target.filename().string()
-            + (kind == Kind::Link ? ", and what it points to is left alone" : ""),
-        false, note);
+                     + (kind == Kind::Link ? ", and what it points to is left alone" : ""),
+                 false, note);
     return true;
 }
 

@@ -77,8 +77,8 @@ protected:
              [this](const fs::path& path) { fs::create_symlink(outside, path); }, true},
             {"a link to nowhere", Kind::Link,
              [this](const fs::path& path) { fs::create_symlink(outside.string() + ".missing", path); }, true},
-            {"a FIFO nobody writes to", Kind::Other, [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
-             true},
+            {"a FIFO nobody writes to", Kind::Other,
+             [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, true},
             {"a socket", Kind::Other,
              [](const fs::path& path) {
                  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);

@@ -91,8 +91,8 @@ TEST_F(NotAFileStoreTest, SqliteIsNeverLetAtASideFileThatIsNotAFile)
             }
             std::string error;
             PersistentStore::Failure failure = PersistentStore::Failure::Damaged;
-            EXPECT_FALSE(PersistentStore::open(path, storeTestModel(), PersistentStore::JournalMode::Wal, &error,
-                                               &failure));
+            EXPECT_FALSE(
+                PersistentStore::open(path, storeTestModel(), PersistentStore::JournalMode::Wal, &error, &failure));
             EXPECT_EQ(failure, PersistentStore::Failure::Unavailable) << "not damage: the file is not set aside";
             // The file itself is read as it lies, so its rows still show.
             auto copy = PersistentStore::openInMemoryCopy(path, storeTestModel(), nullptr, &error);
@@ -139,12 +139,10 @@ TEST_F(NotAFileStoreTest, ACopyIsMadeAfreshNeverThroughALinkAtItsScratchName)
         std::function<bool(const fs::path& target, std::string* error)> copy;
     };
     const Writer writers[] = {
-        {"a copy of the bytes", [&](const fs::path& target, std::string* error) {
-             return StoreFileCopy::copyBytes(path, target, error);
-         }},
-        {"a snapshot", [&](const fs::path& target, std::string* error) {
-             return StoreFileCopy::write(path, target, error);
-         }},
+        {"a copy of the bytes",
+         [&](const fs::path& target, std::string* error) { return StoreFileCopy::copyBytes(path, target, error); }},
+        {"a snapshot",
+         [&](const fs::path& target, std::string* error) { return StoreFileCopy::write(path, target, error); }},
     };
     for (const Writer& writer : writers) {
         for (const StoreItem item : {StoreItem::Link, StoreItem::Fifo}) {
