@@ -79,7 +79,12 @@ void EmailReportSender::sendReports(bool forced) const
         // Where the weekly run waits, no week is started either.
         auto record = weeklyHere ? UserEmailLog::findOrCreateQueuedRecord(subscription->email, *learner->entityId())
                                  : UserEmailLog::findQueuedRecord(*learner->entityId());
-        if (record && (forced || record->isOwed() || (weeklyHere && record->hasCrossedThresholdToSendEmail()))) {
+        // A report refused in this launch waits for the next launch or a tap,
+        // as the parent was told, not for the network's next change.
+        const bool refusedNow = record && record->entityId() && manager.wasRefusedThisLaunch(*record->entityId());
+        if (record
+            && (forced
+                || (!refusedNow && (record->isOwed() || (weeklyHere && record->hasCrossedThresholdToSendEmail()))))) {
             due.push_back({learner, std::move(record)});
         }
     }

@@ -241,6 +241,7 @@ void EmailSubscriptionManager::resetLaunchForTesting()
     signUpsWaiting.clear();
     signUpBatchOut = false;
     pendingSignUpsSent = 0;
+    refusedThisLaunch.clear();
 }
 
 void EmailSubscriptionManager::updateSubscriptionStatus()
@@ -348,6 +349,9 @@ void EmailSubscriptionManager::reportAnswered(bool accepted, const std::string& 
         return;
     }
     logSubscriptionEvent(kReportFailedAction);
+    if (logRecordId) {
+        defaultManager().refusedThisLaunch.insert(*logRecordId);
+    }
     if (record && record->status() == RecordStatus::QUEUED) {
         record->countFailedAttempt();
     }

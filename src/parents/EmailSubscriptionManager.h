@@ -82,8 +82,12 @@ public:
     void updateSubscriptionStatus();
     // Pending sign-ups sent by this launch, answered or not.
     std::size_t getPendingSignUpsSent() const { return pendingSignUpsSent; }
-    // A new launch as far as pending sign-ups go (tests).
+    // A new launch as far as pending sign-ups and refused reports go (tests).
     void resetLaunchForTesting();
+    // Whether the queue refused this log record's report during this launch:
+    // the parent is told it goes again at the next launch or tap, so the
+    // automatic runs of this launch leave it.
+    bool wasRefusedThisLaunch(std::int32_t logRecordId) const { return refusedThisLaunch.count(logRecordId) > 0; }
     // Forgets the subscriptions when the network is reachable; answers
     // whether it was.
     bool unSubscribeUser(const EmailSubscriptions& subscriptions);
@@ -127,6 +131,7 @@ private:
     std::deque<EmailSubscription> signUpsWaiting;
     bool signUpBatchOut = false;
     std::size_t pendingSignUpsSent = 0;
+    std::set<std::int32_t> refusedThisLaunch;
 };
 
 } // namespace quorvane

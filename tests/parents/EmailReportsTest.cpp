@@ -504,6 +504,7 @@ TEST_F(EmailReportsTest, AnAcceptedReportRestartsTheWeekAndARefusedOneWaitsForTh
 
     server.answerWith(200);
     clock().advance(1.0);
+    EmailSubscriptionManager::defaultManager().resetLaunchForTesting(); // the next launch
     EmailReportSender().sendReports(false);
     settle();
     ASSERT_EQ(posts().size(), 2u) << "the refused report goes again at the next trigger";
@@ -561,6 +562,7 @@ TEST_F(EmailReportsTest, EachLearnersReportIsSettledByItsOwnAnswer)
     EXPECT_EQ(waiting->queuedTime(), weeks[refused]->queuedTime());
 
     clock().advance(1.0);
+    EmailSubscriptionManager::defaultManager().resetLaunchForTesting(); // the next launch
     EmailReportSender().sendReports(false);
     settle();
     const auto again = posts();
@@ -661,7 +663,14 @@ TEST_F(EmailReportsTest, ARefusedReportGoesAgainAtTheNextTriggerWhereverTheDevic
         EXPECT_EQ(owed->attempts(), 1);
         EXPECT_TRUE(owed->isOwed());
 
+        // The network's next change in the same launch leaves it: the parent
+        // was told the next launch or a tap.
+        EmailReportSender().sendReports(false);
+        settle();
+        ASSERT_EQ(posts().size(), before + 2) << "sent again within the launch that was refused";
+
         clock().advance(60.0); // a launch a minute later, the week far from over
+        EmailSubscriptionManager::defaultManager().resetLaunchForTesting();
         EmailReportSender().sendReports(false);
         settle();
         const auto again = posts();
