@@ -40,8 +40,6 @@
 namespace quorvane {
 namespace {
 
-// Below this displayed opacity a word is not shown (as in the layout census).
-constexpr double kShownOpacity = 0.15;
 // A caption is at most this much wider than its button's picture.
 constexpr double kCaptionWidthShare = 1.5;
 

@@ -47,9 +47,6 @@ namespace quorvane::contrastcensus {
 namespace {
 
 constexpr double kReadableContrast = 4.5;
-// Below this displayed opacity a text is not meant to be read (as in the
-// layout census).
-constexpr double kShownOpacity = 0.15;
 // A node over this share of the screen, drawn after a label, is a layer over
 // it (a popup's mask), not its background.
 constexpr double kLayerShare = 0.8;

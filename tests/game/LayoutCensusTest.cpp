@@ -45,9 +45,6 @@
 namespace quorvane {
 namespace {
 
-// Below this displayed opacity a node neither reads nor covers (a text
-// fading in or out).
-constexpr double kShownOpacity = 0.15;
 // A cover over this share of what it could hide of a node is a fault.
 constexpr double kCoveredShare = 0.2;
 // A node over this share of the screen is one of its layers.

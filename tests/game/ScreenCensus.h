@@ -33,6 +33,10 @@
 
 namespace quorvane {
 
+// Below this displayed opacity a node is not meant to be seen: a text or
+// picture fading in or out neither reads nor covers.
+constexpr double kShownOpacity = 0.15;
+
 class ScreenCensus : public EngineTest {
 protected:
     // Long enough for the home screen's fade-in (2.5 s) and its corner button's
