@@ -23,9 +23,11 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 # SDL_mixer's flags (from fluidsynth's) define _DEFAULT_SOURCE and
 # _XOPEN_SOURCE=600, which g++'s own _GNU_SOURCE overrides; left in, they
 # would keep the targets above the audio library from sharing the others'
-# precompiled header.
+# precompiled header. Its -pthread only defines _REENTRANT when compiling
+# (every target defines it); clang refuses a precompiled header made
+# without it (the threads are linked through Threads::Threads).
 get_target_property(mixer_options PkgConfig::SDL2_MIXER INTERFACE_COMPILE_OPTIONS)
-list(REMOVE_ITEM mixer_options -D_DEFAULT_SOURCE -D_XOPEN_SOURCE=600)
+list(REMOVE_ITEM mixer_options -D_DEFAULT_SOURCE -D_XOPEN_SOURCE=600 -pthread)
 set_target_properties(PkgConfig::SDL2_MIXER PROPERTIES INTERFACE_COMPILE_OPTIONS "${mixer_options}")
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)

@@ -5,10 +5,12 @@
 // and the hundreds of templates below it) in the calling source, which cost
 // about four seconds of a debug, sanitized compile per source. libfmt already
 // holds that instantiation, so declaring it here makes every source use the
-// library's copy instead.
+// library's copy instead. Only with g++, which built libfmt: clang mangles
+// the declaration's dependent argument types otherwise, and its references
+// to the library's copy would not link.
 #include <fmt/format.h>
 
-#if FMT_VERSION >= 90000 && FMT_VERSION < 100000 && !defined(FMT_HEADER_ONLY)
+#if FMT_VERSION >= 90000 && FMT_VERSION < 100000 && !defined(FMT_HEADER_ONLY) && !defined(__clang__)
 namespace fmt {
 inline namespace v9 {
 namespace detail {

@@ -82,6 +82,7 @@ public:
     void onExit() override;
 
     void initializeStudentInformation();
+    using QuorvaneActLayerBase::setupBackground;
     void setupBackground();
     void addMenuButtons();
     void showView();

@@ -43,7 +43,7 @@ std::size_t linesWith(const std::string& log, const std::string& text)
 
 class SharedValueBoundsLaunchTest : public TestEnvironment {
 protected:
-    fs::path data() const { return documentsDirectory() / "game"; }
+    fs::path data() const { return documentsDirectory() / folder; }
     fs::path shared() const { return temporaryDirectory() / "home" / "quorvane-shared"; }
 
     void shareAddress(const std::string& bytes) const
@@ -69,6 +69,8 @@ protected:
     }
 
     Rows logins() const { return flows::queryStore(data(), "SELECT login FROM Student ORDER BY login"); }
+
+    std::string folder = "game";
 };
 
 // Mia and Bo, nobody active, so the chooser opens at once, and three
@@ -111,6 +113,7 @@ TEST_F(SharedValueBoundsLaunchTest, AValueNoAddressOrNoTextIsNamedOnceALaunch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
+        folder = c.title;
         shareAddress(c.address);
         for (int run = 0; run < 2; ++run) {
             SCOPED_TRACE(run);
