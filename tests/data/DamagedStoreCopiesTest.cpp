@@ -90,7 +90,7 @@ protected:
 
     static std::string nameOf(std::size_t index)
     {
-        char date[32];
+        char date[48];
         std::snprintf(date, sizeof date, "20260101-0000%02zu", index);
         return kPrefix + std::string(date);
     }
