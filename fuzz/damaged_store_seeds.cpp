@@ -43,8 +43,8 @@ bool makeStore(const fs::path& path, const char* journal, std::string* error, st
           "CREATE TABLE person (pk INTEGER PRIMARY KEY, login TEXT, candies INTEGER);"
           "CREATE TABLE answer (pk INTEGER PRIMARY KEY, person INTEGER, value REAL);BEGIN;";
     for (int i = 0; i < 8; ++i) {
-        sql += "INSERT INTO person (login, candies) VALUES ('learner-" + std::to_string(i) + "', "
-            + std::to_string(i) + ");INSERT INTO answer (person, value) VALUES (" + std::to_string(i) + ", 0.5);";
+        sql += "INSERT INTO person (login, candies) VALUES ('learner-" + std::to_string(i) + "', " + std::to_string(i)
+            + ");INSERT INTO answer (person, value) VALUES (" + std::to_string(i) + ", 0.5);";
     }
     if (!database->execute(sql + "COMMIT;", error)) {
         return false;
