@@ -189,6 +189,11 @@ TEST_F(CrossPromotionFlowTest, OurAppsBehindTheGateWithNoNetworkSaysSoOverTheMen
     EXPECT_NE(run.log.find("Web view loads GET apps.quorvane.example/crosspromotion/view/apps.html"), std::string::npos)
         << run.log;
     EXPECT_NE(run.log.find("Showing the alert \"No Internet Connectivity\""), std::string::npos) << run.log;
+    // The script's wait comes after the page was asked for, so the alert is
+    // up before its "Ok" is tapped, however slowly the failure comes.
+    const std::size_t waited = run.log.find("Scripted wait at 8 s: every request is answered");
+    EXPECT_NE(waited, std::string::npos) << run.log;
+    EXPECT_LT(run.log.find("Web view loads GET"), waited) << run.log;
     // The gate, the menu again under the alert, and after "Ok" the menu's
     // corner button opens a second gate.
     EXPECT_EQ(screensEntered(run.log),

@@ -94,6 +94,8 @@ const Overlap kIntended[] = {
     {"SplitScreenDemo", kLabel, kFigure, kAnyTag, "a player on the candy of his cell"},
     {"DovuCollectingCandies*", kLabel, kFigure, kAnyTag, "a player on the candy of his cell"},
     {"ShellDemo", "*", "*", kAnyTag, "the shell's demo puts its popup and flash message over the screen"},
+    {"CrossPromotionLayer_Apple", "*", "*", kAnyTag,
+     "a page that cannot load says so in an alert over the menu it returns to"},
     {"SpeechBubbleDemo", kLabel, kLabel, kAnyTag, "the tap label stands in the bubble's text box, below the lines"},
     {"DovuDefeatingZazorareScene", kFigure, kFigure, kAnyTag, "the two meet in the fight"},
     {"ShieldBrokenScene", kFigure, kFigure, kAnyTag, "Dovu stands at the broken shield's figure"},

@@ -23,6 +23,7 @@
 #include "platform/engine/SceneNode.h"
 #include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/DeviceProfile.h"
+#include "platform/services/HttpClient.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/media/WebpTextureLoader.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -42,6 +43,9 @@ protected:
     // Long enough for the home screen's fade-in (2.5 s) and its corner button's
     // arrival (1 s wait, 1 s move); screens keep animating after it.
     static constexpr double kSettleSeconds = 3.0;
+    // Every request of the census goes to a host that does not resolve: it
+    // fails at once, or at the latest when it times out.
+    static constexpr double kAnswerWaitSeconds = HttpClient::kDefaultTimeoutSeconds + 10.0;
     static constexpr std::int32_t kLearnerGrade = 1;
     static constexpr const char* kLearnerLogin = "census";
 
@@ -95,9 +99,18 @@ protected:
         if (!scene) {
             return false;
         }
+        HttpClient& network = HttpClient::sharedClient();
+        const std::uint64_t asked = network.requestsTaken();
         director().runWithScene(scene);
         director().applyPendingSceneChange();
         step(kSettleSeconds);
+        // A screen that asked the network shows its answer (the alert over a
+        // page that cannot load) whenever it comes: that settles too, however
+        // late the answer was on a loaded machine.
+        if (network.requestsTaken() != asked) {
+            EXPECT_TRUE(network.waitUntilIdle(kAnswerWaitSeconds)) << screen << ": no answer";
+            step(kSettleSeconds);
+        }
         director().applyPendingSceneChange();
         return director().getRunningScene() != nullptr;
     }

@@ -380,6 +380,12 @@ bool HttpClient::waitUntilIdle(double maxSeconds)
     return idle.wait_for(lock, std::chrono::duration<double>(maxSeconds), [this] { return inFlight == 0; });
 }
 
+std::uint64_t HttpClient::requestsTaken() const
+{
+    const std::lock_guard lock(mutex);
+    return taken;
+}
+
 std::string HttpClient::describeForLog(const std::string& method, const std::string& url)
 {
     std::string host = "?";
@@ -434,6 +440,7 @@ void HttpClient::submit(std::unique_ptr<Request> request)
     {
         const std::lock_guard lock(mutex);
         ++inFlight;
+        ++taken;
         request->timeoutMilliseconds = timeoutMilliseconds(timeoutSeconds);
     }
     if (!worker) {

@@ -11,6 +11,7 @@
 // failure, so a hostile server costs neither memory nor log.
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -83,6 +84,10 @@ public:
     // Blocks until no request is in flight or `maxSeconds` have passed; true
     // when idle. Tests wait on it instead of sleeping.
     bool waitUntilIdle(double maxSeconds);
+    // How many requests this client has taken, answered or not: whoever
+    // waits for the answers of what a step of the game asked knows by it
+    // whether the step asked anything.
+    std::uint64_t requestsTaken() const;
 
     // "GET host/path": what the log may say of a request.
     static std::string describeForLog(const std::string& method, const std::string& url);
@@ -104,6 +109,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable idle;
     int inFlight = 0;
+    std::uint64_t taken = 0;
     double timeoutSeconds = kDefaultTimeoutSeconds;
 };
 
