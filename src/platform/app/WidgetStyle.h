@@ -18,8 +18,10 @@ public:
     static constexpr Color kTextColor{0.13, 0.14, 0.20, 1.0};
     static constexpr Color kSecondaryTextColor{0.30, 0.32, 0.38, 1.0};
     static constexpr Color kPlaceholderColor{0.58, 0.60, 0.64, 1.0};
-    static constexpr Color kAccentColor{0.10, 0.52, 0.86, 1.0};
-    static constexpr Color kAccentPressedColor{0.06, 0.38, 0.66, 1.0};
+    // Deep enough that white on it, and it on the light buttons beside it,
+    // read at 4.5:1 or more (5.8:1 and 4.8:1).
+    static constexpr Color kAccentColor{0.04, 0.40, 0.72, 1.0};
+    static constexpr Color kAccentPressedColor{0.03, 0.30, 0.56, 1.0};
     static constexpr Color kPanelColor{0.98, 0.98, 0.99, 1.0};
     static constexpr Color kBorderColor{0.72, 0.74, 0.78, 1.0};
     static constexpr Color kSwitchOnColor{0.30, 0.78, 0.40, 1.0};

@@ -15,6 +15,7 @@
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/foundation/AlertCenter.h"
 #include "support/EngineTest.h"
+#include "support/TextContrast.h"
 
 namespace quorvane {
 namespace {
@@ -237,6 +238,30 @@ TEST_F(AlertViewTest, AlertIsDrawnOverTheScreenInHeadlessFrames)
         pixel(deleteButton->convertToWorldSpace(Point{6, deleteButton->getContentSize().height / 2.0}));
     EXPECT_NEAR(button.b, WidgetStyle::kAccentColor.b, 0.05);
     EXPECT_NEAR(button.r, WidgetStyle::kAccentColor.r, 0.05);
+}
+
+// Every button's title reads on its button, the lone one and both of a
+// pair (the quieter first one too), as the screen shows them.
+TEST_F(AlertViewTest, EveryButtonTitleReadsOnItsButton)
+{
+    auto backend = HeadlessBackend::create(1024, 768);
+    ASSERT_NE(backend, nullptr);
+    director().setBackend(backend);
+    scene->addChild(LayerColor::create(Color::fromBytes(250, 200, 60)), -10);
+    const std::vector<std::vector<std::string>> buttonSets{{"Ok"}, {"Cancel", "Delete"}};
+    for (const auto& titles : buttonSets) {
+        auto alert = AlertView::create("No Internet Connectivity", "Please try again later.", titles);
+        alert->show();
+        step(kFrame);
+        for (int i = 0; i < alert->getNumberOfButtons(); ++i) {
+            SCOPED_TRACE(alert->getButtonTitleAtIndex(i));
+            const auto ratio = test::labelContrast(director(), *alert->getButtonAtIndex(i)->getLabel());
+            ASSERT_TRUE(ratio);
+            EXPECT_GE(*ratio, 4.5);
+        }
+        alert->dismissWithClickedButtonIndex(0);
+        step(kFrame);
+    }
 }
 
 } // namespace
