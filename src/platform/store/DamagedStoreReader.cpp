@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/foundation/BigEndian.h"
 #include "platform/store/QueryCompiler.h"
 #include "platform/store/SqliteDatabase.h"
 
@@ -36,23 +37,6 @@ constexpr unsigned char kIndexLeafPage = 0x0a;
 constexpr std::size_t kLeafPageHeaderSize = 8;
 // What SQLite 3.40.1 writes in a header's last field.
 constexpr std::uint32_t kSqliteVersionNumber = 3040001;
-
-std::uint32_t bigEndian16(const unsigned char* bytes)
-{
-    return (std::uint32_t{bytes[0]} << 8) | std::uint32_t{bytes[1]};
-}
-
-std::uint32_t bigEndian32Of(const unsigned char* bytes)
-{
-    return (bigEndian16(bytes) << 16) | bigEndian16(bytes + 2);
-}
-
-void putBigEndian32(unsigned char* bytes, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<unsigned char>(value >> (24 - 8 * i));
-    }
-}
 
 bool isPageSize(std::uint32_t size)
 {
@@ -108,7 +92,7 @@ std::optional<std::uint32_t> pageSizeOfHeader(const unsigned char* header)
     if (std::memcmp(header, "SQLite format 3", kMagicSize) != 0) {
         return std::nullopt;
     }
-    const std::uint32_t stored = bigEndian16(header + 16);
+    const std::uint32_t stored = BigEndian::read16(header + 16);
     const std::uint32_t size = stored == 1 ? 65536 : stored;
     return isPageSize(size) ? std::optional<std::uint32_t>(size) : std::nullopt;
 }
@@ -166,13 +150,13 @@ void collectTexts(const unsigned char* page, std::size_t pageSize, std::size_t h
         return;
     }
     const bool table = page[headerAt] == kTableLeafPage;
-    const std::uint32_t cells = bigEndian16(page + headerAt + 3);
+    const std::uint32_t cells = BigEndian::read16(page + headerAt + 3);
     for (std::uint32_t cell = 0; cell < cells; ++cell) {
         const std::size_t pointerAt = headerAt + kLeafPageHeaderSize + 2 * std::size_t{cell};
         if (pointerAt + 2 > pageSize) {
             break;
         }
-        const std::uint32_t cellAt = bigEndian16(page + pointerAt);
+        const std::uint32_t cellAt = BigEndian::read16(page + pointerAt);
         if (cellAt >= pageSize) {
             continue;
         }
@@ -374,16 +358,16 @@ std::unique_ptr<SqliteDatabase> openRebuilt(const fs::path& path)
         bytes[22] = 32;
         bytes[23] = 32;
         std::memset(bytes + 24, 0, 72);
-        putBigEndian32(bytes + 40, 1); // schema cookie
-        putBigEndian32(bytes + 44, 4); // schema format
-        putBigEndian32(bytes + 56, 1); // UTF-8
-        putBigEndian32(bytes + 96, kSqliteVersionNumber);
+        BigEndian::write32(bytes + 40, 1); // schema cookie
+        BigEndian::write32(bytes + 44, 4); // schema format
+        BigEndian::write32(bytes + 56, 1); // UTF-8
+        BigEndian::write32(bytes + 96, kSqliteVersionNumber);
     }
     // The rollback format (a copy in memory has no log), and no page count:
     // SQLite then goes by the length.
     bytes[18] = 1;
     bytes[19] = 1;
-    putBigEndian32(bytes + 28, 0);
+    BigEndian::write32(bytes + 28, 0);
     auto database = SqliteDatabase::openInMemory();
     if (!database
         || sqlite3_deserialize(database->handle(), "main", bytes, static_cast<sqlite3_int64>(size),
@@ -418,7 +402,7 @@ std::optional<DamagedStoreReader::Header> DamagedStoreReader::headerOf(const fs:
     if (!pageSize) {
         return std::nullopt;
     }
-    return Header{*pageSize, static_cast<std::int32_t>(damagedpages::bigEndian32Of(header.data() + 60))};
+    return Header{*pageSize, static_cast<std::int32_t>(BigEndian::read32(header.data() + 60))};
 }
 
 std::optional<std::vector<DamagedStoreReader::TableRows>> DamagedStoreReader::rowsOf(const fs::path& file,
@@ -498,7 +482,7 @@ DamagedStoreReader::TableRows DamagedStoreReader::rowsByPages(const fs::path& fi
         opened.read(std::uintmax_t{number - 1} * pageSize, page.data(), pageSize);
         const std::size_t headerAt = number == 1 ? kFileHeaderSize : 0;
         const unsigned char type = page[headerAt];
-        const std::uint32_t cells = bigEndian16(page.data() + headerAt + 3);
+        const std::uint32_t cells = BigEndian::read16(page.data() + headerAt + 3);
         const bool leaf = type == kTableLeafPage;
         if ((!leaf && type != kTableInteriorPage) || cells > pageSize / 4) {
             rows.whole = false;
@@ -513,17 +497,18 @@ DamagedStoreReader::TableRows DamagedStoreReader::rowsByPages(const fs::path& fi
             }
         };
         if (!leaf) {
-            queue(bigEndian32Of(page.data() + headerAt + 8));
+            queue(BigEndian::read32(page.data() + headerAt + 8));
         }
         for (std::uint32_t cell = 0; cell < cells; ++cell) {
             const std::size_t pointerAt = pointersAt + 2 * std::size_t{cell};
-            const std::uint32_t cellAt = pointerAt + 2 <= pageSize ? bigEndian16(page.data() + pointerAt) : pageSize;
+            const std::uint32_t cellAt =
+                pointerAt + 2 <= pageSize ? BigEndian::read16(page.data() + pointerAt) : pageSize;
             if (cellAt + 4 > pageSize) {
                 rows.whole = false;
                 continue;
             }
             if (!leaf) {
-                queue(bigEndian32Of(page.data() + cellAt));
+                queue(BigEndian::read32(page.data() + cellAt));
                 continue;
             }
             const unsigned char* at = page.data() + cellAt;
@@ -561,9 +546,9 @@ std::set<std::string> DamagedStoreReader::textsInRecords(const fs::path& file, c
         return found;
     }
     const std::set<std::string, std::less<>> wanted(texts.begin(), texts.end());
-    const bool log = (bigEndian32Of(header.data()) & ~1u) == kLogMagic;
+    const bool log = (BigEndian::read32(header.data()) & ~1u) == kLogMagic;
     const std::uint32_t pageSize =
-        log ? bigEndian32Of(header.data() + 8) : pageSizeOfHeader(header.data()).value_or(kAssumedPageSize);
+        log ? BigEndian::read32(header.data() + 8) : pageSizeOfHeader(header.data()).value_or(kAssumedPageSize);
     if (!isPageSize(pageSize)) {
         return found;
     }
@@ -573,7 +558,7 @@ std::set<std::string> DamagedStoreReader::textsInRecords(const fs::path& file, c
     for (std::uintmax_t at = first; at + stride <= opened.size(); at += stride) {
         opened.read(at, frame.data(), frame.size());
         const unsigned char* page = log ? frame.data() + kFrameHeaderSize : frame.data();
-        const bool firstPage = log ? bigEndian32Of(frame.data()) == 1 : at == 0;
+        const bool firstPage = log ? BigEndian::read32(frame.data()) == 1 : at == 0;
         collectTexts(page, pageSize, firstPage ? kFileHeaderSize : 0, wanted, found);
     }
     return found;

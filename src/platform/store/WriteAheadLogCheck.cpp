@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/foundation/BigEndian.h"
 #include "platform/foundation/RegularFile.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreFileCopy.h"
@@ -44,12 +45,6 @@ constexpr std::size_t kRecordTagSize = 4;
 constexpr std::size_t kRecordSize = kRecordTagSize + kSaltsSize + 4;
 constexpr char kMarkTag[] = "QVMK";
 
-std::uint32_t bigEndian32(const unsigned char* bytes)
-{
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8)
-        | std::uint32_t{bytes[3]};
-}
-
 std::uint32_t nativeWord(const unsigned char* bytes)
 {
     std::uint32_t word = 0;
@@ -65,7 +60,7 @@ std::pair<std::uint32_t, std::uint32_t> headerChecksum(const unsigned char* head
     std::uint32_t s2 = 0;
     for (std::size_t i = 0; i < size; i += 8) {
         const auto word = [&](std::size_t at) {
-            return bigEndianWords ? bigEndian32(header + at)
+            return bigEndianWords ? BigEndian::read32(header + at)
                                   : (std::uint32_t{header[at + 3]} << 24) | (std::uint32_t{header[at + 2]} << 16)
                     | (std::uint32_t{header[at + 1]} << 8) | std::uint32_t{header[at]};
         };
@@ -207,7 +202,7 @@ bool WriteAheadLogCheck::isIndexed(const fs::path& store, const std::string& sal
     if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) {
         return false;
     }
-    const std::uint64_t pageSize = bigEndian32(header.data() + 8);
+    const std::uint64_t pageSize = BigEndian::read32(header.data() + 8);
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
         return false;
     }
@@ -218,8 +213,8 @@ bool WriteAheadLogCheck::isIndexed(const fs::path& store, const std::string& sal
         return false;
     }
     return std::memcmp(frame.data() + 8, salts.data(), kSaltsSize) == 0
-        && bigEndian32(frame.data() + 16) == index->frameChecksum[0]
-        && bigEndian32(frame.data() + 20) == index->frameChecksum[1];
+        && BigEndian::read32(frame.data() + 16) == index->frameChecksum[0]
+        && BigEndian::read32(frame.data() + 20) == index->frameChecksum[1];
 }
 
 bool WriteAheadLogCheck::writeRecord(const fs::path& store, const std::string& salts)
@@ -264,7 +259,8 @@ std::optional<std::string> WriteAheadLogCheck::readRecord(const fs::path& store)
     }
     if (bytes.size() == kRecordSize && bytes.compare(0, kRecordTagSize, kRecordTag) == 0) {
         const std::string_view body(bytes.data(), kRecordTagSize + kSaltsSize);
-        if (recordChecksum(body) == bigEndian32(reinterpret_cast<const unsigned char*>(bytes.data()) + body.size())) {
+        if (recordChecksum(body)
+            == BigEndian::read32(reinterpret_cast<const unsigned char*>(bytes.data()) + body.size())) {
             return bytes.substr(kRecordTagSize, kSaltsSize);
         }
     }
@@ -330,13 +326,13 @@ bool WriteAheadLogCheck::hasValidHeader(const fs::path& log)
     if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) {
         return false;
     }
-    const std::uint32_t magic = bigEndian32(header.data());
+    const std::uint32_t magic = BigEndian::read32(header.data());
     if ((magic != kLogMagicLittleEndian && magic != kLogMagicBigEndian)
-        || bigEndian32(header.data() + 4) != kLogFormatVersion) {
+        || BigEndian::read32(header.data() + 4) != kLogFormatVersion) {
         return false;
     }
     const auto [s1, s2] = headerChecksum(header.data(), magic == kLogMagicBigEndian);
-    return s1 == bigEndian32(header.data() + 24) && s2 == bigEndian32(header.data() + 28);
+    return s1 == BigEndian::read32(header.data() + 24) && s2 == BigEndian::read32(header.data() + 28);
 }
 
 bool WriteAheadLogCheck::isHeldByAnotherProcess(const fs::path& sharedMemory)
