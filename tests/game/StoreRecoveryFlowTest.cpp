@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,36 @@ protected:
         executeOnFile(other, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; UPDATE Scene SET name = name",
                       [&](sqlite3*) { log = readFileBytes(other.string() + "-wal"); });
         return log;
+    }
+
+    // A round played until `count` answers are saved and killed, the
+    // answers only in the store's log; the answers as the kill left them.
+    Rows killedRound(const fs::path& data, int count, const std::string& seed)
+    {
+        const fs::path store = data / kStoreName;
+        // Read on a copy of the files, so nothing of this process touches
+        // the running game's.
+        const fs::path peek = documentsDirectory() / ("peek-" + data.filename().string());
+        const auto answersSaved = [&] {
+            fs::create_directories(peek);
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                std::error_code error;
+                fs::remove(peek / (kStoreName + std::string(suffix)), error);
+                fs::copy_file(store.string() + suffix, peek / (kStoreName + std::string(suffix)), error);
+            }
+            return queryFile(peek / kStoreName, "SELECT count(*) FROM GameLog");
+        };
+        bool killed = false;
+        const GameRun round = flows::runGameUntil(
+            data,
+            {"--seed", seed, "--screen", "VortleScene", "--taps",
+             std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps", "--seconds", "100"},
+            [&] { return answersSaved() == Rows{{std::to_string(count)}}; }, &killed);
+        EXPECT_TRUE(killed) << round.log;
+        const fs::path snapshot = documentsDirectory() / ("snapshot-" + data.filename().string());
+        fs::copy(data, snapshot, fs::copy_options::recursive);
+        EXPECT_GT(fs::file_size(fs::path(store.string() + "-wal")), 0u) << "the answers are in the log";
+        return queryFile(snapshot / kStoreName, "SELECT equation, result FROM GameLog ORDER BY pk");
     }
 };
 
@@ -218,6 +249,129 @@ TEST_F(StoreRecoveryFlowTest, AKilledRoundsAnswersOutliveAnOlderRecordOfTheLog)
         EXPECT_EQ(entry.path().filename().string().find(".foreign-"), std::string::npos) << entry.path();
     }
     EXPECT_EQ(queryFile(store, "SELECT equation, result FROM GameLog ORDER BY pk"), answers);
+}
+
+// A log is judged by the store it belongs to. Every install's store grows
+// from the same seed, so the log of another install passes every check of
+// its pages, and the game writes a log's mark into every store alike; any
+// program may write the application id into the game's own log.
+TEST_F(StoreRecoveryFlowTest, ALogBesideTheStoreIsJudgedByTheStoreItBelongsTo)
+{
+    struct Case {
+        const char* name;
+        // Leaves a log beside the store of `data`; the answers it must hold after the next start.
+        std::function<Rows(const fs::path& data)> harm;
+        bool foreign;
+    };
+    const std::vector<Case> cases = {
+        {"the log of another install's store",
+         [&](const fs::path& data) {
+             // This learner's two answers, in the store itself.
+             launch(data);
+             const Rows answers = killedRound(data, 2, "7");
+             launch(data);
+             EXPECT_EQ(queryFile(data / kStoreName, "SELECT equation, result FROM GameLog ORDER BY pk"), answers);
+             // Another child's answer, in the log of another folder's store.
+             const fs::path other = data.parent_path() / (data.filename().string() + "-other");
+             launch(other);
+             EXPECT_EQ(killedRound(other, 1, "11").size(), 1u);
+             fs::copy_file(other / (std::string(kStoreName) + "-wal"), data / (std::string(kStoreName) + "-wal"),
+                           fs::copy_options::overwrite_existing);
+             fs::remove(data / (std::string(kStoreName) + "-shm"));
+             return answers;
+         },
+         true},
+        {"the game's own log after another program wrote to it, beside an older record",
+         [&](const fs::path& data) {
+             launch(data);
+             const fs::path record = data / ".quorvane-model.sqlite-wal.owner";
+             const std::string olderRecord = readFileBytes(record);
+             EXPECT_FALSE(olderRecord.empty());
+             const Rows answers = killedRound(data, 2, "7");
+             const fs::path log = data / (std::string(kStoreName) + "-wal");
+             const auto logBytes = fs::file_size(log);
+             // Closed without a checkpoint, as a program killed in turn.
+             sqlite3* db = nullptr;
+             EXPECT_EQ(sqlite3_open((data / kStoreName).c_str(), &db), SQLITE_OK);
+             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+             EXPECT_EQ(sqlite3_exec(db, "PRAGMA application_id = 12345", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(db);
+             EXPECT_GT(fs::file_size(log), logBytes) << "the other program's frame is in the log";
+             writeFileBytes(record, olderRecord);
+             fs::remove(data / (std::string(kStoreName) + "-shm"));
+             return answers;
+         },
+         false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path data = documentsDirectory() / ("judged-log-" + std::to_string(i));
+        const Rows answers = c.harm(data);
+        ASSERT_FALSE(answers.empty());
+
+        const GameRun next = launch(data);
+        EXPECT_EQ(queryFile(data / kStoreName, "SELECT equation, result FROM GameLog ORDER BY pk"), answers);
+        std::vector<std::string> setAside;
+        for (const auto& entry : fs::directory_iterator(data)) {
+            if (entry.path().filename().string().starts_with(std::string(kStoreName) + "-wal.foreign-")) {
+                setAside.push_back(entry.path().filename().string());
+            }
+        }
+        if (c.foreign) {
+            EXPECT_EQ(setAside.size(), 1u);
+            EXPECT_NE(next.log.find("is not its own (its salts are not those of the log the game last wrote to this "
+                                    "store, and its frames carry another store's identity)"),
+                      std::string::npos)
+                << next.log;
+            EXPECT_NE(next.log.find("Alert \"Learners' data checked\""), std::string::npos) << next.log;
+        } else {
+            EXPECT_TRUE(setAside.empty());
+            EXPECT_EQ(next.log.find("is not its own"), std::string::npos) << next.log;
+            EXPECT_EQ(next.log.find("Alert \"Learners' data checked\""), std::string::npos) << next.log;
+        }
+    }
+}
+
+// A log far longer than any the game writes (a sparse file: a valid header,
+// then a hole) is set aside by a rename, never copied for a trial or kept
+// again before the open: nothing of its length is written.
+TEST_F(StoreRecoveryFlowTest, ALogLongerThanTheGameWritesIsSetAsideUncopied)
+{
+    const fs::path data = documentsDirectory() / "long-log";
+    launch(data);
+    const std::string log = logOfAnotherStore();
+    ASSERT_FALSE(log.empty());
+    const fs::path logPath = data / (std::string(kStoreName) + "-wal");
+    writeFileBytes(logPath, log);
+    constexpr std::uintmax_t kLogBytes = std::uintmax_t{6} << 30;
+    ASSERT_EQ(::truncate(logPath.c_str(), static_cast<off_t>(kLogBytes)), 0);
+    // Without the record or the index, it would be tried on a copy.
+    fs::remove(data / ".quorvane-model.sqlite-wal.owner");
+    fs::remove(data / (std::string(kStoreName) + "-shm"));
+
+    const GameRun next = launch(data);
+    EXPECT_NE(next.log.find("(it is " + std::to_string(kLogBytes) + " bytes, more than the"), std::string::npos)
+        << next.log;
+    EXPECT_NE(next.log.find("Alert \"Learners' data checked\""), std::string::npos) << next.log;
+    std::uintmax_t others = 0;
+    int setAside = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        if (entry.path().filename().string().starts_with(std::string(kStoreName) + "-wal.foreign-")) {
+            ++setAside;
+            struct stat status {};
+            ASSERT_EQ(::stat(entry.path().c_str(), &status), 0);
+            EXPECT_EQ(entry.file_size(), kLogBytes);
+            EXPECT_LT(static_cast<std::uintmax_t>(status.st_blocks) * 512, 1024u * 1024u) << "still a hole";
+        } else {
+            others += entry.file_size();
+        }
+    }
+    EXPECT_EQ(setAside, 1);
+    EXPECT_LT(others, 64u * 1024u * 1024u) << "nothing of the log's length is copied";
 }
 
 } // namespace

@@ -848,6 +848,17 @@ void CoreDataStore::keepLogBeforeOpening()
     if (RegularFile::kindAt(log) != RegularFile::Kind::File) {
         return;
     }
+    // Only a log with no valid header is left here that long (SQLite ignores
+    // it): copying it would cost its whole length.
+    std::error_code sizeError;
+    const std::uintmax_t bytes = fs::file_size(log, sizeError);
+    if (const std::uintmax_t bound = WriteAheadLogCheck::maxLogBytes(persistentStoreURL()[0]);
+        !sizeError && bytes > bound) {
+        spdlog::warn("The store's log {} is not copied: it is {} bytes, more than the {} bytes a log of the store can "
+                     "hold",
+                     log.string(), bytes, bound);
+        return;
+    }
     // Through a new file renamed into place: a link at the copy's name is
     // replaced, never written through.
     std::string error;

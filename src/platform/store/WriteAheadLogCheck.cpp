@@ -44,6 +44,10 @@ constexpr char kRecordTag[] = "QVWL";
 constexpr std::size_t kRecordTagSize = 4;
 constexpr std::size_t kRecordSize = kRecordTagSize + kSaltsSize + 4;
 constexpr char kMarkTag[] = "QVMK";
+// The store's identity: random bytes the game writes once into a table of
+// its own, so that two stores grown from the same seed tell their logs apart.
+// The row also holds the mark of the log the game last started.
+constexpr char kIdentityTable[] = "StoreIdentity";
 
 std::uint32_t nativeWord(const unsigned char* bytes)
 {
@@ -127,14 +131,41 @@ bool integrityCheckPasses(SqliteDatabase& database)
     return statement.step() == SqliteStatement::StepResult::Row && statement.columnText(0).value_or("") == "ok";
 }
 
-// The mark the game writes into each log it starts, before anything else: the
-// store's application id set to a checksum of the log's salts. A log whose
-// applied frames carry the mark of its own salts was written by the game.
-std::int32_t markOf(const std::string& salts)
+// The mark the game writes into each log it starts, before anything else: a
+// checksum of the store's identity and the log's salts, in the identity's
+// row. A log whose applied frames carry it was written by the game to this
+// store. Zero is a row no game marked.
+std::int64_t markOf(const std::string& identity, const std::string& salts)
+{
+    const std::uint32_t mark = recordChecksum(std::string(kMarkTag, kRecordTagSize) + identity + salts);
+    return mark == 0 ? 1 : mark;
+}
+
+// The mark of a store of an earlier game, which had no identity: the
+// store's application id set to a checksum of the log's salts.
+std::int32_t applicationIdMarkOf(const std::string& salts)
 {
     const std::uint32_t mark = recordChecksum(std::string(kMarkTag, kRecordTagSize) + salts);
-    // Zero is a file no game marked.
     return static_cast<std::int32_t>(mark == 0 ? 1 : mark);
+}
+
+struct StoreIdentity {
+    std::string identity;
+    std::int64_t logMark = 0;
+};
+
+std::optional<StoreIdentity> identityOf(SqliteDatabase& database)
+{
+    SqliteStatement statement =
+        database.prepare(std::string("SELECT hex(identity), logMark FROM ") + kIdentityTable + " LIMIT 1");
+    if (!statement.isValid() || statement.step() != SqliteStatement::StepResult::Row) {
+        return std::nullopt;
+    }
+    const std::string identity = statement.columnText(0).value_or("");
+    if (identity.empty()) {
+        return std::nullopt;
+    }
+    return StoreIdentity{identity, statement.columnInteger(1)};
 }
 
 std::optional<std::int32_t> applicationId(SqliteDatabase& database)
@@ -271,11 +302,12 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
 {
     // Each log the game starts (when it opens the store, when its commit
     // hook empties the log, or when SQLite restarts the log by itself) is
-    // marked from inside first: a commit sets the store's application id to
-    // the mark of the log's salts, so the log, applied, names itself. An
-    // empty log gets its header (and so its salts) from a commit that sets
-    // the application id to what it is. Then the salts are recorded beside
-    // the store; a kill before that leaves a log that holds only the mark.
+    // marked from inside first: a commit writes the mark of the store's
+    // identity and the log's salts into the identity's row, so the log,
+    // applied, names its store and itself. An empty log gets its header (and
+    // so its salts) from a commit that sets the application id to what it
+    // is. Then the salts are recorded beside the store; a kill before that
+    // leaves a log that holds only the mark.
     //
     // The salts are read from the log's header, never from SQLite's index:
     // POSIX locks belong to a process and a file, so closing a descriptor of
@@ -288,9 +320,32 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
         // The mark's own commits come back through the hook.
         bool marking = false;
     };
+    database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    // A store without an identity (one of an earlier game) gets it now, and
+    // the file itself holds it before any log does: the file alone is what a
+    // log is judged against.
+    auto identity = identityOf(database);
+    if (!identity
+        && database.execute(std::string("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS ") + kIdentityTable
+                            + " (identity BLOB NOT NULL, logMark INTEGER NOT NULL DEFAULT 0); INSERT INTO "
+                            + kIdentityTable + " (identity) SELECT randomblob(16) WHERE NOT EXISTS (SELECT 1 FROM "
+                            + kIdentityTable + "); COMMIT")) {
+        database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        identity = identityOf(database);
+    } else if (!identity) {
+        database.execute("ROLLBACK");
+    }
     auto follower = std::make_shared<Follower>();
     SqliteDatabase* connection = &database;
-    const auto follow = [store, follower, connection] {
+    const std::string storeIdentity = identity ? identity->identity : "";
+    const auto mark = [connection, storeIdentity](const std::string& salts) {
+        if (storeIdentity.empty()) {
+            return connection->execute("PRAGMA application_id = " + std::to_string(applicationIdMarkOf(salts)));
+        }
+        return connection->execute(std::string("UPDATE ") + kIdentityTable
+                                   + " SET logMark = " + std::to_string(markOf(storeIdentity, salts)));
+    };
+    const auto follow = [store, follower, connection, mark] {
         if (follower->marking) {
             return;
         }
@@ -305,7 +360,7 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
                 }
                 salts = saltsOf(log);
             }
-            if (salts && connection->execute("PRAGMA application_id = " + std::to_string(markOf(*salts)))) {
+            if (salts && mark(*salts)) {
                 follower->marked = *salts;
             }
             follower->marking = false;
@@ -314,7 +369,6 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
             follower->recorded = *salts;
         }
     };
-    database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     follow();
     database.setCommitHook([follow](int) { follow(); });
 }
@@ -351,6 +405,28 @@ bool WriteAheadLogCheck::isHeldByAnotherProcess(const fs::path& sharedMemory)
     return held;
 }
 
+std::uintmax_t WriteAheadLogCheck::maxLogBytes(const fs::path& store)
+{
+    // The page size of the store's header (two bytes at 16, 1 for 65536);
+    // SQLite's default, which the game keeps, when the header is unreadable.
+    std::uintmax_t pageSize = 4096;
+    std::array<unsigned char, 18> header{};
+    std::ifstream in(store, std::ios::binary);
+    if (in.read(reinterpret_cast<char*>(header.data()), header.size())
+        && std::memcmp(header.data(), "SQLite format 3", 16) == 0) {
+        const std::uintmax_t stored = (std::uintmax_t{header[16]} << 8) | header[17];
+        if (stored == 1) {
+            pageSize = 65536;
+        } else if (stored >= 512 && (stored & (stored - 1)) == 0) {
+            pageSize = stored;
+        }
+    }
+    std::error_code error;
+    const std::uintmax_t storeBytes = fs::is_regular_file(store, error) ? fs::file_size(store, error) : 0;
+    const std::uintmax_t storePages = error ? 0 : (storeBytes + pageSize - 1) / pageSize;
+    return kLogHeaderSize + (pageSize + kFrameHeaderSize) * (kMaxLogFramesBeyondStore + 2 * storePages);
+}
+
 WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, const fs::path& workFolder,
                                                       std::string* reason)
 {
@@ -364,6 +440,15 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
         setReason(reason, "another program has the store open");
         return Verdict::InUse;
     }
+    // Longer than any log the game writes to this store: not copied for a
+    // trial, never applied.
+    const std::uintmax_t logBytes = fs::file_size(log, error);
+    if (const std::uintmax_t bound = maxLogBytes(store); !error && logBytes > bound) {
+        setReason(reason,
+                  "it is " + std::to_string(logBytes) + " bytes, more than the " + std::to_string(bound)
+                      + " bytes a log of this store can hold; it is not tried");
+        return Verdict::Foreign;
+    }
     const std::string salts = saltsOf(log).value_or("");
     if (isIndexed(store, salts)) {
         return Verdict::Belongs;
@@ -375,7 +460,7 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
     // A record naming another log is not enough to set this one aside: the
     // record may be an older one put back (a restore, a sync) while the log
     // is the game's own. The trial below decides, and then only a log whose
-    // frames carry its own mark is the store's.
+    // frames carry its mark for this store is the store's.
     const std::string notRecorded = "its salts are not those of the log the game last wrote to this store";
     const auto undecided = [&](const std::string& why) {
         setReason(reason, recorded ? notRecorded + ", and " + why : why);
@@ -386,10 +471,12 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
     // at the log nor writes anything beside the file.
     std::string failure;
     std::optional<std::int64_t> pagesAlone;
+    std::optional<StoreIdentity> identityAlone;
     {
         auto database = SqliteDatabase::open(store, SqliteDatabase::OpenMode::Immutable, &failure);
         if (database && integrityCheckPasses(*database)) {
             pagesAlone = pageCount(*database);
+            identityAlone = identityOf(*database);
         }
     }
     if (!pagesAlone) {
@@ -407,6 +494,7 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
     {
         auto database = SqliteDatabase::open(withLog, SqliteDatabase::OpenMode::ReadWrite, &failure);
         const auto pagesWithLog = database ? pageCount(*database) : std::nullopt;
+        const auto identityWithLog = database ? identityOf(*database) : std::nullopt;
         if (!database || !pagesWithLog) {
             why = "the store with the log cannot be read: " + (database ? database->errorMessage() : failure);
         } else if (!integrityCheckPasses(*database)) {
@@ -414,7 +502,14 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
         } else if (*pagesWithLog < *pagesAlone) {
             why = "the log would cut the store from " + std::to_string(*pagesAlone) + " to "
                 + std::to_string(*pagesWithLog) + " pages";
-        } else if (recorded && applicationId(*database) != markOf(salts)) {
+        } else if ((identityAlone ? identityAlone->identity : "")
+                   != (identityWithLog ? identityWithLog->identity : "")) {
+            // Written by the game, but to another store: one grown from the
+            // same seed passes every check above.
+            why = "its frames carry another store's identity";
+        } else if (recorded
+                   && (identityAlone ? identityWithLog->logMark != markOf(identityAlone->identity, salts)
+                                     : applicationId(*database) != applicationIdMarkOf(salts))) {
             // Sound, but not marked by the game: another copy of the same
             // store gone its own way.
             why = "its frames do not carry its mark";

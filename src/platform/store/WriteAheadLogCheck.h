@@ -15,23 +15,33 @@
 // chains over the header and every frame before it. Only the connections
 // writing that very log keep an index in step with it.
 //
-// Without the index, a record beside the store tells: the game marks each
-// log it starts from inside, with its first commits (the store's application
-// id set to a checksum of the log's salts), then writes the salts there,
-// before the log holds anything else. A log whose salts are the ones
-// recorded is the store's. One whose salts are not is tried: it is the
-// store's only when the trial passes and its frames carry its own mark (the
-// record was an older one put back by another program); otherwise it is
-// foreign even when it would leave a sound store (another copy of the same
-// store gone its own way). A record that is missing or fails its checksum
-// (altered by another program) says nothing: the trial alone decides.
+// Each store the game opens gets an identity once (random bytes in a table
+// of its own, in the file itself before any log holds it); copies and
+// restores of the store keep it, and two stores grown from the same seed
+// differ. The game marks each log it starts from inside, with its first
+// commits (a checksum of the identity and the log's salts, in the
+// identity's row), then records the salts beside the store, before the log
+// holds anything else. A log whose salts are the ones recorded is the
+// store's. Any other log is tried, and is foreign when its applied frames
+// carry another store's identity, even when it would leave a sound store. With
+// a record of another log, the log is the store's only when its frames also
+// carry its mark for this store (the record was an older one put back by
+// another program); otherwise it is another copy of the same store gone its
+// own way. A record that is missing or fails its checksum (altered by
+// another program) says nothing: the trial alone decides. A store of an
+// earlier game has no identity; its logs carry the store's application id
+// set to a checksum of their salts as their mark.
+//
+// A log longer than any the game writes to the store (maxLogBytes) is
+// foreign without a trial: it is neither copied nor applied.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-namespace quorvane {
+#include "platform/store/SqliteDatabase.h"
 
-class SqliteDatabase;
+namespace quorvane {
 
 class WriteAheadLogCheck {
 public:
@@ -56,6 +66,17 @@ public:
     // of the next one beside `store` and marks it, and again each time the
     // connection starts a log (which must be the store's, in log mode).
     static void recordOwnership(SqliteDatabase& database, const std::filesystem::path& store);
+
+    // The game checkpoints its log at SqliteDatabase::kAutoCheckpointFrames,
+    // so its log holds that many frames and the last transaction's, which
+    // writes each page of the store it leaves once (twice the store's pages
+    // allow a transaction that doubles it). Past that, this much room: 16,000
+    // frames of 4 KiB pages (66 MB), far more than any save of the game
+    // writes at once, and small enough to copy for a trial in well under a
+    // second.
+    static constexpr std::uintmax_t kMaxLogFramesBeyondStore = 16 * SqliteDatabase::kAutoCheckpointFrames;
+    // The most bytes a log of `store` holds, for its page size and length.
+    static std::uintmax_t maxLogBytes(const std::filesystem::path& store);
 
     static std::filesystem::path logPath(const std::filesystem::path& store);
     // The record of the salts of the log the game last wrote.

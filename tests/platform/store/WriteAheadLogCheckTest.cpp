@@ -54,12 +54,25 @@ protected:
             rows += "INSERT INTO note VALUES ('note " + std::to_string(i) + "');";
         }
         ASSERT_TRUE(database->execute(rows + "COMMIT;", &error)) << error;
+        database.reset();
+        // The seed of every install; this store is one the game has opened.
+        seed = bytesOf(store);
+        openedByGame(store);
+    }
+
+    // The game's first open gives a store its identity.
+    static void openedByGame(const fs::path& file)
+    {
+        std::string error;
+        auto database = SqliteDatabase::open(file, SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database) << error;
+        WriteAheadLogCheck::recordOwnership(*database, file);
     }
 
     // A session on `file` that adds `count` notes and is killed: `file` is
     // put back as it was before them. The game's connection records and
     // marks its log; another program's does neither.
-    static Killed killedSession(const fs::path& file, int count, bool game)
+    static Killed killedSession(const fs::path& file, int count, bool game, const std::string& thenAnother = "")
     {
         const std::string before = bytesOf(file);
         std::string error;
@@ -72,6 +85,11 @@ protected:
         for (int i = 0; i < count; ++i) {
             EXPECT_TRUE(database->execute("INSERT INTO note VALUES ('later " + std::to_string(i) + "')", &error))
                 << error;
+        }
+        if (!thenAnother.empty()) {
+            // Not the last connection: its close leaves the log as it is.
+            auto another = SqliteDatabase::open(file, SqliteDatabase::OpenMode::ReadWrite, &error);
+            EXPECT_TRUE(another && another->execute(thenAnother, &error)) << error;
         }
         Killed killed{bytesOf(WriteAheadLogCheck::logPath(file)), bytesOf(WriteAheadLogCheck::sharedMemoryPath(file)),
                       bytesOf(WriteAheadLogCheck::ownerPath(file))};
@@ -89,7 +107,22 @@ protected:
         return other;
     }
 
+    // Another install's store: the same seed, opened by its own game.
+    fs::path otherInstall()
+    {
+        const fs::path other = environment().rootDirectory() / "install" / store.filename();
+        fs::create_directories(other.parent_path());
+        putBytes(other, seed);
+        for (const fs::path& file : {WriteAheadLogCheck::logPath(other), WriteAheadLogCheck::sharedMemoryPath(other),
+                                     WriteAheadLogCheck::ownerPath(other)}) {
+            fs::remove(file);
+        }
+        openedByGame(other);
+        return other;
+    }
+
     fs::path store;
+    std::string seed;
 };
 
 TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkNamesIt)
@@ -157,10 +190,45 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkN
              return Beside{killedSession(shorter, 3, true).log, "", earlier};
          },
          Verdict::Foreign, "its salts are not those"},
-        // A store of an earlier game: no record, no mark; the trial alone.
         {"an unmarked sound log, no record",
          [&] {
              return Beside{killedSession(store, 5, false).log, "", ""};
+         },
+         Verdict::Belongs},
+        // A store of an earlier game: no identity, no record, no mark; the
+        // trial alone.
+        {"an unmarked sound log of a store without an identity, no record",
+         [&] {
+             putBytes(store, seed);
+             return Beside{killedSession(store, 5, false).log, "", ""};
+         },
+         Verdict::Belongs},
+        // Every check of the trial passes: the same seed, the same pages.
+        {"the game's log of another install's store beside this store's record",
+         [&] {
+             const Killed own = killedSession(store, 5, true);
+             return Beside{killedSession(otherInstall(), 1, true).log, "", own.record};
+         },
+         Verdict::Foreign, "another store's identity"},
+        {"the game's log of another install's store, no record",
+         [&] {
+             return Beside{killedSession(otherInstall(), 1, true).log, "", ""};
+         },
+         Verdict::Foreign, "another store's identity"},
+        {"the game's log of another install beside a store without an identity",
+         [&] {
+             const fs::path other = otherInstall();
+             putBytes(store, seed);
+             return Beside{killedSession(other, 1, true).log, "", ""};
+         },
+         Verdict::Foreign, "another store's identity"},
+        // Any program may write the application id; the game's own log stays
+        // its own after one did, whatever an older record says.
+        {"the game's log with another program's frame after it, beside an earlier record",
+         [&] {
+             const std::string earlier = killedSession(store, 0, true).record;
+             const Killed killed = killedSession(store, 5, true, "PRAGMA application_id = 12345");
+             return Beside{killed.log, "", earlier};
          },
          Verdict::Belongs},
     };
@@ -184,10 +252,60 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkN
             putBytes(WriteAheadLogCheck::ownerPath(store), beside.record);
         }
 
+        const std::string judged = bytesOf(store);
         std::string reason;
         EXPECT_EQ(WriteAheadLogCheck::check(store, documentsDirectory(), &reason), c.verdict) << reason;
         EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
-        EXPECT_EQ(bytesOf(store), original) << "judging writes nothing to the store";
+        EXPECT_EQ(bytesOf(store), judged) << "judging writes nothing to the store";
+    }
+}
+
+// A log longer than any the game writes to the store is refused before
+// anything copies or applies it, even one its record names; what is left in
+// the folder shows nothing of its length was written.
+TEST_F(WriteAheadLogCheckTest, ALogLongerThanTheGameWritesIsRefusedUncopied)
+{
+    using Verdict = WriteAheadLogCheck::Verdict;
+    const std::uintmax_t bound = WriteAheadLogCheck::maxLogBytes(store);
+    // The bound allows the checkpoint's frames, the store twice over, and room.
+    EXPECT_GT(bound, (4096u + 24u) * 1000u + 2 * fs::file_size(store));
+    struct Case {
+        const char* name;
+        std::uintmax_t bytes;
+        Verdict verdict;
+    };
+    const std::vector<Case> cases = {
+        {"as long as the bound", bound, Verdict::Belongs},
+        {"a byte longer", bound + 1, Verdict::Foreign},
+        {"6 GiB", std::uintmax_t{6} << 30, Verdict::Foreign},
+    };
+    const std::string original = bytesOf(store);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putBytes(store, original);
+        const Killed killed = killedSession(store, 5, true);
+        const fs::path log = WriteAheadLogCheck::logPath(store);
+        putBytes(log, killed.log);
+        putBytes(WriteAheadLogCheck::ownerPath(store), killed.record);
+        fs::remove(WriteAheadLogCheck::sharedMemoryPath(store));
+        // Sparse: a valid header, then nothing written.
+        ASSERT_EQ(::truncate(log.c_str(), static_cast<off_t>(c.bytes)), 0);
+
+        std::string reason;
+        EXPECT_EQ(WriteAheadLogCheck::check(store, documentsDirectory(), &reason), c.verdict) << reason;
+        if (c.verdict == Verdict::Foreign) {
+            EXPECT_NE(reason.find(std::to_string(c.bytes) + " bytes, more than the " + std::to_string(bound)),
+                      std::string::npos)
+                << reason;
+        }
+        std::uintmax_t written = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(documentsDirectory())) {
+            if (entry.is_regular_file() && entry.path() != log) {
+                written += entry.file_size();
+            }
+        }
+        EXPECT_LT(written, 1024u * 1024u) << "nothing of the log's length is copied";
+        fs::remove(log);
     }
 }
 
