@@ -20,6 +20,12 @@ set(QUORVANE_LIBRARY_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity source 
 # a headless game run of the debug build spent most of its time drawing.
 set(QUORVANE_SANITIZED_FRAME_OPTIMIZATION -O1 CACHE STRING
   "Optimisation of the per-frame libraries in the sanitized debug build (-O0 for none)")
+# Debug information of the test programs' own sources. Line tables (-g1)
+# are all a sanitizer report or a GoogleTest failure needs to name a file
+# and line; full information (-g), the variables' locations and types, cost
+# most of a test source's code generation. -g gives it back for a debugger.
+set(QUORVANE_TEST_DEBUG_INFO -g1 CACHE STRING
+  "Debug information of the test programs in builds with debug information (-g for full)")
 
 # Headers every library's sources see through its precompiled header: the
 # standard library parts the code uses everywhere, the logger and JSON
@@ -79,16 +85,30 @@ function(quorvane_tests name folder)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} quorvane_testsupport GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
+  # The sources are compiled as an object library of their own, so that they
+  # wait only for the precompiled header: what the program needs at run time
+  # (the game, its bundle, the seed store) holds back its link alone. With
+  # the dependencies on the program itself, ninja started the game's tests'
+  # sources only once the whole game was built, the longest compiles last.
+  # Definitions given to the program later reach its sources through
+  # COMPILE_DEFINITIONS.
+  set(objects ${name}_objects)
+  add_library(${objects} OBJECT ${sources})
+  target_include_directories(${objects} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${objects} PUBLIC ${ARG_LIBS} quorvane_testsupport GTest::gtest GTest::gmock)
+  target_compile_definitions(${objects} PRIVATE
     QUORVANE_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    QUORVANE_TEST_BUNDLE="${CMAKE_BINARY_DIR}/bundle")
-  quorvane_speed_up(${name} "${QUORVANE_TEST_PCH}" test)
+    QUORVANE_TEST_BUNDLE="${CMAKE_BINARY_DIR}/bundle"
+    $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+  # After the configuration's -g, so it wins; every test program alike, as
+  # they share one precompiled header.
+  target_compile_options(${objects} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:${QUORVANE_TEST_DEBUG_INFO}>)
+  quorvane_speed_up(${objects} "${QUORVANE_TEST_PCH}" test)
   if(QUORVANE_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORVANE_UNITY_BATCH_SIZE})
+    quorvane_unity(${objects} "${sources}" ${QUORVANE_UNITY_BATCH_SIZE})
   endif()
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE ${objects})
   add_dependencies(${name} quorvane_bundle)
   if(TARGET quorvane_seed)
     add_dependencies(${name} quorvane_seed)
@@ -104,6 +124,20 @@ function(quorvane_tests name folder)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1"
     ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=1" TIMEOUT 300 COST ${ARG_COST})
+endfunction()
+
+# A unity build of at most <most> sources to a unity source, the sources
+# shared out evenly: 18 sources are two of 9, not 16 and 2, so a 2-core build
+# does not end on one long unity source beside an idle core. The number of
+# unity sources, and so the templates generated again in each, stays the same.
+function(quorvane_unity target sources most)
+  list(LENGTH sources count)
+  math(EXPR batches "(${count} + ${most} - 1) / ${most}")
+  if(batches LESS 1)
+    set(batches 1)
+  endif()
+  math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
 endfunction()
 
 # The precompiled header of a group of targets ("library" or "test"): the

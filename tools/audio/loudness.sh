@@ -26,11 +26,13 @@ case $kind in
 esac
 ceiling_peak=-1
 
-stats=$(sox "$input" -n stats 2>&1)
-rms=$(awk '/^RMS lev dB/ { print $4 }' <<< "$stats")
-peak=$(awk '/^Pk lev dB/ { print $4 }' <<< "$stats")
-gain=$(awk -v rms="$rms" -v peak="$peak" -v target="$target_rms" -v ceiling="$ceiling_peak" \
-    'BEGIN { g = target - rms; if (peak + g > ceiling) { g = ceiling - peak }; printf "%.2f", g }')
+# One awk reads both levels and works out the gain: every voice, effect and
+# loop passes through here, and on a busy machine each process started
+# costs more than its work.
+gain=$(sox "$input" -n stats 2>&1 | awk -v target="$target_rms" -v ceiling="$ceiling_peak" '
+    /^RMS lev dB/ { rms = $4 }
+    /^Pk lev dB/ { peak = $4 }
+    END { g = target - rms; if (peak + g > ceiling) { g = ceiling - peak }; printf "%.2f", g }')
 # -R seeds the dither alike every time: a rebuild makes the same file, and the
 # voice check (voice-check) the same figures.
 sox -R "$input" -b 16 "$output" gain "$gain"
