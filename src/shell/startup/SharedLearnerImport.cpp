@@ -19,7 +19,6 @@
 #include "data/util/DeviceRegionUtil.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/Pasteboard.h"
-#include "platform/foundation/StopRequest.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/KeyPath.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -31,7 +30,8 @@ using configuration::AppConfiguration;
 using configuration::ConfigurationKeys;
 using configuration::StudentRecord;
 
-SharedLearnerImport::SharedLearnerImport(std::function<void()> goHomeNow) : goHome(std::move(goHomeNow))
+SharedLearnerImport::SharedLearnerImport(std::function<void()> goHomeNow, std::function<bool()> stopAskedNow)
+    : goHome(std::move(goHomeNow)), stopAsked(std::move(stopAskedNow))
 {}
 
 void SharedLearnerImport::run()
@@ -41,7 +41,7 @@ void SharedLearnerImport::run()
     }
 
     // Stopping: the list is read and imported at the next start instead.
-    if (StopRequest::isRequested()) {
+    if (stopAsked && stopAsked()) {
         spdlog::info("The shared learner list is not read: the game is stopping");
         return;
     }
@@ -167,7 +167,7 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
             }
             spdlog::info("Imported {} new learners from the shared list so far", imported);
         }
-        if (batch->size() == 0 && StopRequest::isRequested()) {
+        if (batch->size() == 0 && stopAsked && stopAsked()) {
             spdlog::info("The shared learner import stops at a stop request after {} of {} records; the rest "
                          "are imported at the next start",
                          walked, records.size());

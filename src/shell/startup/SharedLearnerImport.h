@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "configuration/json/exception.h"
+#include "platform/foundation/StopRequest.h"
 
 namespace quorvane {
 
@@ -39,7 +40,10 @@ public:
     static constexpr std::size_t kLearnersPerSave = 250;
 
     // `goHome` leaves whatever screen is running for the home screen, at once.
-    explicit SharedLearnerImport(std::function<void()> goHome);
+    // `stopAsked` answers whether the game is stopping (by default the
+    // process's StopRequest): asked before the list is read and after each save.
+    explicit SharedLearnerImport(std::function<void()> goHome,
+                                 std::function<bool()> stopAsked = StopRequest::isRequested);
 
     void run();
 
@@ -64,6 +68,7 @@ private:
     static std::string describe(const json::exception& error);
 
     std::function<void()> goHome;
+    std::function<bool()> stopAsked;
 };
 
 } // namespace quorvane
