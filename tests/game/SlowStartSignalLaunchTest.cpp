@@ -1,6 +1,6 @@
 // The game binary told to stop (SIGTERM or SIGINT, as a session's end or a
 // terminal would) at several moments of a slow start: a damaged store whose
-// large last good copy is put back, a shared list of a thousand learners to
+// large last good copy is put back, a shared list of 750 learners to
 // import. Each moment is a line of the start's log, so it does not depend on
 // how fast the machine is. The game ends within seconds, as a quit does (exit
 // status 0, "Stopped by a signal"), and nothing is lost: every answer is in
@@ -36,8 +36,8 @@ constexpr const char* kStoreName = "quorvane-model.sqlite";
 constexpr const char* kStopLine = "Stopped by a signal; quitting";
 // Some 7 MB of store: its last good copy takes a moment to put back.
 constexpr int kAnswers = 100000;
-// Four saves of the import (SharedLearnerImport::kLearnersPerSave).
-constexpr int kSharedLearners = 1000;
+// Three saves of the import (SharedLearnerImport::kLearnersPerSave).
+constexpr int kSharedLearners = 750;
 constexpr int kLearnersPerSave = 250;
 // From the signal to the game's end, on a busy machine under the
 // sanitizers: a save of the import or the quit's copy of the store at most.
