@@ -1,6 +1,7 @@
 // The game executable: everything from the command line to the end of the
 // game is GameStartup's, in launch order.
 #include "game/GameStartup.h"
+#include "platform/foundation/StopRequest.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // In the sanitizer build, the desktop bus library that SDL opens for a real
@@ -13,5 +14,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    // Before anything slow: a stop asked during the start is kept and acted on.
+    quorvane::StopRequest::catchSignals();
     return quorvane::GameStartup::run(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
 #include "analytics/AnalyticsRegistration.h"
@@ -89,6 +90,9 @@ int GameStartup::run(int argc, char** argv)
         break;
     }
     HeapRelease::keepLargeBlocksMapped();
+    // main caught SIGINT and SIGTERM; SDL puts its own handlers only over the
+    // default ones, and with this not at all (nor in the OpenGL probe's copy).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const CommandLineOptions& options = commandLine.options;
     if (!options.headless && !DisplayAvailability::hasDisplay()) {
         std::cerr << kProgramName << ": " << DisplayAvailability::kNoDisplayMessage << "\n";

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -245,7 +251,7 @@ TEST_F(SharedLearnerImportTest, MixedCaseNamesSurviveImportShareBackAndReimport)
     EXPECT_EQ(configuration::AppConfiguration::getInstance().getStudents().size(), names.size());
 }
 
-TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInOneSave)
+TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInSavesOfManyLearners)
 {
     constexpr int kLearners = 10000;
     std::vector<StudentRecord> records;
@@ -268,7 +274,12 @@ TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInOneSav
     import();
     sqlite3_commit_hook(handle, nullptr, nullptr);
 
-    EXPECT_EQ(commits, 1);
+    // A save per kLearnersPerSave new learners (a stop waits for one, not
+    // for the whole list), and the few of the deletion of a saved learner;
+    // never one per learner.
+    constexpr int kSaves = kLearners / static_cast<int>(SharedLearnerImport::kLearnersPerSave);
+    EXPECT_GE(commits, kSaves);
+    EXPECT_LE(commits, kSaves + 10);
     const auto all = StudentFacade::getSharedInstance().fetchAllStudents();
     EXPECT_EQ(all.size(), static_cast<std::size_t>(kLearners - 1));
     std::set<std::string> distinct;
@@ -286,6 +297,55 @@ TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInOneSav
 
     restartStore();
     EXPECT_EQ(StudentFacade::getSharedInstance().count(), static_cast<std::size_t>(kLearners - 1));
+}
+
+// A stop asked while a long list is imported ends the import at the next
+// whole save: what is saved is whole learners, a save's worth at a time, and
+// the rest comes at the next start.
+TEST_F(SharedLearnerImportTest, AStopAskedDuringTheImportEndsItAfterAWholeSave)
+{
+    constexpr int kLearners = 1000;
+    constexpr int kPerSave = static_cast<int>(SharedLearnerImport::kLearnersPerSave);
+    std::vector<StudentRecord> records;
+    for (int i = 1; i <= kLearners; ++i) {
+        records.push_back(record("Learner " + std::to_string(i), "KG"));
+    }
+    shareList(records);
+    struct Case {
+        const char* name;
+        // The store's commits before the stop is asked: 0, before the import.
+        int commitsBeforeTheStop;
+        int imported;
+    };
+    // Each start imports from where the last one stopped.
+    const std::vector<Case> cases = {
+        {"asked before the import", 0, 0},
+        {"asked during the first save", 1, kPerSave},
+        {"asked during the second save", 2, 3 * kPerSave},
+        {"not asked", -1, kLearners},
+    };
+    sqlite3* handle = CoreDataStore::defaultStore().persistentStoreCoordinator(false)->database().handle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int commits = 0;
+        sqlite3_commit_hook(
+            handle,
+            [](void* counter) {
+                ++*static_cast<int*>(counter);
+                return 0;
+            },
+            &commits);
+        test::LogCapture log;
+        SharedLearnerImport([] {}, [&] { return commits >= c.commitsBeforeTheStop && c.commitsBeforeTheStop >= 0; })
+            .run();
+        sqlite3_commit_hook(handle, nullptr, nullptr);
+        EXPECT_EQ(StudentFacade::getSharedInstance().count(), static_cast<std::size_t>(c.imported));
+        EXPECT_EQ(StudentLevel::countOfEntities(), static_cast<std::size_t>(c.imported)) << "each learner saved whole";
+        const auto lines = log.lines();
+        EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                              [](const std::string& line) { return line.find("stop") != std::string::npos; }),
+                  c.imported < kLearners);
+    }
 }
 
 TEST_F(SharedLearnerImportTest, ThePlayingLearnerIsSentHomeBeforeItsRowsAreDeleted)

@@ -20,6 +20,7 @@
 #include "platform/app/ShareAction.h"
 #include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/StopRequest.h"
 #include "platform/foundation/Utf8.h"
 
 extern char** environ;
@@ -319,6 +320,8 @@ WebPageOpener::Launch WebPageOpener::launchDetached(const std::vector<std::strin
                 ::close_range(3, static_cast<unsigned>(writer) - 1, 0);
             }
             ::close_range(static_cast<unsigned>(writer) + 1, ~0U, 0);
+            // It ends on a stop signal, which the game's handler would only note.
+            StopRequest::restoreDefaultHandlers();
             struct sigaction ignore = {};
             ignore.sa_handler = SIG_IGN;
             ::sigaction(SIGPIPE, &ignore, nullptr);

@@ -1,7 +1,6 @@
 #include "platform/engine/EngineRunner.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -16,46 +15,12 @@
 #include "platform/engine/sdl/HeadlessBackend.h"
 #include "platform/engine/sdl/SdlBackend.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/StopRequest.h"
 
 namespace quorvane {
 
 namespace {
 constexpr double kPlaceholderFontSize = 96.0;
-
-// Set by SIGINT or SIGTERM while the loop runs; the loop ends at its next frame.
-volatile std::sig_atomic_t stopRequested = 0;
-
-void requestStop(int)
-{
-    stopRequested = 1;
-}
-
-// Installs the stop handlers for the loop's lifetime and puts the earlier
-// ones (SDL's, or the default) back afterwards.
-class StopSignals {
-public:
-    StopSignals()
-    {
-        stopRequested = 0;
-        struct sigaction action {};
-        action.sa_handler = requestStop;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previousInterrupt);
-        sigaction(SIGTERM, &action, &previousTerminate);
-    }
-    ~StopSignals()
-    {
-        sigaction(SIGINT, &previousInterrupt, nullptr);
-        sigaction(SIGTERM, &previousTerminate, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction previousInterrupt {};
-    struct sigaction previousTerminate {};
-};
-
 } // namespace
 
 EngineRunner::EngineRunner(Options runOptions) : options(std::move(runOptions))
@@ -121,17 +86,18 @@ int EngineRunner::run()
         return kExitFailure;
     }
     lifecycle.becomeActive();
-    {
+    // main catches the signals from its first line; a stop asked during the
+    // start skips the loop.
+    if (!StopRequest::isRequested()) {
         // Game time or real time, a stop ends the loop at its next frame and
         // the game quits as it does when the time is up.
-        StopSignals signals;
         if (options.headless && options.seconds) {
             runInGameTime(*options.seconds);
         } else {
             runInRealTime();
         }
     }
-    if (stopRequested != 0) {
+    if (StopRequest::isRequested()) {
         spdlog::info("Stopped by a signal; quitting");
     }
     const bool screenshotWritten = !options.screenshot || writeScreenshot();
@@ -144,7 +110,7 @@ void EngineRunner::runInGameTime(double seconds)
     // No window to keep in step with: game time runs as fast as frames can be
     // made, on a manual clock (the one installed already, in tests).
     Director& director = Director::getSharedInstance();
-    const auto stopped = [] { return stopRequested != 0; };
+    const auto stopped = [] { return StopRequest::isRequested(); };
     if (dynamic_cast<ManualClock*>(&Clock::current()) != nullptr) {
         director.advance(seconds, stopped);
         return;
@@ -159,7 +125,7 @@ void EngineRunner::runInRealTime()
     Director& director = Director::getSharedInstance();
     const double start = Clock::current().now();
     double nextFrame = start;
-    while (backend->pollEvents(director) && stopRequested == 0) {
+    while (backend->pollEvents(director) && !StopRequest::isRequested()) {
         director.mainLoop();
         const double now = Clock::current().now();
         if (options.seconds && now - start >= *options.seconds) {

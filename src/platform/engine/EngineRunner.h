@@ -55,8 +55,8 @@ public:
     // Who hears the lifecycle (held weakly); set before run().
     void setLifecycleListener(std::weak_ptr<ApplicationLifecycleListener> listener);
     ApplicationLifecycle& getLifecycle() { return lifecycle; }
-    // Runs until the window closes, a SIGINT or SIGTERM arrives or the time
-    // is up, then writes the screenshot and terminates the application;
+    // Runs until the window closes, a stop is asked (StopRequest: SIGINT or
+    // SIGTERM, before the loop or during it) or the time is up, then writes the screenshot and terminates the application;
     // answers the process's exit code.
     int run();
 

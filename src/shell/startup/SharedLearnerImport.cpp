@@ -1,5 +1,6 @@
 #include "shell/startup/SharedLearnerImport.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +30,8 @@ using configuration::AppConfiguration;
 using configuration::ConfigurationKeys;
 using configuration::StudentRecord;
 
-SharedLearnerImport::SharedLearnerImport(std::function<void()> goHomeNow) : goHome(std::move(goHomeNow))
+SharedLearnerImport::SharedLearnerImport(std::function<void()> goHomeNow, std::function<bool()> stopAskedNow)
+    : goHome(std::move(goHomeNow)), stopAsked(std::move(stopAskedNow))
 {}
 
 void SharedLearnerImport::run()
@@ -38,6 +40,11 @@ void SharedLearnerImport::run()
         return;
     }
 
+    // Stopping: the list is read and imported at the next start instead.
+    if (stopAsked && stopAsked()) {
+        spdlog::info("The shared learner list is not read: the game is stopping");
+        return;
+    }
     AppConfiguration& configuration = AppConfiguration::getInstance();
     std::vector<StudentRecord> records;
     // A shared list that cannot be read must not stop the game from starting:
@@ -123,13 +130,50 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
         }
     }
     std::unordered_map<std::string, std::shared_ptr<Grade>> grades;
-    StudentBatch batch(context);
+    auto batch = std::make_unique<StudentBatch>(context);
     Session& session = Session::getSharedInstance();
     bool loggedIn = session.isStudentLoggedIn();
     std::shared_ptr<Student> toLogIn;
     bool deletedAny = false;
+    std::size_t imported = 0;
+    std::size_t walked = 0;
+
+    // One save: the batch's learners and the deletions met since the last.
+    const auto saveBatch = [&]() {
+        std::string error;
+        const std::size_t created = batch->size();
+        bool saved = true;
+        if (created > 0) {
+            saved = batch->save(&error);
+        } else if (deletedAny) {
+            saved = context->save(&error);
+        }
+        if (!saved) {
+            spdlog::error("The shared learner list could not be saved into the store: {}", error);
+            return false;
+        }
+        imported += created;
+        deletedAny = false;
+        batch = std::make_unique<StudentBatch>(context);
+        return true;
+    };
 
     for (const StudentRecord& record : records) {
+        // Between whole saves only: what is saved is whole, the rest of the
+        // list is met again at the next start.
+        if (batch->size() >= kLearnersPerSave) {
+            if (!saveBatch()) {
+                return;
+            }
+            spdlog::info("Imported {} new learners from the shared list so far", imported);
+        }
+        if (batch->size() == 0 && stopAsked && stopAsked()) {
+            spdlog::info("The shared learner import stops at a stop request after {} of {} records; the rest "
+                         "are imported at the next start",
+                         walked, records.size());
+            break;
+        }
+        ++walked;
         // Logins are stored lower-cased; the shared list keeps names as typed.
         const std::string login = Student::lowercaseLogin(record.name);
         const auto known = learners.find(login);
@@ -141,7 +185,7 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
             if (known == learners.end()) {
                 continue;
             }
-            if (batch.remove(known->second)) {
+            if (batch->remove(known->second)) {
                 learners.erase(known);
                 continue;
             }
@@ -163,7 +207,7 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
         if (!student) {
             // Created with the name as the list gives it, so sharing it back
             // matches this record exactly.
-            student = batch.add(record.name, grade->second);
+            student = batch->add(record.name, grade->second);
             if (student) {
                 learners.emplace(login, student);
             }
@@ -174,20 +218,11 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
         }
     }
 
-    std::string error;
-    const std::size_t created = batch.size();
-    bool saved = true;
-    if (created > 0) {
-        saved = batch.save(&error);
-    } else if (deletedAny) {
-        saved = context->save(&error);
-    }
-    if (!saved) {
-        spdlog::error("The shared learner list could not be saved into the store: {}", error);
+    if (!saveBatch()) {
         return;
     }
-    if (created > 0) {
-        spdlog::info("Imported {} new learners from the shared list", created);
+    if (imported > 0) {
+        spdlog::info("Imported {} new learners from the shared list", imported);
     }
     if (toLogIn && toLogIn->managedObjectContext()) {
         session.beginSessionFor(*toLogIn);

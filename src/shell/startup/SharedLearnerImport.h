@@ -3,10 +3,12 @@
 // game, at launch and at every return to the foreground: learners deleted
 // elsewhere are deleted here (a learner who is playing is first sent home),
 // new ones are created with their grade and their name as the list gives
-// it, all in one save, the first active one is logged in when nobody is; then the parent's report subscription follows the shared
+// it, kLearnersPerSave to a save, the first active one is logged in when
+// nobody is; then the parent's report subscription follows the shared
 // address: a removal there forgets it (anywhere), a new address is signed
 // up (India only); outside India the stored subscription is kept. Run by the
 // application controller on the main thread.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "configuration/json/exception.h"
+#include "platform/foundation/StopRequest.h"
 
 namespace quorvane {
 
@@ -32,9 +35,15 @@ public:
     // settings: a list refused at one start is an error once, then a plain
     // line at the starts that find it unchanged.
     static constexpr const char* kRefusedListKey = "SharedLearnerListRefused";
+    // New learners saved in one transaction: a stop asked during the import
+    // of thousands waits for one save, a second or two under the sanitizers.
+    static constexpr std::size_t kLearnersPerSave = 250;
 
     // `goHome` leaves whatever screen is running for the home screen, at once.
-    explicit SharedLearnerImport(std::function<void()> goHome);
+    // `stopAsked` answers whether the game is stopping (by default the
+    // process's StopRequest): asked before the list is read and after each save.
+    explicit SharedLearnerImport(std::function<void()> goHome,
+                                 std::function<bool()> stopAsked = StopRequest::isRequested);
 
     void run();
 
@@ -42,8 +51,9 @@ public:
     static std::shared_ptr<Grade> fetchGradeInformationFor(const std::string& code);
 
 private:
-    // Walks the list in order and saves what it changed once: new learners
-    // in one batch, deleted ones with them; then logs the first active
+    // Walks the list in order and saves what it changed a batch at a time:
+    // new learners, deleted ones with them; a stop request ends the walk
+    // after a whole save (the rest waits for the next start). Then logs the first active
     // learner in when nobody was.
     void importRecords(const std::vector<configuration::StudentRecord>& records);
     void deleteLearner(const std::shared_ptr<Student>& student);
@@ -58,6 +68,7 @@ private:
     static std::string describe(const json::exception& error);
 
     std::function<void()> goHome;
+    std::function<bool()> stopAsked;
 };
 
 } // namespace quorvane

@@ -1,9 +1,21 @@
 // The headless run of the game executable.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
 #include "platform/engine/EngineRunner.h"
 #include "platform/engine/Label.h"
+#include "platform/foundation/StopRequest.h"
 #include "support/EngineTest.h"
+#include "support/LogCapture.h"
 
 namespace quorvane {
 namespace {
@@ -41,6 +53,50 @@ TEST_F(EngineRunnerTest, HeadlessRunForSecondsWritesTheLastFrame)
         white += (c.r > 0.95 && c.g > 0.95 && c.b > 0.95) ? 1 : 0;
     }
     EXPECT_GT(white, 20);
+}
+
+// A stop asked while the game was starting, after SDL's events had started
+// (SDL used to take the signals then), ends the run before its first frame,
+// as a quit: the loop no longer forgets what was asked before it. In a forked
+// copy of the test program, whose handlers and request are its own.
+TEST_F(EngineRunnerTest, AStopAskedBeforeTheLoopEndsTheRunBeforeItsFirstFrame)
+{
+    enum Ending { kQuitAtOnce, kNoSdlEvents, kRunFailed, kLoopRan, kNotLogged };
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = fork();
+        if (child == 0) {
+            StopRequest::catchSignals();
+            if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+                std::_Exit(kNoSdlEvents);
+            }
+            raise(signal);
+            EngineRunner::Options options;
+            options.headless = true;
+            options.seconds = 600.0;
+            EngineRunner runner(options);
+            if (!runner.start()) {
+                std::_Exit(kRunFailed);
+            }
+            director().runWithScene(EngineRunner::createPlaceholderScene());
+            const double start = clock().now();
+            test::LogCapture log;
+            if (runner.run() != EngineRunner::kExitSuccess) {
+                std::_Exit(kRunFailed);
+            }
+            if (clock().now() != start || director().getTotalFrames() != 0) {
+                std::_Exit(kLoopRan);
+            }
+            const auto lines = log.lines();
+            std::_Exit(std::find(lines.begin(), lines.end(), "Stopped by a signal; quitting") == lines.end()
+                           ? kNotLogged
+                           : kQuitAtOnce);
+        }
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), kQuitAtOnce);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "platform/engine/sdl/OpenGlProbe.h"
+#include "platform/foundation/StopRequest.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -116,6 +118,42 @@ TEST_F(OpenGlProbeTest, AProbeNotAskedEndsWithoutAsking)
     EXPECT_FALSE(std::filesystem::exists(idFile)) << "the driver was asked";
     // Without a probe there is no answer, at once.
     EXPECT_EQ(OpenGlProbe::answer(), std::nullopt);
+}
+
+// The game catches SIGINT and SIGTERM from its first line, only to note a
+// stop; the probe, forked after, must still end on them, as a process given
+// the signal by its terminal or its session does.
+TEST_F(OpenGlProbeTest, AProbeForkedAfterTheGameCaughtTheSignalsEndsOnThem)
+{
+    const auto idFile = temporaryDirectory() / "probe-id";
+    StopRequest::catchSignals();
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove(idFile);
+        ASSERT_TRUE(OpenGlProbe::forkWaiting(noting(idFile, []() -> std::string {
+            for (;;) {
+                pause();
+            }
+        })));
+        OpenGlProbe::start();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (probeId(idFile) <= 0 && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const pid_t pid = probeId(idFile);
+        ASSERT_GT(pid, 0);
+        kill(pid, signal);
+        siginfo_t ending{};
+        while (std::chrono::steady_clock::now() < limit
+               && waitid(P_PID, static_cast<id_t>(pid), &ending, WEXITED | WNOWAIT | WNOHANG) == 0
+               && ending.si_pid == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(ending.si_code, CLD_KILLED) << "the probe is still running or ended otherwise";
+        EXPECT_EQ(ending.si_status, signal);
+        OpenGlProbe::cancel();
+    }
+    StopRequest::restoreDefaultHandlers();
 }
 
 TEST_F(OpenGlProbeTest, NoProbeIsForkedBesideOtherThreads)

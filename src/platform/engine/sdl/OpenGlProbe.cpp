@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/foundation/StopRequest.h"
+
 namespace quorvane {
 
 namespace {
@@ -117,6 +119,8 @@ bool OpenGlProbe::forkWaiting(Asking asking)
     }
     const pid_t child = fork();
     if (child == 0) {
+        // The game's handlers only note a stop; the probe must end at once.
+        StopRequest::restoreDefaultHandlers();
         close(askingEnds[1]);
         close(answeringEnds[0]);
         serveProbe(askingEnds[0], answeringEnds[1], asking);
