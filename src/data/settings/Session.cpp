@@ -37,10 +37,11 @@ SessionStandIn& sessionStandIn()
 const Session::Learner* sessionStandInLearner()
 {
     const CoreDataStore& store = CoreDataStore::defaultStore();
+    SessionStandIn& standIn = sessionStandIn();
     if (store.isFolderOwnStore()) {
+        standIn.store = nullptr;
         return nullptr;
     }
-    SessionStandIn& standIn = sessionStandIn();
     if (standIn.store != &store) {
         // Nobody has played on this stand-in yet: the settings' learner
         // may not be in it, so nobody is logged in.
