@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the shared learner list's reader, as text and as
 // the base64 a pasteboard holds. A list it accepts holds only names and
-// grades within their bounds, and must write back to text that reads as the
-// same records, none refused; anything else must be one of the json
-// reader's exceptions. A crash or a sanitizer report fails.
+// grades within their bounds and free of control characters, and must
+// write back to text that reads as the same records, none refused; anything
+// else must be one of the json reader's exceptions. A crash or a sanitizer report fails.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +29,7 @@ void readList(const std::string& text)
         std::abort();
     }
     for (const StudentRecord& record : records) {
-        if (record.name.size() > StudentRecord::kMaxNameBytes || record.grade.size() > StudentRecord::kMaxGradeBytes) {
+        if (!StudentRecord::isWithinBounds(record)) {
             std::abort();
         }
     }

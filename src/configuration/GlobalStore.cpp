@@ -22,13 +22,14 @@ std::optional<std::string> readGlobalValue(const std::string& name, std::uintmax
         return std::nullopt;
     }
     if (!Utf8::isValid(reading.bytes)) {
-        // Read again for every use of the value; named once.
+        // Read again for every use of the value; named once. Unreadable, not
+        // empty: a learner list read as empty would empty this app's copy.
         constexpr const char* trouble = "is not UTF-8 text";
         if (Pasteboard::isNewTrouble(pasteboard->filePath(), trouble)) {
             spdlog::warn("The shared value for {} in {} {}; it is ignored", Utf8::forLog(name),
                          pasteboard->filePath().string(), trouble);
         }
-        return std::string();
+        return std::nullopt;
     }
     return std::move(reading.bytes);
 }

@@ -16,7 +16,8 @@ namespace quorvane::configuration {
 // a file beyond it reads as nothing, named in one log line.
 std::string getGlobalValue(const std::string& name, std::uintmax_t maxBytes = Pasteboard::kMaxFileBytes);
 // The same, but nullopt when the pasteboard is there and cannot be read now
-// (a sibling app may be writing it): that is not the same as holding nothing.
+// (a sibling app may be writing it) or its data is not UTF-8: that is not
+// the same as holding nothing.
 std::optional<std::string> readGlobalValue(const std::string& name,
                                            std::uintmax_t maxBytes = Pasteboard::kMaxFileBytes);
 // Creates the pasteboard when missing, makes it persistent and replaces its

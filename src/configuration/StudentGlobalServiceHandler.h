@@ -14,8 +14,8 @@ public:
 
     // The shared list text; "[]" when the pasteboard is missing or empty.
     // Throws json::source_unreadable when it is there but cannot be read now
-    // (half-written by a sibling app): an empty list would erase the
-    // learners of every app the next time the list is saved.
+    // (half-written by a sibling app, not UTF-8): an empty list would erase
+    // the learners of every app the next time the list is saved.
     virtual std::string get();
     virtual void set(const std::string& value);
     virtual ~StudentGlobalServiceHandler() = default;

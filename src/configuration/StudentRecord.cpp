@@ -12,6 +12,7 @@
 #include "configuration/json/object.h"
 #include "configuration/json/reader.h"
 #include "configuration/json/writer.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane::configuration {
 namespace {
@@ -79,7 +80,7 @@ std::vector<StudentRecord> StudentRecord::listFromJson(const std::string& text, 
     std::size_t beyondBounds = 0;
     for (const json::value& element : elements) {
         StudentRecord record = recordFromJson(element);
-        if (record.name.size() > kMaxNameBytes || record.grade.size() > kMaxGradeBytes) {
+        if (!isWithinBounds(record)) {
             ++beyondBounds;
             continue;
         }
@@ -89,6 +90,12 @@ std::vector<StudentRecord> StudentRecord::listFromJson(const std::string& text, 
         *refused = beyondBounds;
     }
     return records;
+}
+
+bool StudentRecord::isWithinBounds(const StudentRecord& record)
+{
+    return record.name.size() <= kMaxNameBytes && record.grade.size() <= kMaxGradeBytes
+        && !Utf8::hasControlCharacters(record.name, false) && !Utf8::hasControlCharacters(record.grade, false);
 }
 
 std::string StudentRecord::listToJson(const std::vector<StudentRecord>& records)

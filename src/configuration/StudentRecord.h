@@ -28,6 +28,11 @@ struct StudentRecord {
     // back), never cut to fit.
     static constexpr std::size_t kMaxNameBytes = 64;
     static constexpr std::size_t kMaxGradeBytes = 16;
+    // A name or grade holding a control character (Utf8::isControlCharacter:
+    // a NUL, a line break, an escape, a right-to-left override) is no
+    // learner's either: no app lets one be typed, and it would reach log
+    // lines, file names and the screen as it is. Refused the same way.
+    static bool isWithinBounds(const StudentRecord& record);
 
     // The learner's login and the record's identity (compared byte for byte).
     std::string name;
@@ -42,8 +47,8 @@ struct StudentRecord {
     // Reads a learner list. Throws the json reader's exceptions for text that
     // is not JSON, json::invalid_type_cast for a list of another shape and
     // json::too_many_elements for more than kMaxLearners records. Records
-    // with a name or grade beyond the bounds are left out, their number
-    // told in `refused`.
+    // not within the bounds (isWithinBounds) are left out, their number told
+    // in `refused`.
     static std::vector<StudentRecord> listFromJson(const std::string& text, std::size_t* refused = nullptr);
     // Compact JSON, UTF-8 kept as it is; "[]" for an empty list.
     static std::string listToJson(const std::vector<StudentRecord>& records);

@@ -26,7 +26,7 @@ void StudentService::load()
     spdlog::info("{}{} in the shared learner list", loadedDiagnostic, students.size());
     if (refused > 0) {
         spdlog::warn("The shared learner list holds {} records with a name longer than {} bytes or a grade longer "
-                     "than {}; they are no learners and are left out",
+                     "than {}, or a control character in either; they are no learners and are left out",
                      refused, StudentRecord::kMaxNameBytes, StudentRecord::kMaxGradeBytes);
     }
     setLocalValue(ConfigurationKeys::students, StudentRecord::listToJson(students));

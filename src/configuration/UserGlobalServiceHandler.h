@@ -17,7 +17,8 @@ public:
     static UserGlobalServiceHandler& getInstance();
 
     // The shared address text; the empty string when none was ever shared,
-    // or the shared value is longer than an address.
+    // or the shared value is longer than an address or holds a control
+    // character (Utf8::isControlCharacter; named in one log line).
     virtual std::string get();
     virtual void set(const std::string& value);
     virtual ~UserGlobalServiceHandler() = default;

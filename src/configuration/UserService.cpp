@@ -5,6 +5,7 @@
 #include "configuration/ConfigurationKeys.h"
 #include "configuration/LocalStore.h"
 #include "configuration/UserGlobalServiceHandler.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane::configuration {
 
@@ -21,11 +22,16 @@ void UserService::load()
         setLocalValue(ConfigurationKeys::userEmail, shared);
         return;
     }
-    // A copy longer than an address was taken from a shared value before
-    // such values were refused: it would be written with every setting.
+    // A copy longer than an address, or holding a control character, was
+    // taken from a shared value before such values were refused: it would
+    // be written with every setting and reach the screen and the log.
     const std::string local = getLocalEmail();
     if (local.size() > UserGlobalServiceHandler::kMaxAddressBytes) {
         spdlog::warn("The stored copy of the shared address ({} bytes) is longer than an address; it is forgotten",
+                     local.size());
+        removeLocalValue(ConfigurationKeys::userEmail);
+    } else if (Utf8::hasControlCharacters(local, false)) {
+        spdlog::warn("The stored copy of the shared address ({} bytes) holds a control character; it is forgotten",
                      local.size());
         removeLocalValue(ConfigurationKeys::userEmail);
     }

@@ -8,6 +8,7 @@
 #include "configuration/AppConfiguration.h"
 #include "configuration/json/exception.h"
 #include "data/accounts/StudentFacade.h"
+#include "data/model/CoreDataStore.h"
 #include "data/model/Grade.h"
 #include "data/model/Student.h"
 #include "data/services/ParentalGateFactory.h"
@@ -618,9 +619,10 @@ void SelectUserLayer::handleLoginId(const std::string& login, std::int32_t grade
 
 void SelectUserLayer::updateSharedLearnerList(const std::string& login, std::int32_t gradeId)
 {
-    // No learner when its creation failed: nothing to share.
+    // No learner when its creation failed: nothing to share. Nor from a
+    // seed standing in for the folder's store: the lists keep the folder's.
     const auto student = StudentFacade::getSharedInstance().fetchStudentByLogin(login);
-    if (!student) {
+    if (!student || !CoreDataStore::defaultStore().isFolderOwnStore()) {
         return;
     }
     const auto grade = student->grade();

@@ -1,5 +1,7 @@
 #include "parents/EmailAddressCheck.h"
 
+#include "platform/foundation/Utf8.h"
+
 namespace quorvane {
 
 namespace {
@@ -145,6 +147,9 @@ EmailAddressCheck::Refusal EmailAddressCheck::refusal(std::string_view address)
     if (address.empty()) {
         return Refusal::Empty;
     }
+    if (Utf8::hasControlCharacters(address, false)) {
+        return Refusal::ControlCharacter;
+    }
     const std::size_t at = address.find('@');
     if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos) {
         return Refusal::NotOneAt;
@@ -165,6 +170,8 @@ const char* EmailAddressCheck::describe(Refusal refusal)
         return "Please enter an email address";
     case Refusal::TooLong:
         return "The address is too long";
+    case Refusal::ControlCharacter:
+        return "The address has a hidden character in it: please type it again";
     case Refusal::NotOneAt:
         return "The address needs one @";
     case Refusal::LocalPartEmpty:

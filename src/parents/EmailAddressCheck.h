@@ -26,6 +26,9 @@ public:
         None,
         Empty,
         TooLong,
+        // A control character (Utf8::isControlCharacter), anywhere: pasted
+        // text may hide one, and no address holds one.
+        ControlCharacter,
         NotOneAt,
         LocalPartEmpty,
         LocalPartTooLong,

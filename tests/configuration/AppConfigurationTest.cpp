@@ -162,7 +162,8 @@ TEST_F(AppConfigurationTest, TheParentsAddressArrivesChangesAndLeaves)
 // A shared value longer than an address is no address: it never reaches
 // this app's settings (written whole with every setting), and a copy taken
 // before such values were refused is forgotten at the next load. Each such
-// value, and one that is not UTF-8, is named once however often it is read.
+// value, one that is not UTF-8 and one holding a control character, is
+// named once however often it is read.
 TEST_F(AppConfigurationTest, ASharedValueThatIsNoAddressNeverReachesTheSettings)
 {
     const std::string longest = std::string(242, 'a') + "@example.org";
@@ -177,6 +178,8 @@ TEST_F(AppConfigurationTest, ASharedValueThatIsNoAddressNeverReachesTheSettings)
         {"a byte longer", "a" + longest, ""},
         {"three megabytes", std::string(3000000, 'a') + "@example.org", ""},
         {"not UTF-8", "ann\xFF@example.org", ""},
+        {"a NUL", std::string("nul\0kid@example.org", 20), ""},
+        {"a right-to-left override", "\xE2\x80\xAEgro.elpmaxe@tnerap", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -195,6 +198,11 @@ TEST_F(AppConfigurationTest, ASharedValueThatIsNoAddressNeverReachesTheSettings)
         }
         EXPECT_EQ(named, c.address.empty() ? 1u : 0u);
     }
+
+    // A copy with a control character in it is forgotten too.
+    setLocalValue(ConfigurationKeys::userEmail, "ann@example.org\nBcc: x@example.org");
+    load();
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::userEmail), "");
 
     setLocalValue(ConfigurationKeys::userEmail, std::string(3000000, 'a') + "@example.org");
     relaunch();

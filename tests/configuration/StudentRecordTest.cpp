@@ -119,6 +119,54 @@ TEST(StudentRecord, RecordsBeyondTheNameAndGradeBoundsAreLeftOut)
     }
 }
 
+// A name or grade with a control character in it, as a sibling's list
+// spells it in JSON, is no learner's either: one row per kind, each left out
+// and counted with the others, the learners beside them kept in order.
+TEST(StudentRecord, RecordsWithControlCharactersAreLeftOut)
+{
+    struct Case {
+        const char* title;
+        const char* name;
+        const char* grade;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"NUL", R"(nul\u0000kid)", "G1", false},
+        {"line feed", R"(two\nlines)", "G1", false},
+        {"escape", R"(\u001b[31mred)", "G1", false},
+        {"DEL", R"(del\u007f)", "G1", false},
+        {"C1 next line", R"(next\u0085line)", "G1", false},
+        {"line separator", R"(a\u2028b)", "G1", false},
+        {"right-to-left override", R"(\u202eevil)", "G1", false},
+        {"isolate", R"(\u2066iso\u2069)", "G1", false},
+        {"a control character in the grade", "Zoe", R"(G1\r)", false},
+        {"a name in another script", R"(\u0938\u093e\u0930\u093e)", "G1", true},
+        {"a joiner a script needs", R"(\u0915\u094d\u200d)", "G1", true},
+        {"a plain name", "Mia", "G1", true},
+    };
+    std::string list = "[";
+    std::vector<std::string> kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string record = std::string(R"({"name":")") + c.name + R"(","grade":")" + c.grade + R"("})";
+        std::size_t refused = 99;
+        EXPECT_EQ(StudentRecord::listFromJson("[" + record + "]", &refused).size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(refused, c.kept ? 0u : 1u);
+        list += (list.size() > 1 ? "," : "") + record;
+        if (c.kept) {
+            kept.push_back(StudentRecord::listFromJson("[" + record + "]").at(0).name);
+        }
+    }
+    std::size_t refused = 0;
+    const std::vector<StudentRecord> read = StudentRecord::listFromJson(list + "]", &refused);
+    EXPECT_EQ(refused, 9u);
+    std::vector<std::string> names;
+    for (const StudentRecord& record : read) {
+        names.push_back(record.name);
+    }
+    EXPECT_EQ(names, kept);
+}
+
 TEST(StudentRecord, ListsRoundTrip)
 {
     std::vector<StudentRecord> records{

@@ -207,6 +207,37 @@ TEST_F(StudentServiceTest, LoadLeavesOutRecordsNoLearnerHasInOneLine)
     EXPECT_LT(getLocalValue(ConfigurationKeys::students).size(), 256u);
 }
 
+// Names with control characters are left out in the same one line as the
+// names too long for a learner.
+TEST_F(StudentServiceTest, LoadLeavesOutNamesWithControlCharactersInTheSameLine)
+{
+    StudentService& service = StudentService::getInstance();
+    const Students shared{learner("Mia", true),
+                          learner(std::string("nul\0kid", 7)),
+                          learner("two\nlines"),
+                          learner("\x1B[2Jesc"),
+                          learner("\xE2\x80\xAE"
+                                  "evil"),
+                          learner(std::string(100, 'a')),
+                          learner("Bo")};
+    setGlobalValue(ConfigurationKeys::students, StudentRecord::listToJson(shared));
+
+    testing::internal::CaptureStdout();
+    {
+        test::LogCapture log;
+        service.load();
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "Students: 2 in the shared learner list");
+        EXPECT_NE(lines[1].find("5 records with a name longer than 64 bytes or a grade longer than 16, or a control "
+                                "character in either"),
+                  std::string::npos)
+            << lines[1];
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(service.getLocalStudents(), (Students{learner("Mia", true), learner("Bo")}));
+}
+
 TEST_F(StudentServiceTest, UnreadableListsLeaveTheStoresAsTheyWere)
 {
     StudentService& service = StudentService::getInstance();
@@ -226,6 +257,13 @@ TEST_F(StudentServiceTest, UnreadableListsLeaveTheStoresAsTheyWere)
     const auto file = FileLocations::sharedDirectory() / Pasteboard::fileNameForName(ConfigurationKeys::students);
     const std::string whole = *FileLocations::readFile(file);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    EXPECT_THROW(service.load(), json::source_unreadable);
+    EXPECT_EQ(getLocalValue(ConfigurationKeys::students), local);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+
+    // Nor is a list that is not UTF-8 (a sibling writing another encoding).
+    Pasteboard::pasteboardWithName(ConfigurationKeys::students, true)
+        ->setValue("[{\"name\":\"B\xE9\"}]", ConfigurationKeys::students);
     EXPECT_THROW(service.load(), json::source_unreadable);
     EXPECT_EQ(getLocalValue(ConfigurationKeys::students), local);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;

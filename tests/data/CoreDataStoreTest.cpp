@@ -1,10 +1,13 @@
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "data/model/GamePlayEquation.h"
 #include "data/model/Scene.h"
 #include "data/model/Student.h"
+#include "data/settings/Session.h"
+#include "platform/foundation/UserDefaults.h"
 #include "support/StoreTestFixture.h"
 
 namespace quorvane {
@@ -142,6 +145,53 @@ TEST_F(CoreDataStoreTest, AFolderWhereTheStoreBelongsIsLeftAloneAndTheGameRunsOn
     EXPECT_EQ(alerts().size(), 1u);
     EXPECT_EQ(Scene::findAll().size(), 1u);
     EXPECT_EQ(readBytes(storePath() / "keep"), "x");
+}
+
+// A seed standing in for the folder's store holds none of the folder's
+// learners: the learner played on it is the session's for the launch, and
+// the settings keep the folder's learner for the launches after.
+TEST_F(CoreDataStoreTest, OnlyTheFoldersOwnStoreChangesTheLearnerTheSettingsKeep)
+{
+    buildSeedWithScene();
+    struct Case {
+        const char* title;
+        std::function<void()> harm;
+        bool own;
+    };
+    const Case cases[] = {
+        {"the first start", [] {}, true},
+        {"the store kept", [this] { buildStore(storePath()); }, true},
+        {"a folder at the store's name", [this] { fs::create_directories(storePath()); }, false},
+        {"the store and its last good copy emptied",
+         [this] {
+             writeBytes(storePath(), "");
+             writeBytes(CoreDataStore::defaultStore().lastGoodCopyPath(), "");
+         },
+         false},
+    };
+    Session& session = Session::getSharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CoreDataStore::resetDefaultStoreForTesting();
+        fs::remove_all(documentsDirectory());
+        fs::create_directories(documentsDirectory());
+        UserDefaults::resetStandardForTesting();
+        session.beginSessionFor(Session::Learner{1, "maya", "Maya", "Maya"});
+        c.harm();
+        startStore();
+        EXPECT_EQ(CoreDataStore::defaultStore().isFolderOwnStore(), c.own);
+        // A stand-in may not hold the settings' learner: nobody plays yet.
+        EXPECT_EQ(session.isStudentLoggedIn(), c.own);
+
+        session.beginSessionFor(Session::Learner{1, "learner", "learner", std::nullopt});
+        EXPECT_EQ(session.getLoggedInStudentLogin(), "learner");
+        EXPECT_EQ(session.getLoggedInStudentId(), 1);
+        EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(Session::StudentLoginKey),
+                  c.own ? "learner" : "maya");
+        session.terminateSession();
+        EXPECT_FALSE(session.isStudentLoggedIn());
+        EXPECT_EQ(UserDefaults::standardUserDefaults().hasKey(Session::StudentLoginKey), !c.own);
+    }
 }
 
 TEST_F(CoreDataStoreTest, WithAnUnreadableSeedTooTheGameRunsOnAnEmptyStore)

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Base64.h"
 #include "support/GameRun.h"
 #include "support/TestEnvironment.h"
@@ -69,6 +71,15 @@ protected:
     }
 
     Rows logins() const { return flows::queryStore(data(), "SELECT login FROM Student ORDER BY login"); }
+
+    // A value of this app's settings, as its text; empty when it is not there.
+    std::string setting(const std::string& key) const
+    {
+        std::ifstream in(data() / "UserDefaults.json");
+        const nlohmann::json values = nlohmann::json::parse(in, nullptr, false);
+        return values.is_object() && values.contains(key) && values[key].is_string() ? values[key].get<std::string>()
+                                                                                     : std::string();
+    }
 
     std::string folder = "game";
 };
@@ -139,6 +150,71 @@ TEST_F(SharedValueBoundsLaunchTest, ARefusedLearnerListIsAnErrorOnce)
     EXPECT_EQ(flows::errorLines(next.log), std::vector<std::string>{});
     EXPECT_EQ(linesWith(next.log, "is still the one refused before"), 1u);
     EXPECT_EQ(logins(), (Rows{{"bo"}, {"mia"}}));
+}
+
+// A list a sibling wrote in another encoding is unreadable, not empty:
+// this app's copy in the settings keeps the learners.
+TEST_F(SharedValueBoundsLaunchTest, AListThatIsNotUtf8LeavesThisAppsCopy)
+{
+    flows::shareLearners(shared());
+    launch(1);
+    const std::string copy = setting("com.quorvane.students");
+    ASSERT_NE(copy.find("\"Mia\""), std::string::npos) << copy;
+    flows::shareLearners(shared(), "[{\"name\":\"Zo\xEB\",\"grade\":\"G1\",\"active\":true,\"deleted\":false}]");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const GameRun launched = launch(1);
+        EXPECT_EQ(linesWith(launched.log, "is not UTF-8 text"), 1u);
+        EXPECT_EQ(setting("com.quorvane.students"), copy);
+        EXPECT_EQ(logins(), (Rows{{"bo"}, {"mia"}}));
+    }
+}
+
+// Names and an address with a character no name or address holds, one row
+// per kind: none becomes a learner or this app's address, and the names
+// are counted in the one line that counts names too long.
+TEST_F(SharedValueBoundsLaunchTest, NamesAndAddressesWithControlCharactersAreRefused)
+{
+    struct Case {
+        const char* title;
+        // As JSON spells it, and as the bytes of an address.
+        const char* jsonName;
+        std::string address;
+    };
+    const Case cases[] = {
+        {"NUL", R"(nul\u0000kid)", std::string("nul\0kid@example.org", 20)},
+        {"line feed", R"(two\nlines)", "kid@example.org\nBcc: x@example.org"},
+        {"escape", R"(\u001b[2Jesc)", "\x1B[2Jkid@example.org"},
+        {"DEL", R"(del\u007f)", "del\x7F@example.org"},
+        {"C1 next line", R"(next\u0085line)", "kid@example.org\xC2\x85"},
+        {"line separator", R"(line\u2028sep)", "kid@example.org\xE2\x80\xA8"},
+        {"right-to-left override", R"(\u202eevil)", "\xE2\x80\xAEgro.elpmaxe@dik"},
+        {"isolate", R"(\u2067iso\u2069)", "\xE2\x81\xA7kid@example.org"},
+    };
+    std::string list = R"([{"name":"Mia","grade":"G1","active":false,"deleted":false},)"
+                       R"({"name":"Bo","grade":"G1","active":false,"deleted":false})";
+    for (const Case& c : cases) {
+        list += std::string(R"(,{"name":")") + c.jsonName + R"(","grade":"G1","active":true,"deleted":false})";
+    }
+    flows::shareLearners(shared(), list + "]");
+    const GameRun names = launch(1);
+    EXPECT_EQ(linesWith(names.log,
+                        "8 records with a name longer than 64 bytes or a grade longer than 16, or a "
+                        "control character in either"),
+              1u)
+        << names.log;
+    EXPECT_EQ(logins(), (Rows{{"bo"}, {"mia"}}));
+    const std::string copy = setting("com.quorvane.students");
+    EXPECT_NE(copy.find("\"Bo\""), std::string::npos) << copy;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        shareAddress(c.address);
+        const GameRun launched = launch(1);
+        EXPECT_EQ(linesWith(launched.log, "holds a control character"), 1u);
+        EXPECT_EQ(setting("com.quorvane.user.email"), "");
+        EXPECT_EQ(logins(), (Rows{{"bo"}, {"mia"}}));
+    }
 }
 
 } // namespace

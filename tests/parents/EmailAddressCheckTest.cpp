@@ -50,16 +50,27 @@ TEST(EmailAddressCheckTest, AcceptsAddressesAndNamesWhatIsWrongWithTheRest)
         {addressOfLength(255), Refusal::TooLong},
         {std::string(40000, 'a') + "@example.com", Refusal::TooLong},
         {std::string(40000, '@'), Refusal::TooLong},
+        // One row per kind of control character: a hidden one is named
+        // before any other fault, wherever it stands.
+        {"parent@example.com\r\nBcc: x@example.com", Refusal::ControlCharacter},
+        {std::string("par\0ent@example.com", 19), Refusal::ControlCharacter},
+        {"parent@example.com\n", Refusal::ControlCharacter},
+        {"\x1B[2Jparent@example.com", Refusal::ControlCharacter},
+        {"parent\x7F@example.com", Refusal::ControlCharacter},
+        {"parent@example.com\xC2\x85", Refusal::ControlCharacter},
+        {"\xE2\x80\xAEmoc.elpmaxe@tnerap", Refusal::ControlCharacter},
+        {"parent@\xE2\x81\xA6"
+         "example.com\xE2\x81\xA9",
+         Refusal::ControlCharacter},
+        {"parent@example.com\xE2\x80\xA8x", Refusal::ControlCharacter},
         {"parentexample.com", Refusal::NotOneAt},
         {"parent@@example.com", Refusal::NotOneAt},
         {"par@ent@example.com", Refusal::NotOneAt},
-        {"parent@example.com\r\nBcc: x@example.com", Refusal::NotOneAt},
         {"@example.com", Refusal::LocalPartEmpty},
         {std::string(65, 'a') + "@example.com", Refusal::LocalPartTooLong},
         {"par ent@example.com", Refusal::LocalPartCharacter},
         {"\"parent\"@example.com", Refusal::LocalPartCharacter},
         {"par,ent@example.com", Refusal::LocalPartCharacter},
-        {std::string("par\0ent@example.com", 19), Refusal::LocalPartCharacter},
         {".parent@example.com", Refusal::LocalPartDots},
         {"parent.@example.com", Refusal::LocalPartDots},
         {"par..ent@example.com", Refusal::LocalPartDots},
@@ -75,7 +86,6 @@ TEST(EmailAddressCheckTest, AcceptsAddressesAndNamesWhatIsWrongWithTheRest)
         {"parent@-example.com", Refusal::NotADomainName},
         {"parent@example-.com", Refusal::NotADomainName},
         {"parent@exa_mple.com", Refusal::NotADomainName},
-        {"parent@example.com\n", Refusal::NotADomainName},
         {"parent@[192.0.2.1]", Refusal::NotADomainName},
         {"parent@" + std::string(64, 'b') + ".com", Refusal::NotADomainName},
         {"parent@example", Refusal::NoTopLevelDomain},
@@ -94,16 +104,9 @@ TEST(EmailAddressCheckTest, AcceptsAddressesAndNamesWhatIsWrongWithTheRest)
 TEST(EmailAddressCheckTest, EveryRefusalHasItsOwnSentenceForTheParent)
 {
     const Refusal refusals[] = {
-        Refusal::Empty,
-        Refusal::TooLong,
-        Refusal::NotOneAt,
-        Refusal::LocalPartEmpty,
-        Refusal::LocalPartTooLong,
-        Refusal::LocalPartCharacter,
-        Refusal::LocalPartDots,
-        Refusal::NotPlainLetters,
-        Refusal::NotADomainName,
-        Refusal::NoTopLevelDomain,
+        Refusal::Empty,           Refusal::TooLong,          Refusal::ControlCharacter,   Refusal::NotOneAt,
+        Refusal::LocalPartEmpty,  Refusal::LocalPartTooLong, Refusal::LocalPartCharacter, Refusal::LocalPartDots,
+        Refusal::NotPlainLetters, Refusal::NotADomainName,   Refusal::NoTopLevelDomain,
     };
     std::set<std::string> sentences;
     for (const Refusal refusal : refusals) {

@@ -197,6 +197,13 @@ void StudentFacade::updateSharedLearnerList(const std::shared_ptr<Student>& stud
     if (!student) {
         return;
     }
+    // A seed standing in for the folder's store holds none of its learners:
+    // the lists keep the folder's.
+    if (!CoreDataStore::defaultStore().isFolderOwnStore()) {
+        spdlog::info("The learner {} of a store standing in for the folder's is not added to the learner lists",
+                     Utf8::escapedForLog(orUnknown(student->login())));
+        return;
+    }
     try {
         configuration::AppConfiguration::getInstance().addOrUpdateStudent(orUnknown(student->firstname()),
                                                                           orUnknown(gradeCodeOf(student)), gradeId);

@@ -385,6 +385,7 @@ std::shared_ptr<PersistentStore> CoreDataStore::openInMemorySeed()
 {
     // Running with no store at all would fail every fetch and lose every save;
     // a copy of the seed in memory keeps the game playable for this launch.
+    seedStandsIn = true;
     std::string error;
     if (const auto seed = seedResource("sqlite")) {
         if (auto store =
@@ -450,6 +451,7 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
     }
     if (!restoredFrom) {
         bootstrapPersistantStoreIfRequired(true);
+        seedStandsIn = true;
     }
     if (cause == RefreshCause::MissingReferenceData) {
         spdlog::warn("The store lacked reference data and held no learner: it is replaced by the seed");

@@ -176,6 +176,11 @@ public:
     // True when another process held the store past the busy timeout: the
     // game must end without touching it.
     bool isStoreInUse() const { return storeInUse; }
+    // False when this launch plays on the seed standing in for the folder's
+    // store: in memory, or put in its place after damage when no copy could
+    // be put back. Its learners are not the folder's, so what the settings
+    // know of learners is not overwritten from it.
+    bool isFolderOwnStore() const { return !seedStandsIn; }
 
 private:
     CoreDataStore() = default;
@@ -252,6 +257,7 @@ private:
     // The names copies that could not be put back were set aside under.
     std::vector<std::string> copiesSetAside;
     bool lastGoodCopyChecked = false;
+    bool seedStandsIn = false;
 };
 
 } // namespace quorvane

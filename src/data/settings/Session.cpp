@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "data/model/CoreDataStore.h"
 #include "data/model/Student.h"
 #include "data/names/EventNames.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -16,6 +17,37 @@ namespace {
 UserDefaults& defaults()
 {
     return UserDefaults::standardUserDefaults();
+}
+
+// The learner playing while a seed stands in for the folder's store
+// (CoreDataStore::isFolderOwnStore): kept in memory for that store, so the
+// settings keep the folder's learner for the launches after.
+struct SessionStandIn {
+    const CoreDataStore* store = nullptr;
+    Session::Learner learner;
+};
+
+SessionStandIn& sessionStandIn()
+{
+    static SessionStandIn standIn;
+    return standIn;
+}
+
+// The stand-in's learner, or null when the settings hold the session.
+const Session::Learner* sessionStandInLearner()
+{
+    const CoreDataStore& store = CoreDataStore::defaultStore();
+    SessionStandIn& standIn = sessionStandIn();
+    if (store.isFolderOwnStore()) {
+        standIn.store = nullptr;
+        return nullptr;
+    }
+    if (standIn.store != &store) {
+        // Nobody has played on this stand-in yet: the settings' learner
+        // may not be in it, so nobody is logged in.
+        standIn = SessionStandIn{&store, {}};
+    }
+    return &standIn.learner;
 }
 
 void setOrRemove(const std::string& key, const std::optional<std::string>& value)
@@ -42,6 +74,10 @@ void Session::beginSessionFor(const Student& student)
 
 void Session::beginSessionFor(const Learner& learner)
 {
+    if (sessionStandInLearner()) {
+        sessionStandIn().learner = learner;
+        return;
+    }
     if (learner.entityId) {
         defaults().setInteger(StudentIdKey, *learner.entityId);
     } else {
@@ -59,6 +95,10 @@ bool Session::isStudentLoggedIn() const
 
 void Session::terminateSession()
 {
+    if (sessionStandInLearner()) {
+        sessionStandIn().learner = {};
+        return;
+    }
     for (const char* key : {StudentIdKey, StudentLoginKey, StudentFirstNameKey, StudentLastNameKey}) {
         defaults().removeObjectForKey(key);
     }
@@ -73,6 +113,9 @@ void Session::terminateSessionForLogin(const std::string& login)
 
 std::optional<std::int32_t> Session::getLoggedInStudentId() const
 {
+    if (const Learner* standIn = sessionStandInLearner()) {
+        return standIn->entityId;
+    }
     if (!defaults().hasKey(StudentIdKey)) {
         return std::nullopt;
     }
@@ -88,11 +131,17 @@ std::optional<std::int32_t> Session::getLoggedInStudentId() const
 
 std::optional<std::string> Session::getLoggedInStudentLogin() const
 {
+    if (const Learner* standIn = sessionStandInLearner()) {
+        return standIn->login;
+    }
     return defaults().stringForKey(StudentLoginKey);
 }
 
 std::optional<std::string> Session::getLoggedInStudentFirstName() const
 {
+    if (const Learner* standIn = sessionStandInLearner()) {
+        return standIn->firstname;
+    }
     return defaults().stringForKey(StudentFirstNameKey);
 }
 

@@ -45,7 +45,9 @@ public:
     static Session& getSharedInstance();
 
     // The learner keys are not synchronised here: they reach the disk when
-    // the application lifecycle next saves the user defaults.
+    // the application lifecycle next saves the user defaults. While a seed
+    // stands in for the folder's store (CoreDataStore::isFolderOwnStore) the
+    // session is kept in memory and the keys keep the folder's learner.
     void beginSessionFor(const Student& student);
     void beginSessionFor(const Learner& learner);
     bool isStudentLoggedIn() const;

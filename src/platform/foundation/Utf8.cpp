@@ -71,23 +71,25 @@ std::size_t Utf8::length(std::string_view text)
     return count;
 }
 
+bool Utf8::isControlCharacter(std::uint32_t codePoint)
+{
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0) || codePoint == 0x2028 || codePoint == 0x2029
+        || (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
 bool Utf8::hasControlCharacters(std::string_view text, bool allowLineBreaks)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '\n' && allowLineBreaks) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const Decoded decoded = decode(text, i);
+        if (decoded.status != DecodeStatus::Ok) {
+            ++i;
             continue;
         }
-        if (byte < 0x20 || byte == 0x7F) {
+        if (isControlCharacter(decoded.codePoint) && !(decoded.codePoint == '\n' && allowLineBreaks)) {
             return true;
         }
-        // U+0080..U+009F are encoded as C2 80..C2 9F.
-        if (byte == 0xC2 && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) {
-                return true;
-            }
-        }
+        i += decoded.length;
     }
     return false;
 }
@@ -138,7 +140,7 @@ std::string Utf8::escapedForLog(std::string_view text, std::size_t maxCodePoints
         } else if (code < 0x20 || code == 0x7F) {
             std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(code));
             safe += escape;
-        } else if ((code >= 0x80 && code < 0xA0) || code == 0x2028 || code == 0x2029) {
+        } else if (isControlCharacter(code)) {
             std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code));
             safe += escape;
         } else {

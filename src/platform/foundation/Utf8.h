@@ -33,15 +33,23 @@ public:
     static bool isValid(std::string_view text);
     // Code points of valid text.
     static std::size_t length(std::string_view text);
-    // C0 and C1 control characters and DEL; a line feed counts only when
-    // line breaks are not allowed. Expects valid text.
+    // The characters no name or address from outside may hold: C0 and C1
+    // controls and DEL, the line and paragraph separators (U+2028, U+2029),
+    // and the bidirectional embeddings, overrides and isolates (U+202A to
+    // U+202E, U+2066 to U+2069), which reorder what follows them on a
+    // screen, in a log line or a terminal. Joiners and the bidi marks stay:
+    // the scripts that need them are written with them.
+    static bool isControlCharacter(std::uint32_t codePoint);
+    // Whether `text` holds one; a line feed counts only when line breaks
+    // are not allowed. Bytes that are not UTF-8 are passed over: validity
+    // is isValid's to judge.
     static bool hasControlCharacters(std::string_view text, bool allowLineBreaks);
     // Printable ASCII only (other bytes become '?'), cut to `maxBytes`: safe
     // to write into a log line whatever the text held.
     static std::string forLog(std::string_view text, std::size_t maxBytes = 120);
     // A name from outside the program, for a log line: letters of every
     // script kept, control characters and bytes that are not UTF-8 written
-    // as escapes (\n, \t, \x1B, \u0085), a backslash doubled, cut after
+    // as escapes (\n, \t, \x1B, \u0085, \u202E), a backslash doubled, cut after
     // `maxCodePoints` code points with "..." added.
     static constexpr std::size_t kMaxLoggedNameLength = 64;
     static std::string escapedForLog(std::string_view text, std::size_t maxCodePoints = kMaxLoggedNameLength);
