@@ -25,27 +25,31 @@ std::optional<LearnerTally> LearnerTally::of(SqliteDatabase& database, std::stri
         setError(error, database.errorMessage());
         return std::nullopt;
     }
-    // An answer names its learner itself from model version 7 on, and
-    // through its play before.
-    const auto byLearner = [&](const std::string& learner) {
-        return database.prepare("SELECT " + learner
-                                    + " AS who, count(*) FROM GameLog g LEFT JOIN GamePlaySkill k ON k.pk = "
-                                      "g.gamePlaySkill LEFT JOIN GamePlay p ON p.pk = k.gamePlay GROUP BY who",
-                                error);
+    const auto add = [&](SqliteStatement& counts) {
+        while ((step = counts.step()) == SqliteStatement::StepResult::Row) {
+            const auto known = counts.columnIsNull(0) ? keyOf.end() : keyOf.find(counts.columnInteger(0));
+            tally.answers[known == keyOf.end() ? kNoLearner : known->second] += counts.columnInteger(1);
+        }
+        if (step != SqliteStatement::StepResult::Done) {
+            setError(error, database.errorMessage());
+            return false;
+        }
+        return true;
     };
-    SqliteStatement counts = byLearner("coalesce(g.student, p.student)");
-    if (!counts.isValid()) {
-        counts = byLearner("p.student");
-    }
-    if (!counts.isValid()) {
+    // An answer names its learner itself from model version 7 on (counted
+    // on its index, a tenth of the time of following every answer's play),
+    // and through its play before.
+    SqliteStatement named =
+        database.prepare("SELECT student, count(*) FROM GameLog WHERE student IS NOT NULL GROUP BY student");
+    if (named.isValid() && !add(named)) {
         return std::nullopt;
     }
-    while ((step = counts.step()) == SqliteStatement::StepResult::Row) {
-        const auto known = counts.columnIsNull(0) ? keyOf.end() : keyOf.find(counts.columnInteger(0));
-        tally.answers[known == keyOf.end() ? kNoLearner : known->second] += counts.columnInteger(1);
-    }
-    if (step != SqliteStatement::StepResult::Done) {
-        setError(error, database.errorMessage());
+    SqliteStatement throughPlay = database.prepare(
+        std::string("SELECT p.student AS who, count(*) FROM GameLog g LEFT JOIN GamePlaySkill k ON k.pk = "
+                    "g.gamePlaySkill LEFT JOIN GamePlay p ON p.pk = k.gamePlay")
+            + (named.isValid() ? " WHERE g.student IS NULL" : "") + " GROUP BY who",
+        error);
+    if (!throughPlay.isValid() || !add(throughPlay)) {
         return std::nullopt;
     }
     return tally;
@@ -55,11 +59,6 @@ std::optional<LearnerTally> LearnerTally::ofFile(const std::filesystem::path& fi
 {
     auto database = SqliteDatabase::open(file, SqliteDatabase::OpenMode::Immutable, error);
     return database ? of(*database, error) : std::nullopt;
-}
-
-std::size_t LearnerTally::learners() const
-{
-    return answers.size() - answers.count(kNoLearner);
 }
 
 std::int64_t LearnerTally::totalAnswers() const

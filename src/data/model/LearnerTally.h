@@ -26,7 +26,6 @@ public:
     static std::optional<LearnerTally> of(SqliteDatabase& database, std::string* error = nullptr);
     static std::optional<LearnerTally> ofFile(const std::filesystem::path& file, std::string* error = nullptr);
 
-    std::size_t learners() const;
     std::int64_t totalAnswers() const;
     // The learners `older` holds more of than this tally: missing here, or
     // with fewer answers (kNoLearner too, for answers of no learner).
