@@ -201,6 +201,10 @@ bool CoreDataStore::finishInterruptedRestore()
 {
     const fs::path main = persistentStoreURL()[0];
     const fs::path folder = main.parent_path();
+    // Nothing can be put back there: the open says why.
+    if (!FileLocations::isWritable(folder)) {
+        return false;
+    }
     std::vector<std::string> found;
     for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
         if (RegularFile::kindAt(copy) == RegularFile::Kind::File) {
@@ -257,10 +261,15 @@ bool CoreDataStore::finishInterruptedRestore()
     spdlog::error("The store {} is missing beside {}: a restore was cut short, so it is finished now rather than "
                   "taken for a first launch",
                   main.string(), beside);
-    FileLocations::ensureDirectory(folder);
     const std::optional<std::string> restoredFrom = restoreLastGoodCopy();
     if (!restoredFrom) {
         bootstrapPersistantStoreIfRequired(true);
+    }
+    // A full disk: the launch plays in memory and the copies wait for the
+    // next launch with space.
+    if (RegularFile::kindAt(main) != RegularFile::Kind::File) {
+        spdlog::error("The store {} could not be put back: nothing could be written there", main.string());
+        return true;
     }
     tellReplaced(RefreshCause::Damaged, "missing", restoredFrom);
     return true;
