@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/accounts/StudentFacade.h"
 #include "data/model/DamagedStoreCopies.h"
 #include "data/model/GameLog.h"
 #include "data/model/GamePlay.h"
@@ -23,6 +24,7 @@
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/ManagedObjectContext.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
 #include "support/StoreTestFixture.h"
@@ -178,6 +180,40 @@ protected:
         return count;
     }
 
+    // The older last good copies kept aside, oldest first.
+    std::vector<fs::path> olderCopies() const
+    {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            if (entry.path().filename().string().starts_with("quorvane-model.sqlite.last-good.older-")) {
+                copies.push_back(entry.path());
+            }
+        }
+        std::sort(copies.begin(), copies.end());
+        return copies;
+    }
+
+    static void addLearnerRow(const fs::path& path, int pk, const std::string& login)
+    {
+        std::string error;
+        auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database
+                    && database->execute("INSERT INTO Student (pk, entityId, login) VALUES (" + std::to_string(pk)
+                                             + ", " + std::to_string(pk) + ", '" + login + "')",
+                                         &error))
+            << error;
+    }
+
+    // As a parent removes a learner in the chooser: the rows go, the store
+    // is saved and the settings are written.
+    static void removeAsAParentDoes(const std::string& login)
+    {
+        const auto context = CoreDataStore::mainQueueContext();
+        StudentFacade::deleteStudentRows(Student::findByLogin(login));
+        ASSERT_TRUE(context->save());
+        UserDefaults::standardUserDefaults().synchronize();
+    }
+
     void clearDocuments() const
     {
         for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
@@ -240,8 +276,61 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
         fillWithNoise(storePath(), 1000000, ++noiseSeed);
         removeLogs(storePath());
     };
+    // What a restore killed after the store was set aside and before its
+    // copy was in place left (the game did it so until it kept the store at
+    // its name throughout).
+    const auto storeSetAside = [&] {
+        cutStore();
+        fs::rename(storePath(), storePath().string() + ".damaged-20200101-000000");
+    };
+    const auto storeMissingBesideHalfACopy = [&] {
+        fs::remove(storePath());
+        removeLogs(storePath());
+        const std::string copy = readBytes(lastGood());
+        std::ofstream(storePath().string() + ".partial", std::ios::binary) << copy.substr(0, copy.size() / 2);
+    };
+    const auto seedOverStore = [&] {
+        fs::copy_file(seedPath(), storePath(), fs::copy_options::overwrite_existing);
+        removeLogs(storePath());
+    };
+    const auto someAnswersGone = [&] {
+        std::string error;
+        auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database && database->execute("DELETE FROM GameLog WHERE pk % 4 = 0", &error)) << error;
+    };
     const fs::path elsewhere = environment().rootDirectory() / "elsewhere.sqlite";
     const std::vector<Case> cases = {
+        {"a restore cut short: the store set aside, its copy not yet back",
+         copyStoreToLastGood,
+         {{storeSetAside}, {}},
+         {"damaged", "last-good", "store"},
+         0,
+         kAnswers,
+         kAnswers},
+        {"a restore cut short: the store missing beside half of its copy",
+         copyStoreToLastGood,
+         {{storeMissingBesideHalfACopy}, {}},
+         {"damaged", "last-good", "store"},
+         0,
+         kAnswers,
+         kAnswers},
+        // No learner in the store: the copy is put back, never written over.
+        {"the seed copied over the store",
+         copyStoreToLastGood,
+         {{seedOverStore}, {}},
+         {"last-good", "store"},
+         0,
+         kAnswers,
+         kAnswers},
+        // The store holds less of her than the copy and no parent removed
+        // anything: the copy stays as it is.
+        {"a quarter of her answers gone from the store",
+         copyStoreToLastGood,
+         {{someAnswersGone}, {}},
+         {"last-good", "store"},
+         0,
+         kAnswers - kAnswers / 4,
+         kAnswers},
         {"the store emptied", copyStoreToLastGood, {{emptyStore}}, {"last-good", "store"}},
         {"a foreign file of model version 0 in the store's place",
          copyStoreToLastGood,
@@ -397,6 +486,78 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
             EXPECT_TRUE(holds(elsewhere, kStranger)) << "what the link points to is left alone";
         }
     }
+}
+
+// The last good copy may lose a learner only by a parent's removal, told
+// across launches; the copy it replaces is then kept aside, a few at most.
+TEST_F(LastGoodCopyTest, OnlyAParentsRemovalLetsTheLastGoodCopyGoWithoutALearner)
+{
+    constexpr const char* kSister = "theo-sister-3";
+    buildLearnerStore(storePath(), kLearner);
+    addLearnerRow(storePath(), 2, kSister);
+    startStore();
+    ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    ASSERT_TRUE(holds(lastGood(), kSister));
+
+    // Removed, then the game killed before its clean exit: the next one
+    // knows it all the same.
+    restartStore();
+    removeAsAParentDoes(kSister);
+    CoreDataStore::resetDefaultStoreForTesting();
+    UserDefaults::resetStandardForTesting();
+    restartStore();
+    EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    EXPECT_FALSE(holds(lastGood(), kSister));
+    EXPECT_EQ(answersIn(lastGood()), kAnswers);
+    ASSERT_EQ(olderCopies().size(), 1u);
+    EXPECT_TRUE(holds(olderCopies()[0], kSister)) << "the copy before the removal is kept aside";
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(CoreDataStore::kLearnersRemovedKey));
+
+    // Learners made and removed again and again: the older copies stay few,
+    // the newest kept.
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const std::string login = "kid-" + std::to_string(round);
+        CoreDataStore::resetDefaultStoreForTesting();
+        addLearnerRow(storePath(), 10 + round, login);
+        restartStore();
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        restartStore();
+        removeAsAParentDoes(login);
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        EXPECT_TRUE(holds(olderCopies().back(), login));
+    }
+    EXPECT_EQ(olderCopies().size(), CoreDataStore::kOlderLastGoodKept);
+
+    // Her answers fewer, and no parent removed her: the copy stays.
+    CoreDataStore::resetDefaultStoreForTesting();
+    {
+        std::string error;
+        auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database && database->execute("DELETE FROM GameLog WHERE pk > 10", &error)) << error;
+    }
+    const auto olderBefore = olderCopies();
+    restartStore();
+    EXPECT_FALSE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    EXPECT_EQ(answersIn(lastGood()), kAnswers);
+    EXPECT_EQ(olderCopies(), olderBefore);
+
+    // Every learner removed by a parent, then killed: the start that finds
+    // the store without learners puts nothing back.
+    CoreDataStore::resetDefaultStoreForTesting();
+    fs::copy_file(lastGood(), storePath(), fs::copy_options::overwrite_existing);
+    removeLogs(storePath());
+    restartStore();
+    removeAsAParentDoes(kLearner);
+    CoreDataStore::resetDefaultStoreForTesting();
+    UserDefaults::resetStandardForTesting();
+    AlertCenter::defaultCenter().resetForTesting();
+    restartStore();
+    EXPECT_TRUE(Student::findAll().empty());
+    EXPECT_TRUE(AlertCenter::defaultCenter().pendingAlerts().empty());
+    EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    EXPECT_FALSE(holds(lastGood(), kLearner));
+    EXPECT_TRUE(holds(olderCopies().back(), kLearner));
 }
 
 } // namespace

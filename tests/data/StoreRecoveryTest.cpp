@@ -449,5 +449,61 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
     }
 }
 
+// A folder without its store is a first launch only when nothing beside it
+// says a store was there: a copy of it, or a damaged copy holding a
+// learner, makes it a restore cut short, finished and told.
+TEST_F(StoreRecoveryTest, AMissingStoreBesideWhatHeldALearnerIsARestoreNotAFirstLaunch)
+{
+    const fs::path damaged = storePath().string() + ".damaged-20200101-000000";
+    const fs::path lastGood = storePath().string() + ".last-good";
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        bool toldAsARestore;
+        bool answersBack;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, false, false},
+        {"a damaged copy of the seed", [&] { fs::copy_file(seedPath(), damaged); }, false, false},
+        {"her damaged copy and no other",
+         [&] {
+             buildLearnersStore(damaged);
+             fs::resize_file(damaged, 100000);
+         },
+         true, false},
+        {"her last good copy",
+         [&] {
+             buildLearnersStore(lastGood);
+             buildLearnersStore(damaged);
+             fs::resize_file(damaged, 100000);
+         },
+         true, true},
+        {"her pre-migration copy", [&] { buildLearnersStore(storePath().string() + ".pre-migration"); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreDataStore::resetDefaultStoreForTesting();
+        AlertCenter::defaultCenter().resetForTesting();
+        clearDocuments();
+        if (c.leave) {
+            c.leave();
+        }
+        test::LogCapture log;
+        startStore();
+        EXPECT_EQ(anyLogLineContains(log.lines(), "a restore was cut short"), c.toldAsARestore);
+        const auto alerts = AlertCenter::defaultCenter().pendingAlerts();
+        ASSERT_EQ(alerts.size(), c.toldAsARestore ? 1u : 0u);
+        if (c.toldAsARestore) {
+            EXPECT_EQ(alerts[0].message.rfind(CoreDataStore::kDamagedAlertOpening, 0), 0u) << alerts[0].message;
+            EXPECT_EQ(textContains(alerts[0].message, CoreDataStore::kRestoredAlertText), c.answersBack)
+                << alerts[0].message;
+        }
+        EXPECT_EQ(answersIn(storePath()), c.answersBack ? expectedAnswers() : std::vector<std::string>{});
+        if (c.toldAsARestore && !c.answersBack) {
+            EXPECT_TRUE(fs::exists(damaged)) << "her only copy stays";
+        }
+    }
+}
+
 } // namespace
 } // namespace quorvane

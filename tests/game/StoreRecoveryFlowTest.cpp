@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using flows::GameRun;
 using flows::queryFile;
+using flows::readConsole;
 using flows::runGame;
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -372,6 +373,136 @@ TEST_F(StoreRecoveryFlowTest, ALogLongerThanTheGameWritesIsSetAsideUncopied)
     }
     EXPECT_EQ(setAside, 1);
     EXPECT_LT(others, 64u * 1024u * 1024u) << "nothing of the log's length is copied";
+}
+
+
+// A store of many answers is damaged, and the start that puts its last good
+// copy back is killed (SIGKILL, as a power cut ends it) at moments of the
+// restore, or leaves the folder as such a kill can: the next start is a
+// clean one. Whatever the moment, every answer is in the store afterwards,
+// and in the last good copy: a missing store beside its copies is a
+// restore to finish, never a first launch.
+TEST_F(StoreRecoveryFlowTest, ARestoreCutShortAtAnyMomentLosesNoAnswer)
+{
+    const fs::path prepared = documentsDirectory() / "prepared";
+    launch(prepared);
+    // 40,000 answers of the learner: a last good copy of some 3 MB.
+    executeOnFile(prepared / kStoreName,
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                  "INSERT INTO GameLog (entityId, equation, result, student) "
+                  "SELECT i, (i % 20) || '+' || (i % 7), 1, (SELECT pk FROM Student) FROM n");
+    launch(prepared);
+    const std::string answersOfTheLearner =
+        "SELECT count(*), sum(g.entityId) FROM GameLog g JOIN Student s ON s.pk = g.student WHERE s.login = "
+        "'learner'";
+    const Rows answers = queryFile(prepared / kStoreName, answersOfTheLearner);
+    ASSERT_EQ(answers, (Rows{{"40000", "800020000"}}));
+    const fs::path lastGood = prepared / (std::string(kStoreName) + ".last-good");
+    ASSERT_EQ(queryFile(lastGood, answersOfTheLearner), answers);
+    const std::string copyBytes = readFileBytes(lastGood);
+
+    const auto cutStore = [](const fs::path& store) {
+        fs::resize_file(store, 100000);
+        fs::remove(store.string() + "-wal");
+        fs::remove(store.string() + "-shm");
+    };
+    const auto halfOfTheCopy = [&](const fs::path& store) {
+        writeFileBytes(store.string() + ".partial", copyBytes.substr(0, copyBytes.size() / 2));
+    };
+    const auto holds = [](const fs::path& data, const std::string& part) {
+        for (const auto& entry : fs::directory_iterator(data)) {
+            if (entry.path().filename().string().find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    struct Kill {
+        const char* name;
+        std::function<bool(const fs::path& data)> now;
+    };
+    // Looked for every 10 ms: a kill lands at or a little after each moment.
+    const std::vector<Kill> kills = {
+        {"as the damaged store is kept aside", [&](const fs::path& data) { return holds(data, ".damaged-"); }},
+        {"while the copy is written",
+         [&](const fs::path& data) {
+             return holds(data, ".sqlite.partial") || readConsole(data).find("is put back") != std::string::npos;
+         }},
+        {"as the copy is in place",
+         [&](const fs::path& data) { return readConsole(data).find("is put back") != std::string::npos; }},
+    };
+    struct State {
+        const char* name;
+        std::function<void(const fs::path& store)> leave;
+        // What the clean start says it found.
+        std::string logLine;
+    };
+    const std::vector<State> states = {
+        {"the store set aside, its copy not yet back",
+         [&](const fs::path& store) {
+             cutStore(store);
+             fs::rename(store, store.string() + ".damaged-20200101-000000");
+         },
+         "is missing beside"},
+        {"the store missing beside half of its copy",
+         [&](const fs::path& store) {
+             fs::remove(store);
+             halfOfTheCopy(store);
+         },
+         "is missing beside"},
+        {"the damaged store kept aside and at its name, half of the copy beside it",
+         [&](const fs::path& store) {
+             cutStore(store);
+             fs::create_hard_link(store, store.string() + ".damaged-20200101-000000");
+             halfOfTheCopy(store);
+         },
+         "put back from its last good copy"},
+        {"the damaged store without its log, the whole copy beside it",
+         [&](const fs::path& store) {
+             cutStore(store);
+             writeFileBytes(store.string() + ".partial", copyBytes);
+         },
+         "put back from its last good copy"},
+        // The bundle's seed copied over the store: no learner in it.
+        {"the seed over the store",
+         [](const fs::path& store) {
+             fs::copy_file(fs::path(QUORVANE_TEST_BUNDLE) / "Assets" / "db" / kStoreName, store,
+                           fs::copy_options::overwrite_existing);
+             fs::remove(store.string() + "-wal");
+             fs::remove(store.string() + "-shm");
+         },
+         "holds no learner, while its copy quorvane-model.sqlite.last-good"},
+    };
+
+    int folder = 0;
+    const auto checkAfterACleanStart = [&](const fs::path& data, const std::string& logLine) {
+        const GameRun run = launch(data);
+        if (!logLine.empty()) {
+            EXPECT_NE(run.log.find(logLine), std::string::npos) << run.log;
+        }
+        EXPECT_EQ(run.log.find("Added default user"), std::string::npos) << run.log;
+        EXPECT_EQ(queryFile(data / kStoreName, answersOfTheLearner), answers);
+        EXPECT_EQ(queryFile(data / (std::string(kStoreName) + ".last-good"), answersOfTheLearner), answers);
+    };
+    for (const Kill& kill : kills) {
+        SCOPED_TRACE(kill.name);
+        const fs::path data = documentsDirectory() / ("killed-" + std::to_string(++folder));
+        fs::copy(prepared, data, fs::copy_options::recursive);
+        cutStore(data / kStoreName);
+        bool killed = false;
+        const GameRun run = flows::runGameUntil(
+            data, {"--seed", "3", "--seconds", "100"}, [&] { return kill.now(data); }, &killed);
+        ASSERT_TRUE(killed) << run.log;
+        checkAfterACleanStart(data, "");
+    }
+    for (const State& state : states) {
+        SCOPED_TRACE(state.name);
+        const fs::path data = documentsDirectory() / ("left-" + std::to_string(++folder));
+        fs::copy(prepared, data, fs::copy_options::recursive);
+        state.leave(data / kStoreName);
+        checkAfterACleanStart(data, state.logLine);
+    }
 }
 
 } // namespace

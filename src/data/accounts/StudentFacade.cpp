@@ -151,6 +151,10 @@ void StudentFacade::deleteStudentRows(const std::shared_ptr<Student>& student)
     if (!context) {
         return;
     }
+    // A parent's removal: the next last good copy may be without the learner.
+    if (const auto login = student->login()) {
+        CoreDataStore::defaultStore().noteLearnerRemoved(*login);
+    }
     deleteDependentRows(student->entityId().value_or(0));
     context->deleteObject(student);
 }

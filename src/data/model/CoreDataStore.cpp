@@ -11,6 +11,7 @@
 
 #include "data/model/DamagedStoreCopies.h"
 #include "data/model/GameLog.h"
+#include "data/model/LearnerTally.h"
 #include "data/model/QuorvaneModel.h"
 #include "data/model/Student.h"
 #include "platform/foundation/AlertCenter.h"
@@ -19,6 +20,7 @@
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/RegularFile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Utf8.h"
 #include "platform/store/DamagedStoreReader.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObjectContext.h"
@@ -161,25 +163,116 @@ void CoreDataStore::bootstrapPersistantStoreIfRequired(bool force)
     if (!((seedMain && !storeExists) || force)) {
         return;
     }
+    if (!force && finishInterruptedRestore()) {
+        return;
+    }
 
     FileLocations::ensureDirectory(locations[0].parent_path());
+    // A shared-memory file or log left from an earlier store must not be
+    // applied to the fresh copy: SQLite would replay the old log into it.
+    // Gone first, so no moment has the new file beside them.
+    removeSideFiles();
     if (seedMain) {
         copyFile(*seedMain, locations[0]);
     } else {
         spdlog::warn("No seed store among the resources");
     }
-    // A shared-memory file or log left from an earlier store must not be
-    // applied to the fresh copy: SQLite would replay the old log into it.
     if (const auto seedSharedMemory = seedResource("sqlite-shm")) {
         copyFile(*seedSharedMemory, locations[1]);
-    } else {
-        removeIfPresent(locations[1]);
     }
     if (const auto seedLog = seedResource("sqlite-wal")) {
         copyFile(*seedLog, locations[2]);
-    } else {
-        removeIfPresent(locations[2]);
     }
+}
+
+void CoreDataStore::removeSideFiles() const
+{
+    const fs::path main = persistentStoreURL()[0];
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const fs::path side = main.string() + suffix;
+        // A folder or device there is not the game's; SQLite refuses it.
+        if (RegularFile::kindAt(side) == RegularFile::Kind::File) {
+            removeIfPresent(side);
+        }
+    }
+}
+
+bool CoreDataStore::finishInterruptedRestore()
+{
+    const fs::path main = persistentStoreURL()[0];
+    const fs::path folder = main.parent_path();
+    // Nothing can be put back there: the open says why.
+    if (!FileLocations::isWritable(folder)) {
+        return false;
+    }
+    std::vector<std::string> found;
+    for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
+        if (RegularFile::kindAt(copy) == RegularFile::Kind::File) {
+            found.push_back(copy.filename().string());
+        }
+    }
+    // The replacement cut short is no copy to put back, but it was a store:
+    // kept as a damaged copy, so the rule of those judges what it holds.
+    lastSetAsideName.clear();
+    const fs::path scratch = main.string() + StoreFileCopy::kPartialSuffix;
+    if (RegularFile::kindAt(scratch) == RegularFile::Kind::File) {
+        found.push_back(scratch.filename().string());
+        const fs::path target = main.string() + damagedStamp(main);
+        std::error_code error;
+        fs::rename(scratch, target, error);
+        if (!error) {
+            lastSetAsideName = target.filename().string();
+        }
+    }
+    const std::string damagedPrefix = main.filename().string() + kDamagedSuffix;
+    std::vector<fs::path> damaged;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(damagedPrefix) && !name.ends_with("-wal") && !name.ends_with("-shm")
+            && RegularFile::kindAt(entry.path()) == RegularFile::Kind::File) {
+            damaged.push_back(entry.path());
+        }
+    }
+    std::sort(damaged.begin(), damaged.end());
+    // Read only when nothing else tells: they may be large.
+    if (found.empty() && !damaged.empty()) {
+        std::vector<fs::path> stores = damaged;
+        if (const auto seed = seedResource("sqlite")) {
+            stores.push_back(*seed);
+        }
+        const auto clues = DamagedStoreCopies::cluesFrom(stores);
+        for (auto copy = damaged.rbegin(); copy != damaged.rend(); ++copy) {
+            if (!DamagedStoreCopies::worthOf(*copy, clues).learners.empty()) {
+                found.push_back(copy->filename().string());
+            }
+        }
+    }
+    if (found.empty()) {
+        return false;
+    }
+    if (lastSetAsideName.empty() && !damaged.empty()) {
+        lastSetAsideName = damaged.back().filename().string();
+    }
+    std::string beside;
+    for (const std::string& name : found) {
+        beside += (beside.empty() ? "" : ", ") + name;
+    }
+    spdlog::error("The store {} is missing beside {}: a restore was cut short, so it is finished now rather than "
+                  "taken for a first launch",
+                  main.string(), beside);
+    const std::optional<std::string> restoredFrom = restoreLastGoodCopy();
+    if (!restoredFrom) {
+        bootstrapPersistantStoreIfRequired(true);
+    }
+    // A full disk: the launch plays in memory and the copies wait for the
+    // next launch with space.
+    if (RegularFile::kindAt(main) != RegularFile::Kind::File) {
+        spdlog::error("The store {} could not be put back: nothing could be written there", main.string());
+        return true;
+    }
+    tellReplaced(RefreshCause::Damaged, "missing", restoredFrom);
+    return true;
 }
 
 std::optional<PersistentStore::Metadata> CoreDataStore::sourceMetadata(std::string* error)
@@ -287,6 +380,9 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
     if (auto store = PersistentStore::open(location, managedObjectModel(), mode, &error, &failure)) {
         removeKeptLog();
         coordinator = std::move(store);
+        if (!retry && learnersGoneFromStore()) {
+            return refreshPersistenceStore(true, RefreshCause::LearnersGone);
+        }
         return coordinator;
     }
     spdlog::error("#####Error: {}", error);
@@ -457,7 +553,20 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
         spdlog::warn("The store lacked reference data and held no learner: it is replaced by the seed");
         return persistentStoreCoordinator(retry);
     }
-    std::string message = cause == RefreshCause::UpgradeFailed ? kResetAlertMessage : kDamagedAlertOpening;
+    tellReplaced(cause,
+                 cause == RefreshCause::UpgradeFailed      ? "not brought up to date"
+                     : cause == RefreshCause::LearnersGone ? "without its learners"
+                                                           : "damaged",
+                 restoredFrom);
+    return persistentStoreCoordinator(retry);
+}
+
+void CoreDataStore::tellReplaced(RefreshCause cause, const std::string& what,
+                                 const std::optional<std::string>& restoredFrom)
+{
+    std::string message = cause == RefreshCause::UpgradeFailed ? kResetAlertMessage
+        : cause == RefreshCause::LearnersGone                  ? kLearnersGoneAlertOpening
+                                                               : kDamagedAlertOpening;
     message += "\n\n";
     message += restoredFrom ? kRestoredAlertText + *restoredFrom + kRestoredAlertTail : kNotRestoredAlertText;
     // A copy holding nothing of a learner may have been pruned at once.
@@ -471,12 +580,45 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
             message += kCopySetAsideAlertText + name;
         }
     }
-    spdlog::error("The store {} was {}; {}{}", persistentStoreURL()[0].string(),
-                  cause == RefreshCause::UpgradeFailed ? "not brought up to date" : "damaged",
+    spdlog::error("The store {} was {}; {}{}", persistentStoreURL()[0].string(), what,
                   restoredFrom ? "its last good copy of " + *restoredFrom + " was put back" : "the seed replaces it",
                   lastSetAsideName.empty() ? std::string() : "; the old file is kept as " + lastSetAsideName);
     AlertCenter::defaultCenter().showAlert({kResetAlertTitle, message, {kResetAlertButton}});
-    return persistentStoreCoordinator(retry);
+}
+
+bool CoreDataStore::learnersGoneFromStore()
+{
+    if (learnersChecked || !coordinator || coordinator->isInMemory()) {
+        return false;
+    }
+    learnersChecked = true;
+    SqliteStatement any = coordinator->database().prepare("SELECT EXISTS (SELECT 1 FROM Student)");
+    if (!any.isValid() || any.step() != SqliteStatement::StepResult::Row || any.columnInteger(0) != 0) {
+        return false;
+    }
+    const std::set<std::string> removed = learnersRemovedByParent();
+    for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
+        if (RegularFile::kindAt(copy) != RegularFile::Kind::File || !PersistentStore::storeVersionAt(copy, ourModel)) {
+            continue;
+        }
+        const auto held = LearnerTally::ofFile(copy);
+        if (!held) {
+            continue;
+        }
+        std::size_t lost = 0;
+        for (const std::string& learner : LearnerTally().lostSince(*held, removed)) {
+            lost += learner != LearnerTally::kNoLearner;
+        }
+        if (lost == 0) {
+            continue;
+        }
+        spdlog::error("The store {} holds no learner, while its copy {} of {} holds {} learners ({} answers) that no "
+                      "parent removed: the copy is put back",
+                      persistentStoreURL()[0].string(), copy.filename().string(), modificationTimeText(copy), lost,
+                      held->totalAnswers());
+        return true;
+    }
+    return false;
 }
 
 fs::path CoreDataStore::lastGoodCopyPath() const
@@ -498,14 +640,114 @@ bool CoreDataStore::keepLastGoodCopy()
     }
     const fs::path copy = lastGoodCopyPath();
     std::string error;
-    const bool kept = clearForNewCopy(copy, &error) && StoreFileCopy::write(coordinator->database(), copy, &error);
+    if (!clearForNewCopy(copy, &error)) {
+        spdlog::error("No last good copy of the store could be kept as {}: {}", copy.string(), error);
+        rememberLastGoodCopyKept(false);
+        return false;
+    }
+    // What is there now is a store of ours, a link, or nothing.
+    if (RegularFile::kindAt(copy) == RegularFile::Kind::File) {
+        const auto now = LearnerTally::of(coordinator->database(), &error);
+        const auto before = LearnerTally::ofFile(copy);
+        if (!now) {
+            spdlog::error("The last good copy {} is kept as it is: what the store holds could not be counted ({})",
+                          copy.string(), error);
+            return false;
+        }
+        if (before && !now->lessThan(*before).empty()) {
+            const std::vector<std::string> lost = now->lostSince(*before, learnersRemovedByParent());
+            if (!lost.empty()) {
+                std::string names;
+                for (std::size_t i = 0; i < lost.size() && i < 3; ++i) {
+                    const auto here = now->answers.find(lost[i]);
+                    names += (names.empty() ? "" : ", ")
+                        + (lost[i].empty() ? std::string("answers of no learner") : Utf8::escapedForLog(lost[i])) + ": "
+                        + std::to_string(here == now->answers.end() ? 0 : here->second) + " answers of "
+                        + std::to_string(before->answers.at(lost[i]));
+                }
+                spdlog::error("The store holds less than its last good copy {} of {}, and no parent removed what is "
+                              "missing ({} learners: {}{}); the copy is kept as it is",
+                              copy.string(), modificationTimeText(copy), lost.size(), names,
+                              lost.size() > 3 ? ", ..." : "");
+                return false;
+            }
+            keepOlderLastGoodCopy(copy);
+        }
+    }
+    const bool kept = StoreFileCopy::write(coordinator->database(), copy, &error);
     if (kept) {
         spdlog::info("The store is kept as its last good copy {}", copy.string());
+        UserDefaults& settings = UserDefaults::standardUserDefaults();
+        if (settings.hasKey(kLearnersRemovedKey)) {
+            settings.removeObjectForKey(kLearnersRemovedKey);
+        }
     } else {
         spdlog::error("No last good copy of the store could be kept as {}: {}", copy.string(), error);
     }
     rememberLastGoodCopyKept(kept);
     return kept;
+}
+
+void CoreDataStore::keepOlderLastGoodCopy(const fs::path& copy)
+{
+    const fs::path main = persistentStoreURL()[0];
+    const fs::path older = main.string() + damagedStamp(main, kOlderLastGoodSuffix);
+    std::string error;
+    if (!keepAs(copy, older, &error)) {
+        spdlog::error("The last good copy {} could not be kept as {}: {}", copy.string(), older.string(), error);
+        return;
+    }
+    spdlog::warn("A parent removed a learner since the last good copy {} was written; it is kept as {}", copy.string(),
+                 older.string());
+    const std::string prefix = main.filename().string() + kOlderLastGoodSuffix;
+    std::vector<fs::path> kept;
+    std::error_code failure;
+    for (const auto& entry : fs::directory_iterator(main.parent_path(), failure)) {
+        if (entry.path().filename().string().starts_with(prefix)
+            && RegularFile::kindAt(entry.path()) == RegularFile::Kind::File) {
+            kept.push_back(entry.path());
+        }
+    }
+    // Names sort by the date they carry.
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + kOlderLastGoodKept < kept.size(); ++i) {
+        spdlog::info("The older last good copy {} goes: {} newer ones are kept", kept[i].string(), kOlderLastGoodKept);
+        removeIfPresent(kept[i]);
+    }
+}
+
+bool CoreDataStore::keepAs(const fs::path& from, const fs::path& to, std::string* error)
+{
+    std::error_code failure;
+    fs::create_hard_link(from, to, failure);
+    return !failure || StoreFileCopy::copyBytes(from, to, error);
+}
+
+void CoreDataStore::noteLearnerRemoved(const std::string& login)
+{
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    nlohmann::json removed = settings.objectForKey(kLearnersRemovedKey).value_or(nlohmann::json::array());
+    if (!removed.is_array()) {
+        removed = nlohmann::json::array();
+    }
+    if (std::find(removed.begin(), removed.end(), login) == removed.end()) {
+        removed.push_back(login);
+        settings.setObject(kLearnersRemovedKey, removed);
+    }
+}
+
+std::set<std::string> CoreDataStore::learnersRemovedByParent() const
+{
+    std::set<std::string> logins;
+    const auto removed = UserDefaults::standardUserDefaults().objectForKey(kLearnersRemovedKey);
+    if (removed && removed->is_array()) {
+        for (const auto& login : *removed) {
+            if (login.is_string()) {
+                logins.insert(login.get<std::string>());
+            }
+        }
+    }
+    return logins;
 }
 
 void CoreDataStore::keepCopyBeforeMigration()
@@ -715,18 +957,20 @@ std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
                      [](const Candidate& a, const Candidate& b) { return a.written > b.written; });
     const auto locations = persistentStoreURL();
     for (const Candidate& candidate : candidates) {
-        for (std::size_t i = 1; i < locations.size(); ++i) {
-            removeIfPresent(locations[i]);
-        }
+        // Written and migrated whole beside the store, which stays at its
+        // name until one rename puts the copy there.
         std::string error;
-        if (!StoreFileCopy::copyBytes(candidate.path, locations[0], &error)) {
+        const bool placed = StoreFileCopy::copyBytes(
+            candidate.path, locations[0], &error, [&](const fs::path& partial, std::string* why) {
+                if (candidate.version != QuorvaneModel::kCurrentVersion
+                    && !QuorvaneModel::migrator().migrateStoreAt(partial, {}, why)) {
+                    return false;
+                }
+                removeSideFiles();
+                return true;
+            });
+        if (!placed) {
             spdlog::error("The copy {} could not be put back: {}", candidate.path.string(), error);
-            continue;
-        }
-        if (candidate.version != QuorvaneModel::kCurrentVersion
-            && !QuorvaneModel::migrator().migrateStoreAt(locations[0], {}, &error)) {
-            spdlog::error("The copy {} could not be migrated: {}", candidate.path.string(), error);
-            removeIfPresent(locations[0]);
             continue;
         }
         const std::string when = modificationTimeText(candidate.path);
@@ -815,7 +1059,7 @@ void CoreDataStore::reset()
 {
     releaseFields();
     spdlog::info("##############Setting the store file aside!!###########");
-    moveDbFilesAside();
+    keepDbFilesAside();
     spdlog::info("##############The persistence store has been refreshed!###########");
     spdlog::info("!!!!!!!All data shall be refreshed!!!!!!");
 }
@@ -875,41 +1119,38 @@ void CoreDataStore::removeKeptLog()
     fs::remove(keptLogPath(), error);
 }
 
-void CoreDataStore::moveDbFilesAside()
+void CoreDataStore::keepDbFilesAside()
 {
-    auto locations = persistentStoreURL();
+    const auto locations = persistentStoreURL();
     const std::string stamp = damagedStamp(locations[0]);
-    std::error_code error;
-    // The log as it was before SQLite opened the file, when a copy was kept.
+    lastSetAsideName.clear();
+    // The log as it was before SQLite opened the file, when a copy was kept
+    // (SQLite's own rewrite of it is not the learner's data).
     const fs::path keptLog = keptLogPath();
-    std::optional<fs::path> currentLog;
-    if (fs::exists(keptLog, error)) {
-        currentLog = locations[2];
-        locations[2] = keptLog;
-    }
+    const bool logKept = RegularFile::kindAt(keptLog) == RegularFile::Kind::File;
     // The log and shared-memory files keep their suffixes after the new main
     // name, so SQLite opening the copy reads its log too.
-    const std::vector<std::string> suffixes = {"", "-shm", "-wal"};
-    for (std::size_t i = 0; i < locations.size(); ++i) {
-        if (!fs::exists(fs::symlink_status(locations[i], error))) {
+    const std::vector<std::pair<fs::path, std::string>> files = {
+        {locations[0], ""}, {locations[1], "-shm"}, {logKept ? keptLog : locations[2], "-wal"}};
+    for (const auto& [file, suffix] : files) {
+        if (RegularFile::kindAt(file) != RegularFile::Kind::File) {
             continue;
         }
-        const fs::path target = locations[0].string() + stamp + suffixes[i];
-        if (i == 0) {
+        const fs::path target = locations[0].string() + stamp + suffix;
+        std::string error;
+        std::error_code failure;
+        // The copy of the log is the game's own scratch file: it moves.
+        const bool kept =
+            file == keptLog ? (fs::rename(file, target, failure), !failure) : keepAs(file, target, &error);
+        if (!kept) {
+            spdlog::error("The damaged store file {} could not be kept as {}: {}", file.string(), target.string(),
+                          failure ? failure.message() : error);
+            continue;
+        }
+        if (suffix.empty()) {
             lastSetAsideName = target.filename().string();
         }
-        fs::rename(locations[i], target, error);
-        if (error) {
-            spdlog::error("The damaged store file {} could not be set aside as {}: {}", locations[i].string(),
-                          target.string(), error.message());
-        } else {
-            spdlog::warn("The damaged store file {} is kept as {}", locations[i].string(), target.string());
-        }
-    }
-    // SQLite's own rewrite of the log is not the learner's data; the seed
-    // copy that follows removes it.
-    if (currentLog) {
-        spdlog::info("The log {} as SQLite left it is dropped with the damaged store", currentLog->string());
+        spdlog::warn("The damaged store file {} is kept as {}", file.string(), target.string());
     }
     keepNewestDamagedStores();
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,17 @@ public:
     // one that is not (damaged, foreign, empty) is first set aside under the
     // damaged name, like a damaged store.
     static constexpr const char* kLastGoodSuffix = ".last-good";
+    // An older last good copy kept aside when a parent's removal of a
+    // learner let a store holding less of that learner go over it: the
+    // store's name plus this and the date; the newest kOlderLastGoodKept stay.
+    static constexpr const char* kOlderLastGoodSuffix = ".last-good.older-";
+    static constexpr std::size_t kOlderLastGoodKept = 3;
+    // The logins of the learners a parent removed since the last good copy
+    // was written (settings): only they may be missing from the next one.
+    static constexpr const char* kLearnersRemovedKey = "StoreLearnersRemovedByParent";
+    // Told when the store opened without the learners its last good copy
+    // holds, and the copy was put back.
+    static constexpr const char* kLearnersGoneAlertOpening = "The learners were missing from their saved data.";
     // The store as it was before its last migration, beside the last good
     // copy (never over it); put back instead when it is the newer of the two.
     static constexpr const char* kPreMigrationSuffix = ".pre-migration";
@@ -131,7 +143,10 @@ public:
     std::vector<std::filesystem::path> persistentStoreURL() const;
 
     // Copies the seed store into the documents folder when no store is there
-    // (or always, with `force`).
+    // (or always, with `force`). A missing store beside a copy of it (the
+    // last good or pre-migration copy, a scratch copy, a damaged copy
+    // holding a learner) is a restore cut short, not a first launch: it is
+    // finished and told as a damage is.
     void bootstrapPersistantStoreIfRequired(bool force);
     bool isMigrationNeeded();
     std::optional<PersistentStore::Metadata> sourceMetadata(std::string* error = nullptr);
@@ -147,6 +162,9 @@ public:
         // Reference data is missing and no learner is there to lose: the
         // seed replaces the store without a word to the child.
         MissingReferenceData,
+        // The store opened without a learner while its last good copy holds
+        // learners no parent removed: the copy is put back.
+        LearnersGone,
     };
     // Reset, put back the last good copy (or the seed), tell, reopen. A file
     // the game must not change (newer, read-only, in use) is left where it is.
@@ -155,19 +173,30 @@ public:
     // Writes the open store's last good copy (clean exit), after setting
     // aside one there that is not a store of ours. Nothing is written for a
     // store running in memory. A failure is logged and remembered, so the
-    // next launch tells the person.
+    // next launch tells the person. A store holding less of some learner
+    // than the copy (the learner gone, or fewer answers) never goes over
+    // it: unless a parent removed that learner, the copy stays as it is
+    // (logged); if one did, the copy is kept aside as an older one first.
     bool keepLastGoodCopy();
+    // Remembers that a parent removed the learner of this login, so the
+    // next last good copy may be without it.
+    void noteLearnerRemoved(const std::string& login);
+    std::set<std::string> learnersRemovedByParent() const;
     // Copies the rows of an entity's table (its family's) from the seed into
     // the open store when the store's table is empty: reference data lost
     // while learners are there to keep. The rows added; nullopt on failure.
     std::optional<std::int64_t> refillFromSeed(const std::string& entityName);
     std::filesystem::path lastGoodCopyPath() const;
     std::filesystem::path preMigrationCopyPath() const;
-    // Lets go of the context, model and store and sets the store files aside.
+    // Lets go of the context, model and store and keeps the store files
+    // aside under the damaged name; they stay at their names until a
+    // replacement goes over them.
     void reset();
-    // Renames whichever of the three store files exist to the damaged name
-    // of this moment (logged), then prunes the damaged copies (DamagedStoreCopies).
-    void moveDbFilesAside();
+    // Keeps whichever of the three store files exist under the damaged name
+    // of this moment (logged) by a hard link (a copy where the file system
+    // has none), then prunes the damaged copies (DamagedStoreCopies). The
+    // store stays at its name: the folder is never without one.
+    void keepDbFilesAside();
     void registerDefaultContextWithModels(const std::shared_ptr<ManagedObjectContext>& context);
 
     // True when this launch runs on an in-memory store: the file must not be
@@ -224,6 +253,21 @@ private:
     // file that is not is set aside, a link or folder is left alone. The
     // copy's date and time as text, nullopt when none could be put back.
     std::optional<std::string> restoreLastGoodCopy();
+    // Removes the store's log, shared-memory file and journal: what was
+    // beside the file being replaced must not be applied to its successor.
+    void removeSideFiles() const;
+    // Finishes a restore cut short when the store is missing beside a copy
+    // of it; false when nothing says a store was there (a first launch).
+    bool finishInterruptedRestore();
+    // Tells the person (alert) and the log that the store was replaced,
+    // by the copy of `restoredFrom` or else the seed.
+    void tellReplaced(RefreshCause cause, const std::string& what, const std::optional<std::string>& restoredFrom);
+    // True, logged, when the store just opened holds no learner while a
+    // copy of it holds learners no parent removed; asked once a launch.
+    bool learnersGoneFromStore();
+    // Links (or copies) `from` to `to`, a new name.
+    static bool keepAs(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
+    void keepOlderLastGoodCopy(const std::filesystem::path& copy);
     // Copies the store, when it is a store of ours, to the pre-migration copy.
     void keepCopyBeforeMigration();
     // Makes room for a new copy at `copy`: a regular file there that is not
@@ -258,6 +302,7 @@ private:
     std::vector<std::string> copiesSetAside;
     bool lastGoodCopyChecked = false;
     bool seedStandsIn = false;
+    bool learnersChecked = false;
 };
 
 } // namespace quorvane

@@ -29,10 +29,19 @@ bool StoreFileCopy::flush(const fs::path& path, bool folder, std::string* error)
     return flushed;
 }
 
-bool StoreFileCopy::finish(const fs::path& partial, const fs::path& target, std::string* error)
+void StoreFileCopy::removeScratch(const fs::path& partial)
 {
     std::error_code failure;
-    if (flush(partial, false, error)) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::remove(partial.string() + suffix, failure);
+    }
+}
+
+bool StoreFileCopy::finish(const fs::path& partial, const fs::path& target, std::string* error,
+                           const BeforeRename& beforeRename)
+{
+    std::error_code failure;
+    if ((!beforeRename || beforeRename(partial, error)) && flush(partial, false, error)) {
         fs::rename(partial, target, failure);
         if (!failure) {
             // A rename not yet on the disk could still come back as the old
@@ -42,7 +51,7 @@ bool StoreFileCopy::finish(const fs::path& partial, const fs::path& target, std:
         }
         setError(error, "could not rename " + partial.string() + " to " + target.string() + ": " + failure.message());
     }
-    fs::remove(partial, failure);
+    removeScratch(partial);
     return false;
 }
 
@@ -51,9 +60,7 @@ bool StoreFileCopy::write(SqliteDatabase& source, const fs::path& target, std::s
     const fs::path partial = target.string() + kPartialSuffix;
     std::error_code failure;
     // A leftover of an interrupted copy is stale: the copy starts afresh.
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        fs::remove(partial.string() + suffix, failure);
-    }
+    removeScratch(partial);
     if (!source.copyTo(partial, error)) {
         fs::remove(partial, failure);
         return false;
@@ -67,14 +74,16 @@ bool StoreFileCopy::write(const fs::path& source, const fs::path& target, std::s
     return database && write(*database, target, error);
 }
 
-bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, std::string* error)
+bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, std::string* error,
+                              const BeforeRename& beforeRename)
 {
     const fs::path partial = target.string() + kPartialSuffix;
     std::error_code failure;
     // Made afresh, never through what stands at the name: a link there
     // would take the bytes outside, and the rename would then put the link
-    // in the target's place.
-    fs::remove(partial, failure);
+    // in the target's place. A journal left beside an earlier one would be
+    // played into this one.
+    removeScratch(partial);
     const int from = RegularFile::openForReading(source);
     const int to = from < 0 ? -1 : RegularFile::openForWriting(partial, O_WRONLY | O_CREAT | O_EXCL, 0644);
     const int openError = errno;
@@ -113,7 +122,7 @@ bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, st
         }
         return false;
     }
-    return finish(partial, target, error);
+    return finish(partial, target, error, beforeRename);
 }
 
 bool StoreFileCopy::isIntact(const fs::path& path, std::string* error)

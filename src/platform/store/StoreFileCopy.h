@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,12 +26,16 @@ public:
     // The same for a file, opened read-only (nothing of it is changed).
     static bool write(const std::filesystem::path& source, const std::filesystem::path& target,
                       std::string* error = nullptr);
+    // Called with the whole copy before it goes into place (to migrate it,
+    // or clear what must not outlive the file it replaces); false stops the
+    // copy, which is then removed and the target left as it is.
+    using BeforeRename = std::function<bool(const std::filesystem::path& partial, std::string* error)>;
     // Copies the bytes of a regular file to `target` the same way (no
     // database needed: the seed, a kept copy being put back). The copy is
     // made afresh: whatever stands at its name, a link included, is never
-    // written through.
+    // written through. The target stays as it is until the copy is whole.
     static bool copyBytes(const std::filesystem::path& source, const std::filesystem::path& target,
-                          std::string* error = nullptr);
+                          std::string* error = nullptr, const BeforeRename& beforeRename = {});
 
     // True when the file opens and passes SQLite's quick check.
     static bool isIntact(const std::filesystem::path& path, std::string* error = nullptr);
@@ -44,7 +49,10 @@ private:
 
     // Flushes the file, or the folder's entry of a renamed file, to the disk.
     static bool flush(const std::filesystem::path& path, bool folder, std::string* error);
-    static bool finish(const std::filesystem::path& partial, const std::filesystem::path& target, std::string* error);
+    static bool finish(const std::filesystem::path& partial, const std::filesystem::path& target, std::string* error,
+                       const BeforeRename& beforeRename = {});
+    // Removes a scratch copy and the files SQLite may have made beside it.
+    static void removeScratch(const std::filesystem::path& partial);
 };
 
 } // namespace quorvane

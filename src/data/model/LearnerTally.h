@@ -1,0 +1,37 @@
+#pragma once
+// What a store holds of each learner: the learners by login and the answers
+// of each, counted in one pass over the open database or a file read
+// immutable. It says whether a store may go over an older copy of itself:
+// never when it holds less of some learner (the learner gone, or fewer of
+// its answers), since only a parent's removal takes a learner away.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+class SqliteDatabase;
+
+class LearnerTally {
+public:
+    // Answers by learner's login (a learner without one by "#" and its row
+    // number); answers of no learner under kNoLearner.
+    std::map<std::string, std::int64_t> answers;
+    static constexpr const char* kNoLearner = "";
+
+    static std::optional<LearnerTally> of(SqliteDatabase& database, std::string* error = nullptr);
+    static std::optional<LearnerTally> ofFile(const std::filesystem::path& file, std::string* error = nullptr);
+
+    std::int64_t totalAnswers() const;
+    // The learners `older` holds more of than this tally: missing here, or
+    // with fewer answers (kNoLearner too, for answers of no learner).
+    std::vector<std::string> lessThan(const LearnerTally& older) const;
+    // The same, leaving out the learners a parent removed.
+    std::vector<std::string> lostSince(const LearnerTally& older, const std::set<std::string>& removed) const;
+};
+
+} // namespace quorvane
