@@ -78,11 +78,15 @@ protected:
         }
     }
 
+    // The copies, not the records of their worth.
     std::vector<std::string> remaining() const
     {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
-            names.push_back(entry.path().filename().string());
+            const std::string name = entry.path().filename().string();
+            if (!name.ends_with(DamagedStoreCopies::kWorthRecordSuffix)) {
+                names.push_back(name);
+            }
         }
         std::sort(names.begin(), names.end());
         return names;
