@@ -556,13 +556,21 @@ std::set<std::string> DamagedStoreReader::textsInRecords(const fs::path& file, c
     }
     const std::uintmax_t first = log ? kLogHeaderSize : 0;
     const std::uintmax_t stride = log ? kFrameHeaderSize + pageSize : pageSize;
-    std::vector<unsigned char> frame(stride);
+    // Read a megabyte at a time: a read per page cost most of the time.
+    const std::uintmax_t framesPerBlock = std::max<std::uintmax_t>(1, (1u << 20) / stride);
+    std::vector<unsigned char> block(framesPerBlock * stride);
     const std::uintmax_t end = std::min(opened.size(), kMaxBytesRead);
-    for (std::uintmax_t at = first; at + stride <= end; at += stride) {
-        opened.read(at, frame.data(), frame.size());
-        const unsigned char* page = log ? frame.data() + kFrameHeaderSize : frame.data();
-        const bool firstPage = log ? BigEndian::read32(frame.data()) == 1 : at == 0;
-        collectTexts(page, pageSize, firstPage ? kFileHeaderSize : 0, wanted, found);
+    for (std::uintmax_t blockAt = first; blockAt + stride <= end; blockAt += block.size()) {
+        const std::size_t got = opened.read(blockAt, block.data(), block.size());
+        for (std::size_t offset = 0; offset + stride <= got && blockAt + offset + stride <= end; offset += stride) {
+            const unsigned char* frame = block.data() + offset;
+            const unsigned char* page = log ? frame + kFrameHeaderSize : frame;
+            const bool firstPage = log ? BigEndian::read32(frame) == 1 : blockAt + offset == 0;
+            collectTexts(page, pageSize, firstPage ? kFileHeaderSize : 0, wanted, found);
+        }
+        if (got < block.size()) {
+            break;
+        }
     }
     return found;
 }
