@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,7 +51,11 @@ protected:
     }
     static Copy seed() { return {}; }
     static Copy noise(std::size_t size) { return {"", 0, 0, size}; }
-    static Copy foreign(int version = 0) { return {"stranger", 0, 0, 0, version, true}; }
+    // Each of another stranger, so that none is held twice.
+    static Copy foreign(int number, int version = 0)
+    {
+        return {"stranger-" + std::to_string(number), 0, 0, 0, version, true};
+    }
 
     void make(const fs::path& path, const Copy& copy, unsigned seedOfNoise)
     {
@@ -171,9 +176,9 @@ TEST_F(DamagedStoreCopiesTest, CopiesHoldingLearnersOutliveCopiesHoldingNothingA
         // Another program's files hold no learner, whatever their rows say:
         // only the newest three stay.
         {"her copy before four foreign files",
-         {learner("maya", 10), foreign(), foreign(), foreign(QuorvaneModel::kCurrentVersion), foreign()},
+         {learner("maya", 10), foreign(1), foreign(2), foreign(3, QuorvaneModel::kCurrentVersion), foreign(4)},
          {0, 2, 3, 4}},
-        {"six foreign files", {foreign(), foreign(), foreign(), foreign(), foreign(), foreign()}, {3, 4, 5}},
+        {"six foreign files", {foreign(1), foreign(2), foreign(3), foreign(4), foreign(5), foreign(6)}, {3, 4, 5}},
         // A newer game's store is that game's: left alone, not counted.
         {"a newer game's copy before four seeds",
          {{"maya", 400, 0, 0, 99}, seed(), seed(), seed(), seed()},
@@ -194,6 +199,68 @@ TEST_F(DamagedStoreCopiesTest, CopiesHoldingLearnersOutliveCopiesHoldingNothingA
 
         DamagedStoreCopies::prune(documentsDirectory(), kPrefix, {seedPath()});
         EXPECT_EQ(remaining(), expected);
+    }
+}
+
+// Another program's file is told from a store of ours by its schema, and
+// damage never makes a store of ours foreign: it is then judged by what its
+// pages hold, as before.
+TEST_F(DamagedStoreCopiesTest, AStoreOfOursIsToldFromAnotherProgramsFileWhateverItsDamage)
+{
+    using Kinship = DamagedStoreReader::Kinship;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        Kinship kinship;
+    };
+    const auto ours = [this](const fs::path& path) { make(path, learner("maya", 40), 1); };
+    const auto run = [](const fs::path& path, const std::string& sql) {
+        std::string error;
+        auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadWriteCreate, &error);
+        ASSERT_TRUE(database && database->execute(sql, &error)) << error;
+    };
+    const std::vector<Case> cases = {
+        {"intact", ours, Kinship::Ours},
+        {"a table of ours dropped",
+         [&](const fs::path& path) {
+             ours(path);
+             run(path, "DROP TABLE GameLog");
+         },
+         Kinship::Ours},
+        {"its header overwritten",
+         [&](const fs::path& path) {
+             ours(path);
+             std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << std::string(100, 'x');
+         },
+         Kinship::Unknown},
+        {"its schema's pages cut away",
+         [&](const fs::path& path) {
+             ours(path);
+             fs::resize_file(path, 4096);
+         },
+         Kinship::Unknown},
+        {"a Student table of another shape, of no version", [&](const fs::path& path) { make(path, foreign(1), 1); },
+         Kinship::Foreign},
+        {"a Student table of another shape, of our version",
+         [&](const fs::path& path) { make(path, foreign(1, QuorvaneModel::kCurrentVersion), 1); }, Kinship::Foreign},
+        {"none of our tables, of our version",
+         [&](const fs::path& path) {
+             run(path,
+                 "CREATE TABLE notes (text TEXT); PRAGMA user_version = "
+                     + std::to_string(QuorvaneModel::kCurrentVersion));
+         },
+         Kinship::Foreign},
+        {"random bytes", [&](const fs::path& path) { make(path, noise(360448), 1); }, Kinship::Unknown},
+    };
+    buildSeed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = documentsDirectory() / "copy";
+        fs::remove(path);
+        c.make(path);
+        std::string reason;
+        EXPECT_EQ(DamagedStoreReader::kinshipOf(path, &QuorvaneModel::model, &reason), c.kinship) << reason;
+        EXPECT_EQ(reason.empty(), c.kinship != Kinship::Foreign) << reason;
     }
 }
 
