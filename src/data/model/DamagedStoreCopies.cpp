@@ -146,7 +146,7 @@ void recordWorth(const fs::path& folder, const std::string& name, const nlohmann
     for (const std::string& login : worth.learners) {
         learners.push_back(toHex(login));
     }
-    // The reason is the game's own text, but may quote the file's names.
+    // Never thrown on: a record missed is only a copy judged again.
     const std::string text = nlohmann::json{
         {"stamp", stamp},
         {"rows", worth.rows},
@@ -172,7 +172,7 @@ DamagedStoreCopies::Worth DamagedStoreCopies::worthOf(const fs::path& path, cons
     // file's pages point, is not asked, and the pages are read only so far.
     std::error_code error;
     const std::uintmax_t size = fs::file_size(path, error);
-    const bool withinBound = !error && size <= DamagedStoreReader::kMaxBytesRead;
+    const bool withinBound = error || size <= DamagedStoreReader::kMaxBytesRead;
     const std::uintmax_t logSize = fs::file_size(path.string() + "-wal", error);
     if (!withinBound || (!error && logSize > DamagedStoreReader::kMaxBytesRead)) {
         spdlog::warn("The damaged store copy {} (or its log) holds more than a store of this game can ({} bytes): "

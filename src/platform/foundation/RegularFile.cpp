@@ -142,10 +142,13 @@ bool RegularFile::clearForFile(const fs::path& path, std::string* note)
     int older = 0;
     for (const auto& entry : fs::directory_iterator(path.parent_path(), error)) {
         const std::string name = entry.path().filename().string();
+        if (entry.path() == target || name.size() <= prefix.size() || name.rfind(prefix, 0) != 0
+            || std::isdigit(static_cast<unsigned char>(name[prefix.size()])) == 0) {
+            continue;
+        }
+        // A file or folder of such a name is not one the game set aside.
         const Kind itemKind = kindAt(entry.path());
-        if (entry.path() != target && name.size() > prefix.size() && name.rfind(prefix, 0) == 0
-            && std::isdigit(static_cast<unsigned char>(name[prefix.size()])) != 0
-            && (itemKind == Kind::Link || itemKind == Kind::Other) && ::unlink(entry.path().c_str()) == 0) {
+        if ((itemKind == Kind::Link || itemKind == Kind::Other) && ::unlink(entry.path().c_str()) == 0) {
             ++older;
         }
     }
