@@ -3,8 +3,10 @@
 // keeps the copies holding learners over those holding nothing, and never
 // the last copy holding a learner.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,7 +16,9 @@
 #include "data/model/DamagedStoreCopies.h"
 #include "data/model/GameLog.h"
 #include "data/model/Student.h"
+#include "platform/store/DamagedStoreReader.h"
 #include "platform/store/SqliteDatabase.h"
+#include "support/LogCapture.h"
 #include "support/StoreTestFixture.h"
 
 namespace quorvane {
@@ -36,6 +40,9 @@ protected:
         std::uintmax_t cutTo = 0;
         std::size_t noise = 0;
         int version = QuorvaneModel::kCurrentVersion;
+        // Another program's file: a Student table of its own shape with one
+        // row of this login and a 2 MB blob, of `version`.
+        bool foreign = false;
     };
 
     static Copy learner(const std::string& login, int answers, std::uintmax_t cutTo = 0)
@@ -44,6 +51,11 @@ protected:
     }
     static Copy seed() { return {}; }
     static Copy noise(std::size_t size) { return {"", 0, 0, size}; }
+    // Each of another stranger, so that none is held twice.
+    static Copy foreign(int number, int version = 0)
+    {
+        return {"stranger-" + std::to_string(number), 0, 0, 0, version, true};
+    }
 
     void make(const fs::path& path, const Copy& copy, unsigned seedOfNoise)
     {
@@ -54,6 +66,18 @@ protected:
                 byte = static_cast<char>(random() & 0xff);
             }
             std::ofstream(path, std::ios::binary) << bytes;
+            return;
+        }
+        if (copy.foreign) {
+            std::string error;
+            auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadWriteCreate, &error);
+            ASSERT_TRUE(database
+                        && database->execute("CREATE TABLE Student (pk INTEGER PRIMARY KEY, login TEXT, pad BLOB);"
+                                             "INSERT INTO Student (login, pad) VALUES ('"
+                                                 + copy.login + "', zeroblob(2000000));"
+                                                 + "PRAGMA user_version = " + std::to_string(copy.version),
+                                             &error))
+                << error;
             return;
         }
         buildStore(path, [&](const auto& context) {
@@ -78,11 +102,15 @@ protected:
         }
     }
 
+    // The copies, not the records of their worth.
     std::vector<std::string> remaining() const
     {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
-            names.push_back(entry.path().filename().string());
+            const std::string name = entry.path().filename().string();
+            if (!name.ends_with(DamagedStoreCopies::kWorthRecordSuffix)) {
+                names.push_back(name);
+            }
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -145,6 +173,12 @@ TEST_F(DamagedStoreCopiesTest, CopiesHoldingLearnersOutliveCopiesHoldingNothingA
          {learner("maya", 1), learner("ben", 100), learner("ben", 90), learner("ben", 80), learner("ben", 70),
           learner("ben", 60), learner("ben", 50)},
          {0, 1, 2, 3, 4}},
+        // Another program's files hold no learner, whatever their rows say:
+        // only the newest three stay.
+        {"her copy before four foreign files",
+         {learner("maya", 10), foreign(1), foreign(2), foreign(3, QuorvaneModel::kCurrentVersion), foreign(4)},
+         {0, 2, 3, 4}},
+        {"six foreign files", {foreign(1), foreign(2), foreign(3), foreign(4), foreign(5), foreign(6)}, {3, 4, 5}},
         // A newer game's store is that game's: left alone, not counted.
         {"a newer game's copy before four seeds",
          {{"maya", 400, 0, 0, 99}, seed(), seed(), seed(), seed()},
@@ -165,6 +199,156 @@ TEST_F(DamagedStoreCopiesTest, CopiesHoldingLearnersOutliveCopiesHoldingNothingA
 
         DamagedStoreCopies::prune(documentsDirectory(), kPrefix, {seedPath()});
         EXPECT_EQ(remaining(), expected);
+    }
+}
+
+// Another program's file is told from a store of ours by its schema, and
+// damage never makes a store of ours foreign: it is then judged by what its
+// pages hold, as before.
+TEST_F(DamagedStoreCopiesTest, AStoreOfOursIsToldFromAnotherProgramsFileWhateverItsDamage)
+{
+    using Kinship = DamagedStoreReader::Kinship;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        Kinship kinship;
+    };
+    const auto ours = [this](const fs::path& path) { make(path, learner("maya", 40), 1); };
+    const auto run = [](const fs::path& path, const std::string& sql) {
+        std::string error;
+        auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::ReadWriteCreate, &error);
+        ASSERT_TRUE(database && database->execute(sql, &error)) << error;
+    };
+    const std::vector<Case> cases = {
+        {"intact", ours, Kinship::Ours},
+        {"a table of ours dropped",
+         [&](const fs::path& path) {
+             ours(path);
+             run(path, "DROP TABLE GameLog");
+         },
+         Kinship::Ours},
+        {"its header overwritten",
+         [&](const fs::path& path) {
+             ours(path);
+             std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << std::string(100, 'x');
+         },
+         Kinship::Unknown},
+        {"its schema's pages cut away",
+         [&](const fs::path& path) {
+             ours(path);
+             fs::resize_file(path, 4096);
+         },
+         Kinship::Unknown},
+        {"a Student table of another shape, of no version", [&](const fs::path& path) { make(path, foreign(1), 1); },
+         Kinship::Foreign},
+        {"a Student table of another shape, of our version",
+         [&](const fs::path& path) { make(path, foreign(1, QuorvaneModel::kCurrentVersion), 1); }, Kinship::Foreign},
+        {"none of our tables, of our version",
+         [&](const fs::path& path) {
+             run(path,
+                 "CREATE TABLE notes (text TEXT); PRAGMA user_version = "
+                     + std::to_string(QuorvaneModel::kCurrentVersion));
+         },
+         Kinship::Foreign},
+        {"random bytes", [&](const fs::path& path) { make(path, noise(360448), 1); }, Kinship::Unknown},
+    };
+    buildSeed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = documentsDirectory() / "copy";
+        fs::remove(path);
+        c.make(path);
+        std::string reason;
+        EXPECT_EQ(DamagedStoreReader::kinshipOf(path, &QuorvaneModel::model, &reason), c.kinship) << reason;
+        EXPECT_EQ(reason.empty(), c.kinship != Kinship::Foreign) << reason;
+    }
+}
+
+// A copy is read once: what it is worth is recorded beside it and stands
+// while the copy is as it was; a copy that changed is judged again, and the
+// record goes with its copy.
+TEST_F(DamagedStoreCopiesTest, ACopyIsJudgedOnceUntilItChanges)
+{
+    buildSeed();
+    make(documentsDirectory() / nameOf(0), learner("maya", 10), 1);
+    for (std::size_t i = 1; i < 4; ++i) {
+        make(documentsDirectory() / nameOf(i), seed(), 1);
+    }
+    DamagedStoreCopies::prune(documentsDirectory(), kPrefix, {seedPath()});
+    ASSERT_EQ(remaining(), (std::vector<std::string>{nameOf(0), nameOf(1), nameOf(2), nameOf(3)}));
+
+    // Her copy's bytes changed in place, its size and time as they were:
+    // what it was judged worth stands, however it reads now.
+    const fs::path hers = documentsDirectory() / nameOf(0);
+    const auto written = fs::last_write_time(hers);
+    {
+        std::fstream file(hers, std::ios::binary | std::ios::in | std::ios::out);
+        file << std::string(fs::file_size(hers), 'x');
+    }
+    fs::last_write_time(hers, written);
+    make(documentsDirectory() / nameOf(4), seed(), 1);
+    DamagedStoreCopies::prune(documentsDirectory(), kPrefix, {seedPath()});
+    EXPECT_EQ(remaining(), (std::vector<std::string>{nameOf(0), nameOf(2), nameOf(3), nameOf(4)}));
+
+    // Changed as the time of change shows, it is judged again.
+    fs::last_write_time(hers, written + std::chrono::seconds(1));
+    DamagedStoreCopies::prune(documentsDirectory(), kPrefix, {seedPath()});
+    EXPECT_EQ(remaining(), (std::vector<std::string>{nameOf(2), nameOf(3), nameOf(4)}));
+    std::size_t records = 0;
+    for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+        records += entry.path().filename().string().ends_with(DamagedStoreCopies::kWorthRecordSuffix);
+    }
+    EXPECT_EQ(records, 3u) << "one record a copy";
+}
+
+// Past what a store of the game can hold nothing is read, however large the
+// file says it is: a learner's page there is not looked at, one within the
+// bound is found.
+TEST_F(DamagedStoreCopiesTest, ACopyIsReadNoFurtherThanAStoreOfTheGameCanHold)
+{
+    buildSeed();
+    const fs::path hers = documentsDirectory() / "hers";
+    make(hers, learner("maya-learner", 0), 1);
+    const std::string bytes = [&] {
+        std::ifstream in(hers, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const std::size_t at = bytes.find("maya-learner");
+    ASSERT_NE(at, std::string::npos);
+    constexpr std::size_t kPage = 4096;
+    const std::string herPage = bytes.substr(at / kPage * kPage, kPage);
+
+    struct Case {
+        const char* name;
+        std::uintmax_t pageAt;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"her page within the bound", 8 * 1024 * 1024, true},
+        {"her page past the bound", DamagedStoreReader::kMaxBytesRead + kPage, false},
+    };
+    DamagedStoreCopies::Clues clues;
+    clues.names = {"maya-learner"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No header, a first page that does not parse, then zeros (sparse).
+        const fs::path copy = documentsDirectory() / "copy";
+        {
+            std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+            out << std::string(kPage, '\xff');
+            out.seekp(static_cast<std::streamoff>(c.pageAt));
+            out << herPage;
+        }
+        test::LogCapture log;
+        const auto worth = DamagedStoreCopies::worthOf(copy, clues);
+        EXPECT_EQ(worth.learners.count("maya-learner") > 0, c.found);
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("holds more than a store of this game can") != std::string::npos;
+                                }),
+                  c.found ? 0 : 1);
+        fs::remove(copy);
     }
 }
 

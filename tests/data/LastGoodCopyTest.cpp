@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "data/accounts/StudentFacade.h"
@@ -298,6 +300,12 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
         auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
         ASSERT_TRUE(database && database->execute("DELETE FROM GameLog WHERE pk % 4 = 0", &error)) << error;
     };
+    const auto makeLastGoodNewer = [&] {
+        fs::copy_file(storePath(), lastGood(), fs::copy_options::overwrite_existing);
+        std::string error;
+        auto database = SqliteDatabase::open(lastGood(), SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database && database->setUserVersion(QuorvaneModel::kCurrentVersion + 1, &error)) << error;
+    };
     const fs::path elsewhere = environment().rootDirectory() / "elsewhere.sqlite";
     const std::vector<Case> cases = {
         {"a restore cut short: the store set aside, its copy not yet back",
@@ -406,14 +414,20 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
         // After a downgrade: the newer game's copy is set aside for it when
         // this game keeps its own, and damage after damage never prunes it.
         {"a last good copy of a newer version, then damage at each launch",
-         [&] {
-             copyStoreToLastGood();
-             std::string error;
-             auto database = SqliteDatabase::open(lastGood(), SqliteDatabase::OpenMode::ReadWrite, &error);
-             ASSERT_TRUE(database && database->setUserVersion(QuorvaneModel::kCurrentVersion + 1, &error)) << error;
-         },
+         makeLastGoodNewer,
          {{}, {noiseStore}, {noiseStore}, {smashStore}, {noiseStore}, {noiseStore}, {noiseStore}},
          {"damaged", "last-good", "newer-version", "store"}},
+        // The newer game wrote its copy again before each launch: one copy
+        // of that version is kept for it, not one a launch.
+        {"a last good copy of a newer version met at each of four launches",
+         {},
+         {{makeLastGoodNewer}, {makeLastGoodNewer}, {makeLastGoodNewer}, {makeLastGoodNewer}},
+         {"last-good", "newer-version", "store"}},
+        // Set aside as at every other name, and the copy written.
+        {"a FIFO where the last good copy belongs",
+         [&] { ASSERT_EQ(::mkfifo(lastGood().c_str(), 0600), 0); },
+         {{}, {}},
+         {"last-good", "store"}},
         {"a last good copy that links to another learner's store, the store damaged",
          [&] {
              buildLearnerStore(elsewhere, kStranger);

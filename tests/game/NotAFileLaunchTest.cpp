@@ -255,7 +255,36 @@ TEST_F(NotAFileLaunchTest, AFifoAtANameTheGameOpensIsSetAsideAndTheStartEndsOnIt
         // Read to judge a log that a kill left.
         {"quorvane-model.sqlite-shm", HostileItem::Fifo, leaveLogOfAKill},
         {".quorvane-model.sqlite-wal.owner", HostileItem::Fifo, leaveLogOfAKill},
+        // Written at the clean exit: no spare copy while it stayed.
+        {"quorvane-model.sqlite.last-good", HostileItem::Fifo, {}},
     });
+}
+
+TEST_F(NotAFileLaunchTest, AnItemPutBackBeforeEachLaunchLeavesOneSetAsideAtItsName)
+{
+    const fs::path data = documentsDirectory() / "put-back";
+    fs::copy(prepared(), data, fs::copy_options::recursive);
+    const std::vector<std::string> names = {"quorvane-model.sqlite-wal", "quorvane-model.sqlite.last-good"};
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        for (const std::string& name : names) {
+            place(data / name, HostileItem::Fifo);
+        }
+        const GameRun run = launch(data);
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        for (const std::string& name : names) {
+            std::vector<fs::path> aside;
+            for (const auto& entry : fs::directory_iterator(data)) {
+                if (entry.path().filename().string().starts_with(name + ".not-a-file-")) {
+                    aside.push_back(entry.path());
+                }
+            }
+            ASSERT_EQ(aside.size(), 1u) << name << "\n" << run.log;
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(aside[0]))) << aside[0];
+        }
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "quorvane-model.sqlite.last-good")));
+    }
+    expectOutsideUntouched();
 }
 
 TEST_F(NotAFileLaunchTest, AFolderWhereSqliteKeepsAFileLeavesTheStoreAsItIs)

@@ -1,6 +1,7 @@
 #include "data/model/CoreDataStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -785,9 +786,13 @@ bool CoreDataStore::clearForNewCopy(const fs::path& copy, std::string* error)
         spdlog::warn("The link {} is replaced by a copy of the store; what it points to is left alone", copy.string());
         return true;
     }
-    if (!fs::is_regular_file(status)) {
-        *error = copy.string() + " is a folder or other item, not a file; it is left alone";
+    // A FIFO, socket or device goes aside as at every other name.
+    if (!fs::is_regular_file(status) && !RegularFile::clearForFile(copy)) {
+        *error = copy.string() + " is " + RegularFile::describe(copy) + ", not a file; it is left alone";
         return false;
+    }
+    if (RegularFile::kindAt(copy) == RegularFile::Kind::Missing) {
+        return true;
     }
     std::string reason;
     if (PersistentStore::storeVersionAt(copy, ourModel, &reason) || setCopyAside(copy, reason)) {
@@ -816,9 +821,22 @@ std::optional<std::string> CoreDataStore::setCopyAside(const fs::path& copy, con
         return std::nullopt;
     }
     if (newerVersion > 0) {
-        spdlog::warn("The copy {} is of model version {}, a newer game's; it is kept as {} for that game and never "
-                     "removed",
-                     copy.string(), newerVersion, target.string());
+        // Met again at each launch after the newer game wrote it: the newest
+        // of a version is that game's latest, and is enough.
+        const std::string sameVersion =
+            main.filename().string() + kNewerCopySuffix + std::to_string(newerVersion) + "-";
+        int older = 0;
+        for (const auto& entry : fs::directory_iterator(main.parent_path(), error)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path() != target && name.size() > sameVersion.size() && name.rfind(sameVersion, 0) == 0
+                && std::isdigit(static_cast<unsigned char>(name[sameVersion.size()])) != 0
+                && RegularFile::kindAt(entry.path()) == RegularFile::Kind::File && fs::remove(entry.path(), error)) {
+                ++older;
+            }
+        }
+        spdlog::warn("The copy {} is of model version {}, a newer game's; it is kept as {} for that game{}",
+                     copy.string(), newerVersion, target.string(),
+                     older > 0 ? ", in place of the older copy of that version" : "");
         return target.filename().string();
     }
     spdlog::warn("The copy {} is not a store of ours ({}); it is kept as {}", copy.string(), reason, target.string());
@@ -850,14 +868,15 @@ void CoreDataStore::tellIfNoLastGoodCopyKept()
     const fs::path copy = lastGoodCopyPath();
     std::error_code error;
     const fs::file_status status = fs::symlink_status(copy, error);
-    // A link is replaced by the copy at exit; a folder or other item is not.
-    const bool blocked = fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status);
+    // A link is replaced by the copy at exit, and a FIFO, socket or device
+    // set aside; a folder stays.
+    const bool blocked = fs::is_directory(status);
     UserDefaults& settings = UserDefaults::standardUserDefaults();
     if (!blocked && !settings.boolForKey(kLastGoodCopyFailedKey)) {
         return;
     }
     const std::string why =
-        blocked ? copy.string() + " is a folder or other item, not a file" : "the last clean exit could not write it";
+        blocked ? copy.string() + " is a folder, not a file" : "the last clean exit could not write it";
     if (settings.boolForKey(kLastGoodCopyFailureToldKey)) {
         spdlog::warn("Still no last good copy of the store can be kept: {} (told before)", why);
         return;

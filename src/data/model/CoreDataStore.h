@@ -61,7 +61,8 @@ public:
     static constexpr const char* kDamagedSuffix = ".damaged-";
     // A copy of a newer game's model version met where a copy of ours
     // belongs (after a downgrade) is renamed to the store's name plus this,
-    // the version, "-" and the date, and kept for that game: never pruned.
+    // the version, "-" and the date, and kept for that game: never pruned,
+    // only replaced by a newer copy of the same version.
     static constexpr const char* kNewerCopySuffix = ".newer-version-";
     // The last good copy of the store, written at each clean exit; put back
     // when the store is damaged. Only a store of ours ever goes over it, and

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <string_view>
 
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include "configuration/StudentService.h"
@@ -11,6 +15,7 @@
 #include "data/model/QuorvaneModel.h"
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
+#include "platform/foundation/FileLocations.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/DamagedStoreReader.h"
 
@@ -40,6 +45,11 @@ std::optional<std::string> aloneHolding(const std::vector<KeptCopy>& copies, std
     return std::nullopt;
 }
 
+fs::path recordPath(const fs::path& folder, const std::string& name)
+{
+    return folder / ("." + name + DamagedStoreCopies::kWorthRecordSuffix);
+}
+
 void removeCopy(const fs::path& folder, const std::string& name, const std::string& why)
 {
     std::error_code error;
@@ -50,6 +60,101 @@ void removeCopy(const fs::path& folder, const std::string& name, const std::stri
         } else if (error) {
             spdlog::warn("The damaged store copy {} could not be removed: {}", file.string(), error.message());
         }
+    }
+    fs::remove(recordPath(folder, name), error);
+}
+
+// What tells the copy (and its log) as judged from the same file changed.
+nlohmann::json stampOf(const fs::path& copy)
+{
+    nlohmann::json stamp = nlohmann::json::array();
+    for (const fs::path& file : {copy, fs::path(copy.string() + "-wal")}) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) != 0) {
+            stamp.push_back(nullptr);
+            continue;
+        }
+        stamp.push_back({static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                         static_cast<std::int64_t>(info.st_mtim.tv_nsec), static_cast<std::uint64_t>(info.st_ino)});
+    }
+    return stamp;
+}
+
+// Logins as hex: a damaged page's bytes need not be UTF-8.
+std::string toHex(const std::string& bytes)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0x0f];
+    }
+    return hex;
+}
+
+std::optional<std::string> fromHex(const std::string& hex)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const int high = digit(hex[i]);
+        const int low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    if (hex.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<DamagedStoreCopies::Worth> recordedWorth(const fs::path& folder, const std::string& name,
+                                                       const nlohmann::json& stamp)
+{
+    const auto read = FileLocations::readFileUpTo(recordPath(folder, name), DamagedStoreCopies::kMaxRecordBytes);
+    if (read.status != FileLocations::ReadStatus::Read) {
+        return std::nullopt;
+    }
+    const nlohmann::json record = nlohmann::json::parse(read.bytes, nullptr, false);
+    try {
+        if (record.is_discarded() || record.at("stamp") != stamp) {
+            return std::nullopt;
+        }
+        DamagedStoreCopies::Worth worth;
+        worth.rows = record.at("rows").get<std::int64_t>();
+        worth.newerVersion = record.at("newerVersion").get<int>();
+        worth.foreign = record.at("foreign").get<std::string>();
+        for (const auto& login : record.at("learners")) {
+            const auto bytes = fromHex(login.get<std::string>());
+            if (!bytes) {
+                return std::nullopt;
+            }
+            worth.learners.insert(*bytes);
+        }
+        return worth;
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+void recordWorth(const fs::path& folder, const std::string& name, const nlohmann::json& stamp,
+                 const DamagedStoreCopies::Worth& worth)
+{
+    nlohmann::json learners = nlohmann::json::array();
+    for (const std::string& login : worth.learners) {
+        learners.push_back(toHex(login));
+    }
+    // Never thrown on: a record missed is only a copy judged again.
+    const std::string text = nlohmann::json{
+        {"stamp", stamp},
+        {"rows", worth.rows},
+        {"newerVersion", worth.newerVersion},
+        {"foreign", worth.foreign},
+        {"learners", learners}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() <= DamagedStoreCopies::kMaxRecordBytes) {
+        FileLocations::writeFileAtomically(recordPath(folder, name), text, FileLocations::Holds::Replaceable);
     }
 }
 } // namespace damagedcopies
@@ -63,9 +168,27 @@ DamagedStoreCopies::Worth DamagedStoreCopies::worthOf(const fs::path& path, cons
         worth.newerVersion = header->userVersion;
         return worth;
     }
+    // Past the bound nothing is a learner's: SQLite, which goes wherever the
+    // file's pages point, is not asked, and the pages are read only so far.
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    const bool withinBound = error || size <= DamagedStoreReader::kMaxBytesRead;
+    const std::uintmax_t logSize = fs::file_size(path.string() + "-wal", error);
+    if (!withinBound || (!error && logSize > DamagedStoreReader::kMaxBytesRead)) {
+        spdlog::warn("The damaged store copy {} (or its log) holds more than a store of this game can ({} bytes): "
+                     "it is judged on its first {} bytes only",
+                     path.filename().string(), DamagedStoreReader::kMaxBytesRead, DamagedStoreReader::kMaxBytesRead);
+    }
+    if (withinBound) {
+        std::string why;
+        if (DamagedStoreReader::kinshipOf(path, &QuorvaneModel::model, &why) == DamagedStoreReader::Kinship::Foreign) {
+            worth.foreign = why;
+            return worth;
+        }
+    }
     const std::vector<DamagedStoreReader::Table> tables = {{Student::kEntityName, "login"}, {GameLog::kEntityName, ""}};
     std::vector<DamagedStoreReader::TableRows> read(tables.size());
-    if (auto counted = DamagedStoreReader::rowsOf(path, tables)) {
+    if (auto counted = withinBound ? DamagedStoreReader::rowsOf(path, tables) : std::nullopt) {
         read = std::move(*counted);
     }
     // A table SQLite could not read to its end is read page by page from
@@ -76,7 +199,7 @@ DamagedStoreCopies::Worth DamagedStoreCopies::worthOf(const fs::path& path, cons
             continue;
         }
         std::vector<DamagedStoreReader::Layout> layouts = i == 0 ? clues.learnerLayouts : clues.answerLayouts;
-        if (const auto own = DamagedStoreReader::layoutOf(path, tables[i])) {
+        if (const auto own = withinBound ? DamagedStoreReader::layoutOf(path, tables[i]) : std::nullopt) {
             layouts.insert(layouts.begin(), *own);
         }
         for (const auto& layout : layouts) {
@@ -119,6 +242,13 @@ DamagedStoreCopies::Clues DamagedStoreCopies::cluesFrom(const std::vector<fs::pa
         }
     };
     for (const fs::path& store : stores) {
+        // Another program's tables say nothing of where ours lie.
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(store, error);
+        if (error || size > DamagedStoreReader::kMaxBytesRead
+            || DamagedStoreReader::kinshipOf(store, &QuorvaneModel::model) == DamagedStoreReader::Kinship::Foreign) {
+            continue;
+        }
         add(clues.learnerLayouts, DamagedStoreReader::layoutOf(store, {Student::kEntityName, "login"}));
         add(clues.answerLayouts, DamagedStoreReader::layoutOf(store, {GameLog::kEntityName, ""}));
     }
@@ -146,6 +276,7 @@ std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const
 {
     using namespace damagedcopies;
     std::vector<std::string> names;
+    std::vector<std::string> recorded;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
@@ -154,6 +285,14 @@ std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const
         if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm")
             && fs::symlink_status(entry.path(), error).type() == fs::file_type::regular) {
             names.push_back(name);
+        } else if (name.rfind("." + prefix, 0) == 0 && name.ends_with(kWorthRecordSuffix)) {
+            recorded.push_back(name.substr(1, name.size() - 1 - std::string_view(kWorthRecordSuffix).size()));
+        }
+    }
+    // The record of a copy no longer there.
+    for (const std::string& name : recorded) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            fs::remove(recordPath(folder, name), error);
         }
     }
     std::vector<std::string> removed;
@@ -166,10 +305,20 @@ std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const
     for (const std::string& name : names) {
         readable.push_back(folder / name);
     }
-    const Clues clues = cluesFrom(readable);
+    // The clues are gathered only when a copy is judged afresh.
+    std::optional<Clues> clues;
     std::vector<KeptCopy> copies;
     for (const std::string& name : names) {
-        Worth worth = worthOf(folder / name, clues);
+        const nlohmann::json stamp = stampOf(folder / name);
+        std::optional<Worth> recordedAs = recordedWorth(folder, name, stamp);
+        if (!recordedAs) {
+            if (!clues) {
+                clues = cluesFrom(readable);
+            }
+            recordedAs = worthOf(folder / name, *clues);
+            recordWorth(folder, name, stamp, *recordedAs);
+        }
+        Worth worth = std::move(*recordedAs);
         if (worth.newerVersion > 0) {
             spdlog::info("The damaged store copy {} is of model version {}, a newer game's: it is left alone", name,
                          worth.newerVersion);
@@ -208,8 +357,9 @@ std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const
             continue;
         }
         drop(i,
-             worth.rows == 0 ? "it holds nothing of a learner"
-                             : "newer copies hold its learners, with as many learner rows or more");
+             !worth.foreign.empty() ? "it is not a store of this game (" + worth.foreign + ")"
+                 : worth.rows == 0  ? "it holds nothing of a learner"
+                                    : "newer copies hold its learners, with as many learner rows or more");
         --older;
     }
 
@@ -227,7 +377,9 @@ std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const
             break;
         }
         drop(*least,
-             copies[*least].worth.rows == 0
+             !copies[*least].worth.foreign.empty()
+                 ? "it is not a store of this game (" + copies[*least].worth.foreign + ")"
+                 : copies[*least].worth.rows == 0
                  ? "it holds nothing of a learner"
                  : "more than " + std::to_string(kMostKept) + " copies are kept, and it holds the fewest "
                      + "learner rows (" + std::to_string(copies[*least].worth.rows) + ")");

@@ -14,7 +14,14 @@
 // alone holds some learner: only a parent removes the last copy of a
 // learner, so the folder holds more than kMostKept copies only while each
 // of them is the last of a learner. A copy of a newer game's model version
-// is that game's: it is left alone and not counted.
+// is that game's: it is left alone and not counted. A file that is not a
+// store of ours (another program's, by its schema) holds no learner,
+// whatever its rows say.
+//
+// Each copy is judged once: its worth is recorded beside it in
+// ".<copy name>.worth" with the copy's size, time of change and inode and
+// its log's, and read back while they match; a copy that changed is judged
+// again. A record goes with its copy.
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -29,6 +36,10 @@ class DamagedStoreCopies {
 public:
     static constexpr std::size_t kNewestKept = 3;
     static constexpr std::size_t kMostKept = 5;
+    static constexpr const char* kWorthRecordSuffix = ".worth";
+    // A record of more is not kept (the copy is judged again next time):
+    // 12,000 logins of 64 bytes, written as hex, fit twice over.
+    static constexpr std::uintmax_t kMaxRecordBytes = 4 * 1024 * 1024;
 
     struct Worth {
         // Logins, lower-cased.
@@ -36,6 +47,8 @@ public:
         std::int64_t rows = 0;
         // The model version of a newer game's store; 0 for ours.
         int newerVersion = 0;
+        // Why the file is not a store of ours; empty when it is, or may be.
+        std::string foreign;
     };
     // What helps read a copy SQLite cannot read whole: where the learners'
     // and the answers' rows start and how they look, as stores of ours that

@@ -1,5 +1,6 @@
 #include "platform/foundation/RegularFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -135,8 +136,25 @@ bool RegularFile::clearForFile(const fs::path& path, std::string* note)
         errno = EEXIST;
         return false;
     }
+    // Whatever puts the item back at each launch must not fill the folder:
+    // the newest set aside per name is enough to find what it was.
+    const std::string prefix = path.filename().string() + kSetAsideSuffix;
+    int older = 0;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path() == target || name.size() <= prefix.size() || name.rfind(prefix, 0) != 0
+            || std::isdigit(static_cast<unsigned char>(name[prefix.size()])) == 0) {
+            continue;
+        }
+        // A file or folder of such a name is not one the game set aside.
+        const Kind itemKind = kindAt(entry.path());
+        if ((itemKind == Kind::Link || itemKind == Kind::Other) && ::unlink(entry.path().c_str()) == 0) {
+            ++older;
+        }
+    }
     sayAboutItem(path.string() + " is " + what + ", not a file; it is set aside as " + target.filename().string()
-                     + (kind == Kind::Link ? ", and what it points to is left alone" : ""),
+                     + (kind == Kind::Link ? ", and what it points to is left alone" : "")
+                     + (older > 0 ? "; " + std::to_string(older) + " set aside before under that name removed" : ""),
                  false, note);
     return true;
 }

@@ -5,7 +5,9 @@
 // never opened for real: a FIFO with nobody at its other end would hold the
 // start for ever. What stands at a name the game writes and is not a file is
 // renamed to "<name>.not-a-file-<UTC date>" with one log line, so the game
-// gets its file back and a person can still find the item; a folder at the
+// gets its file back and a person can still find the item (the newest one
+// set aside per name: older such items are removed, so a program that puts
+// the item back at each launch does not fill the folder); a folder at the
 // name is left where it is and the name counts as taken. Stateless.
 #include <filesystem>
 #include <string>

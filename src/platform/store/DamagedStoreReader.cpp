@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "platform/foundation/BigEndian.h"
+#include "platform/store/EntityDescription.h"
+#include "platform/store/ManagedObjectModel.h"
 #include "platform/store/QueryCompiler.h"
 #include "platform/store/SqliteDatabase.h"
 
@@ -466,7 +468,7 @@ DamagedStoreReader::TableRows DamagedStoreReader::rowsByPages(const fs::path& fi
         return rows;
     }
     const std::uint32_t pageSize = pageSizeOfHeader(header.data()).value_or(kAssumedPageSize);
-    const std::uintmax_t pages = opened.size() / pageSize;
+    const std::uintmax_t pages = std::min(opened.size(), kMaxBytesRead) / pageSize;
     rows.whole = true;
     std::vector<std::uint32_t> pending = {layout.rootPage};
     std::set<std::uint32_t> seen;
@@ -554,14 +556,87 @@ std::set<std::string> DamagedStoreReader::textsInRecords(const fs::path& file, c
     }
     const std::uintmax_t first = log ? kLogHeaderSize : 0;
     const std::uintmax_t stride = log ? kFrameHeaderSize + pageSize : pageSize;
-    std::vector<unsigned char> frame(stride);
-    for (std::uintmax_t at = first; at + stride <= opened.size(); at += stride) {
-        opened.read(at, frame.data(), frame.size());
-        const unsigned char* page = log ? frame.data() + kFrameHeaderSize : frame.data();
-        const bool firstPage = log ? BigEndian::read32(frame.data()) == 1 : at == 0;
-        collectTexts(page, pageSize, firstPage ? kFileHeaderSize : 0, wanted, found);
+    // Read a megabyte at a time: a read per page cost most of the time.
+    const std::uintmax_t framesPerBlock = std::max<std::uintmax_t>(1, (1u << 20) / stride);
+    std::vector<unsigned char> block(framesPerBlock * stride);
+    const std::uintmax_t end = std::min(opened.size(), kMaxBytesRead);
+    for (std::uintmax_t blockAt = first; blockAt + stride <= end; blockAt += block.size()) {
+        const std::size_t got = opened.read(blockAt, block.data(), block.size());
+        for (std::size_t offset = 0; offset + stride <= got && blockAt + offset + stride <= end; offset += stride) {
+            const unsigned char* frame = block.data() + offset;
+            const unsigned char* page = log ? frame + kFrameHeaderSize : frame;
+            const bool firstPage = log ? BigEndian::read32(frame) == 1 : blockAt + offset == 0;
+            collectTexts(page, pageSize, firstPage ? kFileHeaderSize : 0, wanted, found);
+        }
+        if (got < block.size()) {
+            break;
+        }
     }
     return found;
+}
+
+DamagedStoreReader::Kinship DamagedStoreReader::kinshipOf(const fs::path& file, const ModelOfVersion& modelOf,
+                                                          std::string* reason)
+{
+    const auto header = headerOf(file);
+    auto database = header ? SqliteDatabase::open(file, SqliteDatabase::OpenMode::Immutable) : nullptr;
+    if (!database) {
+        return Kinship::Unknown;
+    }
+    database->execute("PRAGMA writable_schema = ON");
+    const std::string listing = "SELECT name FROM sqlite_schema WHERE type = 'table'";
+    SqliteStatement listed = database->prepare(listing);
+    if (!listed.isValid()) {
+        listed = database->prepare(listing);
+    }
+    std::set<std::string> names;
+    SqliteStatement::StepResult step = SqliteStatement::StepResult::Done;
+    while (listed.isValid() && (step = listed.step()) == SqliteStatement::StepResult::Row) {
+        names.insert(listed.columnText(0).value_or(""));
+    }
+    if (!listed.isValid() || step != SqliteStatement::StepResult::Done) {
+        return Kinship::Unknown;
+    }
+    const auto model = modelOf(header->userVersion);
+    std::string why;
+    if (!model) {
+        why = "its model version " + std::to_string(header->userVersion) + " is none of this game's";
+    } else {
+        // A table of ours may be lost to damage; one of another shape under
+        // our name is another program's.
+        std::size_t ourTables = 0;
+        for (const EntityDescription* root : model->rootEntities()) {
+            if (names.count(root->name()) == 0) {
+                continue;
+            }
+            std::set<std::string> present;
+            SqliteStatement columns = database->prepare("SELECT name FROM pragma_table_info(?1)");
+            const bool bound = columns.isValid() && columns.bindText(1, root->name());
+            while (bound && columns.step() == SqliteStatement::StepResult::Row) {
+                present.insert(columns.columnText(0).value_or(""));
+            }
+            // A declaration that does not read is damage.
+            if (present.empty()) {
+                return Kinship::Unknown;
+            }
+            for (const auto& column : model->tableColumns(*root)) {
+                if (present.count(column.name) == 0 && why.empty()) {
+                    why = "its table " + root->name() + " has no column " + column.name;
+                }
+            }
+            ++ourTables;
+        }
+        if (why.empty() && ourTables > 0) {
+            return Kinship::Ours;
+        }
+        if (why.empty()) {
+            why = "it has none of this game's tables";
+        }
+    }
+    if (reason) {
+        *reason = why;
+    }
+    return Kinship::Foreign;
 }
 
 } // namespace quorvane

@@ -154,10 +154,14 @@ TEST_F(RegularFileTest, ALineForALogNotOpenYetIsHandedBackAndReadingRefusesWhatI
               std::string::npos)
         << note;
 
-    // A second item the same second gets a name of its own.
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A second item the same second gets a name of its own, never the
+    // first one's; the first then goes (the newest per name is kept).
+    fs::create_symlink(outside, fifo);
     EXPECT_TRUE(RegularFile::clearForFile(fifo, &note));
-    EXPECT_EQ(setAsideBeside(fifo).size(), 2u);
+    const auto aside = setAsideBeside(fifo);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(aside[0].filename().string().ends_with(".1")) << aside[0];
+    EXPECT_EQ(RegularFile::kindAt(aside[0]), Kind::Link);
 
     std::ofstream(fifo) << "ours";
     const int fd = RegularFile::openForReading(fifo);
@@ -165,6 +169,49 @@ TEST_F(RegularFileTest, ALineForALogNotOpenYetIsHandedBackAndReadingRefusesWhatI
     char bytes[8] = {};
     EXPECT_EQ(::read(fd, bytes, sizeof bytes), 4);
     ::close(fd);
+}
+
+TEST_F(RegularFileTest, WhatIsPutBackAtEachLaunchLeavesOneItemPerNameAndNothingElseGoes)
+{
+    const fs::path wal = documentsDirectory() / "quorvane-model.sqlite-wal";
+    const fs::path shm = documentsDirectory() / "quorvane-model.sqlite-shm";
+    // What is not the game's to remove: a person's file and folder under
+    // such a name, and an item set aside under a longer name.
+    const fs::path theirFile = wal.string() + RegularFile::kSetAsideSuffix + "20200101-000000";
+    const fs::path theirFolder = wal.string() + RegularFile::kSetAsideSuffix + "20200101-000001";
+    const fs::path longerName = documentsDirectory() / "quorvane-model.sqlite-wal.owner.not-a-file-20200101-000000";
+    std::ofstream(theirFile) << "theirs";
+    fs::create_directory(theirFolder);
+    ASSERT_EQ(::mkfifo(longerName.c_str(), 0600), 0);
+
+    for (int launch = 0; launch < 8; ++launch) {
+        SCOPED_TRACE(launch);
+        for (const fs::path& name : {wal, shm}) {
+            if (launch % 2 == 0) {
+                ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+            } else {
+                fs::create_symlink(outside, name);
+            }
+            test::LogCapture log;
+            EXPECT_TRUE(RegularFile::clearForFile(name));
+            ASSERT_EQ(log.lines().size(), 1u) << "one line a launch";
+            EXPECT_EQ(log.lines()[0].find("set aside before under that name removed") != std::string::npos, launch > 0)
+                << log.lines()[0];
+        }
+        std::size_t items = 0;
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            const Kind kind = RegularFile::kindAt(entry.path());
+            items += kind == Kind::Link || kind == Kind::Other;
+        }
+        EXPECT_EQ(items, 3u) << "the newest per name, and the one of the longer name";
+    }
+    const auto aside = setAsideBeside(shm);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(RegularFile::kindAt(aside[0]), Kind::Link) << "the newest is the one kept";
+    EXPECT_EQ(contentOf(theirFile), "theirs");
+    EXPECT_TRUE(fs::is_directory(theirFolder));
+    EXPECT_EQ(RegularFile::kindAt(longerName), Kind::Other);
+    expectOutsideUntouched();
 }
 
 } // namespace
