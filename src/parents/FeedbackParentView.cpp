@@ -1,5 +1,7 @@
 #include "parents/FeedbackParentView.h"
 
+#include <algorithm>
+
 #include "data/util/DeviceRegionUtil.h"
 #include "parents/DeploymentSettings.h"
 #include "platform/app/PercentEncoding.h"
@@ -56,18 +58,61 @@ void FeedbackParentView::onEnter()
     EventTracker& tracker = EventTracker::defaultTracker();
     tracker.logAnalyticsEventWithCategory(kAnalyticsCategory, kAnalyticsAction, kAnalyticsLabel);
     tracker.logMoveToStage(kStage);
-    addTitle();
+    // The buttons first: the text fits above them.
     addButtons();
+    addTitle();
+}
+
+double FeedbackParentView::textRoom() const
+{
+    // The page picture is as wide as the view.
+    return backgroundContentSize.width * (1.0 - 2.0 * kCardSideShare) - 2.0 * kTextPaddingShare * szWin.width;
 }
 
 void FeedbackParentView::addTitle()
 {
-    title =
-        Label::create(std::string(kTitleText) + supportAddress(), FontUtil::headerFont(), FontUtil::mediumFontSize());
+    const std::string font = FontUtil::headerFont();
+    const std::string address = supportAddress();
+    const double room = textRoom();
+    const double padding = kTextPaddingShare * szWin.width;
+    const double top = backgroundContentSize.height * (1.0 - kCardTopShare) - padding;
+    const double bottom = buttonsTop + padding;
+    const auto textAt = [&](double size) {
+        std::string text = kTitleText;
+        for (const auto& line :
+             TextLayout::breakBefore(address, {kAddressBreakMarks, kAddressWordMarks}, font, size, room)) {
+            text += "\n" + line;
+        }
+        return text;
+    };
+    // The largest size at which the text, the address broken as it needs,
+    // fits across the card and above the buttons; smaller as the home
+    // screen's contact line is drawn, but never under the small size the
+    // page's other words use.
+    const double largest = FontUtil::mediumFontSize();
+    const double smallest = std::min<double>(FontUtil::smallFontSize(), largest);
+    double size = largest;
+    std::string text = textAt(size);
+    while (size - 1.0 >= smallest) {
+        const Size needed = Label::measure(text, font, size);
+        if (needed.width <= room && needed.height <= top - bottom) {
+            break;
+        }
+        size -= 1.0;
+        text = textAt(size);
+    }
+    title = Label::create(text, font, size);
     title->setHorizontalAlignment(TextAlignment::Center);
+    // Only a text too wide at the smallest size wraps (none of ours is).
+    TextLayout::wrapWithin(*title, room);
     title->setColor(kTitleColor);
     title->setOpacity(1.0);
-    title->setPosition(Point{szWin.width / 2.0, backgroundContentSize.height - kTitleTenths * szWin.height / 10.0});
+    // Centred where it always was, unless a long address would take it past
+    // the card's padding or onto the buttons.
+    const double half = title->getContentSize().height / 2.0;
+    const double y = std::max(bottom + half,
+                              std::min(backgroundContentSize.height - kTitleTenths * szWin.height / 10.0, top - half));
+    title->setPosition(Point{szWin.width / 2.0, y});
     addChild(title, kTitleZ);
 }
 
@@ -99,6 +144,9 @@ void FeedbackParentView::addButton(const std::string& caption, const std::string
         button->updateIconScale(iconScale, captionScale);
     }
     button->addToParent(*this, kButtonZ);
+    if (const auto& icon = button->getIconSprite()) {
+        buttonsTop = std::max(buttonsTop, icon->getBoundingBox().getMaxY());
+    }
     button->setTouchSelectorTarget(sharedAs<Node>());
     const auto view = weakAs<FeedbackParentView>();
     button->setTouchToggleSelector([view, handler](const std::any& sender, int state) {
