@@ -1,6 +1,7 @@
 #include "parents/FeedbackParentView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/util/DeviceRegionUtil.h"
 #include "parents/DeploymentSettings.h"
@@ -76,7 +77,10 @@ void FeedbackParentView::addTitle()
     const double room = textRoom();
     const double padding = kTextPaddingShare * szWin.width;
     const double top = backgroundContentSize.height * (1.0 - kCardTopShare) - padding;
-    const double bottom = buttonsTop + padding;
+    // Half the padding between the text and the buttons, and under the
+    // buttons, which may move down that far to make room.
+    const double gap = padding / 2.0;
+    const double spare = std::max(0.0, buttonsBottom - (backgroundContentSize.height * kCardBottomShare + gap));
     const auto textAt = [&](double size) {
         std::string text = kTitleText;
         for (const auto& line :
@@ -86,16 +90,16 @@ void FeedbackParentView::addTitle()
         return text;
     };
     // The largest size at which the text, the address broken as it needs,
-    // fits across the card and above the buttons; smaller as the home
-    // screen's contact line is drawn, but never under the small size the
-    // page's other words use.
+    // fits across the card and above the buttons, moved down if need be;
+    // smaller as the home screen's contact line is drawn, but never under
+    // the readable least.
     const double largest = FontUtil::mediumFontSize();
-    const double smallest = std::min<double>(FontUtil::smallFontSize(), largest);
+    const double smallest = std::ceil(kSmallestTextShare * largest);
     double size = largest;
     std::string text = textAt(size);
     while (size - 1.0 >= smallest) {
         const Size needed = Label::measure(text, font, size);
-        if (needed.width <= room && needed.height <= top - bottom) {
+        if (needed.width <= room && needed.height <= top - (buttonsTop - spare) - gap) {
             break;
         }
         size -= 1.0;
@@ -108,10 +112,15 @@ void FeedbackParentView::addTitle()
     title->setColor(kTitleColor);
     title->setOpacity(1.0);
     // Centred where it always was, unless a long address would take it past
-    // the card's padding or onto the buttons.
-    const double half = title->getContentSize().height / 2.0;
-    const double y = std::max(bottom + half,
-                              std::min(backgroundContentSize.height - kTitleTenths * szWin.height / 10.0, top - half));
+    // the card's padding or onto the buttons, which then move down.
+    const double height = title->getContentSize().height;
+    const double drop = std::min(spare, std::max(0.0, height - (top - buttonsTop - gap)));
+    for (const auto& button : buttons) {
+        button->setPosition(button->getPosition() - Point{0.0, drop});
+    }
+    const double y =
+        std::max(buttonsTop - drop + gap + height / 2.0,
+                 std::min(backgroundContentSize.height - kTitleTenths * szWin.height / 10.0, top - height / 2.0));
     title->setPosition(Point{szWin.width / 2.0, y});
     addChild(title, kTitleZ);
 }
@@ -145,7 +154,11 @@ void FeedbackParentView::addButton(const std::string& caption, const std::string
     }
     button->addToParent(*this, kButtonZ);
     if (const auto& icon = button->getIconSprite()) {
-        buttonsTop = std::max(buttonsTop, icon->getBoundingBox().getMaxY());
+        // The picture's box is in the button's space.
+        const Rect box = button->nodeToParentTransform().apply(icon->getBoundingBox());
+        buttonsTop = buttons.empty() ? box.getMaxY() : std::max(buttonsTop, box.getMaxY());
+        buttonsBottom = buttons.empty() ? box.getMinY() : std::min(buttonsBottom, box.getMinY());
+        buttons.push_back(button);
     }
     button->setTouchSelectorTarget(sharedAs<Node>());
     const auto view = weakAs<FeedbackParentView>();

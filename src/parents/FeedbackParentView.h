@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Node.h"
@@ -38,7 +39,12 @@ public:
     // share of the view width inside it.
     static constexpr double kCardSideShare = 26.0 / 1024.0;
     static constexpr double kCardTopShare = 14.0 / 692.0;
+    static constexpr double kCardBottomShare = 26.0 / 692.0;
     static constexpr double kTextPaddingShare = 0.03;
+    // A long address makes the text smaller down to this share of its size
+    // (20 points on the tablet, 10 on the phone, the size of its small
+    // words), never further.
+    static constexpr double kSmallestTextShare = 2.0 / 3.0;
     static constexpr const char* kCopyCaption = "Copy device info";
     static constexpr const char* kCopyImage = "pink_tentacly";
     static constexpr const char* kWriteCaption = "Write to Us";
@@ -94,8 +100,10 @@ private:
     Size szWin;
     Size backgroundContentSize;
     std::shared_ptr<Label> title;
-    // The highest top of the buttons' pictures, once they are placed.
+    std::vector<std::shared_ptr<IconWithText>> buttons;
+    // The highest top and lowest bottom of the buttons' pictures.
     double buttonsTop = 0.0;
+    double buttonsBottom = 0.0;
 };
 
 } // namespace quorvane
