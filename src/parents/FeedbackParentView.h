@@ -90,11 +90,11 @@ public:
     void onWriteToUs(const std::any& sender, int isTouchStarted);
 
     const std::shared_ptr<Label>& getTitleLabel() const { return title; }
-    // The room the text has between the card's paddings, in points across.
-    double textRoom() const;
 
 private:
     using Handler = void (FeedbackParentView::*)(const std::any&, int);
+    // The room the text has between the card's paddings, in points across.
+    double textRoom() const;
     void addButton(const std::string& caption, const std::string& image, Handler handler, double xMargin);
 
     Size szWin;
