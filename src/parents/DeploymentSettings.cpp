@@ -113,6 +113,26 @@ bool isPageAddress(const std::string& text)
                    || std::string_view("/-._~%!$&'()*+,;=:@").find(static_cast<char>(ch)) != std::string_view::npos;
            });
 }
+
+// Letters, digits and "-._~": a value the printables address holds as it is.
+bool deploymentIsUrlWord(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char ch) {
+        return std::isalnum(ch) != 0 || std::string_view("-._~").find(static_cast<char>(ch)) != std::string_view::npos;
+    });
+}
+
+std::optional<std::string> deploymentUrlWord(const nlohmann::json& root, const char* key)
+{
+    const auto value = root.find(key);
+    if (value == root.end()) {
+        return std::nullopt;
+    }
+    if (!value->is_string() || !deploymentIsUrlWord(value->get<std::string>())) {
+        throw std::runtime_error(std::string("\"") + key + "\" must be letters, digits, '-', '.', '_' or '~'");
+    }
+    return value->get<std::string>();
+}
 } // namespace
 
 DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
@@ -179,6 +199,14 @@ DeploymentSettings::Loaded DeploymentSettings::parse(const std::string& text)
                 throw std::runtime_error("\"printablesHost\" must be a host name, optionally with a port");
             }
             settings.printablesHost = host->get<std::string>();
+        }
+        settings.printablesToken = deploymentUrlWord(root, "printablesToken");
+        settings.printablesCustomerType = deploymentUrlWord(root, "printablesCustomerType");
+        if (const auto app = root.find("facebookAppId"); app != root.end()) {
+            if (!app->is_string() || !isDigits(app->get<std::string>())) {
+                throw std::runtime_error("\"facebookAppId\" must be digits");
+            }
+            settings.facebookAppId = app->get<std::string>();
         }
         return {std::move(settings), {}};
     } catch (const std::runtime_error& error) {

@@ -2,7 +2,8 @@
 // The values of one deployment of the e-mail reports: where the message
 // queue lives, the mailing list's grouping id, the support address the
 // reports come from (and the Support page and the home screen name), the
-// list id and page of the unsubscribe link, and the privacy page. Read from
+// list id and page of the unsubscribe link, the privacy page, the
+// printables service and the Facebook share page's app id. Read from
 // Assets/json/deployment.json of the bundle, or from a deployment.json in
 // the data folder, which wins (a staging queue, or a test's loopback fake).
 // Main thread; read once and kept until resetForTesting().
@@ -62,6 +63,12 @@ public:
     // Where the printables page is served ("host" or "host:port"); the
     // page's own default when absent.
     std::optional<std::string> printablesHost;
+    // The printables service's access token and its name for this game's
+    // customers (letters, digits, "-._~"); the page's own when absent.
+    std::optional<std::string> printablesToken;
+    std::optional<std::string> printablesCustomerType;
+    // The app id of the Facebook share page (digits); the built-in one when absent.
+    std::optional<std::string> facebookAppId;
 };
 
 struct DeploymentSettings::Loaded {

@@ -1,5 +1,8 @@
 #include "parents/FeedbackParentView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/util/DeviceRegionUtil.h"
 #include "parents/DeploymentSettings.h"
 #include "platform/app/PercentEncoding.h"
@@ -56,18 +59,69 @@ void FeedbackParentView::onEnter()
     EventTracker& tracker = EventTracker::defaultTracker();
     tracker.logAnalyticsEventWithCategory(kAnalyticsCategory, kAnalyticsAction, kAnalyticsLabel);
     tracker.logMoveToStage(kStage);
-    addTitle();
+    // The buttons first: the text fits above them.
     addButtons();
+    addTitle();
+}
+
+double FeedbackParentView::textRoom() const
+{
+    // The page picture is as wide as the view.
+    return backgroundContentSize.width * (1.0 - 2.0 * kCardSideShare) - 2.0 * kTextPaddingShare * szWin.width;
 }
 
 void FeedbackParentView::addTitle()
 {
-    title =
-        Label::create(std::string(kTitleText) + supportAddress(), FontUtil::headerFont(), FontUtil::mediumFontSize());
+    const std::string font = FontUtil::headerFont();
+    const std::string address = supportAddress();
+    const double room = textRoom();
+    const double padding = kTextPaddingShare * szWin.width;
+    const double top = backgroundContentSize.height * (1.0 - kCardTopShare) - padding;
+    // Half the padding between the text and the buttons, and under the
+    // buttons, which may move down that far to make room.
+    const double gap = padding / 2.0;
+    const double spare = std::max(0.0, buttonsBottom - (backgroundContentSize.height * kCardBottomShare + gap));
+    const auto textAt = [&](double size) {
+        std::string text = kTitleText;
+        for (const auto& line :
+             TextLayout::breakBefore(address, {kAddressBreakMarks, kAddressWordMarks}, font, size, room)) {
+            text += "\n" + line;
+        }
+        return text;
+    };
+    // The largest size at which the text, the address broken as it needs,
+    // fits across the card and above the buttons, moved down if need be;
+    // smaller as the home screen's contact line is drawn, but never under
+    // the readable least.
+    const double largest = FontUtil::mediumFontSize();
+    const double smallest = std::ceil(kSmallestTextShare * largest);
+    double size = largest;
+    std::string text = textAt(size);
+    while (size - 1.0 >= smallest) {
+        const Size needed = Label::measure(text, font, size);
+        if (needed.width <= room && needed.height <= top - (buttonsTop - spare) - gap) {
+            break;
+        }
+        size -= 1.0;
+        text = textAt(size);
+    }
+    title = Label::create(text, font, size);
     title->setHorizontalAlignment(TextAlignment::Center);
+    // Only a text too wide at the smallest size wraps (none of ours is).
+    TextLayout::wrapWithin(*title, room);
     title->setColor(kTitleColor);
     title->setOpacity(1.0);
-    title->setPosition(Point{szWin.width / 2.0, backgroundContentSize.height - kTitleTenths * szWin.height / 10.0});
+    // Centred where it always was, unless a long address would take it past
+    // the card's padding or onto the buttons, which then move down.
+    const double height = title->getContentSize().height;
+    const double drop = std::min(spare, std::max(0.0, height - (top - buttonsTop - gap)));
+    for (const auto& button : buttons) {
+        button->setPosition(button->getPosition() - Point{0.0, drop});
+    }
+    const double y =
+        std::max(buttonsTop - drop + gap + height / 2.0,
+                 std::min(backgroundContentSize.height - kTitleTenths * szWin.height / 10.0, top - height / 2.0));
+    title->setPosition(Point{szWin.width / 2.0, y});
     addChild(title, kTitleZ);
 }
 
@@ -99,6 +153,13 @@ void FeedbackParentView::addButton(const std::string& caption, const std::string
         button->updateIconScale(iconScale, captionScale);
     }
     button->addToParent(*this, kButtonZ);
+    if (const auto& icon = button->getIconSprite()) {
+        // The picture's box is in the button's space.
+        const Rect box = button->nodeToParentTransform().apply(icon->getBoundingBox());
+        buttonsTop = buttons.empty() ? box.getMaxY() : std::max(buttonsTop, box.getMaxY());
+        buttonsBottom = buttons.empty() ? box.getMinY() : std::min(buttonsBottom, box.getMinY());
+        buttons.push_back(button);
+    }
     button->setTouchSelectorTarget(sharedAs<Node>());
     const auto view = weakAs<FeedbackParentView>();
     button->setTouchToggleSelector([view, handler](const std::any& sender, int state) {

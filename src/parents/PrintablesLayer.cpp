@@ -23,7 +23,10 @@ std::string PrintablesLayer::pageAddress()
 {
     const auto& deployment = DeploymentSettings::current();
     const std::string host = deployment && deployment->printablesHost ? *deployment->printablesHost : kHost;
-    return std::string(kScheme) + "://" + host + "/?token=" + kToken + "&customerType=" + kCustomerType
+    const std::string token = deployment && deployment->printablesToken ? *deployment->printablesToken : kToken;
+    const std::string customerType =
+        deployment && deployment->printablesCustomerType ? *deployment->printablesCustomerType : kCustomerType;
+    return std::string(kScheme) + "://" + host + "/?token=" + token + "&customerType=" + customerType
         + "&isAndroid=false";
 }
 

@@ -20,9 +20,9 @@ public:
     static constexpr const char* ScreenName = "PrintablesLayer";
     static constexpr const char* kScheme = "http";
     static constexpr const char* kHost = "printables.quorvane.example";
-    // The service's access token.
+    // The service's access token and its name for this game's customers,
+    // unless the deployment names others.
     static constexpr const char* kToken = "9F1D7E03-6B2A-4C95-A1E8-07D3F6B2C41E";
-    // What the service calls this game's customers.
     static constexpr const char* kCustomerType = "quorvane-app";
 
     static constexpr const char* kAnalyticsCategory = "Parent";
@@ -37,8 +37,9 @@ public:
     static std::shared_ptr<PrintablesLayer> create(const Size& backgroundContentSize);
 
     // "http://<host>/?token=<token>&customerType=<type>&isAndroid=false",
-    // written as it is, without further encoding; the host is kHost unless
-    // the deployment names another (a staging server, a test's fake).
+    // written as it is, without further encoding; the host, token and type
+    // are the deployment's where it names them (a staging server, a test's
+    // fake), else kHost, kToken and kCustomerType.
     static std::string pageAddress();
 
     void onEnter() override;

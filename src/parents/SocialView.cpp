@@ -4,6 +4,7 @@
 
 #include "data/settings/ServerSettings.h"
 #include "data/settings/ServerSettingsFactory.h"
+#include "parents/DeploymentSettings.h"
 #include "platform/app/PercentEncoding.h"
 #include "platform/app/SocialComposer.h"
 #include "platform/app/WebPageOpener.h"
@@ -158,8 +159,11 @@ void SocialView::onFBClicked(const std::any&, int isTouchStarted)
         return;
     }
     if (!canShowSocialDialog(*info)) {
-        WebPageOpener::getSharedInstance().openURL(
-            facebookShareURL(*info, ServerSettings::sharedInstance().getShareByFBAppID()));
+        const auto& deployment = DeploymentSettings::current();
+        WebPageOpener::getSharedInstance().openURL(facebookShareURL(
+            *info,
+            deployment && deployment->facebookAppId ? *deployment->facebookAppId
+                                                    : ServerSettings::sharedInstance().getShareByFBAppID()));
     }
 }
 

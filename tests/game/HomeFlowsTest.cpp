@@ -169,7 +169,8 @@ TEST_F(HomeFlowsTest, ASiblingsListThatCannotBeTakenLeavesMiasRoundAndTheFileAlo
 // The grown-ups' buttons: reports opens the parents' screen where there is
 // one (today none is registered, and the menu stays); "Rate us!" in the
 // settings opens the gate, where a wrong code only shakes the boxes and the
-// right one lets the grown-up through to the store's review page.
+// right one lets the grown-up through to the store's review page, which
+// this computer does not have: an alert says so.
 TEST_F(HomeFlowsTest, TheGrownUpsGateLetsOnlyTheRightCodeThrough)
 {
     struct Case {
@@ -183,6 +184,7 @@ TEST_F(HomeFlowsTest, TheGrownUpsGateLetsOnlyTheRightCodeThrough)
         EXPECT_EQ(screensEntered(run.log),
                   (std::vector<std::string>{"Home", "ButtonsPanelScene", "Home", "NumericParentalGateScene"}));
         EXPECT_EQ(logHas(run, "Store review page of app"), c.passed);
+        EXPECT_EQ(logHas(run, "Showing the alert \"No App Store\""), c.passed) << run.log;
     }
 }
 

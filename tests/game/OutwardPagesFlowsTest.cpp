@@ -175,7 +175,8 @@ TEST_F(OutwardPagesFlowsTest, ARefusedAddressSaysWhyAndTheMendedOneIsSignedUp)
 }
 
 // The Subscribe tab is behind the gate already: "Rate Us!" on it asks the
-// store straight away, with no second gate between.
+// store straight away, with no second gate between, and the parent is told
+// that this computer has no store.
 TEST_F(OutwardPagesFlowsTest, RateUsOnTheSubscribePageGoesToTheStoreWithoutASecondGate)
 {
     test::ScopedTimeZone::set("Asia/Kolkata");
@@ -188,6 +189,13 @@ TEST_F(OutwardPagesFlowsTest, RateUsOnTheSubscribePageGoesToTheStoreWithoutASeco
         return line.find("Store review page of app") != std::string::npos;
     });
     ASSERT_NE(store, lines.end()) << "the store is asked after the tab's gate\n" << run.log;
+    EXPECT_NE(std::find_if(store, lines.end(),
+                           [](const std::string& line) {
+                               return line.find("Showing the alert \"No App Store\"") != std::string::npos;
+                           }),
+              lines.end())
+        << "the parent is told there is no store here\n"
+        << run.log;
     const auto actions = parentActions();
     EXPECT_EQ(std::count(actions.begin(), actions.end(), "ContactUsClearedAgeGate"), 1);
     std::vector<std::string> setup;

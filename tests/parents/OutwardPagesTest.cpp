@@ -127,6 +127,42 @@ TEST_F(PrintablesLayerTest, TheAddressIsWrittenAsItIsWithTheDeploymentsHost)
     }
 }
 
+// The service's token and customer type are the deployment's when it names
+// them; a value the address could not hold as it is leaves the file unused.
+TEST_F(PrintablesLayerTest, TheTokenAndCustomerTypeAreTheDeploymentsWhenItNamesThem)
+{
+    nlohmann::json file{
+        {"queueEndpoint", "http://127.0.0.1:1"}, {"queueAccount", "1"},      {"groupingId", "1"},
+        {"supportAddress", "help@example.org"},  {"unsubscribeListId", "l"}, {"printablesToken", "Tk-42_a.b~c"},
+        {"printablesCustomerType", "school"}};
+    std::ofstream(documentsDirectory() / DeploymentSettings::kDataFolderFile) << file.dump();
+    DeploymentSettings::resetForTesting();
+    EXPECT_EQ(PrintablesLayer::pageAddress(),
+              "http://printables.quorvane.example/?token=Tk-42_a.b~c&customerType=school&isAndroid=false");
+    const struct {
+        const char* key;
+        nlohmann::json value;
+    } refused[] = {
+        {"printablesToken", "a&b"},
+        {"printablesToken", "a b"},
+        {"printablesToken", ""},
+        {"printablesToken", 42},
+        {"printablesCustomerType", "x#"},
+        {"printablesCustomerType", "%41"},
+        {"facebookAppId", "12a"},
+        {"facebookAppId", 12},
+        {"facebookAppId", ""},
+    };
+    for (const auto& entry : refused) {
+        SCOPED_TRACE(std::string(entry.key) + " " + entry.value.dump());
+        nlohmann::json bad = file;
+        bad[entry.key] = entry.value;
+        const auto loaded = DeploymentSettings::parse(bad.dump());
+        EXPECT_FALSE(loaded.settings);
+        EXPECT_NE(loaded.error.find(entry.key), std::string::npos) << loaded.error;
+    }
+}
+
 TEST_F(PrintablesLayerTest, OfflineTheParentSeesOneAlertAndNoPage)
 {
     auto page = PrintablesLayer::create(kPageArea);
@@ -410,6 +446,34 @@ TEST_F(SocialViewTest, WithoutAComposerTheButtonsOpenTheSharePagesAndTheMailLink
     EXPECT_EQ(PageSettings::events,
               (std::vector<std::string>{"Parent_ContactUsEmail_Unknown", "Parent_ContactUsFaceBook_Unknown",
                                         "Parent_ContactUsTwitter_Unknown"}));
+}
+
+// A deployment that names the Facebook app id shares under it.
+TEST_F(SocialViewTest, TheFacebookSharePageCarriesTheDeploymentsAppId)
+{
+    std::ofstream(documentsDirectory() / DeploymentSettings::kDataFolderFile)
+        << nlohmann::json{{"queueEndpoint", "http://127.0.0.1:1"},
+                          {"queueAccount", "1"},
+                          {"groupingId", "1"},
+                          {"supportAddress", "help@example.org"},
+                          {"unsubscribeListId", "l"},
+                          {"facebookAppId", "987654321"}}
+               .dump();
+    DeploymentSettings::resetForTesting();
+    auto group = SocialView::create(Point{819.2, 256.0});
+    show(group);
+    std::vector<std::shared_ptr<IconWithText>> buttons;
+    for (const auto& child : group->getChildren()) {
+        if (auto button = std::dynamic_pointer_cast<IconWithText>(child)) {
+            buttons.push_back(button);
+        }
+    }
+    ASSERT_EQ(buttons.size(), 3u);
+    press(*buttons[1]); // e-mail, Facebook, Twitter
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0],
+              SocialView::facebookShareURL(*SocialShareInfo::fromJSONString(PageSettings::facebookJson), "987654321"));
+    EXPECT_NE(opened[0].find("app_id=987654321&"), std::string::npos) << opened[0];
 }
 
 TEST_F(SocialViewTest, AnAvailableComposerIsShownAndItsEndingIsLogged)
