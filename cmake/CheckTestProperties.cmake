@@ -22,7 +22,7 @@ foreach(i RANGE ${last})
 endforeach()
 set(missing "")
 foreach(expected "ENVIRONMENT=[ \"UBSAN_OPTIONS=print_stacktrace=1\" ]"
-    "ENVIRONMENT_MODIFICATION=[ \"ASAN_OPTIONS=set:detect_leaks=1\" ]" "TIMEOUT=300" "COST=${COST}")
+    "ENVIRONMENT_MODIFICATION=[ \"ASAN_OPTIONS=set:detect_leaks=1\" ]" "TIMEOUT=1200" "COST=${COST}")
   string(REGEX REPLACE "[ \n]" "" expected "${expected}")
   set(seen FALSE)
   foreach(property IN LISTS found)

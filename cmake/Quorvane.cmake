@@ -113,7 +113,9 @@ function(quorvane_tests name folder)
   if(TARGET quorvane_seed)
     add_dependencies(${name} quorvane_seed)
   endif()
-  # A test that hangs (a hostile file read for ever) fails by this timeout.
+  # A test that hangs (a hostile file read for ever) fails by this timeout,
+  # far above what the longest takes on a busy machine (a two-player flow
+  # took 300 s beside 16 busy loops on 8 cores and other builds).
   # Listing a sanitized binary's tests takes seconds on a loaded machine,
   # and a listing cut off by the default 5 s fails the whole run. Every
   # property value is a single word: the discovered tests' properties are
@@ -123,7 +125,7 @@ function(quorvane_tests name folder)
   # sanitizer variables therefore go in two properties.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1"
-    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=1" TIMEOUT 300 COST ${ARG_COST})
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=1" TIMEOUT 1200 COST ${ARG_COST})
 endfunction()
 
 # A unity build of at most <most> sources to a unity source, the sources

@@ -58,6 +58,10 @@ bool TapScriptPlayer::tap(const ScriptedTap& tap)
         }
         spdlog::info("Scripted wait at {} s: every request is answered", tap.seconds);
         return true;
+    case ScriptedTap::Kind::NetworkHeld:
+        HttpClient::awaitSharedAnswers(false);
+        spdlog::info("Scripted at {} s: the network holds its answers; frames no longer wait for them", tap.seconds);
+        return true;
     case ScriptedTap::Kind::Cell:
     case ScriptedTap::Kind::Point:
         break;

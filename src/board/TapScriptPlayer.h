@@ -5,7 +5,8 @@
 // does, so a scripted session meets the same code as a child's finger and
 // keyboard. Cells are found on the running board's land; points are view
 // points. A wait for the network blocks until the game's HTTP client has
-// nothing in flight (its answers then run on the main queue's next turn).
+// nothing in flight (its answers then run on the main queue's next turn);
+// a held network ends the headless run's waits for answers.
 // Times count from the first turn of the run loop after start().
 // Main thread only.
 #include <cstdint>

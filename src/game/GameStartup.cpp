@@ -146,6 +146,13 @@ int GameStartup::run(int argc, char** argv)
         return kExitUsage;
     }
 
+    // Headless game time outruns any server: each frame waits for the
+    // answers to what it asked, and they run in the next frame.
+    const bool inGameTime = options.headless && options.seconds;
+    if (inGameTime) {
+        HttpClient::holdSharedAnswers();
+    }
+
     if (options.seed) {
         QuorvaneRandom::getSharedInstance().seed(*options.seed);
         EngineRandom::getSharedInstance().seed(*options.seed);
@@ -167,6 +174,11 @@ int GameStartup::run(int argc, char** argv)
     engineOptions.headless = options.headless;
     engineOptions.seconds = options.seconds;
     engineOptions.screenshot = options.screenshot;
+    if (inGameTime) {
+        engineOptions.settle = [](const std::function<bool()>& stopped) {
+            return HttpClient::settleShared(stopped) > 0;
+        };
+    }
     // The controller shows the home screen, or the screen asked for, once the
     // remote settings have answered.
     auto controller = AppController::create(std::make_shared<DefaultAppServices>(engineOptions), options.screen);

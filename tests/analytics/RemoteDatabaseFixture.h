@@ -21,7 +21,7 @@ class RemoteDatabaseFixture : public TestEnvironment {
 protected:
     // What one read answered: (value, error).
     using ReadAnswer = std::pair<std::optional<std::string>, std::optional<std::string>>;
-    static constexpr std::chrono::seconds kReadTimeout{10};
+    static constexpr std::chrono::seconds kReadTimeout{30};
 
     void SetUp() override
     {

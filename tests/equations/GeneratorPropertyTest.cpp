@@ -3,8 +3,9 @@
 // board holds exactly the equations asked for, every equation's arithmetic
 // holds, and whether it is marked correct matches what its prompt asks,
 // judged here independently of the generators.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -22,6 +23,15 @@
 
 namespace quorvane {
 namespace {
+
+// This thread's CPU seconds: a bound on the work done that a busy machine
+// does not stretch, as it stretches the wall clock.
+double generatorPropertyCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 constexpr int BoardsPerPrompt = 160;
 constexpr int LargestBoard = 36;
@@ -145,7 +155,7 @@ TEST(GeneratorPropertyTest, EveryBoardMatchesItsPromptForEveryKindAndSubtype)
 {
     QuorvaneRandom::getSharedInstance().seed(20240611);
     RandomSkillTypes random(7);
-    const auto started = std::chrono::steady_clock::now();
+    const double started = generatorPropertyCpuSeconds();
     int boards = 0;
     int equations = 0;
     for (const auto& served : EquationGenerators::createGenerators()) {
@@ -191,13 +201,13 @@ TEST(GeneratorPropertyTest, EveryBoardMatchesItsPromptForEveryKindAndSubtype)
             }
         }
     }
-    const auto elapsed = std::chrono::steady_clock::now() - started;
+    const double elapsed = generatorPropertyCpuSeconds() - started;
     EXPECT_GT(boards, 2000);
     RecordProperty("boards", boards);
     RecordProperty("equations", equations);
     // Every operation is bounded; thousands of boards take well under this
     // even with the sanitizers.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 20);
+    EXPECT_LT(elapsed, 20.0);
 }
 
 TEST(GeneratorPropertyTest, DegenerateRangesReturnAtOnce)
@@ -224,7 +234,7 @@ TEST(GeneratorPropertyTest, DegenerateRangesReturnAtOnce)
     wide.minFactorsRequired = 500;
     degenerate.push_back(wide);
 
-    const auto started = std::chrono::steady_clock::now();
+    const double started = generatorPropertyCpuSeconds();
     for (const auto& served : EquationGenerators::createGenerators()) {
         auto generator = std::dynamic_pointer_cast<BaseEquationGenerator>(served);
         for (auto values : degenerate) {
@@ -239,8 +249,8 @@ TEST(GeneratorPropertyTest, DegenerateRangesReturnAtOnce)
             }
         }
     }
-    const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 10);
+    const double elapsed = generatorPropertyCpuSeconds() - started;
+    EXPECT_LT(elapsed, 10.0);
 }
 
 } // namespace

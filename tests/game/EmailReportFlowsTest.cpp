@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,11 +18,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "FlowTest.h"
+#include "parents/DeploymentSettings.h"
 #include "platform/foundation/Base64.h"
 #include "support/LoopbackServer.h"
 #include "support/ReportMessage.h"
@@ -56,12 +60,20 @@ protected:
     {
         FlowTest::SetUp();
         std::filesystem::create_directories(dataFolder());
-        std::ofstream(dataFolder() / "deployment.json") << nlohmann::json{
-            {"queueEndpoint", server.url()}, {"queueAccount", kAccount},
-            {"groupingId", "1234"},          {"supportAddress", "help@example.org"},
-            {"unsubscribeListId", "list-7"}, {"unsubscribeUrl", kUnsubscribePage},
-            {"requestTimeoutSeconds", 5}}.dump();
+        writeDeployment(5);
         subscribeAndAgeTheWeek();
+    }
+
+    void writeDeployment(double requestTimeoutSeconds) const
+    {
+        std::ofstream(dataFolder() / "deployment.json") << nlohmann::json{
+            {"queueEndpoint", server.url()},
+            {"queueAccount", kAccount},
+            {"groupingId", "1234"},
+            {"supportAddress", "help@example.org"},
+            {"unsubscribeListId", "list-7"},
+            {"unsubscribeUrl", kUnsubscribePage},
+            {"requestTimeoutSeconds", requestTimeoutSeconds}}.dump();
     }
 
     GameRun play(const std::string& fixture, int seed, int seconds)
@@ -336,19 +348,30 @@ TEST_F(EmailReportFlowsTest, EachLearnersReportIsSettledByItsOwnAnswer)
     EXPECT_EQ(rows[3], (std::vector<std::string>{"QUEUED", "0", refused}));
 }
 
-// The queue takes both reports but the game ends before it hears back, as a
-// kill after the post would: the next launch sends both again, each with the
-// id of its first send, for the queue's consumer to drop.
+// The queue takes both reports but the game is killed before it hears back
+// (the answers are held past the game's longest wait): the next launch
+// sends both again, each with the id of its first send, for the queue's
+// consumer to drop.
 TEST_F(EmailReportFlowsTest, AReportTakenButNotAnsweredGoesAgainUnderItsFirstId)
 {
     endTheWeek();
-    server.holdAnswerFor(std::chrono::milliseconds{4000});
-    const GameRun first = launch(1);
+    writeDeployment(DeploymentSettings::kMaxRequestTimeoutSeconds);
+    server.holdAnswerFor(std::chrono::minutes{10});
+    flows::GameProcess game(dataFolder(), {"--seconds", "1"}, dataHome());
+    ASSERT_TRUE(game.started());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (game.running() && posts().size() < 2 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(game.running()) << "the game waits for the answers";
+    game.signal(SIGKILL);
+    const GameRun first = game.wait(60.0);
+    server.releaseHeldAnswers();
     const auto taken = posts();
     ASSERT_EQ(taken.size(), 2u) << first.log;
     EXPECT_EQ(logRows(), (Rows{{"QUEUED", kAddress, "0"}, {"QUEUED", kAddress, "0"}})) << "nothing was answered";
 
-    server.holdAnswerFor(std::chrono::milliseconds{0});
+    writeDeployment(5);
     const GameRun second = launch(5);
     const auto all = posts();
     ASSERT_EQ(all.size(), 4u) << second.log;
@@ -363,20 +386,21 @@ TEST_F(EmailReportFlowsTest, AReportTakenButNotAnsweredGoesAgainUnderItsFirstId)
     EXPECT_EQ(firstIds.size(), 2u);
 }
 
-// Three quick taps on "Get Report Now!" while the queue takes its time:
-// the first sends one report per learner, the others find the button
-// waiting. The queue holds its answers past the end of the run (headless
-// game time outruns them), so the button is still waiting then and no
-// alert has come; that the parent is told once is SubscribeMeTest's.
+// Three taps on "Get Report Now!" in one frame, before the queue can answer
+// (a headless frame waits for the answers to what it asked, and they run in
+// the next): the first sends one report per learner, the others find the
+// button waiting, and the parent is told once.
 TEST_F(EmailReportFlowsTest, GetReportNowTappedThreeTimesSendsOnce)
 {
-    server.holdAnswerFor(std::chrono::milliseconds{3000});
     const GameRun run = play("report-now-three-taps.taps", 13, 12);
     EXPECT_NE(run.log.find("\"Get Report Now!\" waits"), std::string::npos) << run.log;
     const auto sent = posts();
     ASSERT_EQ(sent.size(), 2u) << "one report per learner, not one per tap: " << run.log;
     EXPECT_NE(learnerOf(sent[0]), learnerOf(sent[1]));
-    EXPECT_EQ(run.log.find("Alert \"Reports Sent!\""), std::string::npos) << run.log;
+    const auto told = run.log.find("Alert \"Reports Sent!\"");
+    ASSERT_NE(told, std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("Alert \"Reports Sent!\"", told + 1), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("\"Get Report Now!\" is back"), std::string::npos) << run.log;
 }
 
 } // namespace

@@ -39,9 +39,12 @@ constexpr int kStoredSignUps = 3000;
 constexpr std::size_t kSignUpsPerLaunch = 20;
 constexpr std::int64_t kMaxBytesWritten = 8 * 1024 * 1024;
 // A SIGTERM ends the game's loop within this; the game has then saved and
-// ended within the second bound, on a busy machine under the sanitizers.
-constexpr double kSecondsToStop = 2.0;
-constexpr double kSecondsToEnd = 10.0;
+// ended within the second bound, on a busy machine under the sanitizers
+// (beside 16 busy loops on 8 cores and other builds the loop took 14 s).
+// The stop line proves the signal, not the time, ended the loop: the run
+// asks for an hour of game time.
+constexpr double kSecondsToStop = 60.0;
+constexpr double kSecondsToEnd = 90.0;
 constexpr const char* kStopLine = "Stopped by a signal; quitting";
 
 class PendingSignUpsLaunchTest : public TestEnvironment {
@@ -154,7 +157,8 @@ TEST_F(PendingSignUpsLaunchTest, ALaunchSendsItsShareAndWritesTheListOnceABatch)
 }
 
 // SIGTERM while the sign-ups are going: the game quits as it does when its
-// time is up (the store saved, exit status 0) within a second or two.
+// time is up (the store saved, exit status 0), without waiting for the
+// hour of game time it was given.
 TEST_F(PendingSignUpsLaunchTest, ASigtermWhileSignUpsAreGoingEndsTheGameAtOnce)
 {
     GameProcess game = start(3600);

@@ -49,10 +49,12 @@ namespace {
 constexpr const char* kAccount = "123456789012";
 constexpr const char* kAddress = "parent@example.com";
 constexpr double kReportWeek = UserEmailLog::kSecondsBetweenReports;
-constexpr double kAnswerWait = 10.0;
+constexpr double kAnswerWait = 30.0;
 // The shortest timeout a deployment may ask for.
 constexpr double kShortTimeout = DeploymentSettings::kMinRequestTimeoutSeconds;
-constexpr std::chrono::milliseconds kHeldAnswer{1500};
+// Held far past the timeout and let go once the client gave up, so the
+// timeout wins however slowly the client's thread runs.
+constexpr std::chrono::milliseconds kHeldAnswer{std::chrono::seconds(120)};
 
 // The remote settings' built-in texts that the messages use.
 class ReportSettings : public ServerSettings {
@@ -700,7 +702,7 @@ TEST_F(EmailReportsTest, AReportSentAgainCarriesTheIdOfItsFirstSend)
     server.holdAnswerFor(kHeldAnswer);
     EmailReportSender().sendReports(true);
     settle();
-    server.holdAnswerFor(std::chrono::milliseconds{0});
+    server.releaseHeldAnswers();
     clock().advance(1.0);
     EmailReportSender().sendReports(true);
     settle();

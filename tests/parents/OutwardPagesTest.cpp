@@ -33,7 +33,8 @@
 namespace quorvane::outwardpages {
 namespace {
 
-constexpr double kAnswerWait = 10.0;
+// A bound a loopback answer never nears, even on a loaded machine.
+constexpr double kAnswerWait = 30.0;
 const Size kPageArea{1024.0, 691.2};
 
 std::string percentDecoded(const std::string& text)

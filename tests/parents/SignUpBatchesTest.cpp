@@ -31,7 +31,8 @@ namespace quorvane::signupbatches {
 namespace {
 
 constexpr const char* kSignUpPath = "/123456789012/subscriber-user-to-list";
-constexpr double kAnswerWait = 10.0;
+// A bound a loopback answer never nears, even on a loaded machine.
+constexpr double kAnswerWait = 30.0;
 constexpr std::size_t kBatch = EmailSubscriptionManager::kSignUpBatchSize;
 constexpr std::size_t kPerLaunch = EmailSubscriptionManager::kMaxPendingSignUpsPerLaunch;
 // Session's line for each write of a JSON value, the list among them.
@@ -201,9 +202,10 @@ TEST_F(SignUpBatchesTest, EachAnswerOfABatchCountsAndARemovedAddressStaysRemoved
     // unsubscribes before their answers come.
     manager().resetLaunchForTesting();
     server.answerWith(200);
-    server.holdAnswerFor(std::chrono::milliseconds(300));
+    server.holdAnswerFor(std::chrono::seconds(120));
     manager().subscribePendingUsers();
     Session::getSharedInstance().removeEmailSubscriptions();
+    server.releaseHeldAnswers();
     settle();
     EXPECT_EQ(signUpsReceived(), kBatch + 3);
     EXPECT_EQ(stored().size(), 0u);

@@ -38,7 +38,8 @@
 namespace quorvane::subscribeme {
 namespace {
 
-constexpr double kQueueWait = 10.0;
+// A bound a loopback answer never nears, even on a loaded machine.
+constexpr double kQueueWait = 30.0;
 constexpr const char* kTyped = "Parent@Example.COM";
 constexpr const char* kStored = "parent@example.com";
 
@@ -356,8 +357,8 @@ TEST_F(SubscribeMeTest, GetReportNowWaitsWhileItsReportsAreOut)
     AlertCenter::defaultCenter().resetForTesting();
     Session::getSharedInstance().subscribeUser(kStored, false);
     EventTracker::defaultTracker().setIsReachable(true);
-    // Longer than the taps take, even on a loaded machine.
-    server.holdAnswerFor(std::chrono::milliseconds{3000});
+    // Held until the taps and the second visit are done, however long they take.
+    server.holdAnswerFor(std::chrono::seconds(120));
     auto control = showControl([](SubscribeMe& c) { c.setShowGetReports(true); });
     const auto sendNow = [&] { return buttonTagged(*control, SubscribeMe::kSendReportButtonTag); };
     ASSERT_NE(sendNow(), nullptr);
@@ -375,6 +376,7 @@ TEST_F(SubscribeMeTest, GetReportNowWaitsWhileItsReportsAreOut)
     EXPECT_EQ(sendNow()->getLabel()->getString(), "Sending...");
     press(*sendNow());
 
+    server.releaseHeldAnswers();
     letTheQueueAnswer();
     runDueJobs();
     EXPECT_EQ(requestsTo("send-email-report"), learners) << "one report per learner, not one per tap";
@@ -388,7 +390,6 @@ TEST_F(SubscribeMeTest, GetReportNowWaitsWhileItsReportsAreOut)
     EXPECT_DOUBLE_EQ(sendNow()->getIconSprite()->getOpacity(), restingOpacity);
 
     // Settled, it sends again.
-    server.holdAnswerFor(std::chrono::milliseconds{0});
     press(*sendNow());
     letTheQueueAnswer();
     runDueJobs();

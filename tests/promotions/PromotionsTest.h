@@ -15,7 +15,8 @@ namespace quorvane {
 
 class PromotionsTest : public OutwardPagesTest {
 protected:
-    static constexpr double kAnswerWait = 10.0;
+    // A bound a loopback answer never nears, even on a loaded machine.
+    static constexpr double kAnswerWait = 30.0;
 
     void SetUp() override
     {

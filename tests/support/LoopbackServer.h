@@ -2,13 +2,15 @@
 // A fake of an outside HTTP service on the loopback, for the tests of the
 // HTTP client and of what speaks through it. It records every request and
 // answers with the status the test chose, optionally after holding the
-// answer (to let a client time out), or streams a long filler body (to let a
+// answer (to let a client time out; released early at will and at stop), or streams a long filler body (to let a
 // client refuse it) and counts what the connection took of it. Started on a free port of 127.0.0.1
 // in its own thread; stopped by its destructor.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +49,7 @@ public:
             }
             int status = 0;
             std::chrono::milliseconds hold{};
+            std::uint64_t seen = 0;
             std::string answer;
             std::size_t streamed = 0;
             bool declared = false;
@@ -61,12 +64,14 @@ public:
                 }
                 requests.push_back(std::move(received));
                 hold = holdAnswer;
+                seen = releases;
                 answer = answerBody;
                 streamed = streamBytes;
                 declared = declareStreamLength;
             }
             if (hold.count() > 0) {
-                std::this_thread::sleep_for(hold);
+                std::unique_lock lock(mutex);
+                released.wait_for(lock, hold, [this, seen] { return releases != seen; });
             }
             response.status = status;
             if (streamed == 0) {
@@ -116,9 +121,11 @@ public:
 
     ~LoopbackServer() { stop(); }
 
-    // Refuses further connections (the port is closed).
+    // Refuses further connections (the port is closed); answers still held
+    // go at once.
     void stop()
     {
+        releaseHeldAnswers();
         server.stop();
         if (thread.joinable()) {
             thread.join();
@@ -159,10 +166,23 @@ public:
     }
     // The filler bytes the connections took before they closed.
     std::size_t fillerSent() const { return fillerBytesSent.load(); }
+    // Later answers wait this long, or until releaseHeldAnswers(): a test
+    // that needs an answer to stay out holds it far longer than any client
+    // waits and lets it go when it is done, instead of racing a short hold.
     void holdAnswerFor(std::chrono::milliseconds hold)
     {
         const std::lock_guard lock(mutex);
         holdAnswer = hold;
+    }
+    // Answers held now go at once, and later ones are not held.
+    void releaseHeldAnswers()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            holdAnswer = std::chrono::milliseconds{0};
+            ++releases;
+        }
+        released.notify_all();
     }
     std::vector<Received> received() const
     {
@@ -201,6 +221,8 @@ private:
     std::size_t turnsTaken = 0;
     std::string answerBody = "<SendMessageResponse/>";
     std::chrono::milliseconds holdAnswer{0};
+    std::condition_variable released;
+    std::uint64_t releases = 0;
     std::size_t streamBytes = 0;
     bool declareStreamLength = false;
     std::atomic<std::size_t> fillerBytesSent{0};

@@ -21,6 +21,10 @@ namespace quorvane {
 
 namespace {
 constexpr double kPlaceholderFontSize = 96.0;
+// Frames of no game time at the end of a headless run for answers to what
+// the last frames asked (an answer may ask again).
+constexpr int kSettleFrames = 100;
+
 } // namespace
 
 EngineRunner::EngineRunner(Options runOptions) : options(std::move(runOptions))
@@ -110,13 +114,28 @@ void EngineRunner::runInGameTime(double seconds)
     // No window to keep in step with: game time runs as fast as frames can be
     // made, on a manual clock (the one installed already, in tests).
     Director& director = Director::getSharedInstance();
-    const auto stopped = [] { return StopRequest::isRequested(); };
+    const std::function<bool()> stopped = [] { return StopRequest::isRequested(); };
+    const auto settled = [this, &stopped] { return !stopped() && options.settle && options.settle(stopped); };
+    const auto play = [&] {
+        bool handedOver = false;
+        director.advance(seconds, [&] {
+            handedOver = settled();
+            return stopped();
+        });
+        // The run does not end before what it asked has answered and the
+        // answers have run (the last step of time may have had no settling).
+        handedOver = settled() || handedOver;
+        for (int frame = 0; frame < kSettleFrames && handedOver && !stopped(); ++frame) {
+            director.mainLoop();
+            handedOver = settled();
+        }
+    };
     if (dynamic_cast<ManualClock*>(&Clock::current()) != nullptr) {
-        director.advance(seconds, stopped);
+        play();
         return;
     }
     Clock::setCurrent(std::make_shared<ManualClock>(Clock::current().now()));
-    director.advance(seconds, stopped);
+    play();
     Clock::setCurrent(nullptr);
 }
 

@@ -8,6 +8,7 @@
 // application through the runner's lifecycle: active when the loop starts,
 // terminated when it ends, whatever ended it.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,13 @@ public:
         std::optional<std::filesystem::path> screenshot;
         // Pixels per point of the window.
         double windowScale = 1.0;
+        // Headless game time: called after every frame and before the run
+        // ends, with the clock standing still, to wait for what the frame
+        // asked of other threads (the network) and hand their answers to the
+        // main queue; true when it handed any. Game time then never runs
+        // past an answer, however busy the machine is. It gives up when its
+        // argument answers true (a stop was asked for).
+        std::function<bool(const std::function<bool()>& stopped)> settle;
     };
 
     explicit EngineRunner(Options options);

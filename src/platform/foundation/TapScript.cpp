@@ -17,6 +17,7 @@ constexpr const char* kTypeWord = "type";
 constexpr const char* kKeyWord = "key";
 constexpr const char* kWaitWord = "wait";
 constexpr const char* kNetworkWord = "network";
+constexpr const char* kHeldWord = "held";
 
 struct KeyName {
     const char* name;
@@ -130,10 +131,12 @@ TapScript::Result TapScript::parse(std::string_view text)
         const bool key = words.size() >= 2 && words[1] == kKeyWord;
         const bool point = words.size() == 4 && words[1] == kPointWord;
         const bool waiting = words.size() >= 2 && words[1] == kWaitWord;
-        if (words.size() != 3 && !point && !typing && !key && !waiting) {
+        const bool held = words.size() >= 2 && words[1] == kNetworkWord;
+        if (words.size() != 3 && !point && !typing && !key && !waiting && !held) {
             return failure(lineNumber,
                            "expected '<seconds> <column> <row>', '<seconds> pt <x> <y>', '<seconds> type "
-                           "<text>', '<seconds> key <Return|BackSpace|Escape>' or '<seconds> wait network'");
+                           "<text>', '<seconds> key <Return|BackSpace|Escape>', '<seconds> wait network' or "
+                           "'<seconds> network held'");
         }
         const auto seconds = numberOf(words[0], 0.0, kMaxSeconds);
         if (!seconds) {
@@ -163,6 +166,11 @@ TapScript::Result TapScript::parse(std::string_view text)
                 return failure(lineNumber, "a wait is 'wait network'");
             }
             tap.kind = ScriptedTap::Kind::WaitForNetwork;
+        } else if (held) {
+            if (words.size() != 3 || words[2] != kHeldWord) {
+                return failure(lineNumber, "a held network is 'network held'");
+            }
+            tap.kind = ScriptedTap::Kind::NetworkHeld;
         } else if (point) {
             const auto x = numberOf(words[2], -kMaxCoordinate, kMaxCoordinate);
             const auto y = numberOf(words[3], -kMaxCoordinate, kMaxCoordinate);

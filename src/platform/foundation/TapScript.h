@@ -3,10 +3,11 @@
 // line, "<seconds> <column> <row>" taps a board cell, "<seconds> pt <x> <y>"
 // a point of the view (points, origin top left), "<seconds> type <text>"
 // types the rest of the line into the focused field, "<seconds> key
-// <Return|BackSpace|Escape>" presses a key and "<seconds> wait network"
-// waits, in wall time, until the game's requests are answered (a headless
-// run's clock outruns the network); blank lines and lines starting with
-// '#' are skipped. Read from a file the user names, so every number and
+// <Return|BackSpace|Escape>" presses a key, "<seconds> wait network"
+// waits, in wall time, until the game's requests are answered, and
+// "<seconds> network held" stops a headless run from waiting for the
+// network from then on (a server of the test holds its answer past the
+// run); blank lines and lines starting with '#' are skipped. Read from a file the user names, so every number and
 // text is checked and a bad line is refused with its line number.
 #include <cstddef>
 #include <filesystem>
@@ -18,7 +19,7 @@
 namespace quorvane {
 
 struct ScriptedTap {
-    enum class Kind { Cell, Point, Text, Key, WaitForNetwork };
+    enum class Kind { Cell, Point, Text, Key, WaitForNetwork, NetworkHeld };
     // The keys a window's text input answers.
     enum class Key { Return, BackSpace, Escape };
 

@@ -1,6 +1,7 @@
 #include "platform/services/HttpClient.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -116,7 +117,7 @@ struct HttpClient::Request {
 // thread; only the worker thread touches the multi handle and the running
 // transfers.
 struct HttpClient::Worker {
-    explicit Worker(std::function<void()> onFinished) : onFinished(std::move(onFinished))
+    explicit Worker(std::function<void(std::function<void()>)> onAnswered) : onAnswered(std::move(onAnswered))
     {
         initializeCurlOnce();
         multi = curl_multi_init();
@@ -255,15 +256,14 @@ struct HttpClient::Worker {
         } else {
             spdlog::warn("{} failed: {}", what, result.error);
         }
-        MainQueue::getSharedInstance().async([completion = std::move(request.completion), result = std::move(result)] {
+        onAnswered([completion = std::move(request.completion), result = std::move(result)] {
             if (completion) {
                 completion(result);
             }
         });
-        onFinished();
     }
 
-    std::function<void()> onFinished;
+    std::function<void(std::function<void()>)> onAnswered;
     CURLM* multi = nullptr;
     std::thread thread;
     std::mutex mutex;
@@ -276,6 +276,8 @@ namespace {
 
 std::mutex sharedClientMutex;
 bool sharedClientStopped = false;
+bool sharedAnswersHeld = false;
+std::atomic<bool> sharedAnswersAwaited{true};
 
 std::unique_ptr<HttpClient>& sharedClientSlot()
 {
@@ -294,8 +296,55 @@ HttpClient& HttpClient::sharedClient()
         if (sharedClientStopped) {
             client->worker.reset();
         }
+        if (sharedAnswersHeld) {
+            client->holdAnswers();
+        }
     }
     return *client;
+}
+
+void HttpClient::holdSharedAnswers()
+{
+    const std::lock_guard lock(sharedClientMutex);
+    sharedAnswersHeld = true;
+    if (auto& client = sharedClientSlot()) {
+        client->holdAnswers();
+    }
+}
+
+void HttpClient::awaitSharedAnswers(bool await)
+{
+    sharedAnswersAwaited = await;
+}
+
+std::size_t HttpClient::settleShared(const std::function<bool()>& stopped)
+{
+    HttpClient* client = nullptr;
+    {
+        const std::lock_guard lock(sharedClientMutex);
+        client = sharedClientSlot().get();
+    }
+    if (client == nullptr) {
+        return 0;
+    }
+    // Every request gives up within its timeout, so a wait past it only
+    // meets a client that is stuck.
+    if (!sharedAnswersAwaited) {
+        return client->deliverAnswers();
+    }
+    const double bound = std::max(kSettleSeconds, client->getTimeout() + kSettleSeconds);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(bound);
+    while (!client->waitUntilIdle(kSettleCheckSeconds)) {
+        if (stopped && stopped()) {
+            return 0;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            spdlog::warn("HttpClient: requests still in flight after {} s; game time goes on without their answers",
+                         bound);
+            break;
+        }
+    }
+    return client->deliverAnswers();
 }
 
 void HttpClient::stopSharedClient()
@@ -310,7 +359,8 @@ void HttpClient::stopSharedClient()
     }
 }
 
-HttpClient::HttpClient() : worker(std::make_unique<Worker>([this] { finished(); }))
+HttpClient::HttpClient()
+    : worker(std::make_unique<Worker>([this](std::function<void()> delivery) { answered(std::move(delivery)); }))
 {}
 
 HttpClient::~HttpClient()
@@ -378,6 +428,25 @@ bool HttpClient::waitUntilIdle(double maxSeconds)
 {
     std::unique_lock lock(mutex);
     return idle.wait_for(lock, std::chrono::duration<double>(maxSeconds), [this] { return inFlight == 0; });
+}
+
+void HttpClient::holdAnswers()
+{
+    const std::lock_guard lock(mutex);
+    answersHeld = true;
+}
+
+std::size_t HttpClient::deliverAnswers()
+{
+    std::vector<std::function<void()>> answers;
+    {
+        const std::lock_guard lock(mutex);
+        answers.swap(heldAnswers);
+    }
+    for (auto& delivery : answers) {
+        MainQueue::getSharedInstance().async(std::move(delivery));
+    }
+    return answers.size();
 }
 
 std::uint64_t HttpClient::requestsTaken() const
@@ -449,6 +518,24 @@ void HttpClient::submit(std::unique_ptr<Request> request)
     }
     spdlog::info("{}", describeForLog(request->method, request->url));
     worker->add(std::move(request));
+}
+
+void HttpClient::answered(std::function<void()> delivery)
+{
+    {
+        std::unique_lock lock(mutex);
+        if (answersHeld) {
+            heldAnswers.push_back(std::move(delivery));
+        } else {
+            // Queued before the request leaves the count, so whoever saw the
+            // client idle finds the answer on the main queue.
+            lock.unlock();
+            MainQueue::getSharedInstance().async(std::move(delivery));
+            lock.lock();
+        }
+        --inFlight;
+    }
+    idle.notify_all();
 }
 
 void HttpClient::finished()

@@ -55,6 +55,24 @@ public:
     // Stops the game's client's worker, if it was ever made, before the log
     // closes at exit; later requests are dropped unsent.
     static void stopSharedClient();
+    // Headless game time: the game's client holds its answers (see
+    // holdAnswers) from now on, and whenever it is made.
+    static void holdSharedAnswers();
+    // Headless game time, on the main thread between two frames: waits until
+    // the game's client has nothing in flight and hands its held answers to
+    // the main queue, so the next frame runs them however long the network
+    // took; the clock stands still meanwhile. Waits at most
+    // max(kSettleSeconds, the timeout + kSettleSeconds) (logged when
+    // passed), or until `stopped` answers true (asked every
+    // kSettleCheckSeconds: a signal must not wait for a slow server).
+    // Answers how many answers it handed over; none at once when the client
+    // was never made.
+    static std::size_t settleShared(const std::function<bool()>& stopped = {});
+    // Whether settleShared waits (the default) or only hands over what has
+    // come: a scripted run whose server holds an answer past its end.
+    static void awaitSharedAnswers(bool await);
+    static constexpr double kSettleCheckSeconds = 0.05;
+    static constexpr double kSettleSeconds = 30.0;
 
     HttpClient();
     ~HttpClient();
@@ -84,6 +102,11 @@ public:
     // Blocks until no request is in flight or `maxSeconds` have passed; true
     // when idle. Tests wait on it instead of sleeping.
     bool waitUntilIdle(double maxSeconds);
+    // Answers then wait in the client, counted as out of flight, until
+    // deliverAnswers() hands them to the main queue in the order they came:
+    // which frame runs an answer no longer depends on when it came.
+    void holdAnswers();
+    std::size_t deliverAnswers();
     // How many requests this client has taken, answered or not: whoever
     // waits for the answers of what a step of the game asked knows by it
     // whether the step asked anything.
@@ -103,7 +126,9 @@ private:
     struct Worker;
 
     void submit(std::unique_ptr<Request> request);
-    void finished(); // one request less in flight
+    // One request less in flight; `delivery` runs its completion.
+    void answered(std::function<void()> delivery);
+    void finished();
 
     std::unique_ptr<Worker> worker;
     mutable std::mutex mutex;
@@ -111,6 +136,8 @@ private:
     int inFlight = 0;
     std::uint64_t taken = 0;
     double timeoutSeconds = kDefaultTimeoutSeconds;
+    bool answersHeld = false;
+    std::vector<std::function<void()>> heldAnswers;
 };
 
 } // namespace quorvane

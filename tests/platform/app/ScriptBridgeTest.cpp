@@ -19,7 +19,8 @@
 namespace quorvane::scriptbridge {
 namespace {
 
-constexpr double kAnswerWait = 10.0;
+// A bound a loopback answer never nears, even on a loaded machine.
+constexpr double kAnswerWait = 30.0;
 
 // The page's end: records the game's calls and answers each with its name.
 class ScriptedPage : public ScriptBridgePage {

@@ -18,6 +18,7 @@
 #include "platform/app/WebPageOpener.h"
 #include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/FileLocations.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/Pasteboard.h"
 #include "support/EngineTest.h"
 
@@ -72,17 +73,19 @@ protected:
     }
 
     // Turns of the main queue on the game's clock until the opener has run
-    // and the watch had time to hear its end (or five seconds have passed).
+    // and the watch has heard it end (it asks again while the opener runs),
+    // however long a loaded machine takes; at most a minute of wall time.
     void letTheOpenerEnd(const std::filesystem::path& folder)
     {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!std::filesystem::exists(folder / "ran") && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        for (int turn = 0; turn < 40 && alerts().empty(); ++turn) {
+        while (MainQueue::getSharedInstance().hasPendingJobs() && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             advance(WebPageOpener::kEndCheckSeconds);
         }
+        EXPECT_FALSE(MainQueue::getSharedInstance().hasPendingJobs()) << "the watch never heard the opener end";
     }
 
     std::optional<std::string> savedPath;
@@ -160,13 +163,6 @@ TEST_F(WebPageOpenerNoticeTest, AnOpenerThatEndsInFailureIsToldWhenItEnds)
             std::string given;
             std::getline(ran, given);
             EXPECT_EQ(given, url) << "the address as one argument";
-            if (!entry.told) {
-                // Long enough for a failure to have been heard.
-                for (int turn = 0; turn < 20; ++turn) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    advance(WebPageOpener::kEndCheckSeconds);
-                }
-            }
         }
         const auto told = alerts();
         ASSERT_EQ(told.size(), entry.told ? 1u : 0u);

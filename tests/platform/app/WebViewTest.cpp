@@ -19,7 +19,8 @@
 namespace quorvane {
 namespace {
 
-constexpr double kAnswerWait = 10.0;
+// A bound a loopback answer never nears, even on a loaded machine.
+constexpr double kAnswerWait = 30.0;
 
 class RecordingWebViewDelegate : public WebViewDelegate {
 public:
@@ -126,10 +127,11 @@ TEST_F(WebViewTest, ServerErrorsAndRefusedAddressesFail)
 
 TEST_F(WebViewTest, AnAnswerAfterRemovalReachesNobody)
 {
-    server.holdAnswerFor(std::chrono::milliseconds(200));
+    server.holdAnswerFor(std::chrono::seconds(120));
     auto view = shownView(Rect{0.0, 0.0, 400.0, 300.0});
     view->loadURL(server.url() + "/");
     view->removeFromSuperview();
+    server.releaseHeldAnswers();
     deliverAnswers();
     EXPECT_TRUE(delegate.events.empty());
     EXPECT_NE(view->getLoadState(), WebView::LoadState::Finished);

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/EngineRunner.h"
 #include "platform/engine/Label.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/StopRequest.h"
 #include "support/EngineTest.h"
 #include "support/LogCapture.h"
@@ -96,6 +98,50 @@ TEST_F(EngineRunnerTest, AStopAskedBeforeTheLoopEndsTheRunBeforeItsFirstFrame)
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), kQuitAtOnce);
+    }
+}
+
+// Headless game time waits for what a frame asked after every frame, with
+// the clock standing still, and before the run ends it runs frames of no
+// time while answers come, an answer asking again included: nothing the
+// run asked is left unanswered, and no answer runs past its end.
+TEST_F(EngineRunnerTest, AHeadlessRunSettlesEveryFrameAndRunsTheLastAnswersBeforeItEnds)
+{
+    EngineRunner::Options options;
+    options.headless = true;
+    options.seconds = 1.0;
+    std::vector<double> settledAt;
+    std::vector<double> answeredAt;
+    int answersToCome = 0;
+    options.settle = [&](const std::function<bool()>& stopped) {
+        EXPECT_FALSE(stopped());
+        settledAt.push_back(clock().now());
+        if (answersToCome == 0) {
+            return false;
+        }
+        --answersToCome;
+        MainQueue::getSharedInstance().async([&] {
+            answeredAt.push_back(clock().now());
+            answersToCome += answeredAt.size() == 1 ? 1 : 0; // the first answer asks again
+        });
+        return true;
+    };
+    EngineRunner runner(options);
+    ASSERT_TRUE(runner.start());
+    director().runWithScene(EngineRunner::createPlaceholderScene());
+    const double start = clock().now();
+    // Asked in the last frame, as a tap at the end would.
+    MainQueue::getSharedInstance().asyncAfter(1.0, [&answersToCome] { answersToCome = 1; });
+    EXPECT_EQ(runner.run(), EngineRunner::kExitSuccess);
+    EXPECT_NEAR(clock().now() - start, 1.0, 1e-9);
+    EXPECT_EQ(answeredAt.size(), 2u) << "every answer ran before the end";
+    for (const double at : answeredAt) {
+        EXPECT_NEAR(at - start, 1.0, 1e-9) << "no game time past the end";
+    }
+    const double frame = director().getAnimationInterval();
+    ASSERT_GE(settledAt.size(), 30u);
+    for (std::size_t i = 0; i + 1 < 30; ++i) {
+        EXPECT_NEAR(settledAt[i] - start, static_cast<double>(i + 1) * frame, 1e-9) << "after frame " << i + 1;
     }
 }
 

@@ -101,7 +101,8 @@ TEST_F(OpenGlProbeTest, AProbeThatCrashesOrHangsIsNoAnswerAndIsEnded)
         const auto asked = std::chrono::steady_clock::now();
         OpenGlProbe::start();
         EXPECT_EQ(OpenGlProbe::answer(std::chrono::milliseconds(300)), std::nullopt);
-        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+        // Well short of the hanging probe's 30 s, however busy the machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(20));
         const pid_t pid = probeId(idFile);
         ASSERT_GT(pid, 0);
         EXPECT_TRUE(gone(pid));

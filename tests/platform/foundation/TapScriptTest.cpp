@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,22 +111,40 @@ TEST(TapScriptTest, TypedTextAndKeysAreReadAsAKeyboardWouldSendThem)
     EXPECT_TRUE(TapScript::parse("1 type " + longest).ok());
 }
 
-TEST(TapScriptTest, AWaitForTheNetworkIsReadOnlyWhole)
+TEST(TapScriptTest, TheNetworkStepsAreReadOnlyWhole)
 {
-    const auto result = TapScript::parse("3 wait network\r\n 1\twait  network \n");
-    ASSERT_TRUE(result.ok()) << result.error;
-    ASSERT_EQ(result.taps.size(), 2U);
-    for (const auto& tap : result.taps) {
-        EXPECT_EQ(tap.kind, ScriptedTap::Kind::WaitForNetwork);
-        EXPECT_TRUE(tap.text.empty());
-    }
-    EXPECT_DOUBLE_EQ(result.taps[0].seconds, 1.0);
-    for (const char* bad : {"1 wait", "1 wait 5", "1 wait Network", "1 wait network now", "1 wait network 5"}) {
-        SCOPED_TRACE(bad);
-        const auto refused = TapScript::parse(bad);
-        EXPECT_FALSE(refused.ok());
-        EXPECT_TRUE(refused.taps.empty());
-        EXPECT_EQ(refused.error.rfind("line 1: a wait is 'wait network'", 0), 0U) << refused.error;
+    const struct {
+        const char* text;
+        ScriptedTap::Kind kind;
+        std::vector<const char*> bad;
+        const char* error;
+    } cases[] = {
+        {"3 wait network\r\n 1\twait  network \n",
+         ScriptedTap::Kind::WaitForNetwork,
+         {"1 wait", "1 wait 5", "1 wait Network", "1 wait network now", "1 wait network 5"},
+         "line 1: a wait is 'wait network'"},
+        {"3 network held\r\n 1\tnetwork  held \n",
+         ScriptedTap::Kind::NetworkHeld,
+         {"1 network", "1 network 5", "1 network Held", "1 network held now", "1 network held 5"},
+         "line 1: a held network is 'network held'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = TapScript::parse(c.text);
+        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_EQ(result.taps.size(), 2U);
+        for (const auto& tap : result.taps) {
+            EXPECT_EQ(tap.kind, c.kind);
+            EXPECT_TRUE(tap.text.empty());
+        }
+        EXPECT_DOUBLE_EQ(result.taps[0].seconds, 1.0);
+        for (const char* bad : c.bad) {
+            SCOPED_TRACE(bad);
+            const auto refused = TapScript::parse(bad);
+            EXPECT_FALSE(refused.ok());
+            EXPECT_TRUE(refused.taps.empty());
+            EXPECT_EQ(refused.error.rfind(c.error, 0), 0U) << refused.error;
+        }
     }
 }
 

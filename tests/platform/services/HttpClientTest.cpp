@@ -16,11 +16,16 @@
 namespace quorvane {
 namespace {
 
-// Longer than any loopback answer needs; only a broken client waits it out.
-constexpr double kAnswerWait = 10.0;
+// Longer than any loopback answer needs, even on a loaded machine; only a
+// broken client waits it out.
+constexpr double kAnswerWait = 30.0;
 // Short enough to keep the timeout case well under a second.
 constexpr double kShortTimeout = 0.2;
-constexpr std::chrono::milliseconds kHeldAnswer{600};
+// A held answer stays out far longer than any bound below (the server lets
+// it go when it stops), so a client that gave up in time is told from one
+// that waited for the answer whatever the load.
+constexpr std::chrono::milliseconds kHeldAnswer{std::chrono::seconds(120)};
+constexpr double kGaveUpWithin = 30.0;
 
 class HttpClientTest : public TestEnvironment {
 protected:
@@ -131,8 +136,7 @@ TEST_F(HttpClientTest, EveryWayOfNotBeingAcceptedIsAFailureWithItsReason)
         EXPECT_FALSE(answer->error.empty());
         EXPECT_NE(answer->error.find(c.reasonPart), std::string::npos) << answer->error;
         if (c.hold) {
-            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-                      std::chrono::duration<double>(kHeldAnswer).count())
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kGaveUpWithin)
                 << "the client gave up before the answer came";
         }
     }
@@ -324,10 +328,34 @@ TEST_F(HttpClientTest, DestroyingTheClientMidRequestNeitherHangsNorAnswers)
         HttpClient client;
         client.get(server.url() + "/42/queue", [&answered](const HttpClient::Result&) { answered = true; });
     }
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-              std::chrono::duration<double>(kHeldAnswer).count());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), kGaveUpWithin);
     runDueJobs();
     EXPECT_FALSE(answered);
+}
+
+// Headless game time: answers wait in the client, out of flight, until the
+// main thread hands them over, in the order they came; a server slow or
+// quick, the frame that runs them is the same.
+TEST_F(HttpClientTest, HeldAnswersRunOnlyOnceHandedOverInTheOrderTheyCame)
+{
+    LoopbackServer server;
+    HttpClient client;
+    client.holdAnswers();
+    std::vector<std::string> answered;
+    for (const char* path : {"/first", "/second"}) {
+        client.get(server.url() + path, [&answered, path](const HttpClient::Result& result) {
+            answered.push_back(std::string(path) + " " + std::to_string(result.status));
+        });
+        // One at a time, so the order they came is the order they were asked.
+        ASSERT_TRUE(client.waitUntilIdle(kAnswerWait));
+    }
+    runDueJobs();
+    EXPECT_TRUE(answered.empty()) << "an answer ran before it was handed over";
+    EXPECT_EQ(client.deliverAnswers(), 2u);
+    EXPECT_TRUE(answered.empty()) << "handed to the main queue, not run";
+    runDueJobs();
+    EXPECT_EQ(answered, (std::vector<std::string>{"/first 200", "/second 200"}));
+    EXPECT_EQ(client.deliverAnswers(), 0u);
 }
 
 TEST_F(HttpClientTest, TheStoppedSharedClientDropsRequestsUnsent)

@@ -14,7 +14,7 @@
 namespace quorvane {
 namespace {
 
-constexpr std::chrono::seconds kReadTimeout{10};
+constexpr std::chrono::seconds kReadTimeout{30};
 
 class RealtimeDatabaseClientTest : public TestEnvironment {
 protected:
