@@ -375,7 +375,6 @@ TEST_F(StoreRecoveryFlowTest, ALogLongerThanTheGameWritesIsSetAsideUncopied)
     EXPECT_LT(others, 64u * 1024u * 1024u) << "nothing of the log's length is copied";
 }
 
-
 // A store of many answers is damaged, and the start that puts its last good
 // copy back is killed (SIGKILL, as a power cut ends it) at moments of the
 // restore, or leaves the folder as such a kill can: the next start is a
