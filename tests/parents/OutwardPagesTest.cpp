@@ -378,6 +378,18 @@ TEST_F(FeedbackParentViewTest, ThePageAndTheDraftNameTheDeploymentsSupportAddres
 
 using SocialViewTest = OutwardPagesTest;
 
+// The share group's buttons in their order: e-mail, Facebook, Twitter.
+std::vector<std::shared_ptr<IconWithText>> shareButtons(const Node& group)
+{
+    std::vector<std::shared_ptr<IconWithText>> buttons;
+    for (const auto& child : group.getChildren()) {
+        if (auto button = std::dynamic_pointer_cast<IconWithText>(child)) {
+            buttons.push_back(button);
+        }
+    }
+    return buttons;
+}
+
 TEST_F(SocialViewTest, ShareAddressesEncodeEachValueOnceInThePagesOrder)
 {
     const auto facebook = SocialShareInfo::fromJSONString(PageSettings::facebookJson);
@@ -428,12 +440,7 @@ TEST_F(SocialViewTest, WithoutAComposerTheButtonsOpenTheSharePagesAndTheMailLink
 {
     auto group = SocialView::create(Point{819.2, 256.0});
     show(group);
-    std::vector<std::shared_ptr<IconWithText>> buttons;
-    for (const auto& child : group->getChildren()) {
-        if (auto button = std::dynamic_pointer_cast<IconWithText>(child)) {
-            buttons.push_back(button);
-        }
-    }
+    const auto buttons = shareButtons(*group);
     ASSERT_EQ(buttons.size(), 3u);
     for (const auto& button : buttons) {
         press(*button);
@@ -463,12 +470,7 @@ TEST_F(SocialViewTest, TheFacebookSharePageCarriesTheDeploymentsAppId)
     DeploymentSettings::resetForTesting();
     auto group = SocialView::create(Point{819.2, 256.0});
     show(group);
-    std::vector<std::shared_ptr<IconWithText>> buttons;
-    for (const auto& child : group->getChildren()) {
-        if (auto button = std::dynamic_pointer_cast<IconWithText>(child)) {
-            buttons.push_back(button);
-        }
-    }
+    const auto buttons = shareButtons(*group);
     ASSERT_EQ(buttons.size(), 3u);
     press(*buttons[1]); // e-mail, Facebook, Twitter
     ASSERT_EQ(opened.size(), 1u);
