@@ -1,6 +1,7 @@
 #include "platform/app/TextLayout.h"
 
 #include "platform/engine/Label.h"
+#include "platform/foundation/Utf8.h"
 
 namespace quorvane {
 
@@ -10,11 +11,6 @@ bool textLayoutFits(const std::string& text, const std::string& fontName, double
     return Label::measure(text, fontName, fontSize).width <= maxWidth;
 }
 
-bool textLayoutIsContinuationByte(char ch)
-{
-    return (static_cast<unsigned char>(ch) & 0xC0U) == 0x80U;
-}
-
 std::vector<std::string> textLayoutBreak(const std::string& text, const std::vector<std::string_view>& marks,
                                          const std::string& fontName, double fontSize, double maxWidth)
 {
@@ -22,12 +18,10 @@ std::vector<std::string> textLayoutBreak(const std::string& text, const std::vec
     if (marks.empty()) {
         // Whole characters, never a part of one.
         for (std::size_t at = 0; at < text.size();) {
-            std::size_t next = at + 1;
-            while (next < text.size() && textLayoutIsContinuationByte(text[next])) {
-                ++next;
-            }
-            pieces.push_back(text.substr(at, next - at));
-            at = next;
+            const Utf8::Decoded letter = Utf8::decode(text, at);
+            const std::size_t bytes = letter.status == Utf8::DecodeStatus::Ok ? letter.length : 1;
+            pieces.push_back(text.substr(at, bytes));
+            at += bytes;
         }
     } else {
         for (std::size_t start = 0; start < text.size();) {
