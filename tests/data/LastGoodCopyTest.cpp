@@ -4,6 +4,7 @@
 // Each sequence of launches is judged by which files still hold the learner
 // afterwards: while any file held her, one must still.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/SqliteDatabase.h"
@@ -331,13 +333,14 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
          kAnswers,
          kAnswers},
         // The store holds less of her than the copy and no parent removed
-        // anything: the copy stays as it is.
+        // anything: the next start puts the copy back, the store as it was
+        // kept aside.
         {"a quarter of her answers gone from the store",
          copyStoreToLastGood,
          {{someAnswersGone}, {}},
-         {"last-good", "store"},
+         {"damaged", "last-good", "store"},
          0,
-         kAnswers - kAnswers / 4,
+         kAnswers,
          kAnswers},
         {"the store emptied", copyStoreToLastGood, {{emptyStore}}, {"last-good", "store"}},
         {"a foreign file of model version 0 in the store's place",
@@ -543,7 +546,8 @@ TEST_F(LastGoodCopyTest, OnlyAParentsRemovalLetsTheLastGoodCopyGoWithoutALearner
     }
     EXPECT_EQ(olderCopies().size(), CoreDataStore::kOlderLastGoodKept);
 
-    // Her answers fewer, and no parent removed her: the copy stays.
+    // Her answers fewer, and no parent removed her: the start puts the copy
+    // back, which then stays the last good one.
     CoreDataStore::resetDefaultStoreForTesting();
     {
         std::string error;
@@ -552,7 +556,8 @@ TEST_F(LastGoodCopyTest, OnlyAParentsRemovalLetsTheLastGoodCopyGoWithoutALearner
     }
     const auto olderBefore = olderCopies();
     restartStore();
-    EXPECT_FALSE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    EXPECT_EQ(answersIn(storePath()), kAnswers);
+    EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
     EXPECT_EQ(answersIn(lastGood()), kAnswers);
     EXPECT_EQ(olderCopies(), olderBefore);
 
@@ -572,6 +577,212 @@ TEST_F(LastGoodCopyTest, OnlyAParentsRemovalLetsTheLastGoodCopyGoWithoutALearner
     EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
     EXPECT_FALSE(holds(lastGood(), kLearner));
     EXPECT_TRUE(holds(olderCopies().back(), kLearner));
+}
+
+// The store found holding less than its copy, whatever made it so, is caught
+// up by the start, before anything is played: judged by which answers each
+// learner has, a parent's removal (recorded in the store itself) excepted.
+TEST_F(LastGoodCopyTest, AStartCatchesUpAStoreBehindItsCopyUnlessAParentRemovedWhatIsMissing)
+{
+    constexpr const char* kSister = "theo-sister-3";
+    const auto execute = [&](const std::string& sql) {
+        std::string error;
+        auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database && database->execute(sql, &error)) << error;
+    };
+    const auto equations = [&](const fs::path& path) {
+        std::vector<std::string> all;
+        auto database = SqliteDatabase::open(path, SqliteDatabase::OpenMode::Immutable);
+        SqliteStatement statement =
+            database ? database->prepare("SELECT equation FROM GameLog ORDER BY equation") : SqliteStatement();
+        while (statement.isValid() && statement.step() == SqliteStatement::StepResult::Row) {
+            all.push_back(statement.columnText(0).value_or(""));
+        }
+        return all;
+    };
+    struct Case {
+        const char* name;
+        // Done to the folder's store between its last clean exit and the start.
+        std::function<void()> harm;
+        bool caughtUp;
+    };
+    const std::vector<Case> cases = {
+        {"an older store put back by a tool", [&] { execute("DELETE FROM GameLog WHERE pk > 250"); }, true},
+        // As many answers, but not the same ones: a count alone misses it.
+        {"her answers replaced by as many others",
+         [&] { execute("UPDATE GameLog SET equation = 'other ' || equation WHERE pk > 390"); }, true},
+        {"her sister, who had no answer, gone", [&] { execute("DELETE FROM Student WHERE login = 'theo-sister-3'"); },
+         true},
+        {"her sister removed by a parent, the game killed before its settings were written",
+         [&] {
+             startStore();
+             removeAsAParentDoes(kSister);
+             CoreDataStore::resetDefaultStoreForTesting();
+             UserDefaults::resetStandardForTesting();
+         },
+         false},
+        // A record of a removal names a login, not a learner: her sister made
+        // again after it is not removed.
+        {"her sister removed, made again, then gone without a parent",
+         [&] {
+             startStore();
+             removeAsAParentDoes(kSister);
+             CoreDataStore::resetDefaultStoreForTesting();
+             addLearnerRow(storePath(), 3, kSister);
+             ASSERT_TRUE(restartStore());
+             ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+             CoreDataStore::resetDefaultStoreForTesting();
+             execute("DELETE FROM Student WHERE login = 'theo-sister-3'");
+         },
+         true},
+        // An earlier game kept the removal in the settings.
+        {"her sister removed by an earlier game",
+         [&] {
+             UserDefaults::standardUserDefaults().setObject(CoreDataStore::kLearnersRemovedKey,
+                                                            nlohmann::json::array({kSister}));
+             execute("DELETE FROM Student WHERE login = 'theo-sister-3'");
+         },
+         false},
+        {"the store ahead of its copy", [&] { execute("UPDATE GameLog SET equation = '1+1' WHERE 0"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreDataStore::resetDefaultStoreForTesting();
+        AlertCenter::defaultCenter().resetForTesting();
+        UserDefaults::resetStandardForTesting();
+        clearDocuments();
+        buildLearnerStore(storePath(), kLearner);
+        addLearnerRow(storePath(), 2, kSister);
+        startStore();
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        CoreDataStore::resetDefaultStoreForTesting();
+        const std::vector<std::string> copied = equations(lastGood());
+        c.harm();
+        const std::vector<std::string> found = equations(storePath());
+        const bool sisterFound = holds(storePath(), kSister);
+
+        restartStore();
+        std::vector<std::string> told;
+        for (const auto& alert : AlertCenter::defaultCenter().takePendingAlerts()) {
+            told.push_back(alert.message);
+        }
+        if (c.caughtUp) {
+            EXPECT_EQ(equations(storePath()), copied);
+            EXPECT_TRUE(holds(storePath(), kSister));
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].starts_with(CoreDataStore::kBehindAlertOpening)) << told[0];
+            EXPECT_EQ(damagedCopies(), 1u) << "the store as it was found is kept";
+        } else {
+            EXPECT_EQ(equations(storePath()), found);
+            EXPECT_EQ(holds(storePath(), kSister), sisterFound);
+            EXPECT_TRUE(told.empty());
+        }
+        // Either way the exit keeps the store as the copy, and the next start
+        // finds nothing to catch up.
+        EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        restartStore();
+        EXPECT_TRUE(AlertCenter::defaultCenter().takePendingAlerts().empty());
+    }
+}
+
+// A copy the exit cannot renew is never left behind in silence: the next
+// start tells the parent, and catches the store up.
+TEST_F(LastGoodCopyTest, AnExitThatCannotRenewTheCopyIsToldAndTheNextStartCatchesUp)
+{
+    buildLearnerStore(storePath(), kLearner);
+    startStore();
+    ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    // Answers lost while the game runs (another program's doing).
+    std::string error;
+    auto other = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
+    ASSERT_TRUE(other && other->execute("DELETE FROM GameLog WHERE pk > 300", &error)) << error;
+    other.reset();
+    EXPECT_FALSE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    EXPECT_EQ(answersIn(lastGood()), kAnswers);
+
+    restartStore();
+    std::vector<std::string> titles;
+    for (const auto& alert : AlertCenter::defaultCenter().takePendingAlerts()) {
+        titles.push_back(alert.title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Oops!", "Spare copy not kept"}));
+    EXPECT_EQ(answersIn(storePath()), kAnswers);
+    EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+}
+
+// A disk too full for the copy to be put back: the full-disk alert, no seed
+// in the store's place, the learners shown from memory; the first start
+// with room puts the copy back.
+TEST_F(LastGoodCopyTest, ACopyThatDoesNotFitWaitsForTheFirstStartWithRoom)
+{
+    buildLearnerStore(storePath(), kLearner);
+    startStore();
+    ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    CoreDataStore::resetDefaultStoreForTesting();
+    struct Harm {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Harm> harms = {
+        {"the store cut short", [&] { cut(storePath(), 100000); }},
+        {"the store missing", [&] { fs::remove(storePath()); }},
+        {"an older store put back", [&] {
+             std::string error;
+             auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
+             ASSERT_TRUE(database && database->execute("DELETE FROM GameLog WHERE pk > 100", &error)) << error;
+         }}};
+    for (const Harm& harm : harms) {
+        SCOPED_TRACE(harm.name);
+        fs::copy_file(lastGood(), storePath(), fs::copy_options::overwrite_existing);
+        removeLogs(storePath());
+        harm.apply();
+        const bool storeThere = fs::exists(storePath());
+        const std::int64_t answersFound = storeThere ? answersIn(storePath()) : -1;
+        DiskSpace::setWriteFaultForTesting(
+            [](const fs::path& path) { return path.string().ends_with(".partial") ? ENOSPC : 0; });
+        const auto context = restartStore();
+        ASSERT_TRUE(context);
+        EXPECT_TRUE(CoreDataStore::defaultStore().isRunningInMemory());
+        EXPECT_FALSE(CoreDataStore::defaultStore().isFolderOwnStore());
+        EXPECT_EQ(Student::findAll().size(), 1u) << "her copy is shown";
+        EXPECT_TRUE(DiskSpace::isFull());
+        for (const auto& alert : AlertCenter::defaultCenter().takePendingAlerts()) {
+            EXPECT_EQ(alert.message.find(CoreDataStore::kNotRestoredAlertText), std::string::npos);
+        }
+        EXPECT_EQ(fs::exists(storePath()), storeThere) << "no seed goes in its place";
+        if (storeThere) {
+            EXPECT_EQ(answersIn(storePath()), answersFound) << "the store is left for the next start";
+        }
+        EXPECT_FALSE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        EXPECT_EQ(answersIn(lastGood()), kAnswers);
+
+        DiskSpace::resetForTesting();
+        restartStore();
+        EXPECT_FALSE(CoreDataStore::defaultStore().isRunningInMemory());
+        EXPECT_EQ(answersIn(storePath()), kAnswers);
+        AlertCenter::defaultCenter().resetForTesting();
+        CoreDataStore::resetDefaultStoreForTesting();
+    }
+}
+
+// Copies cut short beside a healthy store are judged once, as damaged
+// copies, whose rule bounds them: never left at their names for ever.
+TEST_F(LastGoodCopyTest, AScratchCopyBesideAHealthyStoreIsJudgedOnce)
+{
+    buildLearnerStore(storePath(), kLearner);
+    startStore();
+    ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    CoreDataStore::resetDefaultStoreForTesting();
+    fs::copy_file(lastGood(), storePath().string() + ".partial");
+    std::ofstream(lastGood().string() + ".partial") << "half";
+    for (int start = 0; start < 2; ++start) {
+        restartStore();
+        EXPECT_FALSE(fs::exists(storePath().string() + ".partial"));
+        EXPECT_FALSE(fs::exists(lastGood().string() + ".partial"));
+        EXPECT_EQ(holders(kLearner), (std::vector<std::string>{"damaged", "last-good", "store"}));
+        EXPECT_EQ(damagedCopies(), 2u);
+    }
+    EXPECT_EQ(answersIn(storePath()), kAnswers);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "data/model/GamePlayEquation.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/model/Grade.h"
+#include "data/model/LearnerRemovals.h"
 #include "data/model/Student.h"
 #include "data/model/StudentDomain.h"
 #include "data/model/StudentLevel.h"
@@ -151,9 +152,11 @@ void StudentFacade::deleteStudentRows(const std::shared_ptr<Student>& student)
     if (!context) {
         return;
     }
-    // A parent's removal: the next last good copy may be without the learner.
+    // A parent's removal, recorded by the save that deletes the rows: the
+    // next last good copy may be without the learner, and no start puts
+    // it back.
     if (const auto login = student->login()) {
-        CoreDataStore::defaultStore().noteLearnerRemoved(*login);
+        LearnerRemovals::recordWithNextSave(*context, *login);
     }
     deleteDependentRows(student->entityId().value_or(0));
     context->deleteObject(student);

@@ -12,6 +12,7 @@
 
 #include "data/model/DamagedStoreCopies.h"
 #include "data/model/GameLog.h"
+#include "data/model/LearnerRemovals.h"
 #include "data/model/LearnerTally.h"
 #include "data/model/QuorvaneModel.h"
 #include "data/model/Student.h"
@@ -263,6 +264,11 @@ bool CoreDataStore::finishInterruptedRestore()
                   "taken for a first launch",
                   main.string(), beside);
     const std::optional<std::string> restoredFrom = restoreLastGoodCopy();
+    if (!restoredFrom && copyWaitingForRoom) {
+        // No seed in its place: a learner made there would be a stranger
+        // beside the copy, which the next start with room puts back.
+        return true;
+    }
     if (!restoredFrom) {
         bootstrapPersistantStoreIfRequired(true);
     }
@@ -347,9 +353,13 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
     }
     const fs::path location = persistentStoreURL()[0];
     setAsideWhatIsNotAFile();
+    if (copyWaitingForRoom) {
+        return runOnCopyWaitingForRoom();
+    }
     if (const auto refusal = refusalToWrite()) {
         return runInMemory(refusal->message, refusal->reason);
     }
+    setScratchCopiesAside();
 
     setForeignLogAside();
     if (fileProtected) {
@@ -381,8 +391,8 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
     if (auto store = PersistentStore::open(location, managedObjectModel(), mode, &error, &failure)) {
         removeKeptLog();
         coordinator = std::move(store);
-        if (!retry && learnersGoneFromStore()) {
-            return refreshPersistenceStore(true, RefreshCause::LearnersGone);
+        if (const auto behind = retry ? std::nullopt : storeBehindItsCopy()) {
+            return refreshPersistenceStore(true, *behind);
         }
         return coordinator;
     }
@@ -546,6 +556,9 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
     if (cause != RefreshCause::MissingReferenceData) {
         restoredFrom = restoreLastGoodCopy();
     }
+    if (!restoredFrom && copyWaitingForRoom) {
+        return runOnCopyWaitingForRoom();
+    }
     if (!restoredFrom) {
         bootstrapPersistantStoreIfRequired(true);
         seedStandsIn = true;
@@ -557,6 +570,7 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
     tellReplaced(cause,
                  cause == RefreshCause::UpgradeFailed      ? "not brought up to date"
                      : cause == RefreshCause::LearnersGone ? "without its learners"
+                     : cause == RefreshCause::Behind       ? "behind its copy"
                                                            : "damaged",
                  restoredFrom);
     return persistentStoreCoordinator(retry);
@@ -565,15 +579,18 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
 void CoreDataStore::tellReplaced(RefreshCause cause, const std::string& what,
                                  const std::optional<std::string>& restoredFrom)
 {
+    const bool behind = cause == RefreshCause::Behind;
     std::string message = cause == RefreshCause::UpgradeFailed ? kResetAlertMessage
         : cause == RefreshCause::LearnersGone                  ? kLearnersGoneAlertOpening
+        : behind                                               ? kBehindAlertOpening
                                                                : kDamagedAlertOpening;
     message += "\n\n";
-    message += restoredFrom ? kRestoredAlertText + *restoredFrom + kRestoredAlertTail : kNotRestoredAlertText;
+    message += restoredFrom ? kRestoredAlertText + *restoredFrom + (behind ? kCaughtUpAlertTail : kRestoredAlertTail)
+                            : kNotRestoredAlertText;
     // A copy holding nothing of a learner may have been pruned at once.
     if (isStillInFolder(lastSetAsideName)) {
         message += "\n\n";
-        message += kKeptCopyAlertText + lastSetAsideName;
+        message += (behind ? kKeptAsFoundAlertText : kKeptCopyAlertText) + lastSetAsideName;
     }
     for (const std::string& name : copiesSetAside) {
         if (isStillInFolder(name)) {
@@ -587,39 +604,122 @@ void CoreDataStore::tellReplaced(RefreshCause cause, const std::string& what,
     AlertCenter::defaultCenter().showAlert({kResetAlertTitle, message, {kResetAlertButton}});
 }
 
-bool CoreDataStore::learnersGoneFromStore()
+std::vector<fs::path> CoreDataStore::copiesNewestFirst() const
+{
+    std::vector<std::pair<fs::path, fs::file_time_type>> copies;
+    for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
+        std::error_code error;
+        if (RegularFile::kindAt(copy) == RegularFile::Kind::File) {
+            copies.emplace_back(copy, fs::last_write_time(copy, error));
+        }
+    }
+    // The newer copy holds more of what was played; the last good one first
+    // when they are of the same moment.
+    std::stable_sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<fs::path> paths;
+    for (auto& copy : copies) {
+        paths.push_back(std::move(copy.first));
+    }
+    return paths;
+}
+
+std::optional<CoreDataStore::RefreshCause> CoreDataStore::storeBehindItsCopy()
 {
     if (learnersChecked || !coordinator || coordinator->isInMemory()) {
-        return false;
+        return std::nullopt;
     }
     learnersChecked = true;
-    SqliteStatement any = coordinator->database().prepare("SELECT EXISTS (SELECT 1 FROM Student)");
-    if (!any.isValid() || any.step() != SqliteStatement::StepResult::Row || any.columnInteger(0) != 0) {
-        return false;
+    // The copy a restore would put back: comparing with any other could put
+    // back one copy, then another, at each start.
+    for (const fs::path& copy : copiesNewestFirst()) {
+        if (!PersistentStore::storeVersionAt(copy, ourModel)) {
+            continue;
+        }
+        std::string error;
+        const auto missing =
+            LearnerTally::missingFrom(coordinator->database(), copy, learnersRemovedByParent(copy), &error);
+        if (!missing) {
+            spdlog::warn("The store could not be compared with its copy {}: {}", copy.string(), error);
+            return std::nullopt;
+        }
+        if (missing->empty()) {
+            return std::nullopt;
+        }
+        SqliteStatement any = coordinator->database().prepare("SELECT EXISTS (SELECT 1 FROM Student)");
+        const bool noLearner =
+            any.isValid() && any.step() == SqliteStatement::StepResult::Row && any.columnInteger(0) == 0;
+        std::int64_t answers = 0;
+        std::string names;
+        std::size_t named = 0;
+        for (const auto& [learner, count] : *missing) {
+            answers += count;
+            if (named++ < 3) {
+                names += (names.empty() ? "" : ", ")
+                    + (learner.empty() ? std::string("answers of no learner") : Utf8::escapedForLog(learner)) + ": "
+                    + std::to_string(count);
+            }
+        }
+        if (noLearner) {
+            spdlog::error("The store {} holds no learner, while its copy {} of {} holds {} learners ({} answers) that "
+                          "no parent removed: the copy is put back",
+                          persistentStoreURL()[0].string(), copy.filename().string(), modificationTimeText(copy),
+                          missing->size(), answers);
+            return RefreshCause::LearnersGone;
+        }
+        spdlog::error("The store {} lacks {} answers of {} learners that its copy {} of {} holds and no parent "
+                      "removed ({}{}): the copy is put back, and the store as it was found is kept aside",
+                      persistentStoreURL()[0].string(), answers, missing->size(), copy.filename().string(),
+                      modificationTimeText(copy), names, missing->size() > 3 ? ", ..." : "");
+        return RefreshCause::Behind;
     }
-    const std::set<std::string> removed = learnersRemovedByParent();
-    for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
-        if (RegularFile::kindAt(copy) != RegularFile::Kind::File || !PersistentStore::storeVersionAt(copy, ourModel)) {
-            continue;
-        }
-        const auto held = LearnerTally::ofFile(copy);
-        if (!held) {
-            continue;
-        }
-        std::size_t lost = 0;
-        for (const std::string& learner : LearnerTally().lostSince(*held, removed)) {
-            lost += learner != LearnerTally::kNoLearner;
-        }
-        if (lost == 0) {
-            continue;
-        }
-        spdlog::error("The store {} holds no learner, while its copy {} of {} holds {} learners ({} answers) that no "
-                      "parent removed: the copy is put back",
-                      persistentStoreURL()[0].string(), copy.filename().string(), modificationTimeText(copy), lost,
-                      held->totalAnswers());
-        return true;
+    return std::nullopt;
+}
+
+std::shared_ptr<PersistentStore> CoreDataStore::runOnCopyWaitingForRoom()
+{
+    const fs::path copy = *copyWaitingForRoom;
+    fileProtected = true;
+    seedStandsIn = true;
+    std::string error;
+    coordinator = PersistentStore::openInMemoryCopy(copy, managedObjectModel(), &QuorvaneModel::migrator(), &error);
+    spdlog::error("The store {} is not put back from {}: the disk is full. This launch shows {} in memory and "
+                  "saves nothing; the next start with room puts the copy back",
+                  persistentStoreURL()[0].string(), copy.string(),
+                  coordinator ? "the learners of that copy" : "a copy of the seed (" + error + ")");
+    if (!coordinator) {
+        coordinator = openInMemorySeed();
     }
-    return false;
+    return coordinator;
+}
+
+void CoreDataStore::setScratchCopiesAside()
+{
+    const fs::path main = persistentStoreURL()[0];
+    if (scratchChecked || RegularFile::kindAt(main) != RegularFile::Kind::File) {
+        return;
+    }
+    scratchChecked = true;
+    bool setAside = false;
+    for (const fs::path& copy : {main, lastGoodCopyPath(), preMigrationCopyPath()}) {
+        const fs::path scratch = copy.string() + StoreFileCopy::kPartialSuffix;
+        if (RegularFile::kindAt(scratch) != RegularFile::Kind::File) {
+            continue;
+        }
+        const fs::path target = main.string() + damagedStamp(main);
+        std::error_code error;
+        fs::rename(scratch, target, error);
+        if (error) {
+            spdlog::warn("The copy {} left by a copy cut short could not be set aside as {}: {}", scratch.string(),
+                         target.string(), error.message());
+            continue;
+        }
+        spdlog::warn("The copy {} was left by a copy cut short; it is kept as {} while it holds a learner",
+                     scratch.string(), target.filename().string());
+        setAside = true;
+    }
+    if (setAside) {
+        keepNewestDamagedStores();
+    }
 }
 
 fs::path CoreDataStore::lastGoodCopyPath() const
@@ -648,28 +748,32 @@ bool CoreDataStore::keepLastGoodCopy()
     }
     // What is there now is a store of ours, a link, or nothing.
     if (RegularFile::kindAt(copy) == RegularFile::Kind::File) {
-        const auto now = LearnerTally::of(coordinator->database(), &error);
-        const auto before = LearnerTally::ofFile(copy);
-        if (!now) {
-            spdlog::error("The last good copy {} is kept as it is: what the store holds could not be counted ({})",
+        const auto missing = LearnerTally::missingFrom(coordinator->database(), copy, {}, &error);
+        if (!missing) {
+            spdlog::error("The last good copy {} is kept as it is: the store could not be compared with it ({})",
                           copy.string(), error);
+            rememberLastGoodCopyKept(false);
             return false;
         }
-        if (before && !now->lessThan(*before).empty()) {
-            const std::vector<std::string> lost = now->lostSince(*before, learnersRemovedByParent());
-            if (!lost.empty()) {
-                std::string names;
-                for (std::size_t i = 0; i < lost.size() && i < 3; ++i) {
-                    const auto here = now->answers.find(lost[i]);
-                    names += (names.empty() ? "" : ", ")
-                        + (lost[i].empty() ? std::string("answers of no learner") : Utf8::escapedForLog(lost[i])) + ": "
-                        + std::to_string(here == now->answers.end() ? 0 : here->second) + " answers of "
-                        + std::to_string(before->answers.at(lost[i]));
+        if (!missing->empty()) {
+            const std::set<std::string> removed = learnersRemovedByParent(copy);
+            std::string names;
+            std::size_t lost = 0;
+            for (const auto& [learner, count] : *missing) {
+                if (removed.contains(learner) || lost++ >= 3) {
+                    continue;
                 }
+                names += (names.empty() ? "" : ", ")
+                    + (learner.empty() ? std::string("answers of no learner") : Utf8::escapedForLog(learner)) + ": "
+                    + std::to_string(count) + " answers missing";
+            }
+            if (lost > 0) {
+                // The next start puts the copy back; until a copy is kept the
+                // person is told.
                 spdlog::error("The store holds less than its last good copy {} of {}, and no parent removed what is "
                               "missing ({} learners: {}{}); the copy is kept as it is",
-                              copy.string(), modificationTimeText(copy), lost.size(), names,
-                              lost.size() > 3 ? ", ..." : "");
+                              copy.string(), modificationTimeText(copy), lost, names, lost > 3 ? ", ..." : "");
+                rememberLastGoodCopyKept(false);
                 return false;
             }
             keepOlderLastGoodCopy(copy);
@@ -724,22 +828,20 @@ bool CoreDataStore::keepAs(const fs::path& from, const fs::path& to, std::string
     return !failure || StoreFileCopy::copyBytes(from, to, error);
 }
 
-void CoreDataStore::noteLearnerRemoved(const std::string& login)
-{
-    UserDefaults& settings = UserDefaults::standardUserDefaults();
-    nlohmann::json removed = settings.objectForKey(kLearnersRemovedKey).value_or(nlohmann::json::array());
-    if (!removed.is_array()) {
-        removed = nlohmann::json::array();
-    }
-    if (std::find(removed.begin(), removed.end(), login) == removed.end()) {
-        removed.push_back(login);
-        settings.setObject(kLearnersRemovedKey, removed);
-    }
-}
-
-std::set<std::string> CoreDataStore::learnersRemovedByParent() const
+std::set<std::string> CoreDataStore::learnersRemovedByParent(const fs::path& copy) const
 {
     std::set<std::string> logins;
+    if (coordinator && !coordinator->isInMemory()) {
+        // A removal the copy was written after is in the copy already.
+        std::error_code error;
+        const auto written = fs::last_write_time(copy, error);
+        const std::int64_t since = error ? 0
+                                         : std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::file_clock::to_sys(written).time_since_epoch())
+                                               .count();
+        logins = LearnerRemovals::of(coordinator->database(), since);
+    }
+    // Kept in the settings by an earlier game until its next copy.
     const auto removed = UserDefaults::standardUserDefaults().objectForKey(kLearnersRemovedKey);
     if (removed && removed->is_array()) {
         for (const auto& login : *removed) {
@@ -941,6 +1043,7 @@ std::optional<std::int64_t> CoreDataStore::refillFromSeed(const std::string& ent
 std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
 {
     copiesSetAside.clear();
+    copyWaitingForRoom.reset();
     struct Candidate {
         fs::path path;
         int version;
@@ -990,8 +1093,12 @@ std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
             });
         if (!placed) {
             spdlog::error("The copy {} could not be put back: {}", candidate.path.string(), error);
+            if (DiskSpace::isFull() && !copyWaitingForRoom) {
+                copyWaitingForRoom = candidate.path;
+            }
             continue;
         }
+        copyWaitingForRoom.reset();
         const std::string when = modificationTimeText(candidate.path);
         spdlog::warn("The store is put back from its {} copy {} of {}: {} learners, {} answers",
                      candidate.path == lastGoodCopyPath() ? "last good" : "pre-migration", candidate.path.string(),

@@ -80,6 +80,15 @@ public:
     // Told when the store opened without the learners its last good copy
     // holds, and the copy was put back.
     static constexpr const char* kLearnersGoneAlertOpening = "The learners were missing from their saved data.";
+    // Told when the store opened without answers its last good copy holds
+    // (an older file put back, a full disk, a log of another copy), and
+    // the copy was put back.
+    static constexpr const char* kBehindAlertOpening =
+        "Some answers were missing from the learners' saved data, so their last good copy was put back.";
+    static constexpr const char* kCaughtUpAlertTail = ").";
+    // Followed by the name the store as it was found is kept under.
+    static constexpr const char* kKeptAsFoundAlertText =
+        "The data as it was found was kept in the game's data folder as:\n";
     // The store as it was before its last migration, beside the last good
     // copy (never over it); put back instead when it is the newer of the two.
     static constexpr const char* kPreMigrationSuffix = ".pre-migration";
@@ -166,6 +175,9 @@ public:
         // The store opened without a learner while its last good copy holds
         // learners no parent removed: the copy is put back.
         LearnersGone,
+        // The store opened without answers its last good copy holds, of
+        // learners no parent removed: the copy is put back.
+        Behind,
     };
     // Reset, put back the last good copy (or the seed), tell, reopen. A file
     // the game must not change (newer, read-only, in use) is left where it is.
@@ -179,10 +191,11 @@ public:
     // it: unless a parent removed that learner, the copy stays as it is
     // (logged); if one did, the copy is kept aside as an older one first.
     bool keepLastGoodCopy();
-    // Remembers that a parent removed the learner of this login, so the
-    // next last good copy may be without it.
-    void noteLearnerRemoved(const std::string& login);
-    std::set<std::string> learnersRemovedByParent() const;
+    // The learners a parent removed since `copy` was written (recorded in
+    // the store by the save that deleted them; an earlier game kept them in
+    // the settings) that the store no longer holds: only they may be
+    // missing from the copy.
+    std::set<std::string> learnersRemovedByParent(const std::filesystem::path& copy) const;
     // Copies the rows of an entity's table (its family's) from the seed into
     // the open store when the store's table is empty: reference data lost
     // while learners are there to keep. The rows added; nullopt on failure.
@@ -263,9 +276,23 @@ private:
     // Tells the person (alert) and the log that the store was replaced,
     // by the copy of `restoredFrom` or else the seed.
     void tellReplaced(RefreshCause cause, const std::string& what, const std::optional<std::string>& restoredFrom);
-    // True, logged, when the store just opened holds no learner while a
-    // copy of it holds learners no parent removed; asked once a launch.
-    bool learnersGoneFromStore();
+    // Why the store just opened must be caught up from its copy (the
+    // newest store of ours among the last good and pre-migration copies,
+    // the one a restore puts back): it lacks answers or learners the copy
+    // holds that no parent removed. Logged; nullopt when it holds all of
+    // it. Asked once a launch, before anything is played.
+    std::optional<RefreshCause> storeBehindItsCopy();
+    // The last good and pre-migration copies that are regular files, newest
+    // first (the last good one first on a tie).
+    std::vector<std::filesystem::path> copiesNewestFirst() const;
+    // Runs the launch on the learners of a copy that could not be put back
+    // for want of room, in memory: nothing is saved, and the store (or its
+    // absence) is left for the next start to catch up.
+    std::shared_ptr<PersistentStore> runOnCopyWaitingForRoom();
+    // Scratch copies (`.partial`) left beside a store by a copy cut short
+    // are set aside as damaged copies, whose rule keeps them only when they
+    // hold a learner; once a launch.
+    void setScratchCopiesAside();
     // Links (or copies) `from` to `to`, a new name.
     static bool keepAs(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
     void keepOlderLastGoodCopy(const std::filesystem::path& copy);
@@ -304,6 +331,9 @@ private:
     bool lastGoodCopyChecked = false;
     bool seedStandsIn = false;
     bool learnersChecked = false;
+    bool scratchChecked = false;
+    // A copy of ours that could not be put back because the disk is full.
+    std::optional<std::filesystem::path> copyWaitingForRoom;
 };
 
 } // namespace quorvane

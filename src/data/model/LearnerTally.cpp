@@ -1,5 +1,9 @@
 #include "data/model/LearnerTally.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 #include "platform/store/ErrorOut.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
@@ -86,6 +90,80 @@ std::vector<std::string> LearnerTally::lostSince(const LearnerTally& older, cons
         }
     }
     return lost;
+}
+
+namespace {
+// Each answer of a schema as what it is, whatever its row number: a copy
+// migrated since may number its rows otherwise.
+std::string answersOf(const std::string& schema)
+{
+    return "SELECT s.login AS who, p.startDate, g.equation, g.desiredAnswer, g.result, g.duration FROM " + schema
+        + ".GameLog g JOIN " + schema + ".GamePlaySkill k ON k.pk = g.gamePlaySkill JOIN " + schema
+        + ".GamePlay p ON p.pk = k.gamePlay JOIN " + schema + ".Student s ON s.pk = p.student";
+}
+} // namespace
+
+std::optional<std::map<std::string, std::int64_t>> LearnerTally::missingFrom(SqliteDatabase& store,
+                                                                             const std::filesystem::path& copy,
+                                                                             const std::set<std::string>& removed,
+                                                                             std::string* error)
+{
+    static constexpr const char* kCopy = "behindcopy";
+    if (!store.attachImmutable(copy, kCopy, error)) {
+        return std::nullopt;
+    }
+    std::map<std::string, std::int64_t> missing;
+    bool read = true;
+    const auto run = [&](const std::string& sql, const std::function<void(SqliteStatement&)>& row) {
+        SqliteStatement statement = store.prepare(sql, error);
+        SqliteStatement::StepResult step = SqliteStatement::StepResult::Done;
+        while (statement.isValid() && (step = statement.step()) == SqliteStatement::StepResult::Row) {
+            row(statement);
+        }
+        if (!statement.isValid() || step != SqliteStatement::StepResult::Done) {
+            setError(error, store.errorMessage());
+            read = false;
+        }
+    };
+    run(std::string("SELECT c.login FROM ") + kCopy
+            + ".Student c WHERE c.login IS NOT NULL AND NOT EXISTS (SELECT 1 FROM main.Student m WHERE m.login = "
+              "c.login)",
+        [&](SqliteStatement& row) { missing.emplace(row.columnText(0).value_or(""), 0); });
+    // Rows of one lineage keep their numbers: a store that holds each of the
+    // copy's answers at its own row is ahead, and nothing more is read.
+    bool anyElsewhere = false;
+    run(std::string("SELECT EXISTS (SELECT 1 FROM ") + kCopy
+            + ".GameLog c WHERE NOT EXISTS (SELECT 1 FROM main.GameLog m WHERE m.pk = c.pk AND m.gamePlaySkill IS "
+              "c.gamePlaySkill AND m.equation IS c.equation AND m.desiredAnswer IS c.desiredAnswer AND m.result IS "
+              "c.result AND m.duration IS c.duration))",
+        [&](SqliteStatement& row) { anyElsewhere = row.columnInteger(0) != 0; });
+    if (read && anyElsewhere) {
+        run("SELECT who, count(*) FROM (" + answersOf(kCopy) + " EXCEPT " + answersOf("main") + ") GROUP BY who",
+            [&](SqliteStatement& row) { missing[row.columnText(0).value_or("")] += row.columnInteger(1); });
+    }
+    store.detach(kCopy);
+    if (!read) {
+        return std::nullopt;
+    }
+    if (anyElsewhere || !missing.empty()) {
+        // Fewer answers of a learner, however alike (a set compares what
+        // they are, not how many).
+        const auto now = of(store, error);
+        const auto before = ofFile(copy, error);
+        if (!now || !before) {
+            return std::nullopt;
+        }
+        for (const std::string& learner : now->lessThan(*before)) {
+            const auto here = now->answers.find(learner);
+            const std::int64_t fewer = before->answers.at(learner) - (here == now->answers.end() ? 0 : here->second);
+            auto& count = missing.try_emplace(learner, 0).first->second;
+            count = std::max(count, fewer);
+        }
+    }
+    for (auto entry = missing.begin(); entry != missing.end();) {
+        entry = removed.contains(entry->first) ? missing.erase(entry) : std::next(entry);
+    }
+    return missing;
 }
 
 } // namespace quorvane

@@ -32,6 +32,18 @@ public:
     std::vector<std::string> lessThan(const LearnerTally& older) const;
     // The same, leaving out the learners a parent removed.
     std::vector<std::string> lostSince(const LearnerTally& older, const std::set<std::string>& removed) const;
+
+    // What the open store lacks of `copy`, an older copy of it (a store file
+    // of ours, read immutable): by learner, the answers of the copy the
+    // store does not hold, by count and by what each answer is (its play's
+    // start, the sum, the answer given and its time), so answers replaced
+    // by others are missed too. A learner missing from the store counts
+    // its answers, even none. The learners of `removed` are left out.
+    // Empty when the store holds all of it; nullopt when it cannot be read.
+    static std::optional<std::map<std::string, std::int64_t>> missingFrom(SqliteDatabase& store,
+                                                                          const std::filesystem::path& copy,
+                                                                          const std::set<std::string>& removed,
+                                                                          std::string* error = nullptr);
 };
 
 } // namespace quorvane

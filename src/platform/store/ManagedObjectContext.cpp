@@ -65,6 +65,7 @@ void ManagedObjectContext::releaseStore()
     }
     identityMap.clear();
     pending.clear();
+    ownWrites.clear();
     linkChanges.clear();
     nextKeys.clear();
     layouts.clear();
@@ -147,7 +148,12 @@ void ManagedObjectContext::deleteObject(const std::shared_ptr<ManagedObject>& ob
 
 bool ManagedObjectContext::hasChanges() const
 {
-    return !pending.empty() || !linkChanges.empty();
+    return !pending.empty() || !linkChanges.empty() || !ownWrites.empty();
+}
+
+void ManagedObjectContext::writeWithNextSave(StoreWrite write)
+{
+    ownWrites.push_back(std::move(write));
 }
 
 void ManagedObjectContext::objectDidChange(ManagedObject& object)
@@ -820,6 +826,11 @@ bool ManagedObjectContext::save(std::string* error)
                 deletedIds.push_back(object->id);
             }
         }
+        for (const StoreWrite& write : ownWrites) {
+            if (written) {
+                written = write(database, &reason);
+            }
+        }
         if (written && database.execute("COMMIT", &reason)) {
             return true;
         }
@@ -865,6 +876,7 @@ bool ManagedObjectContext::save(std::string* error)
     }
     pending.clear();
     linkChanges.clear();
+    ownWrites.clear();
     if (!deletedIds.empty()) {
         // Live records that pointed at a deleted row now point nowhere, as the
         // stored rows do.

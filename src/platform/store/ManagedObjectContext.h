@@ -24,6 +24,7 @@
 namespace quorvane {
 
 class PersistentStore;
+class SqliteDatabase;
 class SqliteStatement;
 
 class ManagedObjectContext : public std::enable_shared_from_this<ManagedObjectContext> {
@@ -63,6 +64,11 @@ public:
     // written, the reason is logged (and returned) and the changes stay
     // pending.
     bool save(std::string* error = nullptr);
+    // A write of the caller's own that must share the next save's
+    // transaction (a record that cannot be separated from the rows it
+    // speaks of); kept, like the changes, until a save succeeds.
+    using StoreWrite = std::function<bool(SqliteDatabase& database, std::string* error)>;
+    void writeWithNextSave(StoreWrite write);
 
     // Records of the entity and its kinds; nullopt (with the reason) when the
     // request is invalid or the store cannot answer.
@@ -150,6 +156,7 @@ private:
     // Records with unsaved changes, in the order they were first touched.
     Objects pending;
     std::vector<LinkChange> linkChanges;
+    std::vector<StoreWrite> ownWrites;
     std::map<const EntityDescription*, std::int64_t> nextKeys;
     std::map<const EntityDescription*, TableLayout> layouts;
 };

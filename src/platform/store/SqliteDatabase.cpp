@@ -110,11 +110,13 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
         }
         return nullptr;
     }
-    int flags = SQLITE_OPEN_NOMUTEX;
+    // URIs allowed, so a copy can be attached immutable; a plain path stays
+    // a plain path.
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     std::string name = path.string();
     switch (mode) {
     case OpenMode::Immutable:
-        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        flags |= SQLITE_OPEN_READONLY;
         name = immutableUri(std::filesystem::absolute(path));
         break;
     case OpenMode::ReadOnly:
@@ -140,6 +142,30 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
         return nullptr;
     }
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(connection));
+}
+
+bool SqliteDatabase::attachImmutable(const std::filesystem::path& path, const std::string& schema, std::string* error)
+{
+    if (const auto refused = refusal(path, OpenMode::Immutable)) {
+        if (error) {
+            *error = *refused;
+        }
+        return false;
+    }
+    SqliteStatement attach = prepare("ATTACH DATABASE ?1 AS " + schema, error);
+    if (!attach.isValid() || !attach.bindText(1, immutableUri(std::filesystem::absolute(path)))
+        || attach.step() != SqliteStatement::StepResult::Done) {
+        if (error) {
+            *error = errorMessage();
+        }
+        return false;
+    }
+    return true;
+}
+
+void SqliteDatabase::detach(const std::string& schema)
+{
+    execute("DETACH DATABASE " + schema);
 }
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::openInMemory(std::string* error)

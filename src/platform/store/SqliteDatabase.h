@@ -69,6 +69,11 @@ public:
     SqliteStatement prepare(std::string_view sql, std::string* error = nullptr);
     StatementLease cachedStatement(const std::string& sql, std::string* error = nullptr);
 
+    // Attaches a file read immutable under `schema` (a name the program
+    // wrote), whatever mode this connection has: nothing is written beside it.
+    bool attachImmutable(const std::filesystem::path& path, const std::string& schema, std::string* error = nullptr);
+    void detach(const std::string& schema);
+
     std::optional<int> userVersion(std::string* error = nullptr);
     bool setUserVersion(int version, std::string* error = nullptr);
     bool isInTransaction() const;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/RegularFile.h"
 #include "platform/store/ErrorOut.h"
 #include "platform/store/SqliteDatabase.h"
@@ -89,6 +90,11 @@ bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, st
     const int openError = errno;
     bool copied = from >= 0 && to >= 0;
     std::string reason = copied ? std::string() : std::strerror(openError);
+    int writeError = copied ? DiskSpace::injectedWriteError(partial) : 0;
+    if (writeError != 0) {
+        copied = false;
+        reason = std::strerror(writeError);
+    }
     char buffer[kCopyStepBytes];
     while (copied) {
         const ssize_t got = ::read(from, buffer, sizeof buffer);
@@ -106,6 +112,7 @@ bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, st
                 continue;
             }
             copied = wrote > 0;
+            writeError = copied ? 0 : errno;
             reason = copied ? std::string() : std::strerror(errno);
             done += copied ? wrote : 0;
         }
@@ -119,6 +126,10 @@ bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, st
         setError(error, "could not copy " + source.string() + " to " + partial.string() + ": " + reason);
         if (to >= 0) {
             fs::remove(partial, failure);
+        }
+        // The person is told the disk is full, not that the copy is gone.
+        if (DiskSpace::isFullDiskError(writeError)) {
+            DiskSpace::reportFull(target, fs::file_size(source, failure));
         }
         return false;
     }
