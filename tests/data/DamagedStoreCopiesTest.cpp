@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "data/model/DamagedStoreCopies.h"
 #include "data/model/GameLog.h"
@@ -299,6 +300,130 @@ TEST_F(DamagedStoreCopiesTest, ACopyIsJudgedOnceUntilItChanges)
         records += entry.path().filename().string().ends_with(DamagedStoreCopies::kWorthRecordSuffix);
     }
     EXPECT_EQ(records, 3u) << "one record a copy";
+}
+
+// A record of a copy's worth spares reading a copy that stays, but never
+// lets one go: whatever a record made wrong says (with the copy's true
+// size, time and inode), a copy goes only on what it and the copies left
+// holding its learners hold, and a wrong record is written again.
+TEST_F(DamagedStoreCopiesTest, ARecordOfWorthKeepsACopyButNeverLetsOneGo)
+{
+    const auto recordOf = [this](std::size_t index) {
+        return documentsDirectory() / ("." + nameOf(index) + DamagedStoreCopies::kWorthRecordSuffix);
+    };
+    const auto readRecord = [&](std::size_t index) {
+        std::ifstream in(recordOf(index));
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    const auto editRecord = [&](std::size_t index, const std::function<void(nlohmann::json&)>& edit) {
+        nlohmann::json record = readRecord(index);
+        ASSERT_FALSE(record.is_discarded());
+        edit(record);
+        std::ofstream(recordOf(index), std::ios::trunc) << record.dump();
+    };
+    // Logins are recorded as hex.
+    const auto hex = [](const std::string& login) {
+        std::string text;
+        for (const unsigned char c : login) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", c);
+            text += digits;
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        // All kept by a first prune, which records their worth.
+        std::vector<Copy> copies;
+        std::function<void()> alter;
+        // Made after `alter`, before the second prune.
+        Copy added;
+        std::vector<std::size_t> kept;
+    };
+    const std::vector<Case> cases = {
+        {"her only copy's record says it holds nothing",
+         {learner("maya", 10), seed(), seed(), seed()},
+         [&] {
+             editRecord(0, [](nlohmann::json& record) {
+                 record["learners"] = nlohmann::json::array();
+                 record["rows"] = 0;
+             });
+         },
+         seed(),
+         {0, 2, 3, 4}},
+        // Her copy goes on a record of another copy that claims her.
+        {"another copy's record says it holds her too",
+         {learner("maya", 2), learner("ben", 10), learner("ben", 10), learner("ben", 10)},
+         [&] { editRecord(1, [&](nlohmann::json& record) { record["learners"].push_back(hex("maya")); }); },
+         learner("ben", 10),
+         {0, 2, 3, 4}},
+        {"her older copy's record says fewer rows than it holds",
+         {learner("maya", 400), learner("maya", 400), learner("maya", 3), learner("maya", 400)},
+         [&] { editRecord(0, [](nlohmann::json& record) { record["rows"] = 2; }); },
+         learner("maya", 400),
+         {0, 1, 2, 3, 4}},
+        // Claiming more, a copy holding nothing still goes.
+        {"a seed's record says it holds rows",
+         {learner("maya", 10), seed(), learner("maya", 10), learner("maya", 10)},
+         [&] { editRecord(1, [](nlohmann::json& record) { record["rows"] = 5; }); },
+         learner("maya", 10),
+         {2, 3, 4}},
+        {"a record of random bytes says they hold her",
+         {learner("maya", 10), noise(4096), learner("maya", 10), learner("maya", 10)},
+         [&] {
+             editRecord(1, [&](nlohmann::json& record) {
+                 record["learners"] = {hex("maya")};
+                 record["rows"] = 2;
+             });
+         },
+         learner("maya", 10),
+         {2, 3, 4}},
+        // Her copy, garbled where its size, time and inode do not show, is
+        // not read again while its record keeps it.
+        {"true records",
+         {learner("maya", 10), seed(), seed(), seed()},
+         [&] {
+             const fs::path hers = documentsDirectory() / nameOf(0);
+             const auto written = fs::last_write_time(hers);
+             std::fstream(hers, std::ios::binary | std::ios::in | std::ios::out)
+                 << std::string(fs::file_size(hers), 'x');
+             fs::last_write_time(hers, written);
+         },
+         seed(),
+         {0, 2, 3, 4}},
+    };
+    buildSeed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            fs::remove_all(entry.path());
+        }
+        std::vector<std::string> all;
+        for (std::size_t i = 0; i < c.copies.size(); ++i) {
+            make(documentsDirectory() / nameOf(i), c.copies[i], static_cast<unsigned>(i + 1));
+            all.push_back(nameOf(i));
+        }
+        DamagedStoreCopies::prune(documentsDirectory(), kPrefix, {seedPath()});
+        ASSERT_EQ(remaining(), all);
+        std::vector<nlohmann::json> truths;
+        for (std::size_t i = 0; i < c.copies.size(); ++i) {
+            truths.push_back(readRecord(i));
+        }
+
+        c.alter();
+        make(documentsDirectory() / nameOf(c.copies.size()), c.added, 99);
+        DamagedStoreCopies::prune(documentsDirectory(), kPrefix, {seedPath()});
+        std::vector<std::string> expected;
+        for (const std::size_t i : c.kept) {
+            expected.push_back(nameOf(i));
+        }
+        EXPECT_EQ(remaining(), expected);
+        for (const std::size_t i : c.kept) {
+            if (i < truths.size()) {
+                EXPECT_EQ(readRecord(i), truths[i]) << nameOf(i) << "'s record";
+            }
+        }
+    }
 }
 
 // Past what a store of the game can hold nothing is read, however large the

@@ -28,21 +28,141 @@ namespace damagedcopies {
 struct KeptCopy {
     std::string name;
     DamagedStoreCopies::Worth worth;
+    nlohmann::json stamp;
+    // Read from the copy in this prune, not taken from its record.
+    bool read = false;
 };
 
-// A learner this copy holds and no other copy does.
-std::optional<std::string> aloneHolding(const std::vector<KeptCopy>& copies, std::size_t index)
+// A learner the copy `index` holds and no other of `alive` does.
+std::optional<std::string> aloneHolding(const std::vector<KeptCopy>& copies, const std::vector<std::size_t>& alive,
+                                        std::size_t index)
 {
     for (const std::string& learner : copies[index].worth.learners) {
-        bool elsewhere = false;
-        for (std::size_t other = 0; other < copies.size() && !elsewhere; ++other) {
-            elsewhere = other != index && copies[other].worth.learners.count(learner) > 0;
-        }
+        const bool elsewhere = std::any_of(alive.begin(), alive.end(), [&](std::size_t other) {
+            return other != index && copies[other].worth.learners.count(learner) > 0;
+        });
         if (!elsewhere) {
             return learner;
         }
     }
     return std::nullopt;
+}
+
+struct Plan {
+    // Indexes into the copies, with why each goes, in the order they go.
+    std::vector<std::pair<std::size_t, std::string>> going;
+    // Why older copies stay, said once the plan is final.
+    std::vector<std::string> kept;
+};
+
+// The copies that go by the rule, on the worths given; removes nothing.
+Plan planOf(const std::vector<KeptCopy>& copies)
+{
+    using Worth = DamagedStoreCopies::Worth;
+    Plan plan;
+    std::vector<std::size_t> alive(copies.size());
+    for (std::size_t i = 0; i < alive.size(); ++i) {
+        alive[i] = i;
+    }
+    const auto drop = [&](std::size_t at, std::string why) {
+        plan.going.emplace_back(alive[at], std::move(why));
+        alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+
+    // The newest stay; an older copy when it alone holds a learner or holds
+    // more than one of the newest (after a first damage, later copies are
+    // mostly of the seed or of a learner made again).
+    std::int64_t mostRows = 0;
+    for (const KeptCopy& copy : copies) {
+        mostRows = std::max(mostRows, copy.worth.rows);
+    }
+    std::size_t older =
+        alive.size() > DamagedStoreCopies::kNewestKept ? alive.size() - DamagedStoreCopies::kNewestKept : 0;
+    std::int64_t leastNewest = -1;
+    for (std::size_t i = older; i < alive.size(); ++i) {
+        const std::int64_t rows = copies[alive[i]].worth.rows;
+        leastNewest = leastNewest < 0 ? rows : std::min(leastNewest, rows);
+    }
+    for (std::size_t i = 0; i < older;) {
+        const KeptCopy& copy = copies[alive[i]];
+        const Worth& worth = copy.worth;
+        const auto alone = aloneHolding(copies, alive, alive[i]);
+        if (worth.rows > leastNewest || alone) {
+            plan.kept.push_back(
+                "The damaged store copy " + copy.name + " is kept: "
+                + (worth.rows == mostRows ? "it holds the most learner rows (" + std::to_string(worth.rows) + ")"
+                       : alone            ? "it alone holds the learner " + *alone
+                               : "it holds more learner rows (" + std::to_string(worth.rows) + ") than a newer copy"));
+            ++i;
+            continue;
+        }
+        drop(i,
+             !worth.foreign.empty() ? "it is not a store of this game (" + worth.foreign + ")"
+                 : worth.rows == 0  ? "it holds nothing of a learner"
+                                    : "newer copies hold its learners, with as many learner rows or more");
+        --older;
+    }
+
+    // At most kMostKept, the last copy of a learner excepted.
+    while (alive.size() > DamagedStoreCopies::kMostKept) {
+        std::optional<std::size_t> least;
+        for (std::size_t i = 0; i < alive.size(); ++i) {
+            if (!aloneHolding(copies, alive, alive[i])
+                && (!least || copies[alive[i]].worth.rows < copies[alive[*least]].worth.rows)) {
+                least = i;
+            }
+        }
+        if (!least) {
+            plan.kept.push_back(std::to_string(alive.size()) + " damaged store copies are kept, more than "
+                                + std::to_string(DamagedStoreCopies::kMostKept) + ": each alone holds a learner");
+            break;
+        }
+        const Worth& worth = copies[alive[*least]].worth;
+        drop(*least,
+             !worth.foreign.empty() ? "it is not a store of this game (" + worth.foreign + ")"
+                 : worth.rows == 0  ? "it holds nothing of a learner"
+                                    : "more than " + std::to_string(DamagedStoreCopies::kMostKept)
+                     + " copies are kept, and it holds the fewest learner rows (" + std::to_string(worth.rows) + ")");
+    }
+    return plan;
+}
+
+// The copies whose records a plan rests on for a removal: each copy to go,
+// and for each learner it holds, a copy that stays holding it (one already
+// read if there is one). A record only keeps a copy, never lets one go.
+std::vector<std::size_t> unreadGrounds(const std::vector<KeptCopy>& copies, const Plan& plan)
+{
+    std::vector<bool> going(copies.size(), false);
+    for (const auto& [index, why] : plan.going) {
+        going[index] = true;
+    }
+    std::vector<std::size_t> unread;
+    const auto add = [&](std::size_t index) {
+        if (!copies[index].read && std::find(unread.begin(), unread.end(), index) == unread.end()) {
+            unread.push_back(index);
+        }
+    };
+    for (const auto& [index, why] : plan.going) {
+        add(index);
+        for (const std::string& learner : copies[index].worth.learners) {
+            std::optional<std::size_t> holder;
+            for (std::size_t other = 0; other < copies.size(); ++other) {
+                if (going[other] || copies[other].worth.learners.count(learner) == 0) {
+                    continue;
+                }
+                const bool chosen = std::find(unread.begin(), unread.end(), other) != unread.end();
+                if (copies[other].read || chosen) {
+                    holder.reset();
+                    break;
+                }
+                holder = holder.value_or(other);
+            }
+            if (holder) {
+                add(*holder);
+            }
+        }
+    }
+    return unread;
 }
 
 fs::path recordPath(const fs::path& folder, const std::string& name)
@@ -307,82 +427,66 @@ std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const
     }
     // The clues are gathered only when a copy is judged afresh.
     std::optional<Clues> clues;
+    const auto judge = [&](const std::string& name) {
+        if (!clues) {
+            clues = cluesFrom(readable);
+        }
+        return worthOf(folder / name, *clues);
+    };
     std::vector<KeptCopy> copies;
+    const auto leaveNewer = [](const KeptCopy& copy) {
+        if (copy.worth.newerVersion > 0) {
+            spdlog::info("The damaged store copy {} is of model version {}, a newer game's: it is left alone",
+                         copy.name, copy.worth.newerVersion);
+        }
+        return copy.worth.newerVersion > 0;
+    };
     for (const std::string& name : names) {
-        const nlohmann::json stamp = stampOf(folder / name);
-        std::optional<Worth> recordedAs = recordedWorth(folder, name, stamp);
-        if (!recordedAs) {
-            if (!clues) {
-                clues = cluesFrom(readable);
-            }
-            recordedAs = worthOf(folder / name, *clues);
-            recordWorth(folder, name, stamp, *recordedAs);
+        KeptCopy copy{name, {}, stampOf(folder / name)};
+        if (auto recordedAs = recordedWorth(folder, name, copy.stamp)) {
+            copy.worth = std::move(*recordedAs);
+        } else {
+            copy.worth = judge(name);
+            copy.read = true;
+            recordWorth(folder, name, copy.stamp, copy.worth);
         }
-        Worth worth = std::move(*recordedAs);
-        if (worth.newerVersion > 0) {
-            spdlog::info("The damaged store copy {} is of model version {}, a newer game's: it is left alone", name,
-                         worth.newerVersion);
-            continue;
+        if (!leaveNewer(copy)) {
+            copies.push_back(std::move(copy));
         }
-        copies.push_back({name, std::move(worth)});
     }
-    const auto drop = [&](std::size_t index, const std::string& why) {
+
+    // A record spares reading a copy that stays, but never lets one go: a
+    // copy to go is read, and so is a copy its learners are left to; a
+    // record found wrong is written again and the rule applied again. Each
+    // round reads one copy more at least, so the rounds end.
+    Plan plan = planOf(copies);
+    for (std::vector<std::size_t> unread = unreadGrounds(copies, plan); !unread.empty();
+         unread = unreadGrounds(copies, plan)) {
+        bool newer = false;
+        for (const std::size_t index : unread) {
+            KeptCopy& copy = copies[index];
+            Worth worth = judge(copy.name);
+            copy.read = true;
+            if (worth != copy.worth) {
+                spdlog::warn("The damaged store copy {} holds other than its record said: judged again", copy.name);
+                copy.worth = std::move(worth);
+                recordWorth(folder, copy.name, copy.stamp, copy.worth);
+                newer = leaveNewer(copy) || newer;
+            }
+        }
+        if (newer) {
+            copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                        [](const KeptCopy& copy) { return copy.worth.newerVersion > 0; }),
+                         copies.end());
+        }
+        plan = planOf(copies);
+    }
+    for (const std::string& line : plan.kept) {
+        spdlog::warn("{}", line);
+    }
+    for (const auto& [index, why] : plan.going) {
         removeCopy(folder, copies[index].name, why);
         removed.push_back(copies[index].name);
-        copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(index));
-    };
-
-    // The newest stay; an older copy when it alone holds a learner or holds
-    // more than one of the newest (after a first damage, later copies are
-    // mostly of the seed or of a learner made again).
-    std::int64_t mostRows = 0;
-    for (const KeptCopy& copy : copies) {
-        mostRows = std::max(mostRows, copy.worth.rows);
-    }
-    std::size_t older = copies.size() > kNewestKept ? copies.size() - kNewestKept : 0;
-    std::int64_t leastNewest = -1;
-    for (std::size_t i = older; i < copies.size(); ++i) {
-        leastNewest = leastNewest < 0 ? copies[i].worth.rows : std::min(leastNewest, copies[i].worth.rows);
-    }
-    for (std::size_t i = 0; i < older;) {
-        const Worth& worth = copies[i].worth;
-        const auto alone = aloneHolding(copies, i);
-        if (worth.rows > leastNewest || alone) {
-            spdlog::warn("The damaged store copy {} is kept: {}", copies[i].name,
-                         worth.rows == mostRows ? "it holds the most learner rows (" + std::to_string(worth.rows) + ")"
-                             : alone
-                             ? "it alone holds the learner " + *alone
-                             : "it holds more learner rows (" + std::to_string(worth.rows) + ") than a newer copy");
-            ++i;
-            continue;
-        }
-        drop(i,
-             !worth.foreign.empty() ? "it is not a store of this game (" + worth.foreign + ")"
-                 : worth.rows == 0  ? "it holds nothing of a learner"
-                                    : "newer copies hold its learners, with as many learner rows or more");
-        --older;
-    }
-
-    // At most kMostKept, the last copy of a learner excepted.
-    while (copies.size() > kMostKept) {
-        std::optional<std::size_t> least;
-        for (std::size_t i = 0; i < copies.size(); ++i) {
-            if (!aloneHolding(copies, i) && (!least || copies[i].worth.rows < copies[*least].worth.rows)) {
-                least = i;
-            }
-        }
-        if (!least) {
-            spdlog::warn("{} damaged store copies are kept, more than {}: each alone holds a learner", copies.size(),
-                         kMostKept);
-            break;
-        }
-        drop(*least,
-             !copies[*least].worth.foreign.empty()
-                 ? "it is not a store of this game (" + copies[*least].worth.foreign + ")"
-                 : copies[*least].worth.rows == 0
-                 ? "it holds nothing of a learner"
-                 : "more than " + std::to_string(kMostKept) + " copies are kept, and it holds the fewest "
-                     + "learner rows (" + std::to_string(copies[*least].worth.rows) + ")");
     }
     return removed;
 }

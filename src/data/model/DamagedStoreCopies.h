@@ -21,7 +21,10 @@
 // Each copy is judged once: its worth is recorded beside it in
 // ".<copy name>.worth" with the copy's size, time of change and inode and
 // its log's, and read back while they match; a copy that changed is judged
-// again. A record goes with its copy.
+// again. A record goes with its copy. A record only spares reading a copy
+// that stays: before a copy goes it is read again, and so is a copy left
+// holding one of its learners, and the rule is applied again on what they
+// hold when a record was wrong.
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -49,6 +52,7 @@ public:
         int newerVersion = 0;
         // Why the file is not a store of ours; empty when it is, or may be.
         std::string foreign;
+        bool operator==(const Worth&) const = default;
     };
     // What helps read a copy SQLite cannot read whole: where the learners'
     // and the answers' rows start and how they look, as stores of ours that
