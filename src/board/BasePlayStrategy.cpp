@@ -32,9 +32,20 @@
 namespace quorvane {
 
 BasePlayStrategy::BasePlayStrategy(std::shared_ptr<GameBoardDetail> record)
-    : detail(record ? std::move(record) : GameBoardDetail::create())
+    : detail(record ? std::move(record) : GameBoardDetail::create()), candiesEatenBeforeBoard(detail->candiesEaten())
 {
     detail->updateRows(QuorvaneConfiguration::getSharedInstance().gridSize(), BoardColumns);
+}
+
+void BasePlayStrategy::setGameBoardDetail(std::shared_ptr<GameBoardDetail> value)
+{
+    detail = std::move(value);
+    candiesEatenBeforeBoard = detail ? detail->candiesEaten() : 0;
+}
+
+std::int32_t BasePlayStrategy::candiesEatenOnBoard() const
+{
+    return detail->candiesEaten() - candiesEatenBeforeBoard;
 }
 
 void BasePlayStrategy::setController(const std::shared_ptr<GameController>& controller)
@@ -313,9 +324,10 @@ void BasePlayStrategy::doPostGameOverActivities()
     const std::int32_t candiesBefore = RoundLearner::storedCandiesOf(detail->studentId());
     const std::int32_t levelBefore = levelRecord ? levelRecord->currentLevel().value_or(0) : 0;
     const std::int32_t target = level ? level->getTotalCandiesToCollect() : detail->totalCandiesToCollect();
-    // The round's own count, so hinted candies (which have no answer row)
-    // still count towards the story.
-    Log::getSharedInstance().endGamePlay(target, shouldUpdateStoryProgress(), studentId, detail->candiesEaten());
+    // This board's own count, so hinted candies (which have no answer row)
+    // still count towards the story, and the boards before it of a practice
+    // round do not count again.
+    Log::getSharedInstance().endGamePlay(target, shouldUpdateStoryProgress(), studentId, candiesEatenOnBoard());
     if (controller) {
         detail->setTotalCorrectAnswers(controller->getTotalCorrectAnswers());
     }

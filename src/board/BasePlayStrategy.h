@@ -70,7 +70,11 @@ public:
     bool isVoiceEnabled() const override { return voiceEnabled; }
     void setIsVoiceEnabled(bool enabled) override { voiceEnabled = enabled; }
     const std::shared_ptr<GameBoardDetail>& gameBoardDetail() const override { return detail; }
-    void setGameBoardDetail(std::shared_ptr<GameBoardDetail> value) override { detail = std::move(value); }
+    void setGameBoardDetail(std::shared_ptr<GameBoardDetail> value) override;
+    // The candies the player has eaten on this board alone, hinted ones
+    // included: a practice round keeps one record, and so one running
+    // count, over all its boards.
+    std::int32_t candiesEatenOnBoard() const;
 
     // --- the halves of addCharacters, and what they use ---
     virtual void onAddPlayers(const SceneStrategy& level);
@@ -117,6 +121,9 @@ private:
     std::weak_ptr<GameController> scene;
     std::weak_ptr<Node> sceneNode;
     std::shared_ptr<GameBoardDetail> detail;
+    // The record's running count when this board began; a strategy lives
+    // for one board.
+    std::int32_t candiesEatenBeforeBoard = 0;
 };
 
 } // namespace quorvane

@@ -76,9 +76,10 @@ public:
     // the skill summaries (reporting completed skills), adds the candies
     // (story play only), counts an attempt on the current scene and
     // completes it, raises the level when the candy total reaches
-    // `candiesToCollect`, and saves. `correctCandiesEaten`, when the board
-    // knows it, also counts correct candies that were reached through a
-    // hint and so have no answer row. Nothing happens without an open play.
+    // `candiesToCollect`, and saves. `correctCandiesEaten`, the correct
+    // candies eaten on the play's own board when the board knows them, also
+    // counts those reached through a hint, which have no answer row.
+    // Nothing happens without an open play.
     void endGamePlay(std::int32_t candiesToCollect, bool shouldUpdateStoryProgress, std::int32_t studentId,
                      std::optional<std::int32_t> correctCandiesEaten = std::nullopt);
     // Measures every ended play again and brings the skill summaries up to

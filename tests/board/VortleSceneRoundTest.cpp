@@ -3,8 +3,11 @@
 // on time; eating the last correct candy or reaching the target ends it at
 // once, exactly once, and a second later the play is ended in the history
 // and the result is asked for. A child idle for nine seconds is hinted, but
-// only with hints switched on.
+// only with hints switched on. Each board of a practice round is its own
+// play, stored with its own candies; only the story adds to the learner's.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BoardSceneTest.h"
@@ -12,6 +15,7 @@
 #include "board/TapScriptPlayer.h"
 #include "data/model/GamePlay.h"
 #include "data/model/RecordStatus.h"
+#include "data/model/Student.h"
 #include "data/names/EventNames.h"
 #include "platform/engine/Label.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -62,6 +66,59 @@ protected:
             }
         }
         return found;
+    }
+
+    // Eats the tiles' candies as the player, the first through a hint,
+    // until the round is over.
+    static void eat(VortleScene& board, const std::vector<std::shared_ptr<IconWithText>>& tiles)
+    {
+        const auto player = board.playStrategy()->getGoodCharacter();
+        for (std::size_t i = 0; i < tiles.size() && !board.isGameOver(); ++i) {
+            board.onEatCorrectAnswer(player, tiles[i], i == 0);
+        }
+    }
+
+    // A practice round of two boards: the first cleared with time to spare,
+    // then `onSecond` candies of the second before its clock runs out. The
+    // candies eaten on each board.
+    std::pair<int, int> playTwoPracticeBoards(std::size_t onSecond)
+    {
+        auto board = practice();
+        Node* engineScene = board->getParent();
+        const auto detail = board->playStrategy()->gameBoardDetail();
+        detail->setTotalCandiesToCollect(1000);
+        detail->setCountTime(40);
+        eat(*board, correctTiles(*board));
+        const int first = detail->candiesEaten();
+        EXPECT_GT(first, 1);
+        step(1.1);
+        step(1.1);
+        const auto next = director().getRunningScene();
+        EXPECT_NE(next.get(), engineScene);
+        step(kFrame);
+        step(BuildSeconds);
+        auto fresh = std::dynamic_pointer_cast<VortleScene>(next->getChildByTag(GameController::BoardLayerTag));
+        if (!fresh) {
+            ADD_FAILURE() << "no second board";
+            return {first, 0};
+        }
+        auto tiles = correctTiles(*fresh);
+        EXPECT_GT(tiles.size(), onSecond);
+        tiles.resize(std::min(onSecond, tiles.size()));
+        eat(*fresh, tiles);
+        const int second = detail->candiesEaten() - first;
+        detail->setCountTime(1);
+        step(2.0);
+        EXPECT_TRUE(fresh->isGameOver());
+        step(1.1);
+        return {first, second};
+    }
+
+    // The learner's plays, oldest first.
+    std::vector<std::shared_ptr<GamePlay>> plays() const
+    {
+        return GamePlay::fetchWithPredicate(std::nullopt, SortDescriptor(key(GamePlay::kEntityIdAttribute), true),
+                                            context, 0);
     }
 
     std::vector<std::string> endReasons() const
@@ -280,6 +337,51 @@ TEST_F(VortleSceneRoundTest, PracticeGoesOnOnANewBoardWhileSixteenSecondsAreLeft
         step(1.1);
         EXPECT_FALSE(next->getChildByTag(GameController::RefreshCoverTag));
     }
+}
+
+TEST_F(VortleSceneRoundTest, EachBoardOfAPracticeRoundIsStoredWithItsOwnCandies)
+{
+    struct Case {
+        const char* what;
+        std::size_t onSecond;
+    };
+    for (const Case& c : {Case{"nothing eaten on the second board", 0}, Case{"two eaten, one hinted", 2}}) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = plays().size();
+        const auto [first, second] = playTwoPracticeBoards(c.onSecond);
+        EXPECT_EQ(second, static_cast<int>(c.onSecond));
+        const auto stored = plays();
+        ASSERT_EQ(stored.size(), before + 2);
+        const std::vector<std::optional<std::int32_t>> collected{stored[before]->totalCandiesCollected(),
+                                                                 stored[before + 1]->totalCandiesCollected()};
+        EXPECT_EQ(collected, (std::vector<std::optional<std::int32_t>>{first, second}));
+        EXPECT_EQ(stored[before]->status(), RecordStatus::PLAY_ENDED);
+        EXPECT_EQ(stored[before + 1]->status(), RecordStatus::PLAY_ENDED);
+    }
+}
+
+TEST_F(VortleSceneRoundTest, OnlyAStoryBoardAddsToTheLearnersCandiesAndOnlyItsOwn)
+{
+    const auto storedCandies = [this] {
+        const auto student = Student::findByEntityId(studentId(), context);
+        return student ? student->totalCandies().value_or(0) : -1;
+    };
+    ASSERT_EQ(storedCandies(), 0);
+    auto [engineScene, story] = makeBoard<RecordingBoard>("FirstBoard", GameBoardDetail::ModeStory);
+    show(engineScene);
+    const auto& detail = story->playStrategy()->gameBoardDetail();
+    eat(*story, correctTiles(*story));
+    ASSERT_TRUE(story->isGameOver());
+    const int onStory = detail->candiesEaten();
+    ASSERT_GT(onStory, 1);
+    step(1.1);
+    ASSERT_EQ(story->results.size(), 1U);
+    EXPECT_EQ(storedCandies(), onStory);
+    EXPECT_EQ(detail->totalCandiesWithPlayer(), onStory);
+    EXPECT_EQ(plays().back()->totalCandiesCollected(), onStory);
+
+    playTwoPracticeBoards(2);
+    EXPECT_EQ(storedCandies(), onStory);
 }
 
 } // namespace
