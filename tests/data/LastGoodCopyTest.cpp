@@ -765,6 +765,33 @@ TEST_F(LastGoodCopyTest, ACopyThatDoesNotFitWaitsForTheFirstStartWithRoom)
     }
 }
 
+// A copy that cannot be put back for another cause leaves a store that is
+// behind it as it was found, never the seed in its place.
+TEST_F(LastGoodCopyTest, AStoreBehindACopyThatCannotBePutBackStaysAsItWasFound)
+{
+    buildLearnerStore(storePath(), kLearner);
+    startStore();
+    ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+    CoreDataStore::resetDefaultStoreForTesting();
+    {
+        std::string error;
+        auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database && database->execute("DELETE FROM GameLog WHERE pk > 100", &error)) << error;
+    }
+    DiskSpace::setWriteFaultForTesting(
+        [](const fs::path& path) { return path.string().ends_with(".partial") ? EIO : 0; });
+    restartStore();
+    DiskSpace::resetForTesting();
+    EXPECT_FALSE(CoreDataStore::defaultStore().isRunningInMemory());
+    EXPECT_TRUE(CoreDataStore::defaultStore().isFolderOwnStore());
+    EXPECT_EQ(Student::findAll().size(), 1u);
+    EXPECT_EQ(answersIn(storePath()), 100);
+    EXPECT_FALSE(CoreDataStore::defaultStore().keepLastGoodCopy()) << "the copy is not written over";
+    EXPECT_EQ(answersIn(lastGood()), kAnswers);
+    restartStore();
+    EXPECT_EQ(answersIn(storePath()), kAnswers) << "the next start puts it back";
+}
+
 // Copies cut short beside a healthy store are judged once, as damaged
 // copies, whose rule bounds them: never left at their names for ever.
 TEST_F(LastGoodCopyTest, AScratchCopyBesideAHealthyStoreIsJudgedOnce)

@@ -52,8 +52,9 @@ void executeOnFile(const fs::path& file, const std::string& sql)
 // Every answer of a store as what it is, in one order whatever rows hold it.
 Rows answersIn(const fs::path& store)
 {
-    return queryFile(store, "SELECT s.login, g.equation, g.result, g.duration FROM GameLog g LEFT JOIN Student s ON "
-                            "s.pk = g.student ORDER BY 1, 2, 3, 4");
+    return queryFile(store,
+                     "SELECT s.login, g.equation, g.result, g.duration FROM GameLog g LEFT JOIN Student s ON "
+                     "s.pk = g.student ORDER BY 1, 2, 3, 4");
 }
 
 class StoreCatchUpLaunchTest : public TestEnvironment {
@@ -82,8 +83,9 @@ public:
     static GameRun playRound(const fs::path& data, const std::string& seed)
     {
         const std::size_t before = fs::exists(storeOf(data)) ? answersIn(storeOf(data)).size() : 0;
-        GameRun run = runGame(data, {"--seed", seed, "--screen", "VortleScene", "--taps",
-                                     std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps", "--seconds", "60"});
+        GameRun run = runGame(data,
+                              {"--seed", seed, "--screen", "VortleScene", "--taps",
+                               std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps", "--seconds", "60"});
         EXPECT_EQ(run.exitCode, 0) << run.log;
         EXPECT_GT(answersIn(storeOf(data)).size(), before) << "the round saved answers";
         return run;
@@ -110,11 +112,11 @@ public:
         const Rows before = queryFile(storeOf(data), "SELECT count(*) FROM GameLog");
         const auto answerSaved = [&] { return peek(data, "SELECT count(*) FROM GameLog") != before; };
         bool killed = false;
-        const GameRun round = flows::runGameUntil(
-            data,
-            {"--seed", seed, "--screen", "VortleScene", "--taps",
-             std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps", "--seconds", "100"},
-            answerSaved, &killed);
+        const GameRun round =
+            flows::runGameUntil(data,
+                                {"--seed", seed, "--screen", "VortleScene", "--taps",
+                                 std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps", "--seconds", "100"},
+                                answerSaved, &killed);
         ASSERT_TRUE(killed) << round.log;
         ASSERT_GT(fs::file_size(storeOf(data).string() + "-wal"), 0u) << "the answers are in the log";
     }
@@ -152,8 +154,7 @@ public:
         std::string inserts = "BEGIN;";
         for (int i = 0; i < 60000; ++i) {
             inserts += "INSERT INTO GameLog (entityId, equation, result, duration) VALUES (" + std::to_string(i + 1)
-                + ", '" + std::to_string(i % 97) + "+" + std::to_string(i % 89) + "', 1, " + std::to_string(i)
-                + ");";
+                + ", '" + std::to_string(i % 97) + "+" + std::to_string(i % 89) + "', 1, " + std::to_string(i) + ");";
         }
         executeOnFile(storeOf(source), inserts + "COMMIT;");
         const GameRun kept = launch(source);
@@ -178,10 +179,10 @@ public:
         // copy is left.
         const std::string script = "mount -t tmpfs -o size=" + std::to_string(copyBytes / 512 + 8192) + "k tmpfs "
             + flows::shellQuoted(disk.string()) + " && cp -a " + flows::shellQuoted(source.string() + "/.") + " "
-            + flows::shellQuoted(disk.string()) + " && free=$(df -k --output=avail "
-            + flows::shellQuoted(disk.string()) + " | tail -1) && dd if=/dev/zero of=" + filler
-            + " bs=1k count=$((free - " + std::to_string(copyBytes / 2048) + ")) 2> /dev/null; " + start("full")
-            + "rm " + filler + "; " + start("room");
+            + flows::shellQuoted(disk.string()) + " && free=$(df -k --output=avail " + flows::shellQuoted(disk.string())
+            + " | tail -1) && dd if=/dev/zero of=" + filler + " bs=1k count=$((free - "
+            + std::to_string(copyBytes / 2048) + ")) 2> /dev/null; " + start("full") + "rm " + filler + "; "
+            + start("room");
         EXPECT_EQ(std::system(("unshare -rm sh -c " + flows::shellQuoted(script)).c_str()), 0);
 
         const std::string full = fileText(out / "full.log");
@@ -216,8 +217,9 @@ public:
                             "SELECT count(*) FROM GameLog WHERE student = (SELECT pk FROM Student WHERE login = 'bo')"),
                   (Rows{{"10"}}));
 
-        flows::shareLearners(shared, R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
-                                     R"({"name":"Bo","grade":"G1","active":false,"deleted":true}])");
+        flows::shareLearners(shared,
+                             R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
+                             R"({"name":"Bo","grade":"G1","active":false,"deleted":true}])");
         // Killed as soon as the deletion is saved.
         bool killed = false;
         const GameRun removal = flows::runGameUntil(
@@ -272,8 +274,8 @@ TEST_F(StoreCatchUpLaunchTest, NoStoryLeavesTheGameBehindItsLastGoodCopy)
     const std::vector<Case> cases = {
         {"a file put back by a tool", &StoreCatchUpLaunchTest::aFilePutBackByATool,
          "Alert \"Oops!\": Some answers were missing from the learners' saved data"},
-        {"a disk that fills then frees", &StoreCatchUpLaunchTest::aDiskThatFillsThenFrees,
-         "its last good copy of", true},
+        {"a disk that fills then frees", &StoreCatchUpLaunchTest::aDiskThatFillsThenFrees, "its last good copy of",
+         true},
         {"a kill after a removal", &StoreCatchUpLaunchTest::aKillAfterARemoval, "kept as its last good copy"},
         {"a log of a copy of the folder", &StoreCatchUpLaunchTest::aLogOfACopyOfTheFolder, "is not its own"},
     };

@@ -559,6 +559,13 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
     if (!restoredFrom && copyWaitingForRoom) {
         return runOnCopyWaitingForRoom();
     }
+    if (!restoredFrom && cause == RefreshCause::Behind) {
+        // Still at its name (kept aside by a link, never moved): behind
+        // its copy, it holds more than the seed.
+        spdlog::error("The store {} stays as it was found: its copy could not be put back",
+                      persistentStoreURL()[0].string());
+        return persistentStoreCoordinator(true);
+    }
     if (!restoredFrom) {
         bootstrapPersistantStoreIfRequired(true);
         seedStandsIn = true;

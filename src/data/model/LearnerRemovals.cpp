@@ -18,9 +18,9 @@ void LearnerRemovals::recordWithNextSave(ManagedObjectContext& context, const st
         }
         SqliteStatement record = database.prepare(
             std::string("INSERT OR REPLACE INTO \"") + kTableName + "\" (login, removedAt) VALUES (?1, ?2)", error);
-        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+        const auto now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         if (!record.isValid() || !record.bindText(1, login) || !record.bindInteger(2, now)
             || record.step() != SqliteStatement::StepResult::Done) {
             if (error) {
@@ -36,9 +36,10 @@ std::set<std::string> LearnerRemovals::of(SqliteDatabase& database, std::int64_t
 {
     std::set<std::string> logins;
     // A store no removal touched has no such table: nothing was removed.
-    SqliteStatement removed = database.prepare(std::string("SELECT r.login FROM main.\"") + kTableName
-                                               + "\" r WHERE r.removedAt > ?1 AND NOT EXISTS (SELECT 1 FROM main.Student "
-                                                 "s WHERE s.login = r.login)");
+    SqliteStatement removed =
+        database.prepare(std::string("SELECT r.login FROM main.\"") + kTableName
+                         + "\" r WHERE r.removedAt > ?1 AND NOT EXISTS (SELECT 1 FROM main.Student "
+                           "s WHERE s.login = r.login)");
     if (removed.isValid()) {
         removed.bindInteger(1, sinceMilliseconds);
     }
