@@ -449,6 +449,55 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
     }
 }
 
+// A foreign log holds nothing of the store's learners, and one may be set
+// aside at every start: only the newest few of each kind stay, by the UTC
+// date their names sort by, and what goes is said with the set-aside.
+TEST_F(StoreRecoveryTest, OnlyTheNewestForeignLogsAreKept)
+{
+    buildLearnersStore(storePath());
+    execute(storePath(), "PRAGMA journal_mode = WAL");
+    // Set aside by earlier starts, two in the same second.
+    const std::vector<std::string> earlier = {"20010101-000000", "20020101-000000", "20020101-000000.0002",
+                                              "20030101-000000"};
+    for (const std::string& date : earlier) {
+        for (const char* side : {"-wal", "-shm"}) {
+            writeBytes(storePath().string() + side + CoreDataStore::kForeignLogSuffix + date, date);
+        }
+    }
+    const std::string log = logAfter(seedPath(), "UPDATE Scene SET name = 'other'");
+    writeBytes(storePath().string() + "-wal", log);
+    writeBytes(storePath().string() + "-shm", "an index of that log");
+
+    test::LogCapture captured;
+    startStore();
+    EXPECT_EQ(GameLog::countOfEntities(), static_cast<std::size_t>(kRecoveryAnswers));
+    const auto lines = captured.lines();
+    CoreDataStore::resetDefaultStoreForTesting();
+
+    std::string removed;
+    for (const char* side : {"-wal", "-shm"}) {
+        SCOPED_TRACE(side);
+        const std::string prefix = storePath().filename().string() + side + CoreDataStore::kForeignLogSuffix;
+        std::vector<std::string> kept;
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            if (entry.path().filename().string().starts_with(prefix)) {
+                kept.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(kept.begin(), kept.end());
+        ASSERT_EQ(kept.size(), 3u);
+        EXPECT_EQ(kept[0], prefix + earlier[2]);
+        EXPECT_EQ(kept[1], prefix + earlier[3]);
+        EXPECT_EQ(readBytes(documentsDirectory() / kept[2]),
+                  std::string(side) == "-wal" ? log : std::string("an index of that log"))
+            << "the log just set aside";
+        removed += (removed.empty() ? "" : ", ") + prefix + earlier[0] + ", " + prefix + earlier[1];
+    }
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return textContains(line, "is not its own") && textContains(line, "older foreign logs are removed: " + removed);
+    })) << removed;
+}
+
 // A folder without its store is a first launch only when nothing beside it
 // says a store was there: a copy of it, or a damaged copy holding a
 // learner, makes it a restore cut short, finished and told.

@@ -263,6 +263,8 @@ TEST_F(StoreRecoveryFlowTest, ALogBesideTheStoreIsJudgedByTheStoreItBelongsTo)
         // Leaves a log beside the store of `data`; the answers it must hold after the next start.
         std::function<Rows(const fs::path& data)> harm;
         bool foreign;
+        // Why a foreign log is not the store's, as the log line says.
+        const char* why = "";
     };
     const std::vector<Case> cases = {
         {"the log of another install's store",
@@ -281,7 +283,29 @@ TEST_F(StoreRecoveryFlowTest, ALogBesideTheStoreIsJudgedByTheStoreItBelongsTo)
              fs::remove(data / (std::string(kStoreName) + "-shm"));
              return answers;
          },
-         true},
+         true,
+         "its salts are not those of the log the game last wrote to this store, and its frames carry another "
+         "store's identity"},
+        // Copies of one folder share the store's identity: the log of one,
+        // applied to the other after it played on, would put its answers in
+        // place of the other's.
+        {"the log of a copy of the same folder",
+         [&](const fs::path& data) {
+             launch(data);
+             const fs::path copy = data.parent_path() / (data.filename().string() + "-copy");
+             fs::copy(data, copy, fs::copy_options::recursive);
+             const Rows answers = killedRound(data, 2, "7");
+             launch(data);
+             EXPECT_EQ(queryFile(data / kStoreName, "SELECT equation, result FROM GameLog ORDER BY pk"), answers);
+             EXPECT_EQ(killedRound(copy, 1, "11").size(), 1u);
+             fs::copy_file(copy / (std::string(kStoreName) + "-wal"), data / (std::string(kStoreName) + "-wal"),
+                           fs::copy_options::overwrite_existing);
+             fs::remove(data / (std::string(kStoreName) + "-shm"));
+             return answers;
+         },
+         true,
+         "its salts are not those of the log the game last wrote to this store, and it was started on another "
+         "state of the store"},
         {"the game's own log after another program wrote to it, beside an older record",
          [&](const fs::path& data) {
              launch(data);
@@ -321,10 +345,7 @@ TEST_F(StoreRecoveryFlowTest, ALogBesideTheStoreIsJudgedByTheStoreItBelongsTo)
         }
         if (c.foreign) {
             EXPECT_EQ(setAside.size(), 1u);
-            EXPECT_NE(next.log.find("is not its own (its salts are not those of the log the game last wrote to this "
-                                    "store, and its frames carry another store's identity)"),
-                      std::string::npos)
-                << next.log;
+            EXPECT_NE(next.log.find("is not its own (" + std::string(c.why) + ")"), std::string::npos) << next.log;
             EXPECT_NE(next.log.find("Alert \"Learners' data checked\""), std::string::npos) << next.log;
         } else {
             EXPECT_TRUE(setAside.empty());

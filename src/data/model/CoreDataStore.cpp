@@ -1131,12 +1131,10 @@ void CoreDataStore::setForeignLogAside()
     if (verdict != WriteAheadLogCheck::Verdict::Foreign) {
         return;
     }
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &parts);
-    const std::string name = locations[2].filename().string() + kForeignLogSuffix + date;
+    // Numbered after any of the same second, so a later log never goes over
+    // an earlier one and names sort in the order they were set aside.
+    const std::string stamp = damagedStamp(locations[2], kForeignLogSuffix);
+    const std::string name = locations[2].filename().string() + stamp;
     std::error_code error;
     fs::rename(locations[2], locations[2].parent_path() / name, error);
     if (error) {
@@ -1146,11 +1144,32 @@ void CoreDataStore::setForeignLogAside()
         return;
     }
     // Its shared-memory file describes the foreign log, not the store.
-    fs::rename(locations[1], locations[1].parent_path() / (locations[1].filename().string() + kForeignLogSuffix + date),
-               error);
+    fs::rename(locations[1], locations[1].parent_path() / (locations[1].filename().string() + stamp), error);
+    // Foreign logs hold nothing of this store's learners: only the newest
+    // few are kept, for someone to look at, as a log may be 60 MB.
+    constexpr std::size_t kForeignLogsKept = 3;
+    std::string removed;
+    for (const fs::path& side : {locations[2], locations[1]}) {
+        const std::string prefix = side.filename().string() + kForeignLogSuffix;
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(side.parent_path(), error)) {
+            const auto type = entry.symlink_status(error).type();
+            if (entry.path().filename().string().starts_with(prefix)
+                && (type == fs::file_type::regular || type == fs::file_type::symlink)) {
+                kept.push_back(entry.path());
+            }
+        }
+        std::sort(kept.begin(), kept.end());
+        for (std::size_t i = 0; i + kForeignLogsKept < kept.size(); ++i) {
+            if (fs::remove(kept[i], error)) {
+                removed += (removed.empty() ? "" : ", ") + kept[i].filename().string();
+            }
+        }
+    }
     spdlog::error("The log {} beside the store is not its own ({}); it is set aside as {} and the store is opened "
-                  "without it",
-                  locations[2].string(), reason, name);
+                  "without it{}",
+                  locations[2].string(), reason, name,
+                  removed.empty() ? "" : "; older foreign logs are removed: " + removed);
     AlertCenter::defaultCenter().showAlert(
         {kForeignLogAlertTitle, std::string(kForeignLogAlertText) + name, {kResetAlertButton}});
 }

@@ -46,7 +46,10 @@ constexpr std::size_t kRecordSize = kRecordTagSize + kSaltsSize + 4;
 constexpr char kMarkTag[] = "QVMK";
 // The store's identity: random bytes the game writes once into a table of
 // its own, so that two stores grown from the same seed tell their logs apart.
-// The row also holds the mark of the log the game last started.
+// The row also holds the mark of the log the game last started, that log's
+// salts as the token of the state it writes, and the token of the state it
+// was started on: copies of one store share the identity but not their
+// tokens once either has moved on.
 constexpr char kIdentityTable[] = "StoreIdentity";
 
 std::uint32_t nativeWord(const unsigned char* bytes)
@@ -132,13 +135,26 @@ bool integrityCheckPasses(SqliteDatabase& database)
 }
 
 // The mark the game writes into each log it starts, before anything else: a
-// checksum of the store's identity and the log's salts, in the identity's
-// row. A log whose applied frames carry it was written by the game to this
-// store. Zero is a row no game marked.
-std::int64_t markOf(const std::string& identity, const std::string& salts)
+// checksum of the store's identity, the log's salts and the token of the
+// state it was started on, in the identity's row. A log whose applied frames
+// carry it was written by the game to this store. Zero is a row no game
+// marked. Without a base (an earlier game's row) it is what earlier games
+// wrote.
+std::int64_t markOf(const std::string& identity, const std::string& salts, const std::string& base = "")
 {
-    const std::uint32_t mark = recordChecksum(std::string(kMarkTag, kRecordTagSize) + identity + salts);
+    const std::uint32_t mark = recordChecksum(std::string(kMarkTag, kRecordTagSize) + identity + salts + base);
     return mark == 0 ? 1 : mark;
+}
+
+std::string hexOf(const std::string& bytes)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char byte : bytes) {
+        hex.push_back(kDigits[static_cast<unsigned char>(byte) >> 4]);
+        hex.push_back(kDigits[static_cast<unsigned char>(byte) & 0xf]);
+    }
+    return hex;
 }
 
 // The mark of a store of an earlier game, which had no identity: the
@@ -152,12 +168,22 @@ std::int32_t applicationIdMarkOf(const std::string& salts)
 struct StoreIdentity {
     std::string identity;
     std::int64_t logMark = 0;
+    // Tokens, as hex text; empty when the row has none (a row of an earlier
+    // game).
+    std::string token;
+    std::string base;
+    // Whether the row has the tokens' columns at all.
+    bool hasTokens = false;
 };
 
 std::optional<StoreIdentity> identityOf(SqliteDatabase& database)
 {
-    SqliteStatement statement =
-        database.prepare(std::string("SELECT hex(identity), logMark FROM ") + kIdentityTable + " LIMIT 1");
+    const std::string from = std::string(" FROM ") + kIdentityTable + " LIMIT 1";
+    SqliteStatement statement = database.prepare("SELECT hex(identity), logMark, logToken, baseToken" + from);
+    const bool hasTokens = statement.isValid();
+    if (!hasTokens) {
+        statement = database.prepare("SELECT hex(identity), logMark" + from);
+    }
     if (!statement.isValid() || statement.step() != SqliteStatement::StepResult::Row) {
         return std::nullopt;
     }
@@ -165,7 +191,12 @@ std::optional<StoreIdentity> identityOf(SqliteDatabase& database)
     if (identity.empty()) {
         return std::nullopt;
     }
-    return StoreIdentity{identity, statement.columnInteger(1)};
+    StoreIdentity row{identity, statement.columnInteger(1), "", "", hasTokens};
+    if (hasTokens) {
+        row.token = statement.columnText(2).value_or("");
+        row.base = statement.columnText(3).value_or("");
+    }
+    return row;
 }
 
 std::optional<std::int32_t> applicationId(SqliteDatabase& database)
@@ -303,8 +334,9 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
     // Each log the game starts (when it opens the store, when its commit
     // hook empties the log, or when SQLite restarts the log by itself) is
     // marked from inside first: a commit writes the mark of the store's
-    // identity and the log's salts into the identity's row, so the log,
-    // applied, names its store and itself. An empty log gets its header (and
+    // identity, the log's salts and the state it was started on into the
+    // identity's row, so the log, applied, names its store, itself and the
+    // state it follows. An empty log gets its header (and
     // so its salts) from a commit that sets the application id to what it
     // is. Then the salts are recorded beside the store; a kill before that
     // leaves a log that holds only the mark.
@@ -322,28 +354,58 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
     };
     database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
     // A store without an identity (one of an earlier game) gets it now, and
-    // the file itself holds it before any log does: the file alone is what a
-    // log is judged against.
+    // a row without a token its columns and a first token: the file itself
+    // holds them before any log does, since the file alone is what a log is
+    // judged against and the first log started here needs a base.
+    const std::string table = kIdentityTable;
     auto identity = identityOf(database);
-    if (!identity
-        && database.execute(std::string("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS ") + kIdentityTable
-                            + " (identity BLOB NOT NULL, logMark INTEGER NOT NULL DEFAULT 0); INSERT INTO "
-                            + kIdentityTable + " (identity) SELECT randomblob(16) WHERE NOT EXISTS (SELECT 1 FROM "
-                            + kIdentityTable + "); COMMIT")) {
-        database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!identity || !identity->hasTokens || identity->token.empty()) {
+        bool done = database.execute("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS " + table
+                                     + " (identity BLOB NOT NULL, logMark INTEGER NOT NULL DEFAULT 0, logToken TEXT, "
+                                       "baseToken TEXT)");
+        if (done && !database.prepare("SELECT logToken, baseToken FROM " + table).isValid()) {
+            done = database.execute("ALTER TABLE " + table + " ADD COLUMN logToken TEXT; ALTER TABLE " + table
+                                    + " ADD COLUMN baseToken TEXT");
+        }
+        done = done
+            && database.execute("INSERT INTO " + table
+                                + " (identity) SELECT randomblob(16) WHERE NOT EXISTS (SELECT 1 FROM " + table
+                                + "); UPDATE " + table
+                                + " SET logToken = hex(randomblob(8)) WHERE logToken IS NULL OR logToken = ''; COMMIT");
+        if (done) {
+            database.execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        } else {
+            database.execute("ROLLBACK");
+        }
         identity = identityOf(database);
-    } else if (!identity) {
-        database.execute("ROLLBACK");
     }
     auto follower = std::make_shared<Follower>();
     SqliteDatabase* connection = &database;
     const std::string storeIdentity = identity ? identity->identity : "";
-    const auto mark = [connection, storeIdentity](const std::string& salts) {
+    const bool tokens = identity && identity->hasTokens;
+    const auto mark = [connection, storeIdentity, tokens, table](const std::string& salts) {
         if (storeIdentity.empty()) {
             return connection->execute("PRAGMA application_id = " + std::to_string(applicationIdMarkOf(salts)));
         }
-        return connection->execute(std::string("UPDATE ") + kIdentityTable
-                                   + " SET logMark = " + std::to_string(markOf(storeIdentity, salts)));
+        if (!tokens) {
+            return connection->execute("UPDATE " + table
+                                       + " SET logMark = " + std::to_string(markOf(storeIdentity, salts)));
+        }
+        // The state this log was started on is the one the row names now:
+        // the log before it was copied whole into the file before this one
+        // began. A log marked already (one the open could not empty) keeps
+        // the base it was marked with.
+        const auto row = identityOf(*connection);
+        if (!row) {
+            return false;
+        }
+        const std::string token = hexOf(salts);
+        const std::string base = row->token == token ? row->base : row->token;
+        SqliteStatement update =
+            connection->prepare("UPDATE " + table + " SET logMark = ?1, logToken = ?2, baseToken = ?3");
+        return update.isValid() && update.bindInteger(1, markOf(storeIdentity, salts, base))
+            && update.bindText(2, token) && (base.empty() ? update.bindNull(3) : update.bindText(3, base))
+            && update.execute();
     };
     const auto follow = [store, follower, connection, mark] {
         if (follower->marking) {
@@ -507,12 +569,28 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
             // Written by the game, but to another store: one grown from the
             // same seed passes every check above.
             why = "its frames carry another store's identity";
-        } else if (recorded
-                   && (identityAlone ? identityWithLog->logMark != markOf(identityAlone->identity, salts)
-                                     : applicationId(*database) != applicationIdMarkOf(salts))) {
-            // Sound, but not marked by the game: another copy of the same
-            // store gone its own way.
-            why = "its frames do not carry its mark";
+        } else {
+            // The game's mark names the state the log was started on; an
+            // earlier game's names none.
+            const std::string base = identityWithLog ? identityWithLog->base : "";
+            const bool markedWithBase = identityAlone && !base.empty()
+                && identityWithLog->logMark == markOf(identityAlone->identity, salts, base);
+            const bool marked = identityAlone
+                ? markedWithBase || identityWithLog->logMark == markOf(identityAlone->identity, salts)
+                : applicationId(*database) == applicationIdMarkOf(salts);
+            if (markedWithBase && !identityAlone->token.empty() && base != identityAlone->token
+                && identityAlone->token != hexOf(salts)) {
+                // Copies of one folder share the identity: once this file
+                // has moved on, the log of another copy would undo its
+                // state. The file alone holding the log's own token is a
+                // checkpoint cut short, which copied the log's first
+                // frames in.
+                why = "it was started on another state of the store";
+            } else if (recorded && !marked) {
+                // Sound, but not marked by the game: another copy of the
+                // same store gone its own way.
+                why = "its frames do not carry its mark";
+            }
         }
     }
     removeCopies(withLog);

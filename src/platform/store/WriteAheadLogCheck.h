@@ -19,18 +19,25 @@
 // of its own, in the file itself before any log holds it); copies and
 // restores of the store keep it, and two stores grown from the same seed
 // differ. The game marks each log it starts from inside, with its first
-// commits (a checksum of the identity and the log's salts, in the
-// identity's row), then records the salts beside the store, before the log
-// holds anything else. A log whose salts are the ones recorded is the
-// store's. Any other log is tried, and is foreign when its applied frames
-// carry another store's identity, even when it would leave a sound store. With
-// a record of another log, the log is the store's only when its frames also
-// carry its mark for this store (the record was an older one put back by
-// another program); otherwise it is another copy of the same store gone its
-// own way. A record that is missing or fails its checksum (altered by
-// another program) says nothing: the trial alone decides. A store of an
-// earlier game has no identity; its logs carry the store's application id
-// set to a checksum of their salts as their mark.
+// commits (a checksum of the identity, the log's salts and the state it was
+// started on, in the identity's row), then records the salts beside the
+// store, before the log holds anything else. The row names states by
+// tokens: the salts of the log that wrote it, and the token the row held
+// when that log began, its base. A log whose salts are the ones recorded
+// is the store's. Any other log is tried, and is foreign when its applied
+// frames carry another store's identity, even when it would leave a sound
+// store, and when its mark names a base that is not the file's token
+// (unless the file already holds the log's own, copied in by a checkpoint
+// cut short): copies of one folder share the identity, and the log of a
+// copy would undo what this file did since. With a record of another log,
+// the log is the store's only when its frames also carry its mark for this
+// store (the record was an older one put back by another program);
+// otherwise it is another copy of the same store gone its own way. A
+// record that is missing or fails its checksum (altered by another
+// program) says nothing: the trial alone decides. A row of an earlier game
+// has no tokens: its logs are judged without a base. A store of an earlier
+// game has no identity; its logs carry the store's application id set to a
+// checksum of their salts as their mark.
 //
 // A log longer than any the game writes to the store (maxLogBytes) is
 // foreign without a trial: it is neither copied nor applied.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/store/SqliteDatabase.h"
+#include "platform/store/SqliteStatement.h"
 #include "platform/store/WriteAheadLogCheck.h"
 #include "support/TestEnvironment.h"
 
@@ -96,6 +97,42 @@ protected:
         database.reset();
         putBytes(file, before);
         return killed;
+    }
+
+    // A game session on `file` that adds `count` notes, a commit each, and
+    // is killed after `beforeKill`: the file is left as the kill found it.
+    static Killed killedInPlace(const fs::path& file, int count,
+                                const std::function<void(SqliteDatabase&)>& beforeKill = {})
+    {
+        std::string error;
+        auto database = SqliteDatabase::open(file, SqliteDatabase::OpenMode::ReadWrite, &error);
+        EXPECT_TRUE(database && database->execute("PRAGMA synchronous = OFF", &error)) << error;
+        WriteAheadLogCheck::recordOwnership(*database, file);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(database->execute("INSERT INTO note VALUES ('kept " + std::to_string(i) + "')", &error))
+                << error;
+        }
+        if (beforeKill) {
+            beforeKill(*database);
+        }
+        Killed killed{bytesOf(WriteAheadLogCheck::logPath(file)), bytesOf(WriteAheadLogCheck::sharedMemoryPath(file)),
+                      bytesOf(WriteAheadLogCheck::ownerPath(file))};
+        const std::string atKill = bytesOf(file);
+        database.reset();
+        putBytes(file, atKill);
+        return killed;
+    }
+
+    // A game session on `file` that adds notes and ends cleanly.
+    static void playedToCleanExit(const fs::path& file)
+    {
+        std::string error;
+        auto database = SqliteDatabase::open(file, SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database) << error;
+        WriteAheadLogCheck::recordOwnership(*database, file);
+        ASSERT_TRUE(
+            database->execute("INSERT INTO note VALUES ('clean 1'); INSERT INTO note VALUES ('clean 2')", &error))
+            << error;
     }
 
     // A copy of the store that goes its own way from here.
@@ -257,6 +294,153 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkN
         EXPECT_EQ(WriteAheadLogCheck::check(store, documentsDirectory(), &reason), c.verdict) << reason;
         EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
         EXPECT_EQ(bytesOf(store), judged) << "judging writes nothing to the store";
+    }
+}
+
+// The mark an earlier game wrote into its logs, without the state they were
+// started on: FNV-1a of a tag, the identity in hex and the log's salts.
+std::int64_t earlierGamesMark(const std::string& identity, const std::string& salts)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char byte : "QVMK" + identity + salts) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+    }
+    return hash == 0 ? 1 : hash;
+}
+
+// Two copies of one data folder share the store's identity; each log is
+// tied to the state of the file it was started on, so a copy's log is told
+// from the store's own once the store has moved on. The store has been
+// played on before each case.
+TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresOnlyOnTheStateOfTheFileItWasStartedOn)
+{
+    using Verdict = WriteAheadLogCheck::Verdict;
+    struct Beside {
+        std::string log;
+        std::string index;
+        std::string record;
+    };
+    struct Case {
+        const char* name;
+        std::function<Beside()> make;
+        Verdict verdict;
+        const char* why = "";
+    };
+    const auto recordOfStore = [&] { return bytesOf(WriteAheadLogCheck::ownerPath(store)); };
+    const std::vector<Case> cases = {
+        {"a copy's log, the store played on since, beside the store's record",
+         [&] {
+             const fs::path copy = otherCopy();
+             playedToCleanExit(store);
+             return Beside{killedInPlace(copy, 3).log, "", recordOfStore()};
+         },
+         Verdict::Foreign,
+         "its salts are not those of the log the game last wrote to this store, and it was "
+         "started on another state of the store"},
+        {"a copy's log, the store played on since, no record",
+         [&] {
+             const fs::path copy = otherCopy();
+             playedToCleanExit(store);
+             return Beside{killedInPlace(copy, 3).log, "", ""};
+         },
+         Verdict::Foreign, "it was started on another state of the store"},
+        {"the game's log after a kill, with its index",
+         [&] {
+             const Killed killed = killedInPlace(store, 5);
+             return Beside{killed.log, killed.index, killed.record};
+         },
+         Verdict::Belongs},
+        // Tried: the record names another log.
+        {"the game's log after a kill, without its index, beside an earlier record",
+         [&] {
+             const std::string earlier = recordOfStore();
+             return Beside{killedInPlace(store, 5).log, "", earlier};
+         },
+         Verdict::Belongs},
+        {"the game's log after another program wrote into it, beside an earlier record",
+         [&] {
+             const std::string earlier = recordOfStore();
+             const Killed killed = killedInPlace(store, 5, [&](SqliteDatabase&) {
+                 auto another = SqliteDatabase::open(store, SqliteDatabase::OpenMode::ReadWrite);
+                 EXPECT_TRUE(another && another->execute("PRAGMA application_id = 12345"));
+             });
+             return Beside{killed.log, "", earlier};
+         },
+         Verdict::Belongs},
+        // The commit hook's checkpoint copied the first log into the file
+        // and emptied it; the next log follows that state.
+        {"a log restarted by the checkpoint at 1000 frames, beside an earlier record",
+         [&] {
+             const std::string earlier = recordOfStore();
+             const Killed killed = killedInPlace(store, SqliteDatabase::kAutoCheckpointFrames + 50);
+             EXPECT_LT(killed.log.size(), 200u * (4096 + 24)) << "the log was restarted";
+             return Beside{killed.log, "", earlier};
+         },
+         Verdict::Belongs},
+        // Killed once the file held the whole log, before it was emptied.
+        {"the game's log that a checkpoint cut short copied into the file, beside an earlier record",
+         [&] {
+             const std::string earlier = recordOfStore();
+             const Killed killed = killedInPlace(store, 5, [](SqliteDatabase& database) {
+                 EXPECT_TRUE(database.execute("PRAGMA wal_checkpoint(PASSIVE)"));
+             });
+             return Beside{killed.log, "", earlier};
+         },
+         Verdict::Belongs},
+        // An earlier game's store has an identity without the tokens, and its
+        // logs a mark without a base.
+        {"an earlier game's log of a store without the tokens, beside an earlier record",
+         [&] {
+             const std::string earlier = killedSession(otherCopy(), 0, true).record;
+             std::string error;
+             auto database = SqliteDatabase::open(store, SqliteDatabase::OpenMode::ReadWrite, &error);
+             EXPECT_TRUE(database
+                         && database->execute("ALTER TABLE StoreIdentity DROP COLUMN logToken; ALTER TABLE "
+                                              "StoreIdentity DROP COLUMN baseToken; PRAGMA wal_checkpoint(TRUNCATE); "
+                                              "PRAGMA wal_autocheckpoint = 0; INSERT INTO note VALUES ('earlier')",
+                                              &error))
+                 << error;
+             const std::string salts = bytesOf(WriteAheadLogCheck::logPath(store)).substr(16, 8);
+             SqliteStatement identity = database->prepare("SELECT hex(identity) FROM StoreIdentity");
+             EXPECT_EQ(identity.step(), SqliteStatement::StepResult::Row);
+             const std::int64_t mark = earlierGamesMark(identity.columnText(0).value_or(""), salts);
+             EXPECT_TRUE(database->execute("UPDATE StoreIdentity SET logMark = " + std::to_string(mark)
+                                               + "; INSERT INTO note VALUES ('earlier 2')",
+                                           &error))
+                 << error;
+             identity = SqliteStatement();
+             const std::string log = bytesOf(WriteAheadLogCheck::logPath(store));
+             const std::string atKill = bytesOf(store);
+             database.reset();
+             putBytes(store, atKill);
+             return Beside{log, "", earlier};
+         },
+         Verdict::Belongs},
+    };
+    const std::string original = bytesOf(store);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putBytes(store, original);
+        for (const fs::path& file : {WriteAheadLogCheck::logPath(store), WriteAheadLogCheck::sharedMemoryPath(store),
+                                     WriteAheadLogCheck::ownerPath(store)}) {
+            fs::remove(file);
+        }
+        playedToCleanExit(store);
+        const Beside beside = c.make();
+        ASSERT_FALSE(beside.log.empty());
+        putBytes(WriteAheadLogCheck::logPath(store), beside.log);
+        fs::remove(WriteAheadLogCheck::sharedMemoryPath(store));
+        if (!beside.index.empty()) {
+            putBytes(WriteAheadLogCheck::sharedMemoryPath(store), beside.index);
+        }
+        fs::remove(WriteAheadLogCheck::ownerPath(store));
+        if (!beside.record.empty()) {
+            putBytes(WriteAheadLogCheck::ownerPath(store), beside.record);
+        }
+
+        std::string reason;
+        EXPECT_EQ(WriteAheadLogCheck::check(store, documentsDirectory(), &reason), c.verdict) << reason;
+        EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
     }
 }
 
