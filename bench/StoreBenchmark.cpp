@@ -12,6 +12,7 @@
 #include "data/model/GameLog.h"
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlaySkill.h"
+#include "data/model/LearnerTally.h"
 #include "data/model/QuorvaneModel.h"
 #include "data/model/RecordStatus.h"
 #include "data/model/SkillType.h"
@@ -19,6 +20,8 @@
 #include "data/model/Student.h"
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/PersistentStore.h"
+#include "platform/store/SqliteDatabase.h"
+#include "platform/store/StoreFileCopy.h"
 
 namespace quorvane {
 namespace {
@@ -161,6 +164,54 @@ void BM_OpenStoreWithTheHistory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenStoreWithTheHistory)->Unit(benchmark::kMillisecond);
+
+// What a start and a clean exit read to compare the store with its last
+// good copy, both holding the long history: 0, the learners' answers
+// counted in both (the exit's check before it looked at which answers);
+// 1, which answers of the copy the store lacks, of one lineage (every
+// start and exit now); 2, the same with one answer of the store changed,
+// so each is compared by what it is; 3, the check that the copy is a store
+// of ours, made first.
+void BM_CompareStoreWithItsCopy(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::warn);
+    HistoryStore bench;
+    bench.fillHistory();
+    const fs::path copy = bench.store->location().string() + ".last-good";
+    std::string error;
+    if (!StoreFileCopy::write(bench.store->database(), copy, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (state.range(0) == 2 && !bench.store->database().execute("UPDATE GameLog SET equation = '8 + 5' WHERE pk = 7")) {
+        state.SkipWithError("the answer was not changed");
+        return;
+    }
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: {
+            const auto now = LearnerTally::of(bench.store->database());
+            const auto before = LearnerTally::ofFile(copy);
+            benchmark::DoNotOptimize(now->lessThan(*before));
+            break;
+        }
+        case 1:
+        case 2:
+            benchmark::DoNotOptimize(LearnerTally::missingFrom(bench.store->database(), copy, {}));
+            break;
+        default:
+            benchmark::DoNotOptimize(
+                PersistentStore::storeVersionAt(copy, [](int version) { return QuorvaneModel::model(version); }));
+        }
+    }
+}
+BENCHMARK(BM_CompareStoreWithItsCopy)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->ArgNames({"check"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quorvane

@@ -639,7 +639,10 @@ std::optional<CoreDataStore::RefreshCause> CoreDataStore::storeBehindItsCopy()
     // The copy a restore would put back: comparing with any other could put
     // back one copy, then another, at each start.
     for (const fs::path& copy : copiesNewestFirst()) {
-        if (!PersistentStore::storeVersionAt(copy, ourModel)) {
+        // A version of ours is enough here: a copy that proves damaged when
+        // it is put back leaves this store as it was found.
+        const auto version = StoreFileCopy::userVersion(copy);
+        if (!version || !ourModel(*version)) {
             continue;
         }
         std::string error;

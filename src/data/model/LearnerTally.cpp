@@ -130,13 +130,36 @@ std::optional<std::map<std::string, std::int64_t>> LearnerTally::missingFrom(Sql
               "c.login)",
         [&](SqliteStatement& row) { missing.emplace(row.columnText(0).value_or(""), 0); });
     // Rows of one lineage keep their numbers: a store that holds each of the
-    // copy's answers at its own row is ahead, and nothing more is read.
+    // copy's answers at its own row is ahead, and nothing more is read. Both
+    // tables are walked once in row order, side by side.
     bool anyElsewhere = false;
-    run(std::string("SELECT EXISTS (SELECT 1 FROM ") + kCopy
-            + ".GameLog c WHERE NOT EXISTS (SELECT 1 FROM main.GameLog m WHERE m.pk = c.pk AND m.gamePlaySkill IS "
-              "c.gamePlaySkill AND m.equation IS c.equation AND m.desiredAnswer IS c.desiredAnswer AND m.result IS "
-              "c.result AND m.duration IS c.duration))",
-        [&](SqliteStatement& row) { anyElsewhere = row.columnInteger(0) != 0; });
+    if (read) {
+        static constexpr const char* kAnswerColumns =
+            "SELECT pk, gamePlaySkill, equation, desiredAnswer, result, duration FROM ";
+        SqliteStatement copied = store.prepare(std::string(kAnswerColumns) + kCopy + ".GameLog ORDER BY pk", error);
+        SqliteStatement held = store.prepare(std::string(kAnswerColumns) + "main.GameLog ORDER BY pk", error);
+        if (!copied.isValid() || !held.isValid()) {
+            read = false;
+        }
+        SqliteStatement::StepResult inCopy = SqliteStatement::StepResult::Done;
+        SqliteStatement::StepResult inStore = read ? held.step() : SqliteStatement::StepResult::Done;
+        while (read && !anyElsewhere && (inCopy = copied.step()) == SqliteStatement::StepResult::Row) {
+            const std::int64_t row = copied.columnInteger(0);
+            while (inStore == SqliteStatement::StepResult::Row && held.columnInteger(0) < row) {
+                inStore = held.step();
+            }
+            anyElsewhere = inStore != SqliteStatement::StepResult::Row || held.columnInteger(0) != row;
+            for (int column = 1; column < 6 && !anyElsewhere; ++column) {
+                anyElsewhere = !(copied.columnValue(column) == held.columnValue(column));
+            }
+        }
+        if (read && !anyElsewhere
+            && (inCopy != SqliteStatement::StepResult::Done
+                || (inStore != SqliteStatement::StepResult::Row && inStore != SqliteStatement::StepResult::Done))) {
+            setError(error, store.errorMessage());
+            read = false;
+        }
+    }
     if (read && anyElsewhere) {
         run("SELECT who, count(*) FROM (" + answersOf(kCopy) + " EXCEPT " + answersOf("main") + ") GROUP BY who",
             [&](SqliteStatement& row) { missing[row.columnText(0).value_or("")] += row.columnInteger(1); });
