@@ -160,10 +160,7 @@ protected:
 
     fs::path store;
     std::string seed;
-};
 
-TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkNamesIt)
-{
     using Verdict = WriteAheadLogCheck::Verdict;
     // What the folder holds beside the store; the log is written last.
     struct Beside {
@@ -177,6 +174,10 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkN
         Verdict verdict;
         const char* why = "";
     };
+};
+
+TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkNamesIt)
+{
     const std::vector<Case> cases = {
         {"the game's log and its record",
          [&] {
@@ -314,18 +315,6 @@ std::int64_t earlierGamesMark(const std::string& identity, const std::string& sa
 // played on before each case.
 TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresOnlyOnTheStateOfTheFileItWasStartedOn)
 {
-    using Verdict = WriteAheadLogCheck::Verdict;
-    struct Beside {
-        std::string log;
-        std::string index;
-        std::string record;
-    };
-    struct Case {
-        const char* name;
-        std::function<Beside()> make;
-        Verdict verdict;
-        const char* why = "";
-    };
     const auto recordOfStore = [&] { return bytesOf(WriteAheadLogCheck::ownerPath(store)); };
     const std::vector<Case> cases = {
         {"a copy's log, the store played on since, beside the store's record",
