@@ -109,8 +109,12 @@ public:
     // store's log.
     void killedRound(const fs::path& data, const std::string& seed)
     {
-        const Rows before = queryFile(storeOf(data), "SELECT count(*) FROM GameLog");
-        const auto answerSaved = [&] { return peek(data, "SELECT count(*) FROM GameLog") != before; };
+        const std::size_t before = answersIn(storeOf(data)).size();
+        // A copy caught mid-write reads as nothing, never as more.
+        const auto answerSaved = [&] {
+            const Rows now = peek(data, "SELECT count(*) FROM GameLog");
+            return !now.empty() && std::stoul(now[0][0]) > before;
+        };
         bool killed = false;
         const GameRun round =
             flows::runGameUntil(data,
