@@ -129,7 +129,8 @@ bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, st
         }
         // The person is told the disk is full, not that the copy is gone.
         if (DiskSpace::isFullDiskError(writeError)) {
-            DiskSpace::reportFull(target, fs::file_size(source, failure));
+            const std::uintmax_t bytes = fs::file_size(source, failure);
+            DiskSpace::reportFull(target, failure ? 0 : bytes);
         }
         return false;
     }
