@@ -224,6 +224,15 @@ protected:
             fs::remove_all(entry.path());
         }
     }
+
+    // A case of a table begins as a new process on an empty folder.
+    void startOver() const
+    {
+        CoreDataStore::resetDefaultStoreForTesting();
+        AlertCenter::defaultCenter().resetForTesting();
+        UserDefaults::resetStandardForTesting();
+        clearDocuments();
+    }
 };
 
 TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithoutTheLearner)
@@ -461,10 +470,7 @@ TEST_F(LastGoodCopyTest, NoSequenceOfDamagedStoresAndCopiesLeavesTheFolderWithou
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CoreDataStore::resetDefaultStoreForTesting();
-        AlertCenter::defaultCenter().resetForTesting();
-        UserDefaults::resetStandardForTesting();
-        clearDocuments();
+        startOver();
         fs::remove(elsewhere);
         buildLearnerStore(storePath(), kLearner);
         if (c.prepare) {
@@ -643,14 +649,16 @@ TEST_F(LastGoodCopyTest, AStartCatchesUpAStoreBehindItsCopyUnlessAParentRemovedW
              execute("DELETE FROM Student WHERE login = 'theo-sister-3'");
          },
          false},
-        {"the store ahead of its copy", [&] { execute("UPDATE GameLog SET equation = '1+1' WHERE 0"); }, false},
+        {"the store ahead of its copy",
+         [&] {
+             execute("INSERT INTO GameLog (entityId, equation, gamePlaySkill) VALUES (9999, 'played since', (SELECT "
+                     "max(pk) FROM GamePlaySkill))");
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CoreDataStore::resetDefaultStoreForTesting();
-        AlertCenter::defaultCenter().resetForTesting();
-        UserDefaults::resetStandardForTesting();
-        clearDocuments();
+        startOver();
         buildLearnerStore(storePath(), kLearner);
         addLearnerRow(storePath(), 2, kSister);
         startStore();

@@ -174,6 +174,20 @@ protected:
         Verdict verdict;
         const char* why = "";
     };
+
+    // The log, and the index and record when given, put beside the store.
+    void putBeside(const Beside& beside) const
+    {
+        putBytes(WriteAheadLogCheck::logPath(store), beside.log);
+        fs::remove(WriteAheadLogCheck::sharedMemoryPath(store));
+        if (!beside.index.empty()) {
+            putBytes(WriteAheadLogCheck::sharedMemoryPath(store), beside.index);
+        }
+        fs::remove(WriteAheadLogCheck::ownerPath(store));
+        if (!beside.record.empty()) {
+            putBytes(WriteAheadLogCheck::ownerPath(store), beside.record);
+        }
+    }
 };
 
 TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkNamesIt)
@@ -280,15 +294,7 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresWhenItsIndexItsRecordOrItsOwnMarkN
         }
         const Beside beside = c.make();
         ASSERT_FALSE(beside.log.empty());
-        putBytes(WriteAheadLogCheck::logPath(store), beside.log);
-        fs::remove(WriteAheadLogCheck::sharedMemoryPath(store));
-        if (!beside.index.empty()) {
-            putBytes(WriteAheadLogCheck::sharedMemoryPath(store), beside.index);
-        }
-        fs::remove(WriteAheadLogCheck::ownerPath(store));
-        if (!beside.record.empty()) {
-            putBytes(WriteAheadLogCheck::ownerPath(store), beside.record);
-        }
+        putBeside(beside);
 
         const std::string judged = bytesOf(store);
         std::string reason;
@@ -417,15 +423,7 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresOnlyOnTheStateOfTheFileItWasStarte
         playedToCleanExit(store);
         const Beside beside = c.make();
         ASSERT_FALSE(beside.log.empty());
-        putBytes(WriteAheadLogCheck::logPath(store), beside.log);
-        fs::remove(WriteAheadLogCheck::sharedMemoryPath(store));
-        if (!beside.index.empty()) {
-            putBytes(WriteAheadLogCheck::sharedMemoryPath(store), beside.index);
-        }
-        fs::remove(WriteAheadLogCheck::ownerPath(store));
-        if (!beside.record.empty()) {
-            putBytes(WriteAheadLogCheck::ownerPath(store), beside.record);
-        }
+        putBeside(beside);
 
         std::string reason;
         EXPECT_EQ(WriteAheadLogCheck::check(store, documentsDirectory(), &reason), c.verdict) << reason;
