@@ -5,17 +5,16 @@
 // game binary, and the answers in the store at the end are the ones the
 // folder held before the harm: no start leaves the game behind its copy.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "support/GameRun.h"
+#include "support/StoreStories.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -26,36 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using flows::GameRun;
+using flows::answersIn;
+using flows::executeOnFile;
+using flows::fileText;
+using flows::kStoreFileName;
 using flows::queryFile;
 using flows::runGame;
-using Rows = std::vector<std::vector<std::string>>;
-
-constexpr const char* kStoreName = "quorvane-model.sqlite";
-
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs SQL on a file as another program would.
-void executeOnFile(const fs::path& file, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-// Every answer of a store as what it is, in one order whatever rows hold it.
-Rows answersIn(const fs::path& store)
-{
-    return queryFile(store,
-                     "SELECT s.login, g.equation, g.result, g.duration FROM GameLog g LEFT JOIN Student s ON "
-                     "s.pk = g.student ORDER BY 1, 2, 3, 4");
-}
+using Rows = flows::StoreRows;
 
 class StoreCatchUpLaunchTest : public TestEnvironment {
 public:
@@ -69,60 +45,19 @@ public:
         std::size_t found = 0;
     };
 
-    static fs::path storeOf(const fs::path& data) { return data / kStoreName; }
-
-    static GameRun launch(const fs::path& data, std::vector<std::string> arguments = {})
-    {
-        arguments.insert(arguments.begin(), {"--seed", "3", "--seconds", "2"});
-        GameRun run = runGame(data, arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.log;
-        return run;
-    }
-
-    // A practice round to its clean exit; each seed gives other answers.
+    static fs::path storeOf(const fs::path& data) { return flows::storeOf(data); }
+    static GameRun launch(const fs::path& data) { return flows::launchStore(data); }
     static GameRun playRound(const fs::path& data, const std::string& seed)
     {
-        const std::size_t before = fs::exists(storeOf(data)) ? answersIn(storeOf(data)).size() : 0;
-        GameRun run = runGame(data,
-                              {"--seed", seed, "--screen", "VortleScene", "--taps",
-                               std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps", "--seconds", "60"});
-        EXPECT_EQ(run.exitCode, 0) << run.log;
-        EXPECT_GT(answersIn(storeOf(data)).size(), before) << "the round saved answers";
-        return run;
+        return flows::playPracticeRound(data, seed);
     }
-
-    // A query on what a running game has saved, read on a copy of its
-    // files so nothing of this process touches the game's.
     Rows peek(const fs::path& data, const std::string& sql)
     {
-        const fs::path look = temporaryDirectory() / ("peek-" + data.filename().string());
-        fs::create_directories(look);
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::error_code error;
-            fs::remove(look / (kStoreName + std::string(suffix)), error);
-            fs::copy_file(storeOf(data).string() + suffix, look / (kStoreName + std::string(suffix)), error);
-        }
-        return queryFile(look / kStoreName, sql);
+        return flows::peekStore(data, temporaryDirectory() / ("peek-" + data.filename().string()), sql);
     }
-
-    // A round killed once its first answers are saved, they only in the
-    // store's log.
     void killedRound(const fs::path& data, const std::string& seed)
     {
-        const std::size_t before = answersIn(storeOf(data)).size();
-        // A copy caught mid-write reads as nothing, never as more.
-        const auto answerSaved = [&] {
-            const Rows now = peek(data, "SELECT count(*) FROM GameLog");
-            return !now.empty() && std::stoul(now[0][0]) > before;
-        };
-        bool killed = false;
-        const GameRun round =
-            flows::runGameUntil(data,
-                                {"--seed", seed, "--screen", "VortleScene", "--taps",
-                                 std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps", "--seconds", "100"},
-                                answerSaved, &killed);
-        ASSERT_TRUE(killed) << round.log;
-        ASSERT_GT(fs::file_size(storeOf(data).string() + "-wal"), 0u) << "the answers are in the log";
+        flows::killRoundOnceSaved(data, temporaryDirectory() / ("peek-" + data.filename().string()), seed);
     }
 
     // Two rounds with clean exits; then a tool puts the store back as it was
@@ -258,9 +193,9 @@ public:
         const fs::path look = temporaryDirectory() / "as-found";
         fs::create_directories(look);
         for (const char* suffix : {"", "-wal"}) {
-            fs::copy_file(storeOf(first).string() + suffix, look / (kStoreName + std::string(suffix)));
+            fs::copy_file(storeOf(first).string() + suffix, look / (kStoreFileName + std::string(suffix)));
         }
-        const std::size_t found = answersIn(look / kStoreName).size();
+        const std::size_t found = answersIn(look / kStoreFileName).size();
         const GameRun start = launch(first);
         return {storeOf(first), expected, start.log, found};
     }
