@@ -655,6 +655,40 @@ TEST_F(LastGoodCopyTest, AStartCatchesUpAStoreBehindItsCopyUnlessAParentRemovedW
                      "max(pk) FROM GamePlaySkill))");
          },
          false},
+        // Whether a removal came after the copy is whether the copy holds
+        // its record: the copy's time says nothing (a folder copied without
+        // its times, a clock set back).
+        {"her sister removed by a parent and the game killed, the copy's time an hour ahead",
+         [&] {
+             startStore();
+             removeAsAParentDoes(kSister);
+             CoreDataStore::resetDefaultStoreForTesting();
+             UserDefaults::resetStandardForTesting();
+             fs::last_write_time(lastGood(), fs::file_time_type::clock::now() + std::chrono::hours(1));
+         },
+         false},
+        // The copy records the removal; a tool then puts back the store as
+        // it was before it, with nothing played between.
+        {"the store from before a parent's removal put back",
+         [&] {
+             const fs::path before = storePath().string() + ".backup";
+             fs::copy_file(storePath(), before);
+             startStore();
+             removeAsAParentDoes(kSister);
+             ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+             CoreDataStore::resetDefaultStoreForTesting();
+             fs::rename(before, storePath());
+             removeLogs(storePath());
+         },
+         true},
+        // An earlier game's list counts only for learners the store lacks.
+        {"an older store put back, an earlier game's list naming her, who is in it",
+         [&] {
+             UserDefaults::standardUserDefaults().setObject(CoreDataStore::kLearnersRemovedKey,
+                                                            nlohmann::json::array({kLearner}));
+             execute("DELETE FROM GameLog WHERE pk > 250");
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -664,8 +698,9 @@ TEST_F(LastGoodCopyTest, AStartCatchesUpAStoreBehindItsCopyUnlessAParentRemovedW
         startStore();
         ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
         CoreDataStore::resetDefaultStoreForTesting();
-        const std::vector<std::string> copied = equations(lastGood());
         c.harm();
+        const std::vector<std::string> copied = equations(lastGood());
+        const bool sisterCopied = holds(lastGood(), kSister);
         const std::vector<std::string> found = equations(storePath());
         const bool sisterFound = holds(storePath(), kSister);
 
@@ -676,7 +711,7 @@ TEST_F(LastGoodCopyTest, AStartCatchesUpAStoreBehindItsCopyUnlessAParentRemovedW
         }
         if (c.caughtUp) {
             EXPECT_EQ(equations(storePath()), copied);
-            EXPECT_TRUE(holds(storePath(), kSister));
+            EXPECT_EQ(holds(storePath(), kSister), sisterCopied);
             ASSERT_EQ(told.size(), 1u);
             EXPECT_TRUE(told[0].starts_with(CoreDataStore::kBehindAlertOpening)) << told[0];
             EXPECT_EQ(damagedCopies(), 1u) << "the store as it was found is kept";
@@ -686,10 +721,90 @@ TEST_F(LastGoodCopyTest, AStartCatchesUpAStoreBehindItsCopyUnlessAParentRemovedW
             EXPECT_TRUE(told.empty());
         }
         // Either way the exit keeps the store as the copy, and the next start
-        // finds nothing to catch up.
+        // finds nothing to catch up; an earlier game's list is gone.
         EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(CoreDataStore::kLearnersRemovedKey));
         restartStore();
         EXPECT_TRUE(AlertCenter::defaultCenter().takePendingAlerts().empty());
+    }
+}
+
+// Of the last good and pre-migration copies, a restore puts back, and the
+// start compares with, the one holding the most of what was played, however
+// their file times read.
+TEST_F(LastGoodCopyTest, TheCopyPutBackIsTheOneHoldingMostWhateverItsTime)
+{
+    constexpr const char* kSister = "theo-sister-3";
+    const fs::path preMigration = storePath().string() + ".pre-migration";
+    const auto execute = [&](const fs::path& file, const std::string& sql) {
+        std::string error;
+        auto database = SqliteDatabase::open(file, SqliteDatabase::OpenMode::ReadWrite, &error);
+        ASSERT_TRUE(database && database->execute(sql, &error)) << error;
+    };
+    const auto anHourAhead = [](const fs::path& file) {
+        fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::hours(1));
+    };
+    struct Case {
+        const char* name;
+        // Leaves the two copies beside the store (of her answers and her
+        // sister), then their times are set.
+        std::function<void()> copies;
+        std::int64_t answersBack;
+        bool sisterBack;
+    };
+    const std::vector<Case> cases = {
+        {"a pre-migration copy of fewer answers touched ahead",
+         [&] {
+             fs::copy_file(lastGood(), preMigration);
+             execute(preMigration, "DELETE FROM GameLog WHERE pk > 1");
+             anHourAhead(preMigration);
+         },
+         kAnswers, true},
+        {"the last good copy behind the pre-migration copy, touched ahead",
+         [&] {
+             fs::copy_file(lastGood(), preMigration);
+             execute(lastGood(), "DELETE FROM GameLog WHERE pk > 100");
+             anHourAhead(lastGood());
+         },
+         kAnswers, true},
+        {"a parent's removal after the pre-migration copy, which is touched ahead",
+         [&] {
+             fs::copy_file(lastGood(), preMigration);
+             startStore();
+             removeAsAParentDoes(kSister);
+             ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+             CoreDataStore::resetDefaultStoreForTesting();
+             anHourAhead(preMigration);
+         },
+         kAnswers, false},
+        {"a pre-migration copy of the version before, with more answers, touched ahead",
+         [&] {
+             buildLearnerStore(preMigration, kLearner, kAnswers + 50, QuorvaneModel::kCurrentVersion - 1);
+             anHourAhead(preMigration);
+         },
+         kAnswers, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        buildLearnerStore(storePath(), kLearner);
+        addLearnerRow(storePath(), 2, kSister);
+        startStore();
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        CoreDataStore::resetDefaultStoreForTesting();
+        c.copies();
+        smash(storePath());
+        removeLogs(storePath());
+
+        restartStore();
+        EXPECT_EQ(answersIn(storePath()), c.answersBack);
+        EXPECT_EQ(holds(storePath(), kSister), c.sisterBack);
+        // The copy put back is the one the exit renews, with no false alarm.
+        EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        AlertCenter::defaultCenter().resetForTesting();
+        restartStore();
+        EXPECT_TRUE(AlertCenter::defaultCenter().takePendingAlerts().empty());
+        EXPECT_EQ(answersIn(storePath()), c.answersBack);
     }
 }
 

@@ -60,8 +60,7 @@ public:
 // The stories, each a member of the table below.
 const std::vector<Story>& stories()
 {
-    static const std::vector<Story> table = {
-    };
+    static const std::vector<Story> table = {};
     return table;
 }
 

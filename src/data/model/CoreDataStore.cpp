@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
+#include <map>
 
 #include <spdlog/spdlog.h>
 
@@ -80,6 +81,20 @@ std::shared_ptr<const ManagedObjectModel> ourModel(int version)
     return QuorvaneModel::model(version);
 }
 
+// Up to three logins, escaped, for one log line.
+std::string loginsForLog(const std::set<std::string>& logins)
+{
+    std::string text;
+    std::size_t named = 0;
+    for (const std::string& login : logins) {
+        if (named++ == 3) {
+            return text + ", ...";
+        }
+        text += (text.empty() ? "" : ", ") + Utf8::escapedForLog(login);
+    }
+    return text;
+}
+
 void removeIfPresent(const fs::path& path)
 {
     std::error_code error;
@@ -130,7 +145,9 @@ std::shared_ptr<ManagedObjectContext> CoreDataStore::getMainQueueContext()
             registerDefaultContextWithModels(created);
             context = std::move(created);
         }
+        settleEarlierGameRemovals();
         tellIfNoLastGoodCopyKept();
+        tellIfDiskIsFull();
     }
     return context;
 }
@@ -611,18 +628,42 @@ void CoreDataStore::tellReplaced(RefreshCause cause, const std::string& what,
     AlertCenter::defaultCenter().showAlert({kResetAlertTitle, message, {kResetAlertButton}});
 }
 
-std::vector<fs::path> CoreDataStore::copiesNewestFirst() const
+std::vector<fs::path> CoreDataStore::copiesByContent(std::vector<std::pair<fs::path, int>> copies) const
 {
-    std::vector<std::pair<fs::path, fs::file_time_type>> copies;
-    for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
-        std::error_code error;
-        if (RegularFile::kindAt(copy) == RegularFile::Kind::File) {
-            copies.emplace_back(copy, fs::last_write_time(copy, error));
+    // A copy of a later model version was written after the migration that
+    // the other was kept before; of one version, the copy holding all the
+    // other holds (and more) is the later. The last good copy first when
+    // neither tells.
+    const auto holdsAllOf = [](const fs::path& later, const fs::path& earlier) {
+        std::string error;
+        auto database = SqliteDatabase::open(later, SqliteDatabase::OpenMode::Immutable, &error);
+        if (!database) {
+            return false;
+        }
+        const auto removed = LearnerRemovals::since(*database, earlier, &error);
+        const auto undone = removed ? LearnerRemovals::undoneIn(*database, earlier, &error) : std::nullopt;
+        const auto missing = undone ? LearnerTally::missingFrom(*database, earlier, *removed, &error) : std::nullopt;
+        return missing && missing->empty() && undone->empty();
+    };
+    const auto answers = [](const fs::path& copy) {
+        const auto tally = LearnerTally::ofFile(copy);
+        return tally ? tally->totalAnswers() : 0;
+    };
+    if (copies.size() == 2) {
+        auto& [first, firstVersion] = copies[0];
+        auto& [second, secondVersion] = copies[1];
+        bool secondFirst = secondVersion > firstVersion;
+        if (secondVersion == firstVersion) {
+            const bool secondHoldsFirst = holdsAllOf(second, first);
+            const bool firstHoldsSecond = holdsAllOf(first, second);
+            secondFirst = secondHoldsFirst != firstHoldsSecond ? secondHoldsFirst
+                : secondHoldsFirst                             ? false
+                                                               : answers(second) > answers(first);
+        }
+        if (secondFirst) {
+            std::swap(copies[0], copies[1]);
         }
     }
-    // The newer copy holds more of what was played; the last good one first
-    // when they are of the same moment.
-    std::stable_sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<fs::path> paths;
     for (auto& copy : copies) {
         paths.push_back(std::move(copy.first));
@@ -637,20 +678,34 @@ std::optional<CoreDataStore::RefreshCause> CoreDataStore::storeBehindItsCopy()
     }
     learnersChecked = true;
     // The copy a restore would put back: comparing with any other could put
-    // back one copy, then another, at each start.
-    for (const fs::path& copy : copiesNewestFirst()) {
-        // A version of ours is enough here: a copy that proves damaged when
-        // it is put back leaves this store as it was found.
-        const auto version = StoreFileCopy::userVersion(copy);
-        if (!version || !ourModel(*version)) {
-            continue;
+    // back one copy, then another, at each start. A version of ours is
+    // enough here: a copy that proves damaged when it is put back leaves
+    // this store as it was found.
+    std::vector<std::pair<fs::path, int>> ours;
+    for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
+        const auto version =
+            RegularFile::kindAt(copy) == RegularFile::Kind::File ? StoreFileCopy::userVersion(copy) : std::nullopt;
+        if (version && ourModel(*version)) {
+            ours.emplace_back(copy, *version);
         }
+    }
+    for (const fs::path& copy : copiesByContent(std::move(ours))) {
         std::string error;
-        const auto missing =
-            LearnerTally::missingFrom(coordinator->database(), copy, learnersRemovedByParent(copy), &error);
+        const auto undone = LearnerRemovals::undoneIn(coordinator->database(), copy, &error);
+        const auto missing = undone
+            ? LearnerTally::missingFrom(coordinator->database(), copy, learnersRemovedByParent(copy), &error)
+            : std::nullopt;
         if (!missing) {
             spdlog::warn("The store could not be compared with its copy {}: {}", copy.string(), error);
             return std::nullopt;
+        }
+        if (!undone->empty()) {
+            spdlog::error("The store {} holds {} learners whose removal by a parent its copy {} of {} records ({}): "
+                          "it is older than the copy, which is put back, and the store as it was found is kept "
+                          "aside",
+                          persistentStoreURL()[0].string(), undone->size(), copy.filename().string(),
+                          modificationTimeText(copy), loginsForLog(*undone));
+            return RefreshCause::Behind;
         }
         if (missing->empty()) {
             return std::nullopt;
@@ -691,7 +746,9 @@ std::shared_ptr<PersistentStore> CoreDataStore::runOnCopyWaitingForRoom()
     fileProtected = true;
     seedStandsIn = true;
     std::string error;
-    coordinator = PersistentStore::openInMemoryCopy(copy, managedObjectModel(), &QuorvaneModel::migrator(), &error);
+    // Only read: nothing is left beside the copy.
+    coordinator =
+        PersistentStore::openInMemoryCopy(copy, managedObjectModel(), &QuorvaneModel::migrator(), &error, false);
     spdlog::error("The store {} is not put back from {}: the disk is full. This launch shows {} in memory and "
                   "saves nothing; the next start with room puts the copy back",
                   persistentStoreURL()[0].string(), copy.string(),
@@ -758,7 +815,18 @@ bool CoreDataStore::keepLastGoodCopy()
     }
     // What is there now is a store of ours, a link, or nothing.
     if (RegularFile::kindAt(copy) == RegularFile::Kind::File) {
-        const auto missing = LearnerTally::missingFrom(coordinator->database(), copy, {}, &error);
+        // A store from before a removal the copy records would bring the
+        // learner back.
+        const auto undone = LearnerRemovals::undoneIn(coordinator->database(), copy, &error);
+        if (undone && !undone->empty()) {
+            spdlog::error("The store holds {} learners whose removal by a parent its last good copy {} records ({}); "
+                          "the copy is kept as it is",
+                          undone->size(), copy.string(), loginsForLog(*undone));
+            rememberLastGoodCopyKept(false);
+            return false;
+        }
+        const auto missing =
+            undone ? LearnerTally::missingFrom(coordinator->database(), copy, {}, &error) : std::nullopt;
         if (!missing) {
             spdlog::error("The last good copy {} is kept as it is: the store could not be compared with it ({})",
                           copy.string(), error);
@@ -792,10 +860,6 @@ bool CoreDataStore::keepLastGoodCopy()
     const bool kept = StoreFileCopy::write(coordinator->database(), copy, &error);
     if (kept) {
         spdlog::info("The store is kept as its last good copy {}", copy.string());
-        UserDefaults& settings = UserDefaults::standardUserDefaults();
-        if (settings.hasKey(kLearnersRemovedKey)) {
-            settings.removeObjectForKey(kLearnersRemovedKey);
-        }
     } else {
         spdlog::error("No last good copy of the store could be kept as {}: {}", copy.string(), error);
     }
@@ -841,26 +905,66 @@ bool CoreDataStore::keepAs(const fs::path& from, const fs::path& to, std::string
 std::set<std::string> CoreDataStore::learnersRemovedByParent(const fs::path& copy) const
 {
     std::set<std::string> logins;
-    if (coordinator && !coordinator->isInMemory()) {
-        // A removal the copy was written after is in the copy already.
-        std::error_code error;
-        const auto written = fs::last_write_time(copy, error);
-        const std::int64_t since = error ? 0
-                                         : std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::file_clock::to_sys(written).time_since_epoch())
-                                               .count();
-        logins = LearnerRemovals::of(coordinator->database(), since);
+    if (!coordinator || coordinator->isInMemory()) {
+        return logins;
     }
-    // Kept in the settings by an earlier game until its next copy.
-    const auto removed = UserDefaults::standardUserDefaults().objectForKey(kLearnersRemovedKey);
-    if (removed && removed->is_array()) {
-        for (const auto& login : *removed) {
-            if (login.is_string()) {
-                logins.insert(login.get<std::string>());
-            }
+    // A removal the copy was written after is one whose record the copy
+    // lacks.
+    std::string error;
+    if (auto since = LearnerRemovals::since(coordinator->database(), copy, &error)) {
+        logins = std::move(*since);
+    } else {
+        spdlog::warn("The learners a parent removed since the copy {} could not be read: {}", copy.string(), error);
+    }
+    // An earlier game's list counts as the table does: only for learners
+    // the store no longer holds. It is moved into the table at the start.
+    logins.merge(earlierGameRemovals());
+    return logins;
+}
+
+std::set<std::string> CoreDataStore::earlierGameRemovals() const
+{
+    std::set<std::string> logins;
+    const auto listed = UserDefaults::standardUserDefaults().objectForKey(kLearnersRemovedKey);
+    if (!coordinator || coordinator->isInMemory() || !listed || !listed->is_array()) {
+        return logins;
+    }
+    SqliteStatement held = coordinator->database().prepare("SELECT EXISTS (SELECT 1 FROM Student WHERE login = ?1)");
+    for (const auto& login : *listed) {
+        if (!login.is_string() || !held.isValid()) {
+            continue;
+        }
+        held.reset();
+        if (held.bindText(1, login.get<std::string>()) && held.step() == SqliteStatement::StepResult::Row
+            && held.columnInteger(0) == 0) {
+            logins.insert(login.get<std::string>());
         }
     }
     return logins;
+}
+
+void CoreDataStore::settleEarlierGameRemovals()
+{
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    if (earlierRemovalsSettled || !settings.hasKey(kLearnersRemovedKey) || !coordinator || coordinator->isInMemory()
+        || fileProtected || seedStandsIn) {
+        return;
+    }
+    earlierRemovalsSettled = true;
+    const std::set<std::string> removed = earlierGameRemovals();
+    std::string error;
+    if (!LearnerRemovals::record(coordinator->database(), removed, &error)) {
+        // Kept for the next start, which tries again.
+        spdlog::warn("The earlier game's list of learners a parent removed could not be moved into the store: {}",
+                     error);
+        return;
+    }
+    const auto listed = settings.objectForKey(kLearnersRemovedKey);
+    spdlog::info("The earlier game's list of learners a parent removed ({} logins) is moved into the store: {} "
+                 "removals recorded, the others name learners the store holds",
+                 listed && listed->is_array() ? listed->size() : 0, removed.size());
+    settings.removeObjectForKey(kLearnersRemovedKey);
+    settings.synchronize();
 }
 
 void CoreDataStore::keepCopyBeforeMigration()
@@ -971,6 +1075,22 @@ void CoreDataStore::rememberLastGoodCopyKept(bool kept)
     }
 }
 
+void CoreDataStore::tellIfDiskIsFull()
+{
+    if (diskChecked || !coordinator || coordinator->isInMemory() || fileProtected) {
+        return;
+    }
+    diskChecked = true;
+    // A full disk at the last exit may have kept even its failure from the
+    // settings; the disk itself tells. Less than the room a save may take
+    // from is full, as for the room.
+    const fs::path store = persistentStoreURL()[0];
+    const auto free = DiskSpace::freeBytes(store.parent_path());
+    if (free && *free < DiskSpace::kSaveRoomBytes) {
+        DiskSpace::reportFull(store, DiskSpace::kSaveRoomBytes);
+    }
+}
+
 void CoreDataStore::tellIfNoLastGoodCopyKept()
 {
     if (lastGoodCopyChecked || !coordinator || coordinator->isInMemory() || fileProtected) {
@@ -1057,9 +1177,8 @@ std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
     struct Candidate {
         fs::path path;
         int version;
-        fs::file_time_type written;
     };
-    std::vector<Candidate> candidates;
+    std::vector<std::pair<fs::path, int>> candidates;
     for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
         std::error_code error;
         const fs::file_status status = fs::symlink_status(copy, error);
@@ -1081,14 +1200,12 @@ std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
             }
             continue;
         }
-        candidates.push_back({copy, *version, fs::last_write_time(copy, error)});
+        candidates.emplace_back(copy, *version);
     }
-    // The newer copy holds more of what was played; the last good one first
-    // when they are of the same moment.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.written > b.written; });
     const auto locations = persistentStoreURL();
-    for (const Candidate& candidate : candidates) {
+    std::map<fs::path, int> versionOf(candidates.begin(), candidates.end());
+    for (const fs::path& path : copiesByContent(std::move(candidates))) {
+        const Candidate candidate{path, versionOf.at(path)};
         // Written and migrated whole beside the store, which stays at its
         // name until one rename puts the copy there.
         std::string error;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/store/PersistentStore.h"
@@ -74,8 +75,9 @@ public:
     // store's name plus this and the date; the newest kOlderLastGoodKept stay.
     static constexpr const char* kOlderLastGoodSuffix = ".last-good.older-";
     static constexpr std::size_t kOlderLastGoodKept = 3;
-    // The logins of the learners a parent removed since the last good copy
-    // was written (settings): only they may be missing from the next one.
+    // An earlier game's list of the logins of the learners a parent removed
+    // since the last good copy was written (settings): moved into the
+    // store's records at the start, for the learners it no longer holds.
     static constexpr const char* kLearnersRemovedKey = "StoreLearnersRemovedByParent";
     // Told when the store opened without the learners its last good copy
     // holds, and the copy was put back.
@@ -192,9 +194,9 @@ public:
     // (logged); if one did, the copy is kept aside as an older one first.
     bool keepLastGoodCopy();
     // The learners a parent removed since `copy` was written (recorded in
-    // the store by the save that deleted them; an earlier game kept them in
-    // the settings) that the store no longer holds: only they may be
-    // missing from the copy.
+    // the store by the save that deleted them and not in the copy; an
+    // earlier game kept them in the settings) that the store no longer
+    // holds: only they may be missing from the copy.
     std::set<std::string> learnersRemovedByParent(const std::filesystem::path& copy) const;
     // Copies the rows of an entity's table (its family's) from the seed into
     // the open store when the store's table is empty: reference data lost
@@ -282,9 +284,20 @@ private:
     // holds that no parent removed. Logged; nullopt when it holds all of
     // it. Asked once a launch, before anything is played.
     std::optional<RefreshCause> storeBehindItsCopy();
-    // The last good and pre-migration copies that are regular files, newest
-    // first (the last good one first on a tie).
-    std::vector<std::filesystem::path> copiesNewestFirst() const;
+    // The last good and pre-migration copies given (with their model
+    // versions) in the order a restore tries them: by what they hold, the
+    // later first (the last good one when neither tells), never by their
+    // file times.
+    std::vector<std::filesystem::path> copiesByContent(std::vector<std::pair<std::filesystem::path, int>> copies) const;
+    // The logins an earlier game listed in the settings as removed by a
+    // parent that the store no longer holds.
+    std::set<std::string> earlierGameRemovals() const;
+    // Moves that list into the store's own records, once the start's store
+    // is settled, and drops it from the settings.
+    void settleEarlierGameRemovals();
+    // Tells the person at the start when the disk cannot take a save, even
+    // if the last exit could not record its failure.
+    void tellIfDiskIsFull();
     // Runs the launch on the learners of a copy that could not be put back
     // for want of room, in memory: nothing is saved, and the store (or its
     // absence) is left for the next start to catch up.
@@ -332,6 +345,8 @@ private:
     bool seedStandsIn = false;
     bool learnersChecked = false;
     bool scratchChecked = false;
+    bool earlierRemovalsSettled = false;
+    bool diskChecked = false;
     // A copy of ours that could not be put back because the disk is full.
     std::optional<std::filesystem::path> copyWaitingForRoom;
 };

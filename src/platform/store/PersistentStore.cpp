@@ -171,14 +171,15 @@ void PersistentStore::holdRoomForSaves()
 
 std::shared_ptr<PersistentStore> PersistentStore::openInMemoryCopy(const std::filesystem::path& path,
                                                                    std::shared_ptr<const ManagedObjectModel> model,
-                                                                   const StoreMigrator* migrator, std::string* error)
+                                                                   const StoreMigrator* migrator, std::string* error,
+                                                                   bool throughLog)
 {
     if (!model) {
         setError(error, "no model");
         return nullptr;
     }
     auto database = SqliteDatabase::openInMemory(error);
-    if (!database || !database->copyFrom(path, error)) {
+    if (!database || !database->copyFrom(path, error, throughLog)) {
         return nullptr;
     }
     if (migrator && !migrator->migrate(*database, {}, error)) {

@@ -53,11 +53,13 @@ public:
                                                  std::shared_ptr<const ManagedObjectModel> model, JournalMode mode,
                                                  std::string* error = nullptr, Failure* failure = nullptr);
     // An in-memory store holding a copy of the file, migrated to the model's
-    // version when `migrator` allows; the file is not changed.
+    // version when `migrator` allows; the file is not changed, and with
+    // `throughLog` off (a copy the game made, which has no log) nothing is
+    // made beside it.
     static std::shared_ptr<PersistentStore> openInMemoryCopy(const std::filesystem::path& path,
                                                              std::shared_ptr<const ManagedObjectModel> model,
                                                              const StoreMigrator* migrator,
-                                                             std::string* error = nullptr);
+                                                             std::string* error = nullptr, bool throughLog = true);
     // An in-memory store with the model's empty schema.
     static std::shared_ptr<PersistentStore> openEmptyInMemory(std::shared_ptr<const ManagedObjectModel> model,
                                                               std::string* error = nullptr);

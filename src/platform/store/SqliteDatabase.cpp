@@ -259,9 +259,9 @@ bool SqliteDatabase::isInTransaction() const
     return sqlite3_get_autocommit(connection) == 0;
 }
 
-bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* error)
+bool SqliteDatabase::copyFrom(const std::filesystem::path& source, std::string* error, bool throughLog)
 {
-    auto from = open(source, OpenMode::ReadOnly, error);
+    auto from = throughLog ? open(source, OpenMode::ReadOnly, error) : nullptr;
     if (from && !from->userVersion()) {
         from.reset();
     }

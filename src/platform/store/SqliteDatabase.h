@@ -81,8 +81,10 @@ public:
     std::int64_t changes() const;
     // Replaces this database's contents with those of the file (online backup).
     // A file that cannot be opened read-only (a log-mode file in a folder
-    // where its shared-memory file cannot be made) is read immutable.
-    bool copyFrom(const std::filesystem::path& source, std::string* error = nullptr);
+    // where its shared-memory file cannot be made) is read immutable, and
+    // so is one without a log of its own (`throughLog` off: a copy the game
+    // made), so nothing is left beside it.
+    bool copyFrom(const std::filesystem::path& source, std::string* error = nullptr, bool throughLog = true);
     // Writes this database's contents to a new file (online backup, page by
     // page: a consistent snapshot, faster than rebuilding it).
     bool copyTo(const std::filesystem::path& target, std::string* error = nullptr);
