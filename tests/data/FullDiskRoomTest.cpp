@@ -99,5 +99,23 @@ TEST_F(FullDiskRoomTest, AStoreFullForAnotherCauseKeepsItsRoom)
     EXPECT_EQ(fs::file_size(roomPath()), DiskSpace::kSaveRoomBytes) << "the disk has room: none is given";
 }
 
+// An exit on a disk with no byte free can record nothing, not even that it
+// failed: the start tells the full disk itself, and only while it is full.
+TEST_F(FullDiskRoomTest, AStartOnAFullDiskTellsIt)
+{
+    startStore();
+    ASSERT_TRUE(answer(1));
+    for (const std::uintmax_t free : {std::uintmax_t{0}, DiskSpace::kSaveRoomBytes - 1, DiskSpace::kSaveRoomBytes}) {
+        SCOPED_TRACE(free);
+        DiskSpace::resetForTesting();
+        DiskSpace::setFreeSpaceProbeForTesting([free](const fs::path&) { return free; });
+        int told = 0;
+        DiskSpace::setFullDiskListener([&](const fs::path&) { ++told; });
+        restartStore();
+        EXPECT_EQ(told, free < DiskSpace::kSaveRoomBytes ? 1 : 0);
+        EXPECT_EQ(DiskSpace::isFull(), free < DiskSpace::kSaveRoomBytes);
+    }
+}
+
 } // namespace
 } // namespace quorvane

@@ -667,6 +667,14 @@ TEST_F(LastGoodCopyTest, AStartCatchesUpAStoreBehindItsCopyUnlessAParentRemovedW
              fs::last_write_time(lastGood(), fs::file_time_type::clock::now() + std::chrono::hours(1));
          },
          false},
+        // An earlier game's list counts only for learners the store lacks.
+        {"an older store put back, an earlier game's list naming her, who is in it",
+         [&] {
+             UserDefaults::standardUserDefaults().setObject(CoreDataStore::kLearnersRemovedKey,
+                                                            nlohmann::json::array({kLearner}));
+             execute("DELETE FROM GameLog WHERE pk > 250");
+         },
+         true},
         // The copy records the removal; a tool then puts back the store as
         // it was before it, with nothing played between.
         {"the store from before a parent's removal put back",
@@ -679,14 +687,6 @@ TEST_F(LastGoodCopyTest, AStartCatchesUpAStoreBehindItsCopyUnlessAParentRemovedW
              CoreDataStore::resetDefaultStoreForTesting();
              fs::rename(before, storePath());
              removeLogs(storePath());
-         },
-         true},
-        // An earlier game's list counts only for learners the store lacks.
-        {"an older store put back, an earlier game's list naming her, who is in it",
-         [&] {
-             UserDefaults::standardUserDefaults().setObject(CoreDataStore::kLearnersRemovedKey,
-                                                            nlohmann::json::array({kLearner}));
-             execute("DELETE FROM GameLog WHERE pk > 250");
          },
          true},
     };
@@ -873,6 +873,9 @@ TEST_F(LastGoodCopyTest, ACopyThatDoesNotFitWaitsForTheFirstStartWithRoom)
             EXPECT_EQ(alert.message.find(CoreDataStore::kNotRestoredAlertText), std::string::npos);
         }
         EXPECT_EQ(fs::exists(storePath()), storeThere) << "no seed goes in its place";
+        for (const char* side : {"-wal", "-shm"}) {
+            EXPECT_FALSE(fs::exists(lastGood().string() + side)) << "the copy is only read";
+        }
         if (storeThere) {
             EXPECT_EQ(answersIn(storePath()), answersFound) << "the store is left for the next start";
         }
