@@ -7,8 +7,13 @@
 // the learners it held before the harm, and no learner a parent removed.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -47,26 +52,222 @@ struct Outcome {
 struct Story {
     const char* name;
     std::function<Outcome(StoreByContentLaunchTest&)> run;
-    // What the settling start must say, in its log.
+    // What the settling start must say, in its log, and must not.
     std::string logLine;
+    std::string notInLog = {};
+    bool needsSmallDisk = false;
 };
+
+void PrintTo(const Story& story, std::ostream* out)
+{
+    *out << story.name;
+}
 
 class StoreByContentLaunchTest : public TestEnvironment, public ::testing::WithParamInterface<Story> {
 public:
     fs::path folder(const std::string& name) const { return documentsDirectory() / name; }
     fs::path scratch(const std::string& name) const { return temporaryDirectory() / name; }
+
+    static fs::path lastGoodOf(const fs::path& data) { return storeOf(data).string() + ".last-good"; }
+
+    static void anHourAhead(const fs::path& file)
+    {
+        fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::hours(1));
+    }
+
+    // Where the game of `data` finds the sibling apps' list.
+    static fs::path sharedOf(const fs::path& data)
+    {
+        return data.parent_path() / (data.filename().string() + "-xdg") / "quorvane-shared";
+    }
+
+    // Mia and Bo from the sibling apps' list, Bo with ten answers of his
+    // own, to a clean exit that keeps them in the last good copy.
+    fs::path twoLearners(const std::string& name)
+    {
+        const fs::path data = folder(name);
+        flows::shareLearners(sharedOf(data));
+        flows::launchStore(data);
+        std::string inserts =
+            "BEGIN; INSERT INTO GamePlay (entityId, student, startDate) VALUES (900, (SELECT pk FROM Student WHERE "
+            "login = 'bo'), 1000); INSERT INTO GamePlaySkill (entityId, gamePlay) VALUES (900, last_insert_rowid());";
+        for (int i = 0; i < 10; ++i) {
+            inserts += "INSERT INTO GameLog (entityId, gamePlaySkill, student, equation, result) VALUES ("
+                + std::to_string(9000 + i) + ", (SELECT max(pk) FROM GamePlaySkill), (SELECT pk FROM Student WHERE "
+                + "login = 'bo'), '" + std::to_string(i) + "+1', 1);";
+        }
+        flows::executeOnFile(storeOf(data), inserts + "COMMIT;");
+        flows::launchStore(data);
+        EXPECT_EQ(learnersIn(lastGoodOf(data)), (Rows{{"bo"}, {"mia"}}));
+        return data;
+    }
+
+    // The sibling apps' list removes Bo; with `kill`, the game is killed as
+    // soon as the deletion is in the store, else it runs to a clean exit.
+    void removeBo(const fs::path& data, bool kill)
+    {
+        flows::shareLearners(sharedOf(data),
+                             R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
+                             R"({"name":"Bo","grade":"G1","active":false,"deleted":true}])");
+        if (!kill) {
+            flows::launchStore(data);
+            return;
+        }
+        bool killed = false;
+        const fs::path look = scratch("peek-" + data.filename().string());
+        const GameRun run = flows::runGameUntil(
+            data, {"--seed", "3", "--seconds", "100"},
+            [&] {
+                return flows::peekStore(data, look, "SELECT count(*) FROM Student WHERE login = 'bo'") == Rows{{"0"}};
+            },
+            &killed);
+        EXPECT_TRUE(killed) << run.log;
+    }
+
+    // The answers of a file but Bo's.
+    static Rows answersButBos(const fs::path& store)
+    {
+        Rows rows;
+        for (auto& row : answersIn(store)) {
+            if (row[0] != "bo") {
+                rows.push_back(row);
+            }
+        }
+        return rows;
+    }
+
+    // The parent's removal is in the store, the game killed before its
+    // exit; the folder is then copied without its times (or a clock set
+    // back), so the copy reads newer than the removal.
+    static Outcome aRemovalThenACopyWithoutTimes(StoreByContentLaunchTest& test)
+    {
+        const fs::path data = test.twoLearners("copied");
+        test.removeBo(data, true);
+        const fs::path copied = test.folder("copied-again");
+        fs::copy(data, copied, fs::copy_options::recursive);
+        fs::copy(sharedOf(data).parent_path(), sharedOf(copied).parent_path(), fs::copy_options::recursive);
+        anHourAhead(lastGoodOf(copied));
+        const Rows expected = answersButBos(lastGoodOf(copied));
+        const GameRun start = flows::launchStore(copied);
+        return {copied, expected, Rows{{"mia"}}, expected.size(), start.log};
+    }
+
+    // A round kept in a pre-migration copy of the same version, then more
+    // rounds to a clean exit; the pre-migration copy touched an hour ahead
+    // and the store damaged.
+    static Outcome aTouchedPreMigrationCopy(StoreByContentLaunchTest& test)
+    {
+        const fs::path data = test.folder("touched");
+        flows::playPracticeRound(data, "7");
+        fs::copy_file(storeOf(data), storeOf(data).string() + ".pre-migration");
+        flows::playPracticeRound(data, "8");
+        const Rows expected = answersIn(lastGoodOf(data));
+        anHourAhead(storeOf(data).string() + ".pre-migration");
+        fs::resize_file(storeOf(data), 8192);
+        Outcome outcome{data, expected, learnersIn(lastGoodOf(data)), 0, flows::launchStore(data).log};
+        // The copy put back is the one the exits renew: no false alarm after.
+        const GameRun next = flows::launchStore(data);
+        EXPECT_EQ(next.log.find("Spare copy not kept"), std::string::npos) << next.log;
+        return outcome;
+    }
+
+    // A parent removes Bo and the game exits cleanly; a backup tool then
+    // puts back the store as it was before, with nothing played between.
+    static Outcome anOlderStoreFromBeforeARemoval(StoreByContentLaunchTest& test)
+    {
+        const fs::path data = test.twoLearners("before-removal");
+        const fs::path backup = test.scratch("before-removal.sqlite");
+        fs::copy_file(storeOf(data), backup);
+        test.removeBo(data, false);
+        const Rows expected = answersIn(lastGoodOf(data));
+        EXPECT_EQ(learnersIn(lastGoodOf(data)), Rows{{"mia"}});
+        fs::copy_file(backup, storeOf(data), fs::copy_options::overwrite_existing);
+        const std::size_t found = answersIn(storeOf(data)).size();
+        const GameRun start = flows::launchStore(data);
+        EXPECT_EQ(learnersIn(lastGoodOf(data)), Rows{{"mia"}}) << "the exit keeps the copy with the removal";
+        return {data, expected, Rows{{"mia"}}, found, start.log};
+    }
+
+    // An earlier game's settings list learners a parent removed; they are
+    // still in an older store put back by a tool.
+    static Outcome anEarlierGamesRemovalList(StoreByContentLaunchTest& test)
+    {
+        const fs::path data = test.folder("earlier-list");
+        flows::playPracticeRound(data, "7");
+        const fs::path backup = test.scratch("earlier-list.sqlite");
+        fs::copy_file(storeOf(data), backup);
+        flows::playPracticeRound(data, "8");
+        const Rows expected = answersIn(storeOf(data));
+        const Rows learners = learnersIn(storeOf(data));
+        nlohmann::json settings = nlohmann::json::parse(flows::fileText(data / "UserDefaults.json"));
+        nlohmann::json listed = nlohmann::json::array();
+        for (const auto& row : learners) {
+            listed.push_back(row[0]);
+        }
+        settings["StoreLearnersRemovedByParent"] = listed;
+        std::ofstream(data / "UserDefaults.json", std::ios::trunc) << settings.dump();
+        fs::copy_file(backup, storeOf(data), fs::copy_options::overwrite_existing);
+        const std::size_t found = answersIn(storeOf(data)).size();
+        const GameRun start = flows::launchStore(data);
+        EXPECT_EQ(flows::fileText(data / "UserDefaults.json").find("StoreLearnersRemovedByParent"), std::string::npos)
+            << "the list is dropped once it is settled";
+        return {data, expected, learners, found, start.log};
+    }
+
+    // A disk filled to its last few pages (a small disk of its own: a tmpfs
+    // in a user and mount namespace): an exit can record nothing, and a
+    // start finds room for its settings but none for a save; it tells it.
+    static Outcome aDiskWithNoByteFree(StoreByContentLaunchTest& test)
+    {
+        const fs::path source = test.folder("no-byte");
+        flows::playPracticeRound(source, "7");
+        const Rows expected = answersIn(storeOf(source));
+        const fs::path disk = test.scratch("no-byte-disk");
+        const fs::path out = test.scratch("no-byte-out");
+        fs::create_directories(disk);
+        fs::create_directories(out);
+        const auto start = [&](const std::string& name) {
+            return "XDG_DATA_HOME=" + flows::shellQuoted(test.scratch("no-byte-xdg").string()) + " "
+                + QUORVANE_EXECUTABLE + " --headless --seed 3 --seconds 2 --data-dir "
+                + flows::shellQuoted(disk.string()) + " > " + flows::shellQuoted((out / (name + ".log")).string())
+                + " 2>&1; ";
+        };
+        const std::string script = "mount -t tmpfs -o size=65536k tmpfs " + flows::shellQuoted(disk.string())
+            + " && cp -a " + flows::shellQuoted(source.string() + "/.") + " " + flows::shellQuoted(disk.string())
+            + " && free=$(df -k --output=avail " + flows::shellQuoted(disk.string())
+            + " | tail -1) && dd if=/dev/zero of=" + flows::shellQuoted((disk / "filler").string())
+            + " bs=1k count=$((free - 256)) 2> /dev/null; " + start("first") + start("second") + "cp -a "
+            + flows::shellQuoted(disk.string()) + " " + flows::shellQuoted((out / "after").string());
+        EXPECT_EQ(std::system(("unshare -rm sh -c " + flows::shellQuoted(script)).c_str()), 0);
+        return {out / "after", expected, learnersIn(storeOf(source)), expected.size(),
+                flows::fileText(out / "second.log")};
+    }
 };
 
 // The stories, each a member of the table below.
 const std::vector<Story>& stories()
 {
-    static const std::vector<Story> table = {};
+    static const std::vector<Story> table = {
+        {"a removal, a kill, the folder copied without its times",
+         &StoreByContentLaunchTest::aRemovalThenACopyWithoutTimes, "", "missing from the learners' saved data"},
+        {"a pre-migration copy touched ahead of the last good copy",
+         &StoreByContentLaunchTest::aTouchedPreMigrationCopy, "its last good copy of"},
+        {"an older store from before a parent's removal", &StoreByContentLaunchTest::anOlderStoreFromBeforeARemoval,
+         "whose removal by a parent its copy"},
+        {"an earlier game's removal list naming learners of an older store",
+         &StoreByContentLaunchTest::anEarlierGamesRemovalList, "Some answers were missing"},
+        {"a disk left with no room for a save", &StoreByContentLaunchTest::aDiskWithNoByteFree,
+         "Alert \"No room to save\"", "", true},
+    };
     return table;
 }
 
 TEST_P(StoreByContentLaunchTest, TheStoreHoldsWhatItHeldBeforeTheHarm)
 {
     const Story& story = GetParam();
+    if (story.needsSmallDisk && std::system("unshare -rm true > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no user and mount namespaces here to make a small disk";
+    }
     const Outcome outcome = story.run(*this);
     const Rows after = answersIn(storeOf(outcome.data));
     std::cout << story.name << ": " << outcome.answers.size() << " answers before, " << outcome.found
@@ -74,6 +275,9 @@ TEST_P(StoreByContentLaunchTest, TheStoreHoldsWhatItHeldBeforeTheHarm)
     EXPECT_EQ(after, outcome.answers);
     EXPECT_EQ(learnersIn(storeOf(outcome.data)), outcome.learners);
     EXPECT_NE(outcome.log.find(story.logLine), std::string::npos) << outcome.log;
+    if (!story.notInLog.empty()) {
+        EXPECT_EQ(outcome.log.find(story.notInLog), std::string::npos) << outcome.log;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stories, StoreByContentLaunchTest, ::testing::ValuesIn(stories()),
