@@ -240,8 +240,8 @@ TEST_F(SessionTest, HintsAndConsentSwitchesPersist)
     EXPECT_TRUE(session().isCompetitionConsentGiven());
 }
 
-// The settings' learner held to the store a start opened: kida (id 1) and
-// nemo (id 2) are its learners, mia was removed by a parent.
+// The settings' learner held to the store a start opened: kida (id 1), nemo
+// (id 2) and Zed (id 3) are its learners, mia was removed by a parent.
 class SessionAgainstStoreTest : public StoreTestFixture {
 protected:
     using Learner = Session::Learner;
@@ -250,7 +250,9 @@ protected:
     {
         StoreTestFixture::SetUp();
         buildSeed([](const auto& context) {
-            for (const Learner& learner : {Learner{1, "kida", "Kida", "Kida"}, Learner{2, "nemo", "Nemo", "Nemo"}}) {
+            // Zed's login as another program stored it, not lower-cased.
+            for (const Learner& learner : {Learner{1, "kida", "Kida", "Kida"}, Learner{2, "nemo", "Nemo", "Nemo"},
+                                           Learner{3, "Zed", "Zed", "Zed"}}) {
                 auto student = Student::createManagedObjectInContext(context);
                 student->setEntityId(*learner.entityId);
                 student->setLogin(*learner.login);
@@ -322,6 +324,7 @@ TEST_F(SessionAgainstStoreTest, TheSettingsNameOneLearnerOfTheStoreOrNobody)
          kida,
          "'kida' (no id), " + made},
         {"the login in other letters", Store::Own, {1, "KIDA", "Kida", "Kida"}, kida, "'KIDA' (id 1), " + made},
+        {"a login the store holds in capitals", Store::Own, {3, "Zed", "Zed", "Zed"}, {3, "Zed", "Zed", "Zed"}, ""},
         {"the id only",
          Store::Own,
          {2, std::nullopt, std::nullopt, std::nullopt},

@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Utf8.h"
+#include "platform/store/KeyPath.h"
 
 namespace quorvane {
 
@@ -135,7 +136,12 @@ bool Session::keepToTheStore()
     const auto byId =
         id && std::in_range<std::int32_t>(*id) ? Student::findByEntityId(static_cast<std::int32_t>(*id)) : nullptr;
     // The login is what the child sees on the home screen and in the reports.
-    const auto learner = login ? Student::findByLogin(*login) : byId;
+    // As stored first: a login of another letter case (not one this game
+    // made) must not log its learner out at every start.
+    auto learner = login ? Student::fetchUniqueWithPredicate(key(Student::Attributes::login) == *login) : byId;
+    if (login && !learner) {
+        learner = Student::findByLogin(*login);
+    }
     const std::string named = settingsLearnerForLog(login, id, firstname);
     if (!learner) {
         spdlog::warn("The settings name {} as the learner playing, whom the store does not hold: nobody is logged "
