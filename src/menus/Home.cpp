@@ -42,6 +42,7 @@
 #include "platform/engine/actions/Spawn.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Utf8.h"
 #include "shell/media/FontUtil.h"
 #include "shell/media/QuorvaneCocosUtil.h"
 #include "shell/screens/ScreenRegistry.h"
@@ -161,7 +162,10 @@ void Home::onEnter()
     } else if (startStory) {
         startStoryMode(false);
     } else {
-        addWelcomeLabel(session.getLoggedInStudentFirstName().value_or(""));
+        const std::string firstName = session.getLoggedInStudentFirstName().value_or("");
+        // Who the child is taken for, in the parent's log.
+        spdlog::info("The menu greets '{}'", Utf8::escapedForLog(firstName));
+        addWelcomeLabel(firstName);
     }
     // Before any button: their pictures are looked up in the level's world.
     worldPathPrefix = level ? level->getWorldPathPrefix() : "";

@@ -1,15 +1,23 @@
 #include "data/settings/Session.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "data/model/CoreDataStore.h"
+#include "data/model/Student.h"
 #include "data/names/EventNames.h"
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/LogCapture.h"
+#include "support/StoreTestFixture.h"
 #include "support/TestEnvironment.h"
 
 namespace quorvane {
@@ -230,6 +238,163 @@ TEST_F(SessionTest, HintsAndConsentSwitchesPersist)
     EXPECT_TRUE(session().isHintsSettingUpdated());
     EXPECT_FALSE(session().isHintsEnabled());
     EXPECT_TRUE(session().isCompetitionConsentGiven());
+}
+
+// The settings' learner held to the store a start opened: kida (id 1), nemo
+// (id 2) and Zed (id 3) are its learners, mia was removed by a parent.
+class SessionAgainstStoreTest : public StoreTestFixture {
+protected:
+    using Learner = Session::Learner;
+
+    void SetUp() override
+    {
+        StoreTestFixture::SetUp();
+        buildSeed([](const auto& context) {
+            // Zed's login as another program stored it, not lower-cased.
+            for (const Learner& learner : {Learner{1, "kida", "Kida", "Kida"}, Learner{2, "nemo", "Nemo", "Nemo"},
+                                           Learner{3, "Zed", "Zed", "Zed"}}) {
+                auto student = Student::createManagedObjectInContext(context);
+                student->setEntityId(*learner.entityId);
+                student->setLogin(*learner.login);
+                student->setFirstname(*learner.firstname);
+                student->setLastname(*learner.lastname);
+            }
+        });
+    }
+
+    // What the settings hold of the learner playing, as written.
+    static Learner settingsLearner()
+    {
+        UserDefaults& settings = UserDefaults::standardUserDefaults();
+        std::optional<std::int32_t> id;
+        if (settings.hasKey(Session::StudentIdKey)) {
+            id = static_cast<std::int32_t>(settings.integerForKey(Session::StudentIdKey));
+        }
+        return {id, settings.stringForKey(Session::StudentLoginKey),
+                settings.stringForKey(Session::StudentFirstNameKey),
+                settings.stringForKey(Session::StudentLastNameKey)};
+    }
+
+    static std::string text(const Learner& learner)
+    {
+        const auto shown = [](const std::optional<std::string>& value) { return value ? "'" + *value + "'" : "-"; };
+        return (learner.entityId ? std::to_string(*learner.entityId) : "-") + " " + shown(learner.login) + " "
+            + shown(learner.firstname) + " " + shown(learner.lastname);
+    }
+};
+
+TEST_F(SessionAgainstStoreTest, TheSettingsNameOneLearnerOfTheStoreOrNobody)
+{
+    const Learner kida{1, "kida", "Kida", "Kida"};
+    const Learner nemo{2, "nemo", "Nemo", "Nemo"};
+    const Learner nobody{};
+    const Learner mia{7, "mia", "Mia", "Mia"};
+    // The store the start opens.
+    enum class Store { Own, ReadOnly, SeedStandsIn };
+    struct Case {
+        const char* what;
+        Store store;
+        Learner settings;
+        Learner expected;
+        // What the one log line says; empty: nothing is logged.
+        std::string logged;
+    };
+    const std::string gone = "as the learner playing, whom the store does not hold: nobody is logged in, and the "
+                             "chooser opens";
+    const std::string made = "is made the store's 'kida' (id 1, named 'Kida' 'Kida')";
+    const Case cases[] = {
+        {"login and id agree", Store::Own, kida, kida, ""},
+        {"nothing logged in", Store::Own, nobody, nobody, ""},
+        {"the id and login of a learner a parent removed", Store::Own, mia, nobody, "'mia' (id 7) " + gone},
+        {"an id of nobody beside kida's login",
+         Store::Own,
+         {7, "kida", "Kida", "Kida"},
+         kida,
+         "'kida' (id 7), " + made},
+        {"a login of nobody beside kida's id", Store::Own, {1, "mia", "Kida", "Kida"}, nobody, "'mia' (id 1) " + gone},
+        {"kida's login and nemo's id",
+         Store::Own,
+         {2, "kida", "Kida", "Kida"},
+         kida,
+         "two learners as the one playing, 'kida' by login and 'nemo' by id 2: the login's plays, as 'kida' (id 1, "
+         "named 'Kida' 'Kida')"},
+        {"the login only",
+         Store::Own,
+         {std::nullopt, "kida", std::nullopt, std::nullopt},
+         kida,
+         "'kida' (no id), " + made},
+        {"the login in other letters", Store::Own, {1, "KIDA", "Kida", "Kida"}, kida, "'KIDA' (id 1), " + made},
+        {"a login the store holds in capitals", Store::Own, {3, "Zed", "Zed", "Zed"}, {3, "Zed", "Zed", "Zed"}, ""},
+        {"the id only",
+         Store::Own,
+         {2, std::nullopt, std::nullopt, std::nullopt},
+         nemo,
+         "id 2 (no login), is made the store's 'nemo' (id 2, named 'Nemo' 'Nemo')"},
+        {"an id of nobody only",
+         Store::Own,
+         {7, std::nullopt, std::nullopt, std::nullopt},
+         nobody,
+         "id 7 (no login) " + gone},
+        {"names only",
+         Store::Own,
+         {std::nullopt, std::nullopt, "Mia\n", std::nullopt},
+         nobody,
+         "named 'Mia\\n' (no id, no login) " + gone},
+        {"stale names", Store::Own, {1, "kida", "Kid", std::nullopt}, kida, "'kida' (id 1), " + made},
+        {"a removed learner beside a read-only store shown from memory", Store::ReadOnly, mia, nobody,
+         "'mia' (id 7) " + gone},
+        {"a removed learner while the seed stands in for the folder's store", Store::SeedStandsIn, mia, mia, ""},
+    };
+    Session& session = Session::getSharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoreDataStore::resetDefaultStoreForTesting();
+        std::filesystem::remove_all(documentsDirectory());
+        std::filesystem::create_directories(documentsDirectory());
+        UserDefaults::resetStandardForTesting();
+        UserDefaults& settings = UserDefaults::standardUserDefaults();
+        if (c.settings.entityId) {
+            settings.setInteger(Session::StudentIdKey, *c.settings.entityId);
+        }
+        for (const auto& [key, value] : {std::pair{Session::StudentLoginKey, c.settings.login},
+                                         std::pair{Session::StudentFirstNameKey, c.settings.firstname},
+                                         std::pair{Session::StudentLastNameKey, c.settings.lastname}}) {
+            if (value) {
+                settings.setString(key, *value);
+            }
+        }
+        ASSERT_TRUE(settings.synchronize());
+        if (c.store == Store::ReadOnly) {
+            startStore();
+            CoreDataStore::resetDefaultStoreForTesting();
+            std::filesystem::permissions(storePath(), std::filesystem::perms::owner_read);
+        } else if (c.store == Store::SeedStandsIn) {
+            std::filesystem::create_directories(storePath());
+        }
+        startStore();
+        ASSERT_EQ(CoreDataStore::defaultStore().isRunningInMemory(), c.store != Store::Own);
+
+        std::vector<std::string> lines;
+        bool changed = false;
+        {
+            test::LogCapture log;
+            changed = session.keepToTheStore();
+            lines = log.lines();
+        }
+        EXPECT_EQ(changed, !c.logged.empty());
+        if (c.logged.empty()) {
+            EXPECT_EQ(lines, std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(!lines.empty() && lines[0].find(c.logged) != std::string::npos)
+                << ::testing::PrintToString(lines);
+        }
+        // On disk at once: a kill before the next save does not bring it back.
+        UserDefaults::resetStandardForTesting();
+        EXPECT_EQ(text(settingsLearner()), text(c.expected));
+        EXPECT_EQ(session.getLoggedInStudentLogin(),
+                  CoreDataStore::defaultStore().isFolderOwnStore() ? c.expected.login : std::nullopt);
+    }
 }
 
 TEST(EmailSubscriptionsTest, AddingReplacesBySameAddress)

@@ -4,7 +4,7 @@
 // sibling's list to name her, the settings were the last file to know the
 // learner; the default learner the seed's launch makes took her place there.
 // The settings keep the folder's learner, and she plays again once her
-// store is back.
+// store is back and played.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,15 +63,22 @@ TEST_F(SeedStandInLaunchTest, TheSettingsKeepTheFoldersLearnerWhileTheSeedStands
     struct Case {
         const char* title;
         std::function<void(const fs::path& data)> harm;
+        // Whether her store put back is the one played. The seed put in the
+        // store's place is saved as the last good copy at its exit, with the
+        // default learner: her store put back lacks that learner, so the
+        // start sets it aside and puts the copy back, and the settings,
+        // held to that store, name nobody.
+        bool herStorePlays;
     };
     const Case cases[] = {
         {"a device at the store's name",
-         [](const fs::path& data) { fs::create_symlink("/dev/null", data / kStoreName); }},
+         [](const fs::path& data) { fs::create_symlink("/dev/null", data / kStoreName); }, true},
         {"the store and its last good copy emptied",
          [](const fs::path& data) {
              std::ofstream(data / kStoreName, std::ios::trunc);
              std::ofstream(data / (std::string(kStoreName) + ".last-good"), std::ios::trunc);
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -93,11 +100,21 @@ TEST_F(SeedStandInLaunchTest, TheSettingsKeepTheFoldersLearnerWhileTheSeedStands
         EXPECT_NE(standIn.log.find("Added default user - learner!"), std::string::npos) << standIn.log;
         expectSettingsKnowMia();
 
-        // Her store back: she is the one playing.
+        // Her store back: she is the one playing, unless the store played is
+        // another.
         fs::remove(data() / kStoreName);
         fs::copy_file(kept, data() / kStoreName);
-        launch();
-        expectSettingsKnowMia();
+        const GameRun back = launch();
+        if (c.herStorePlays) {
+            expectSettingsKnowMia();
+        } else {
+            EXPECT_EQ(flows::queryStore(data(), "SELECT login FROM Student"), (Rows{{"learner"}}));
+            EXPECT_NE(back.log.find("The settings name 'mia' (id 1) as the learner playing, whom the store does not "
+                                    "hold"),
+                      std::string::npos)
+                << back.log;
+            EXPECT_FALSE(settings().contains("studentLogin")) << settings().dump();
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #include "data/names/EventNames.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Utf8.h"
+#include "platform/store/KeyPath.h"
 
 namespace quorvane {
 
@@ -59,6 +61,30 @@ void setOrRemove(const std::string& key, const std::optional<std::string>& value
     }
 }
 
+// The learner the settings name, as they name it, for a log line.
+std::string settingsLearnerForLog(const std::optional<std::string>& login, std::optional<std::int64_t> id,
+                                  const std::optional<std::string>& firstname)
+{
+    if (login && id) {
+        return fmt::format("'{}' (id {})", Utf8::escapedForLog(*login), *id);
+    }
+    if (login) {
+        return fmt::format("'{}' (no id)", Utf8::escapedForLog(*login));
+    }
+    if (id) {
+        return fmt::format("id {} (no login)", *id);
+    }
+    return fmt::format("named '{}' (no id, no login)", Utf8::escapedForLog(firstname.value_or("")));
+}
+
+std::string storeLearnerForLog(const Session::Learner& learner)
+{
+    return fmt::format("'{}' (id {}, named '{}' '{}')", Utf8::escapedForLog(learner.login.value_or("")),
+                       learner.entityId ? std::to_string(*learner.entityId) : std::string("none"),
+                       Utf8::escapedForLog(learner.firstname.value_or("")),
+                       Utf8::escapedForLog(learner.lastname.value_or("")));
+}
+
 } // namespace
 
 Session& Session::getSharedInstance()
@@ -86,6 +112,61 @@ void Session::beginSessionFor(const Learner& learner)
     setOrRemove(StudentLoginKey, learner.login);
     setOrRemove(StudentFirstNameKey, learner.firstname);
     setOrRemove(StudentLastNameKey, learner.lastname);
+}
+
+bool Session::keepToTheStore()
+{
+    // The stand-in's session is in memory; the settings keep the folder's
+    // learner for the folder's store.
+    if (!CoreDataStore::defaultStore().isFolderOwnStore()) {
+        return false;
+    }
+    UserDefaults& settings = defaults();
+    const auto login = settings.stringForKey(StudentLoginKey);
+    const auto firstname = settings.stringForKey(StudentFirstNameKey);
+    const auto lastname = settings.stringForKey(StudentLastNameKey);
+    // Read as stored: a number outside the store's ids names nobody.
+    std::optional<std::int64_t> id;
+    if (settings.hasKey(StudentIdKey)) {
+        id = settings.integerForKey(StudentIdKey);
+    }
+    if (!login && !id && !firstname && !lastname) {
+        return false;
+    }
+    const auto byId =
+        id && std::in_range<std::int32_t>(*id) ? Student::findByEntityId(static_cast<std::int32_t>(*id)) : nullptr;
+    // The login is what the child sees on the home screen and in the reports.
+    // As stored first: a login of another letter case (not one this game
+    // made) must not log its learner out at every start.
+    auto learner = login ? Student::fetchUniqueWithPredicate(key(Student::Attributes::login) == *login) : byId;
+    if (login && !learner) {
+        learner = Student::findByLogin(*login);
+    }
+    const std::string named = settingsLearnerForLog(login, id, firstname);
+    if (!learner) {
+        spdlog::warn("The settings name {} as the learner playing, whom the store does not hold: nobody is logged "
+                     "in, and the chooser opens",
+                     named);
+        terminateSession();
+        defaults().synchronize();
+        return true;
+    }
+    const Learner held{learner->entityId(), learner->login(), learner->firstname(), learner->lastname()};
+    const auto heldId = held.entityId ? std::optional<std::int64_t>(*held.entityId) : std::nullopt;
+    if (id == heldId && login == held.login && firstname == held.firstname && lastname == held.lastname) {
+        return false;
+    }
+    if (login && byId && byId != learner) {
+        spdlog::warn("The settings name two learners as the one playing, '{}' by login and '{}' by id {}: the "
+                     "login's plays, as {}",
+                     Utf8::escapedForLog(*login), Utf8::escapedForLog(byId->login().value_or("")), *id,
+                     storeLearnerForLog(held));
+    } else {
+        spdlog::warn("The settings' learner playing, {}, is made the store's {}", named, storeLearnerForLog(held));
+    }
+    beginSessionFor(held);
+    defaults().synchronize();
+    return true;
 }
 
 bool Session::isStudentLoggedIn() const

@@ -50,6 +50,16 @@ public:
     // session is kept in memory and the keys keep the folder's learner.
     void beginSessionFor(const Student& student);
     void beginSessionFor(const Learner& learner);
+    // Holds the settings' learner to the store just opened, once a start,
+    // before any screen: the id, the login and the names must name one of
+    // its learners. A learner the store lacks logs nobody in (the chooser
+    // opens, as after a parent's removal); an id and a login naming two
+    // learners are settled by the login, the name the child sees; the id
+    // and the names become the store learner's. A change is logged in one
+    // line and synchronised at once, so the next start does not meet it
+    // again; settings that agree are left alone, as they are while a seed
+    // stands in for the folder's store. Answers whether anything changed.
+    bool keepToTheStore();
     bool isStudentLoggedIn() const;
     void terminateSession();
     // Logs out only when the stored login equals `login` exactly.

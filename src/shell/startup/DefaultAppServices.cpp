@@ -5,6 +5,7 @@
 #include "configuration/AppConfiguration.h"
 #include "data/model/CoreDataStore.h"
 #include "data/settings/ServerSettings.h"
+#include "data/settings/Session.h"
 #include "platform/app/AlertView.h"
 #include "platform/engine/Director.h"
 #include "platform/engine/SceneNode.h"
@@ -43,6 +44,11 @@ bool DefaultAppServices::openStore()
     // Opens the store now rather than at the first screen's first fetch.
     CoreDataStore::mainQueueContext();
     if (!store.isStoreInUse()) {
+        // The store may have lost a learner the settings still name (a kill
+        // between a removal's save and the settings' write, a copy put
+        // back), or the settings may come from another store: every screen
+        // reads the learner from them.
+        Session::getSharedInstance().keepToTheStore();
         return true;
     }
     EngineRunner::tellUserOfFailure(std::string(CoreDataStore::kStoreInUseMessage) + " ("
