@@ -23,6 +23,7 @@
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/model/Scene.h"
+#include "data/model/SetAsideOrder.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
@@ -189,13 +190,14 @@ protected:
     {
         std::vector<fs::path> copies;
         for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
-            if (entry.path().filename().string().starts_with("quorvane-model.sqlite.last-good.older-")) {
+            if (entry.path().filename().string().starts_with(kOlderPrefix)) {
                 copies.push_back(entry.path());
             }
         }
-        std::sort(copies.begin(), copies.end());
+        SetAsideOrder::sortOldestFirst(copies, kOlderPrefix);
         return copies;
     }
+    static constexpr const char* kOlderPrefix = "quorvane-model.sqlite.last-good.older-";
 
     static void addLearnerRow(const fs::path& path, int pk, const std::string& login)
     {
@@ -583,6 +585,58 @@ TEST_F(LastGoodCopyTest, OnlyAParentsRemovalLetsTheLastGoodCopyGoWithoutALearner
     EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
     EXPECT_FALSE(holds(lastGood(), kLearner));
     EXPECT_TRUE(holds(olderCopies().back(), kLearner));
+}
+
+// The older copies kept are the newest by the numbers the game gave their
+// names, never by the dates in them: a clock once ahead left names dated
+// 2099, and numbers past nine sort before two as text. The copy holding the
+// learner a parent just removed is always among them.
+TEST_F(LastGoodCopyTest, TheOlderCopyKeptAtARemovalOutlivesCopiesOfAClockAhead)
+{
+    constexpr const char* kSister = "theo-sister-3";
+    struct Case {
+        const char* name;
+        // What follows the prefix in the copies already there, oldest first.
+        std::vector<std::string> earlier;
+        // Those left beside the copy just kept.
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"three named in 2099",
+         {"20990101-000000", "20990102-000000", "20990103-000000"},
+         {"20990102-000000", "20990103-000000"}},
+        {"numbers past nine",
+         {"8-20260101-000000", "9-20260101-000000", "10-20260101-000000"},
+         {"9-20260101-000000", "10-20260101-000000"}},
+        {"an earlier game's before numbered ones",
+         {"20990101-000000", "1-20200101-000000", "2-20200101-000000"},
+         {"1-20200101-000000", "2-20200101-000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        buildLearnerStore(storePath(), kLearner);
+        addLearnerRow(storePath(), 2, kSister);
+        startStore();
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        for (const std::string& name : c.earlier) {
+            buildLearnerStore(documentsDirectory() / (kOlderPrefix + name), kLearner);
+        }
+
+        restartStore();
+        removeAsAParentDoes(kSister);
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        CoreDataStore::resetDefaultStoreForTesting();
+
+        const auto copies = olderCopies();
+        ASSERT_EQ(copies.size(), CoreDataStore::kOlderLastGoodKept);
+        EXPECT_TRUE(holds(copies.back(), kSister)) << copies.back() << ": the copy before the removal is the newest";
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i + 1 < copies.size(); ++i) {
+            names.push_back(copies[i].filename().string().substr(std::string(kOlderPrefix).size()));
+        }
+        EXPECT_EQ(names, c.kept);
+    }
 }
 
 // The store found holding less than its copy, whatever made it so, is caught

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <iterator>
 
@@ -15,6 +13,7 @@
 #include "data/model/LearnerRemovals.h"
 #include "data/model/LearnerTally.h"
 #include "data/model/QuorvaneModel.h"
+#include "data/model/SetAsideOrder.h"
 #include "data/model/Student.h"
 #include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/Bundle.h"
@@ -236,7 +235,7 @@ bool CoreDataStore::finishInterruptedRestore()
             damaged.push_back(entry.path());
         }
     }
-    std::sort(damaged.begin(), damaged.end());
+    SetAsideOrder::sortOldestFirst(damaged, damagedPrefix);
     // Read only when nothing else tells: they may be large.
     if (found.empty() && !damaged.empty()) {
         std::vector<fs::path> stores = damaged;
@@ -823,8 +822,7 @@ void CoreDataStore::keepOlderLastGoodCopy(const fs::path& copy)
             kept.push_back(entry.path());
         }
     }
-    // Names sort by the date they carry.
-    std::sort(kept.begin(), kept.end());
+    SetAsideOrder::sortOldestFirst(kept, prefix);
     for (std::size_t i = 0; i + kOlderLastGoodKept < kept.size(); ++i) {
         spdlog::info("The older last good copy {} goes: {} newer ones are kept", kept[i].string(), kOlderLastGoodKept);
         removeIfPresent(kept[i]);
@@ -1134,9 +1132,11 @@ void CoreDataStore::setForeignLogAside()
     if (verdict != WriteAheadLogCheck::Verdict::Foreign) {
         return;
     }
-    // Numbered after any of the same second, so a later log never goes over
-    // an earlier one and names sort in the order they were set aside.
-    const std::string stamp = damagedStamp(locations[2], kForeignLogSuffix);
+    // One number for the log and its index, after those of both kinds.
+    const std::string stamp = kForeignLogSuffix
+        + SetAsideOrder::nextStamp(locations[2].parent_path(),
+                                   {locations[2].filename().string() + kForeignLogSuffix,
+                                    locations[1].filename().string() + kForeignLogSuffix});
     const std::string name = locations[2].filename().string() + stamp;
     std::error_code error;
     fs::rename(locations[2], locations[2].parent_path() / name, error);
@@ -1162,7 +1162,7 @@ void CoreDataStore::setForeignLogAside()
                 kept.push_back(entry.path());
             }
         }
-        std::sort(kept.begin(), kept.end());
+        SetAsideOrder::sortOldestFirst(kept, prefix);
         for (std::size_t i = 0; i + kForeignLogsKept < kept.size(); ++i) {
             if (fs::remove(kept[i], error)) {
                 removed += (removed.empty() ? "" : ", ") + kept[i].filename().string();
@@ -1318,35 +1318,7 @@ bool CoreDataStore::isStillInFolder(const std::string& name) const
 
 std::string CoreDataStore::damagedStamp(const fs::path& main, const std::string& suffix)
 {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &parts);
-    const std::string stamp = suffix + date;
-    // Later stores of the same second are numbered after every copy of that
-    // second, so names sort in the order the stores were set aside.
-    const std::string prefix = main.filename().string() + stamp;
-    int last = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(main.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0) {
-            continue;
-        }
-        const std::string rest = name.substr(prefix.size());
-        int number = 1;
-        if (rest.size() >= 5 && rest[0] == '.') {
-            number = std::atoi(rest.c_str() + 1);
-        }
-        last = std::max(last, number);
-    }
-    if (last == 0) {
-        return stamp;
-    }
-    char sequence[16];
-    std::snprintf(sequence, sizeof sequence, ".%04d", last + 1);
-    return stamp + sequence;
+    return suffix + SetAsideOrder::nextStamp(main.parent_path(), {main.filename().string() + suffix});
 }
 
 void CoreDataStore::keepNewestDamagedStores()
