@@ -774,7 +774,8 @@ TEST_F(LastGoodCopyTest, AnExitThatCannotRenewTheCopyIsToldAndTheNextStartCatche
 
 // A disk too full for the copy to be put back: the full-disk alert, no seed
 // in the store's place, the learners shown from memory; the first start
-// with room puts the copy back.
+// with room puts the copy back. The store, left at its name, is set aside
+// once, not again by each start that meets it.
 TEST_F(LastGoodCopyTest, ACopyThatDoesNotFitWaitsForTheFirstStartWithRoom)
 {
     buildLearnerStore(storePath(), kLearner);
@@ -784,17 +785,22 @@ TEST_F(LastGoodCopyTest, ACopyThatDoesNotFitWaitsForTheFirstStartWithRoom)
     struct Harm {
         const char* name;
         std::function<void()> apply;
+        // Damaged copies the two starts leave.
+        std::size_t setAside;
     };
     const std::vector<Harm> harms = {
-        {"the store cut short", [&] { cut(storePath(), 100000); }},
-        {"the store missing", [&] { fs::remove(storePath()); }},
-        {"an older store put back", [&] {
+        {"the store cut short", [&] { cut(storePath(), 100000); }, 1},
+        {"the store missing", [&] { fs::remove(storePath()); }, 0},
+        {"an older store put back",
+         [&] {
              std::string error;
              auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
              ASSERT_TRUE(database && database->execute("DELETE FROM GameLog WHERE pk > 100", &error)) << error;
-         }}};
+         },
+         1}};
     for (const Harm& harm : harms) {
         SCOPED_TRACE(harm.name);
+        const std::size_t copiesBefore = damagedCopies();
         fs::copy_file(lastGood(), storePath(), fs::copy_options::overwrite_existing);
         removeLogs(storePath());
         harm.apply();
@@ -822,6 +828,7 @@ TEST_F(LastGoodCopyTest, ACopyThatDoesNotFitWaitsForTheFirstStartWithRoom)
         restartStore();
         EXPECT_FALSE(CoreDataStore::defaultStore().isRunningInMemory());
         EXPECT_EQ(answersIn(storePath()), kAnswers);
+        EXPECT_EQ(damagedCopies() - copiesBefore, harm.setAside);
         AlertCenter::defaultCenter().resetForTesting();
         CoreDataStore::resetDefaultStoreForTesting();
     }

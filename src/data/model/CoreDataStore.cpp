@@ -4,7 +4,10 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <iterator>
+
+#include <sys/stat.h>
 
 #include <spdlog/spdlog.h>
 
@@ -77,6 +80,41 @@ std::string modificationTimeText(const fs::path& path)
 std::shared_ptr<const ManagedObjectModel> ourModel(int version)
 {
     return QuorvaneModel::model(version);
+}
+
+// Whether two files hold the same bytes: one file under two names, or
+// equal contents (a copy where the file system has no links). Files missing
+// or empty are alike; past what a store of the game holds, contents are not
+// compared.
+bool sameBytes(const fs::path& a, const fs::path& b)
+{
+    struct stat infoA {};
+    struct stat infoB {};
+    const bool hasA = ::lstat(a.c_str(), &infoA) == 0 && S_ISREG(infoA.st_mode) && infoA.st_size > 0;
+    const bool hasB = ::lstat(b.c_str(), &infoB) == 0 && S_ISREG(infoB.st_mode) && infoB.st_size > 0;
+    if (!hasA || !hasB) {
+        return hasA == hasB;
+    }
+    if (infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino) {
+        return true;
+    }
+    if (infoA.st_size != infoB.st_size
+        || static_cast<std::uintmax_t>(infoA.st_size) > DamagedStoreReader::kMaxBytesRead) {
+        return false;
+    }
+    std::ifstream inA(a, std::ios::binary);
+    std::ifstream inB(b, std::ios::binary);
+    std::vector<char> bufferA(64 * 1024);
+    std::vector<char> bufferB(bufferA.size());
+    while (inA && inB) {
+        inA.read(bufferA.data(), static_cast<std::streamsize>(bufferA.size()));
+        inB.read(bufferB.data(), static_cast<std::streamsize>(bufferB.size()));
+        if (inA.gcount() != inB.gcount()
+            || !std::equal(bufferA.begin(), bufferA.begin() + inA.gcount(), bufferB.begin())) {
+            return false;
+        }
+    }
+    return inA.eof() && inB.eof();
 }
 
 void removeIfPresent(const fs::path& path)
@@ -606,7 +644,10 @@ void CoreDataStore::tellReplaced(RefreshCause cause, const std::string& what,
     }
     spdlog::error("The store {} was {}; {}{}", persistentStoreURL()[0].string(), what,
                   restoredFrom ? "its last good copy of " + *restoredFrom + " was put back" : "the seed replaces it",
-                  lastSetAsideName.empty() ? std::string() : "; the old file is kept as " + lastSetAsideName);
+                  lastSetAsideName.empty()                ? std::string()
+                      : isStillInFolder(lastSetAsideName) ? "; the old file is kept as " + lastSetAsideName
+                                                          : "; the old file, set aside as " + lastSetAsideName
+                          + ", is removed by the rule of damaged copies");
     AlertCenter::defaultCenter().showAlert({kResetAlertTitle, message, {kResetAlertButton}});
 }
 
@@ -1283,6 +1324,16 @@ void CoreDataStore::keepDbFilesAside()
     // (SQLite's own rewrite of it is not the learner's data).
     const fs::path keptLog = keptLogPath();
     const bool logKept = RegularFile::kindAt(keptLog) == RegularFile::Kind::File;
+    // A store that stayed at its name after it was set aside (its copy could
+    // not be put back) is met again at the next start: one name is enough.
+    if (const auto kept = damagedCopyOf(locations[0], logKept ? keptLog : locations[2])) {
+        lastSetAsideName = *kept;
+        spdlog::warn("The damaged store file {} and its log were kept as {} already; they are not kept again",
+                     locations[0].string(), *kept);
+        removeKeptLog();
+        keepNewestDamagedStores();
+        return;
+    }
     // The log and shared-memory files keep their suffixes after the new main
     // name, so SQLite opening the copy reads its log too.
     const std::vector<std::pair<fs::path, std::string>> files = {
@@ -1308,6 +1359,22 @@ void CoreDataStore::keepDbFilesAside()
         spdlog::warn("The damaged store file {} is kept as {}", file.string(), target.string());
     }
     keepNewestDamagedStores();
+}
+
+std::optional<std::string> CoreDataStore::damagedCopyOf(const fs::path& store, const fs::path& log) const
+{
+    const fs::path main = persistentStoreURL()[0];
+    const std::string prefix = main.filename().string() + kDamagedSuffix;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(main.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm")
+            && RegularFile::kindAt(entry.path()) == RegularFile::Kind::File && sameBytes(store, entry.path())
+            && sameBytes(log, entry.path().string() + "-wal")) {
+            return name;
+        }
+    }
+    return std::nullopt;
 }
 
 bool CoreDataStore::isStillInFolder(const std::string& name) const

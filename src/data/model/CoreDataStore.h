@@ -248,6 +248,10 @@ private:
     // The damaged-name suffix (or another) and what follows it in the next
     // name of that family beside `main` (SetAsideOrder).
     static std::string damagedStamp(const std::filesystem::path& main, const std::string& suffix = kDamagedSuffix);
+    // The name of a damaged copy already holding `store` with `log` beside
+    // it (the same files, or the same bytes), when one is in the folder.
+    std::optional<std::string> damagedCopyOf(const std::filesystem::path& store,
+                                             const std::filesystem::path& log) const;
     // Whether a file the game set aside is still in the data folder.
     bool isStillInFolder(const std::string& name) const;
     void keepNewestDamagedStores();
