@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
+#include "support/LogCapture.h"
 #include "support/StoreTestFixture.h"
 
 namespace quorvane {
@@ -636,6 +638,80 @@ TEST_F(LastGoodCopyTest, TheOlderCopyKeptAtARemovalOutlivesCopiesOfAClockAhead)
             names.push_back(copies[i].filename().string().substr(std::string(kOlderPrefix).size()));
         }
         EXPECT_EQ(names, c.kept);
+    }
+}
+
+// The date the restore tells is that of what the copy holds: the moment the
+// clean exit wrote it, recorded in it, whatever its file's time says (a
+// folder copied without its times); a copy of an earlier game, which has no
+// such record, is dated by its file.
+TEST_F(LastGoodCopyTest, ARestoreTellsTheDateOfTheCleanExitThatWroteTheCopy)
+{
+    const auto localText = [](std::chrono::system_clock::time_point when) {
+        const std::time_t time = std::chrono::system_clock::to_time_t(when);
+        std::tm parts{};
+        localtime_r(&time, &parts);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
+        return std::string(text);
+    };
+    // The file time a copy made without times gets: long after the exit.
+    std::tm copied{};
+    copied.tm_year = 2031 - 1900;
+    copied.tm_mon = 5;
+    copied.tm_mday = 7;
+    copied.tm_hour = 9;
+    copied.tm_min = 41;
+    copied.tm_isdst = -1;
+    const auto copiedAt = std::chrono::system_clock::from_time_t(std::mktime(&copied));
+    struct Case {
+        const char* name;
+        // Writes the last good copy; the dates the restore may tell.
+        std::function<std::vector<std::string>()> write;
+    };
+    const std::vector<Case> cases = {
+        {"written by a clean exit",
+         [&] {
+             startStore();
+             const std::string before = localText(std::chrono::system_clock::now());
+             EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+             const std::string after = localText(std::chrono::system_clock::now());
+             CoreDataStore::resetDefaultStoreForTesting();
+             return std::vector<std::string>{before, after};
+         }},
+        {"of an earlier game, with no record",
+         [&] {
+             fs::copy_file(storePath(), lastGood());
+             return std::vector<std::string>{localText(copiedAt)};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        buildLearnerStore(storePath(), kLearner);
+        const std::vector<std::string> dates = c.write();
+        fs::last_write_time(lastGood(), std::chrono::file_clock::from_sys(copiedAt));
+        cut(storePath(), 100000);
+        removeLogs(storePath());
+
+        test::LogCapture log;
+        restartStore();
+        EXPECT_EQ(answersIn(storePath()), kAnswers);
+        const auto alerts = AlertCenter::defaultCenter().takePendingAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        const auto tells = [&](const std::string& text) {
+            return std::any_of(dates.begin(), dates.end(), [&](const std::string& date) {
+                return text.find(std::string(CoreDataStore::kRestoredAlertText) + date + ")") != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(tells(alerts[0].message)) << alerts[0].message;
+        const auto lines = log.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("put back from its last good copy") != std::string::npos
+                && std::any_of(dates.begin(), dates.end(), [&](const std::string& date) {
+                       return line.find(" of " + date + ":") != std::string::npos;
+                   });
+        })) << "the log dates it alike";
     }
 }
 

@@ -58,21 +58,62 @@ bool copyFile(const fs::path& from, const fs::path& to)
     return FileLocations::writeFileAtomically(to, *bytes);
 }
 
-// The date and time a file was last written, as local text for a person.
-std::string modificationTimeText(const fs::path& path)
+std::string localTimeText(std::time_t when)
 {
-    std::error_code error;
-    const auto written = fs::last_write_time(path, error);
-    if (error) {
-        return "unknown";
-    }
-    const std::time_t when = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written)));
     std::tm parts{};
     localtime_r(&when, &parts);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
     return text;
+}
+
+// The game's own table in each copy it writes, holding the moment it was
+// written: a file's time is that of the folder's copy once the folder is
+// copied without its times. Shown to a person only; nothing is ordered by it.
+constexpr const char* kCopyWrittenTable = "CopyWritten";
+
+// Records the moment in a copy before it goes into place, in one
+// transaction. A copy that cannot take it still goes into place: its date
+// is then its file's time.
+bool recordMomentWritten(const fs::path& partial, std::string* /*error*/)
+{
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::string error;
+    auto database = SqliteDatabase::open(partial, SqliteDatabase::OpenMode::ReadWrite, &error);
+    if (!database
+        || !database->execute(std::string("BEGIN; CREATE TABLE IF NOT EXISTS \"") + kCopyWrittenTable
+                                  + "\" (pk INTEGER PRIMARY KEY CHECK (pk = 1), writtenAt INTEGER NOT NULL); "
+                                    "INSERT OR REPLACE INTO \""
+                                  + kCopyWrittenTable + "\" (pk, writtenAt) VALUES (1, " + std::to_string(now)
+                                  + "); COMMIT",
+                              &error)) {
+        spdlog::warn("The copy {} does not record when it was written ({}): its file's time stands for it",
+                     partial.string(), error);
+    }
+    return true;
+}
+
+// The date and time of what a copy holds, as local text for a person: the
+// moment recorded in it when it was written, or the time its file was last
+// written (a copy of an earlier game).
+std::string copyDateText(const fs::path& copy)
+{
+    if (auto database = SqliteDatabase::open(copy, SqliteDatabase::OpenMode::Immutable)) {
+        SqliteStatement written =
+            database->prepare(std::string("SELECT writtenAt FROM \"") + kCopyWrittenTable + "\" WHERE pk = 1");
+        if (written.isValid() && written.step() == SqliteStatement::StepResult::Row) {
+            return localTimeText(static_cast<std::time_t>(written.columnInteger(0) / 1000));
+        }
+    }
+    std::error_code error;
+    const auto written = fs::last_write_time(copy, error);
+    if (error) {
+        return "unknown";
+    }
+    return localTimeText(std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written))));
 }
 
 // The game's model of a version a store file says it has (null for one it
@@ -712,14 +753,14 @@ std::optional<CoreDataStore::RefreshCause> CoreDataStore::storeBehindItsCopy()
         if (noLearner) {
             spdlog::error("The store {} holds no learner, while its copy {} of {} holds {} learners ({} answers) that "
                           "no parent removed: the copy is put back",
-                          persistentStoreURL()[0].string(), copy.filename().string(), modificationTimeText(copy),
+                          persistentStoreURL()[0].string(), copy.filename().string(), copyDateText(copy),
                           missing->size(), answers);
             return RefreshCause::LearnersGone;
         }
         spdlog::error("The store {} lacks {} answers of {} learners that its copy {} of {} holds and no parent "
                       "removed ({}{}): the copy is put back, and the store as it was found is kept aside",
                       persistentStoreURL()[0].string(), answers, missing->size(), copy.filename().string(),
-                      modificationTimeText(copy), names, missing->size() > 3 ? ", ..." : "");
+                      copyDateText(copy), names, missing->size() > 3 ? ", ..." : "");
         return RefreshCause::Behind;
     }
     return std::nullopt;
@@ -822,14 +863,14 @@ bool CoreDataStore::keepLastGoodCopy()
                 // person is told.
                 spdlog::error("The store holds less than its last good copy {} of {}, and no parent removed what is "
                               "missing ({} learners: {}{}); the copy is kept as it is",
-                              copy.string(), modificationTimeText(copy), lost, names, lost > 3 ? ", ..." : "");
+                              copy.string(), copyDateText(copy), lost, names, lost > 3 ? ", ..." : "");
                 rememberLastGoodCopyKept(false);
                 return false;
             }
             keepOlderLastGoodCopy(copy);
         }
     }
-    const bool kept = StoreFileCopy::write(coordinator->database(), copy, &error);
+    const bool kept = StoreFileCopy::write(coordinator->database(), copy, &error, recordMomentWritten);
     if (kept) {
         spdlog::info("The store is kept as its last good copy {}", copy.string());
         UserDefaults& settings = UserDefaults::standardUserDefaults();
@@ -917,7 +958,7 @@ void CoreDataStore::keepCopyBeforeMigration()
         return;
     }
     const fs::path copy = preMigrationCopyPath();
-    if (clearForNewCopy(copy, &error) && StoreFileCopy::write(location, copy, &error)) {
+    if (clearForNewCopy(copy, &error) && StoreFileCopy::write(location, copy, &error, recordMomentWritten)) {
         spdlog::info("The store of model version {} is kept as {} before it is migrated", *version, copy.string());
     } else {
         spdlog::warn("No copy of the store could be kept before it is migrated: {}", error);
@@ -1148,7 +1189,7 @@ std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
             continue;
         }
         copyWaitingForRoom.reset();
-        const std::string when = modificationTimeText(candidate.path);
+        const std::string when = copyDateText(candidate.path);
         spdlog::warn("The store is put back from its {} copy {} of {}: {} learners, {} answers",
                      candidate.path == lastGoodCopyPath() ? "last good" : "pre-migration", candidate.path.string(),
                      when, StoreFileCopy::rowCount(locations[0], Student::kEntityName).value_or(0),
