@@ -58,6 +58,7 @@ bool copyFile(const fs::path& from, const fs::path& to)
     return FileLocations::writeFileAtomically(to, *bytes);
 }
 
+// A moment as local text for a person.
 std::string localTimeText(std::time_t when)
 {
     std::tm parts{};
@@ -73,24 +74,37 @@ std::string localTimeText(std::time_t when)
 constexpr const char* kCopyWrittenTable = "CopyWritten";
 
 // Records the moment in a copy before it goes into place, in one
-// transaction. A copy that cannot take it still goes into place: its date
-// is then its file's time.
-bool recordMomentWritten(const fs::path& partial, std::string* /*error*/)
+// transaction. A copy that cannot take it still goes into place (its date
+// is then its file's time), unless the write left part of itself in a log
+// or journal beside the copy, which the rename would leave behind.
+bool recordMomentWritten(const fs::path& partial, std::string* error)
 {
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    std::string error;
-    auto database = SqliteDatabase::open(partial, SqliteDatabase::OpenMode::ReadWrite, &error);
+    std::string why;
+    auto database = SqliteDatabase::open(partial, SqliteDatabase::OpenMode::ReadWrite, &why);
     if (!database
         || !database->execute(std::string("BEGIN; CREATE TABLE IF NOT EXISTS \"") + kCopyWrittenTable
                                   + "\" (pk INTEGER PRIMARY KEY CHECK (pk = 1), writtenAt INTEGER NOT NULL); "
                                     "INSERT OR REPLACE INTO \""
                                   + kCopyWrittenTable + "\" (pk, writtenAt) VALUES (1, " + std::to_string(now)
                                   + "); COMMIT",
-                              &error)) {
+                              &why)) {
         spdlog::warn("The copy {} does not record when it was written ({}): its file's time stands for it",
-                     partial.string(), error);
+                     partial.string(), why);
+    }
+    // Closed: the log is copied back into the file and goes.
+    database.reset();
+    for (const char* side : {"-wal", "-journal"}) {
+        std::error_code failure;
+        const fs::path beside = partial.string() + side;
+        if (const std::uintmax_t bytes = fs::file_size(beside, failure); !failure && bytes > 0) {
+            if (error) {
+                *error = "the record of when " + partial.string() + " was written was left in " + beside.string();
+            }
+            return false;
+        }
     }
     return true;
 }
