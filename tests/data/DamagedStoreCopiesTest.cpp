@@ -203,6 +203,51 @@ TEST_F(DamagedStoreCopiesTest, CopiesHoldingLearnersOutliveCopiesHoldingNothingA
     }
 }
 
+// Which copy is newer is told by the number the game gave its name, never
+// by the date in it: a clock once ahead left names dated 2099, and numbers
+// past nine sort before two as text. An earlier game's names, with no
+// number, are older than every numbered one. Each copy holds her as much as
+// the others, so only the newest three stay.
+TEST_F(DamagedStoreCopiesTest, TheNewestCopiesAreThoseTheGameNumberedLast)
+{
+    struct Case {
+        const char* name;
+        // What follows the prefix, in the order the copies were set aside.
+        std::vector<std::string> names;
+        // The indexes of the copies left.
+        std::vector<std::size_t> kept;
+    };
+    const std::vector<Case> cases = {
+        {"a copy numbered after three dated 2099",
+         {"20990101-000000", "20990102-000000", "20990103-000000", "1-20260101-000000"},
+         {1, 2, 3}},
+        {"numbers past nine",
+         {"8-20260101-000000", "9-20260101-000000", "10-20260101-000000", "11-20200101-000000"},
+         {1, 2, 3}},
+        {"an earlier game's copies, two of one second, before numbered ones",
+         {"20260101-000000", "20260101-000000.0002", "1-20200101-000000", "2-20200101-000000"},
+         {1, 2, 3}},
+    };
+    buildSeed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            fs::remove_all(entry.path());
+        }
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            make(documentsDirectory() / (kPrefix + c.names[i]), learner("maya", 10), 1);
+        }
+        for (const std::size_t i : c.kept) {
+            expected.push_back(kPrefix + c.names[i]);
+        }
+        std::sort(expected.begin(), expected.end());
+
+        DamagedStoreCopies::prune(documentsDirectory(), kPrefix, {seedPath()});
+        EXPECT_EQ(remaining(), expected);
+    }
+}
+
 // Another program's file is told from a store of ours by its schema, and
 // damage never makes a store of ours foreign: it is then judged by what its
 // pages hold, as before.

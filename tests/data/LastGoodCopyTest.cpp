@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/model/Scene.h"
+#include "data/model/SetAsideOrder.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
@@ -31,6 +33,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
+#include "support/LogCapture.h"
 #include "support/StoreTestFixture.h"
 
 namespace quorvane {
@@ -189,13 +192,14 @@ protected:
     {
         std::vector<fs::path> copies;
         for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
-            if (entry.path().filename().string().starts_with("quorvane-model.sqlite.last-good.older-")) {
+            if (entry.path().filename().string().starts_with(kOlderPrefix)) {
                 copies.push_back(entry.path());
             }
         }
-        std::sort(copies.begin(), copies.end());
+        SetAsideOrder::sortOldestFirst(copies, kOlderPrefix);
         return copies;
     }
+    static constexpr const char* kOlderPrefix = "quorvane-model.sqlite.last-good.older-";
 
     static void addLearnerRow(const fs::path& path, int pk, const std::string& login)
     {
@@ -585,6 +589,132 @@ TEST_F(LastGoodCopyTest, OnlyAParentsRemovalLetsTheLastGoodCopyGoWithoutALearner
     EXPECT_TRUE(holds(olderCopies().back(), kLearner));
 }
 
+// The older copies kept are the newest by the numbers the game gave their
+// names, never by the dates in them: a clock once ahead left names dated
+// 2099, and numbers past nine sort before two as text. The copy holding the
+// learner a parent just removed is always among them.
+TEST_F(LastGoodCopyTest, TheOlderCopyKeptAtARemovalOutlivesCopiesOfAClockAhead)
+{
+    constexpr const char* kSister = "theo-sister-3";
+    struct Case {
+        const char* name;
+        // What follows the prefix in the copies already there, oldest first.
+        std::vector<std::string> earlier;
+        // Those left beside the copy just kept.
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"three named in 2099",
+         {"20990101-000000", "20990102-000000", "20990103-000000"},
+         {"20990102-000000", "20990103-000000"}},
+        {"numbers past nine",
+         {"8-20260101-000000", "9-20260101-000000", "10-20260101-000000"},
+         {"9-20260101-000000", "10-20260101-000000"}},
+        {"an earlier game's before numbered ones",
+         {"20990101-000000", "1-20200101-000000", "2-20200101-000000"},
+         {"1-20200101-000000", "2-20200101-000000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        buildLearnerStore(storePath(), kLearner);
+        addLearnerRow(storePath(), 2, kSister);
+        startStore();
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        for (const std::string& name : c.earlier) {
+            buildLearnerStore(documentsDirectory() / (kOlderPrefix + name), kLearner);
+        }
+
+        restartStore();
+        removeAsAParentDoes(kSister);
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        CoreDataStore::resetDefaultStoreForTesting();
+
+        const auto copies = olderCopies();
+        ASSERT_EQ(copies.size(), CoreDataStore::kOlderLastGoodKept);
+        EXPECT_TRUE(holds(copies.back(), kSister)) << copies.back() << ": the copy before the removal is the newest";
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i + 1 < copies.size(); ++i) {
+            names.push_back(copies[i].filename().string().substr(std::string(kOlderPrefix).size()));
+        }
+        EXPECT_EQ(names, c.kept);
+    }
+}
+
+// The date the restore tells is that of what the copy holds: the moment the
+// clean exit wrote it, recorded in it, whatever its file's time says (a
+// folder copied without its times); a copy of an earlier game, which has no
+// such record, is dated by its file.
+TEST_F(LastGoodCopyTest, ARestoreTellsTheDateOfTheCleanExitThatWroteTheCopy)
+{
+    const auto localText = [](std::chrono::system_clock::time_point when) {
+        const std::time_t time = std::chrono::system_clock::to_time_t(when);
+        std::tm parts{};
+        localtime_r(&time, &parts);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
+        return std::string(text);
+    };
+    // The file time a copy made without times gets: long after the exit.
+    std::tm copied{};
+    copied.tm_year = 2031 - 1900;
+    copied.tm_mon = 5;
+    copied.tm_mday = 7;
+    copied.tm_hour = 9;
+    copied.tm_min = 41;
+    copied.tm_isdst = -1;
+    const auto copiedAt = std::chrono::system_clock::from_time_t(std::mktime(&copied));
+    struct Case {
+        const char* name;
+        // Writes the last good copy; the dates the restore may tell.
+        std::function<std::vector<std::string>()> write;
+    };
+    const std::vector<Case> cases = {
+        {"written by a clean exit",
+         [&] {
+             startStore();
+             const std::string before = localText(std::chrono::system_clock::now());
+             EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+             const std::string after = localText(std::chrono::system_clock::now());
+             CoreDataStore::resetDefaultStoreForTesting();
+             return std::vector<std::string>{before, after};
+         }},
+        {"of an earlier game, with no record",
+         [&] {
+             fs::copy_file(storePath(), lastGood());
+             return std::vector<std::string>{localText(copiedAt)};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        buildLearnerStore(storePath(), kLearner);
+        const std::vector<std::string> dates = c.write();
+        fs::last_write_time(lastGood(), std::chrono::file_clock::from_sys(copiedAt));
+        cut(storePath(), 100000);
+        removeLogs(storePath());
+
+        test::LogCapture log;
+        restartStore();
+        EXPECT_EQ(answersIn(storePath()), kAnswers);
+        const auto alerts = AlertCenter::defaultCenter().takePendingAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        const auto tells = [&](const std::string& text) {
+            return std::any_of(dates.begin(), dates.end(), [&](const std::string& date) {
+                return text.find(std::string(CoreDataStore::kRestoredAlertText) + date + ")") != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(tells(alerts[0].message)) << alerts[0].message;
+        const auto lines = log.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("put back from its last good copy") != std::string::npos
+                && std::any_of(dates.begin(), dates.end(), [&](const std::string& date) {
+                       return line.find(" of " + date + ":") != std::string::npos;
+                   });
+        })) << "the log dates it alike";
+    }
+}
+
 // The store found holding less than its copy, whatever made it so, is caught
 // up by the start, before anything is played: judged by which answers each
 // learner has, a parent's removal (recorded in the store itself) excepted.
@@ -835,7 +965,8 @@ TEST_F(LastGoodCopyTest, AnExitThatCannotRenewTheCopyIsToldAndTheNextStartCatche
 
 // A disk too full for the copy to be put back: the full-disk alert, no seed
 // in the store's place, the learners shown from memory; the first start
-// with room puts the copy back.
+// with room puts the copy back. The store, left at its name, is set aside
+// once, not again by each start that meets it.
 TEST_F(LastGoodCopyTest, ACopyThatDoesNotFitWaitsForTheFirstStartWithRoom)
 {
     buildLearnerStore(storePath(), kLearner);
@@ -845,17 +976,22 @@ TEST_F(LastGoodCopyTest, ACopyThatDoesNotFitWaitsForTheFirstStartWithRoom)
     struct Harm {
         const char* name;
         std::function<void()> apply;
+        // Damaged copies the two starts leave.
+        std::size_t setAside;
     };
     const std::vector<Harm> harms = {
-        {"the store cut short", [&] { cut(storePath(), 100000); }},
-        {"the store missing", [&] { fs::remove(storePath()); }},
-        {"an older store put back", [&] {
+        {"the store cut short", [&] { cut(storePath(), 100000); }, 1},
+        {"the store missing", [&] { fs::remove(storePath()); }, 0},
+        {"an older store put back",
+         [&] {
              std::string error;
              auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
              ASSERT_TRUE(database && database->execute("DELETE FROM GameLog WHERE pk > 100", &error)) << error;
-         }}};
+         },
+         1}};
     for (const Harm& harm : harms) {
         SCOPED_TRACE(harm.name);
+        const std::size_t copiesBefore = damagedCopies();
         fs::copy_file(lastGood(), storePath(), fs::copy_options::overwrite_existing);
         removeLogs(storePath());
         harm.apply();
@@ -886,6 +1022,7 @@ TEST_F(LastGoodCopyTest, ACopyThatDoesNotFitWaitsForTheFirstStartWithRoom)
         restartStore();
         EXPECT_FALSE(CoreDataStore::defaultStore().isRunningInMemory());
         EXPECT_EQ(answersIn(storePath()), kAnswers);
+        EXPECT_EQ(damagedCopies() - copiesBefore, harm.setAside);
         AlertCenter::defaultCenter().resetForTesting();
         CoreDataStore::resetDefaultStoreForTesting();
     }

@@ -8,6 +8,7 @@
 
 #include "data/model/GamePlay.h"
 #include "data/model/Scene.h"
+#include "data/model/SetAsideOrder.h"
 #include "data/model/Student.h"
 #include "platform/store/SqliteDatabase.h"
 #include "support/StoreTestFixture.h"
@@ -121,7 +122,7 @@ protected:
                 copies.push_back(entry.path());
             }
         }
-        std::sort(copies.begin(), copies.end());
+        SetAsideOrder::sortOldestFirst(copies, "quorvane-model.sqlite.damaged-");
         return copies;
     }
 

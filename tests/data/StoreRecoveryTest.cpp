@@ -16,6 +16,7 @@
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlaySkill.h"
 #include "data/model/Scene.h"
+#include "data/model/SetAsideOrder.h"
 #include "data/model/SkillTypeAddition.h"
 #include "data/model/Student.h"
 #include "platform/store/SqliteDatabase.h"
@@ -206,7 +207,7 @@ protected:
                 found.push_back(entry.path());
             }
         }
-        std::sort(found.begin(), found.end());
+        SetAsideOrder::sortOldestFirst(found, prefix);
         return found;
     }
 
@@ -450,52 +451,84 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
 }
 
 // A foreign log holds nothing of the store's learners, and one may be set
-// aside at every start: only the newest few of each kind stay, by the UTC
-// date their names sort by, and what goes is said with the set-aside.
+// aside at every start: only the newest few of each kind stay, newest by the
+// number the game gave their names, never by the dates in them (a clock once
+// ahead left names dated 2099). An earlier game's names, with no number, are
+// older than every numbered one. What goes is said with the set-aside.
 TEST_F(StoreRecoveryTest, OnlyTheNewestForeignLogsAreKept)
 {
-    buildLearnersStore(storePath());
-    execute(storePath(), "PRAGMA journal_mode = WAL");
-    // Set aside by earlier starts, two in the same second.
-    const std::vector<std::string> earlier = {"20010101-000000", "20020101-000000", "20020101-000000.0002",
-                                              "20030101-000000"};
-    for (const std::string& date : earlier) {
-        for (const char* side : {"-wal", "-shm"}) {
-            writeBytes(storePath().string() + side + CoreDataStore::kForeignLogSuffix + date, date);
-        }
-    }
+    struct Case {
+        const char* name;
+        // What follows the prefix in the names set aside by earlier starts,
+        // oldest first.
+        std::vector<std::string> earlier;
+        // The indexes of those that go.
+        std::vector<std::size_t> removed;
+    };
+    const std::vector<Case> cases = {
+        {"an earlier game's, two in the same second",
+         {"20010101-000000", "20020101-000000", "20020101-000000.0002", "20030101-000000"},
+         {0, 1}},
+        {"three named in 2099", {"20990101-000000", "20990102-000000", "20990103-000000"}, {0}},
+        {"numbers past nine", {"9-20260101-000000", "10-20260101-000000", "11-20200101-000000"}, {0}},
+        {"an earlier game's before numbered ones", {"20990101-000000", "1-20200101-000000", "2-20200101-000000"}, {0}},
+    };
     const std::string log = logAfter(seedPath(), "UPDATE Scene SET name = 'other'");
-    writeBytes(storePath().string() + "-wal", log);
-    writeBytes(storePath().string() + "-shm", "an index of that log");
-
-    test::LogCapture captured;
-    startStore();
-    EXPECT_EQ(GameLog::countOfEntities(), static_cast<std::size_t>(kRecoveryAnswers));
-    const auto lines = captured.lines();
-    CoreDataStore::resetDefaultStoreForTesting();
-
-    std::string removed;
-    for (const char* side : {"-wal", "-shm"}) {
-        SCOPED_TRACE(side);
-        const std::string prefix = storePath().filename().string() + side + CoreDataStore::kForeignLogSuffix;
-        std::vector<std::string> kept;
-        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
-            if (entry.path().filename().string().starts_with(prefix)) {
-                kept.push_back(entry.path().filename().string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreDataStore::resetDefaultStoreForTesting();
+        AlertCenter::defaultCenter().resetForTesting();
+        clearDocuments();
+        buildLearnersStore(storePath());
+        execute(storePath(), "PRAGMA journal_mode = WAL");
+        for (const std::string& earlier : c.earlier) {
+            for (const char* side : {"-wal", "-shm"}) {
+                writeBytes(storePath().string() + side + CoreDataStore::kForeignLogSuffix + earlier, earlier);
             }
         }
-        std::sort(kept.begin(), kept.end());
-        ASSERT_EQ(kept.size(), 3u);
-        EXPECT_EQ(kept[0], prefix + earlier[2]);
-        EXPECT_EQ(kept[1], prefix + earlier[3]);
-        EXPECT_EQ(readBytes(documentsDirectory() / kept[2]),
-                  std::string(side) == "-wal" ? log : std::string("an index of that log"))
-            << "the log just set aside";
-        removed += (removed.empty() ? "" : ", ") + prefix + earlier[0] + ", " + prefix + earlier[1];
+        writeBytes(storePath().string() + "-wal", log);
+        writeBytes(storePath().string() + "-shm", "an index of that log");
+
+        test::LogCapture captured;
+        startStore();
+        EXPECT_EQ(GameLog::countOfEntities(), static_cast<std::size_t>(kRecoveryAnswers));
+        const auto lines = captured.lines();
+        CoreDataStore::resetDefaultStoreForTesting();
+
+        std::string removed;
+        std::string newest;
+        for (const char* side : {"-wal", "-shm"}) {
+            SCOPED_TRACE(side);
+            const std::string prefix = storePath().filename().string() + side + CoreDataStore::kForeignLogSuffix;
+            std::vector<std::string> kept;
+            for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+                if (entry.path().filename().string().starts_with(prefix)) {
+                    kept.push_back(entry.path().filename().string());
+                }
+            }
+            SetAsideOrder::sortOldestFirst(kept, prefix);
+            std::vector<std::string> expected;
+            for (std::size_t i = 0; i < c.earlier.size(); ++i) {
+                if (std::find(c.removed.begin(), c.removed.end(), i) != c.removed.end()) {
+                    removed += (removed.empty() ? "" : ", ") + prefix + c.earlier[i];
+                } else {
+                    expected.push_back(prefix + c.earlier[i]);
+                }
+            }
+            ASSERT_EQ(kept.size(), 3u);
+            EXPECT_EQ(std::vector<std::string>(kept.begin(), kept.end() - 1), expected);
+            EXPECT_TRUE(readBytes(documentsDirectory() / kept.back())
+                        == (std::string(side) == "-wal" ? log : std::string("an index of that log")))
+                << kept.back() << ": the log just set aside is the newest";
+            const std::string tail = kept.back().substr(prefix.size());
+            EXPECT_TRUE(newest.empty() || tail == newest) << "the log and its index share their name's tail";
+            newest = tail;
+        }
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return textContains(line, "is not its own")
+                && textContains(line, "older foreign logs are removed: " + removed);
+        })) << removed;
     }
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-        return textContains(line, "is not its own") && textContains(line, "older foreign logs are removed: " + removed);
-    })) << removed;
 }
 
 // A folder without its store is a first launch only when nothing beside it

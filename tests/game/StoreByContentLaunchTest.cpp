@@ -271,6 +271,96 @@ public:
 
     static Outcome thePlayingLearnerRemovedThenAKill(StoreByContentLaunchTest& test);
     static Outcome settingsFromABackupNameTwoLearners(StoreByContentLaunchTest& test);
+
+    // The names of a folder's files that start with `prefix`.
+    static std::vector<fs::path> filesStartingWith(const fs::path& data, const std::string& prefix)
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(data)) {
+            if (entry.path().filename().string().starts_with(prefix)) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    // A clock once ahead left three damaged copies named in 2099, copies of
+    // the store as it was then. A round is killed once its answers are saved
+    // (they are only in the store's log), then the store is cut short: the
+    // start puts the last good copy back, and the store set aside with that
+    // log is the only file holding the round's answers, so it stays.
+    static Outcome aClockSetBackAKill(StoreByContentLaunchTest& test)
+    {
+        const fs::path data = test.folder("clock-kill");
+        flows::playPracticeRound(data, "7");
+        const fs::path lastGood = storeOf(data).string() + ".last-good";
+        for (const char* date : {"20990101-000000", "20990102-000000", "20990103-000000"}) {
+            fs::copy_file(lastGood, storeOf(data).string() + ".damaged-" + date);
+        }
+        const Rows copied = answersIn(lastGood);
+        const Rows learners = learnersIn(lastGood);
+        const fs::path look = test.scratch("clock-kill-peek");
+        flows::killRoundOnceSaved(data, look, "8");
+        const std::string roundLog = flows::fileText(storeOf(data).string() + "-wal");
+        const Rows played = flows::peekStore(data, look, "SELECT count(*) FROM GameLog");
+        EXPECT_GT(std::stoul(played.at(0).at(0)), copied.size()) << "the round saved answers";
+        fs::resize_file(storeOf(data), 3 * 4096);
+        const Rows readable = flows::peekStore(data, look, "SELECT count(*) FROM GameLog");
+        const GameRun start = flows::launchStore(data);
+        // What was played after the last clean exit cannot be put back from
+        // a store cut short: the store holds what the copy held.
+        const auto roundKept = [data, roundLog] {
+            bool kept = false;
+            for (const fs::path& copy : filesStartingWith(data, std::string(flows::kStoreFileName) + ".damaged-")) {
+                kept = kept || (copy.string().ends_with("-wal") && flows::fileText(copy) == roundLog);
+            }
+            EXPECT_TRUE(kept) << "the store set aside with the killed round's log stays in the folder";
+        };
+        return {data, copied, learners, readable.empty() ? 0 : std::stoul(readable[0][0]), start.log, roundKept};
+    }
+
+    // A clock once ahead left three older last good copies named in 2099,
+    // of a time before Bo. The sibling apps' list brings Mia and Bo, a round
+    // is played, then the list removes Bo and the game ends cleanly: the
+    // copy before the removal, the only file left holding Bo, is kept beside
+    // them.
+    static Outcome aClockSetBackARemoval(StoreByContentLaunchTest& test)
+    {
+        const fs::path data = test.folder("clock-removal");
+        const fs::path shared = data.parent_path() / "clock-removal-xdg" / "quorvane-shared";
+        flows::launchStore(data);
+        const fs::path lastGood = storeOf(data).string() + ".last-good";
+        for (const char* date : {"20990101-000000", "20990102-000000", "20990103-000000"}) {
+            fs::copy_file(lastGood, storeOf(data).string() + ".last-good.older-" + date);
+        }
+        flows::shareLearners(shared);
+        flows::playPracticeRound(data, "7");
+        const auto holdsBo = [](const fs::path& file) {
+            return flows::queryFile(file, "SELECT count(*) FROM Student WHERE login = 'bo'") == Rows{{"1"}};
+        };
+        EXPECT_TRUE(holdsBo(lastGood));
+        const Rows answers = answersIn(storeOf(data));
+        Rows learners;
+        for (const auto& learner : learnersIn(storeOf(data))) {
+            if (learner != std::vector<std::string>{"bo"}) {
+                learners.push_back(learner);
+            }
+        }
+
+        flows::shareLearners(shared,
+                             R"([{"name":"Mia","grade":"G1","active":true,"deleted":false},)"
+                             R"({"name":"Bo","grade":"G1","active":false,"deleted":true}])");
+        const GameRun removal = flows::launchStore(data);
+        const auto boKept = [data, holdsBo] {
+            bool kept = false;
+            for (const fs::path& copy :
+                 filesStartingWith(data, std::string(flows::kStoreFileName) + ".last-good.older-")) {
+                kept = kept || holdsBo(copy);
+            }
+            EXPECT_TRUE(kept) << "the older copy holding the removed learner stays in the folder";
+        };
+        return {data, answers, learners, answers.size(), removal.log, boKept};
+    }
 };
 
 // Mia plays and Bo has answers; the sibling apps' list removes Mia, and the
@@ -384,6 +474,9 @@ const std::vector<Story>& stories()
          "The settings name 'mia' (id 1) as the learner playing, whom the store does not hold"},
         {"settings from a backup name two learners", &StoreByContentLaunchTest::settingsFromABackupNameTwoLearners,
          "The settings name two learners as the one playing, 'kida' by login and 'nemo' by id 2"},
+        {"a clock set back, a kill", &StoreByContentLaunchTest::aClockSetBackAKill, "the old file is kept as"},
+        {"a clock set back, a removal", &StoreByContentLaunchTest::aClockSetBackARemoval,
+         "A parent removed a learner since the last good copy"},
     };
     return table;
 }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iterator>
 #include <map>
+
+#include <sys/stat.h>
 
 #include <spdlog/spdlog.h>
 
@@ -16,6 +17,7 @@
 #include "data/model/LearnerRemovals.h"
 #include "data/model/LearnerTally.h"
 #include "data/model/QuorvaneModel.h"
+#include "data/model/SetAsideOrder.h"
 #include "data/model/Student.h"
 #include "platform/foundation/AlertCenter.h"
 #include "platform/foundation/Bundle.h"
@@ -57,21 +59,76 @@ bool copyFile(const fs::path& from, const fs::path& to)
     return FileLocations::writeFileAtomically(to, *bytes);
 }
 
-// The date and time a file was last written, as local text for a person.
-std::string modificationTimeText(const fs::path& path)
+// A moment as local text for a person.
+std::string localTimeText(std::time_t when)
 {
-    std::error_code error;
-    const auto written = fs::last_write_time(path, error);
-    if (error) {
-        return "unknown";
-    }
-    const std::time_t when = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written)));
     std::tm parts{};
     localtime_r(&when, &parts);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
     return text;
+}
+
+// The game's own table in each copy it writes, holding the moment it was
+// written: a file's time is that of the folder's copy once the folder is
+// copied without its times. Shown to a person only; nothing is ordered by it.
+constexpr const char* kCopyWrittenTable = "CopyWritten";
+
+// Records the moment in a copy before it goes into place, in one
+// transaction. A copy that cannot take it still goes into place (its date
+// is then its file's time), unless the write left part of itself in a log
+// or journal beside the copy, which the rename would leave behind.
+bool recordMomentWritten(const fs::path& partial, std::string* error)
+{
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::string why;
+    auto database = SqliteDatabase::open(partial, SqliteDatabase::OpenMode::ReadWrite, &why);
+    if (!database
+        || !database->execute(std::string("BEGIN; CREATE TABLE IF NOT EXISTS \"") + kCopyWrittenTable
+                                  + "\" (pk INTEGER PRIMARY KEY CHECK (pk = 1), writtenAt INTEGER NOT NULL); "
+                                    "INSERT OR REPLACE INTO \""
+                                  + kCopyWrittenTable + "\" (pk, writtenAt) VALUES (1, " + std::to_string(now)
+                                  + "); COMMIT",
+                              &why)) {
+        spdlog::warn("The copy {} does not record when it was written ({}): its file's time stands for it",
+                     partial.string(), why);
+    }
+    // Closed: the log is copied back into the file and goes.
+    database.reset();
+    for (const char* side : {"-wal", "-journal"}) {
+        std::error_code failure;
+        const fs::path beside = partial.string() + side;
+        if (const std::uintmax_t bytes = fs::file_size(beside, failure); !failure && bytes > 0) {
+            if (error) {
+                *error = "the record of when " + partial.string() + " was written was left in " + beside.string();
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+// The date and time of what a copy holds, as local text for a person: the
+// moment recorded in it when it was written, or the time its file was last
+// written (a copy of an earlier game).
+std::string copyDateText(const fs::path& copy)
+{
+    if (auto database = SqliteDatabase::open(copy, SqliteDatabase::OpenMode::Immutable)) {
+        SqliteStatement written =
+            database->prepare(std::string("SELECT writtenAt FROM \"") + kCopyWrittenTable + "\" WHERE pk = 1");
+        if (written.isValid() && written.step() == SqliteStatement::StepResult::Row) {
+            return localTimeText(static_cast<std::time_t>(written.columnInteger(0) / 1000));
+        }
+    }
+    std::error_code error;
+    const auto written = fs::last_write_time(copy, error);
+    if (error) {
+        return "unknown";
+    }
+    return localTimeText(std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written))));
 }
 
 // The game's model of a version a store file says it has (null for one it
@@ -93,6 +150,41 @@ std::string loginsForLog(const std::set<std::string>& logins)
         text += (text.empty() ? "" : ", ") + Utf8::escapedForLog(login);
     }
     return text;
+}
+
+// Whether two files hold the same bytes: one file under two names, or
+// equal contents (a copy where the file system has no links). Files missing
+// or empty are alike; past what a store of the game holds, contents are not
+// compared.
+bool sameBytes(const fs::path& a, const fs::path& b)
+{
+    struct stat infoA {};
+    struct stat infoB {};
+    const bool hasA = ::lstat(a.c_str(), &infoA) == 0 && S_ISREG(infoA.st_mode) && infoA.st_size > 0;
+    const bool hasB = ::lstat(b.c_str(), &infoB) == 0 && S_ISREG(infoB.st_mode) && infoB.st_size > 0;
+    if (!hasA || !hasB) {
+        return hasA == hasB;
+    }
+    if (infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino) {
+        return true;
+    }
+    if (infoA.st_size != infoB.st_size
+        || static_cast<std::uintmax_t>(infoA.st_size) > DamagedStoreReader::kMaxBytesRead) {
+        return false;
+    }
+    std::ifstream inA(a, std::ios::binary);
+    std::ifstream inB(b, std::ios::binary);
+    std::vector<char> bufferA(64 * 1024);
+    std::vector<char> bufferB(bufferA.size());
+    while (inA && inB) {
+        inA.read(bufferA.data(), static_cast<std::streamsize>(bufferA.size()));
+        inB.read(bufferB.data(), static_cast<std::streamsize>(bufferB.size()));
+        if (inA.gcount() != inB.gcount()
+            || !std::equal(bufferA.begin(), bufferA.begin() + inA.gcount(), bufferB.begin())) {
+            return false;
+        }
+    }
+    return inA.eof() && inB.eof();
 }
 
 void removeIfPresent(const fs::path& path)
@@ -253,7 +345,7 @@ bool CoreDataStore::finishInterruptedRestore()
             damaged.push_back(entry.path());
         }
     }
-    std::sort(damaged.begin(), damaged.end());
+    SetAsideOrder::sortOldestFirst(damaged, damagedPrefix);
     // Read only when nothing else tells: they may be large.
     if (found.empty() && !damaged.empty()) {
         std::vector<fs::path> stores = damaged;
@@ -624,7 +716,10 @@ void CoreDataStore::tellReplaced(RefreshCause cause, const std::string& what,
     }
     spdlog::error("The store {} was {}; {}{}", persistentStoreURL()[0].string(), what,
                   restoredFrom ? "its last good copy of " + *restoredFrom + " was put back" : "the seed replaces it",
-                  lastSetAsideName.empty() ? std::string() : "; the old file is kept as " + lastSetAsideName);
+                  lastSetAsideName.empty()                ? std::string()
+                      : isStillInFolder(lastSetAsideName) ? "; the old file is kept as " + lastSetAsideName
+                                                          : "; the old file, set aside as " + lastSetAsideName
+                          + ", is removed by the rule of damaged copies");
     AlertCenter::defaultCenter().showAlert({kResetAlertTitle, message, {kResetAlertButton}});
 }
 
@@ -704,7 +799,7 @@ std::optional<CoreDataStore::RefreshCause> CoreDataStore::storeBehindItsCopy()
                           "it is older than the copy, which is put back, and the store as it was found is kept "
                           "aside",
                           persistentStoreURL()[0].string(), undone->size(), copy.filename().string(),
-                          modificationTimeText(copy), loginsForLog(*undone));
+                          copyDateText(copy), loginsForLog(*undone));
             return RefreshCause::Behind;
         }
         if (missing->empty()) {
@@ -727,14 +822,14 @@ std::optional<CoreDataStore::RefreshCause> CoreDataStore::storeBehindItsCopy()
         if (noLearner) {
             spdlog::error("The store {} holds no learner, while its copy {} of {} holds {} learners ({} answers) that "
                           "no parent removed: the copy is put back",
-                          persistentStoreURL()[0].string(), copy.filename().string(), modificationTimeText(copy),
+                          persistentStoreURL()[0].string(), copy.filename().string(), copyDateText(copy),
                           missing->size(), answers);
             return RefreshCause::LearnersGone;
         }
         spdlog::error("The store {} lacks {} answers of {} learners that its copy {} of {} holds and no parent "
                       "removed ({}{}): the copy is put back, and the store as it was found is kept aside",
                       persistentStoreURL()[0].string(), answers, missing->size(), copy.filename().string(),
-                      modificationTimeText(copy), names, missing->size() > 3 ? ", ..." : "");
+                      copyDateText(copy), names, missing->size() > 3 ? ", ..." : "");
         return RefreshCause::Behind;
     }
     return std::nullopt;
@@ -850,14 +945,14 @@ bool CoreDataStore::keepLastGoodCopy()
                 // person is told.
                 spdlog::error("The store holds less than its last good copy {} of {}, and no parent removed what is "
                               "missing ({} learners: {}{}); the copy is kept as it is",
-                              copy.string(), modificationTimeText(copy), lost, names, lost > 3 ? ", ..." : "");
+                              copy.string(), copyDateText(copy), lost, names, lost > 3 ? ", ..." : "");
                 rememberLastGoodCopyKept(false);
                 return false;
             }
             keepOlderLastGoodCopy(copy);
         }
     }
-    const bool kept = StoreFileCopy::write(coordinator->database(), copy, &error);
+    const bool kept = StoreFileCopy::write(coordinator->database(), copy, &error, recordMomentWritten);
     if (kept) {
         spdlog::info("The store is kept as its last good copy {}", copy.string());
     } else {
@@ -887,8 +982,7 @@ void CoreDataStore::keepOlderLastGoodCopy(const fs::path& copy)
             kept.push_back(entry.path());
         }
     }
-    // Names sort by the date they carry.
-    std::sort(kept.begin(), kept.end());
+    SetAsideOrder::sortOldestFirst(kept, prefix);
     for (std::size_t i = 0; i + kOlderLastGoodKept < kept.size(); ++i) {
         spdlog::info("The older last good copy {} goes: {} newer ones are kept", kept[i].string(), kOlderLastGoodKept);
         removeIfPresent(kept[i]);
@@ -982,7 +1076,7 @@ void CoreDataStore::keepCopyBeforeMigration()
         return;
     }
     const fs::path copy = preMigrationCopyPath();
-    if (clearForNewCopy(copy, &error) && StoreFileCopy::write(location, copy, &error)) {
+    if (clearForNewCopy(copy, &error) && StoreFileCopy::write(location, copy, &error, recordMomentWritten)) {
         spdlog::info("The store of model version {} is kept as {} before it is migrated", *version, copy.string());
     } else {
         spdlog::warn("No copy of the store could be kept before it is migrated: {}", error);
@@ -1226,7 +1320,7 @@ std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
             continue;
         }
         copyWaitingForRoom.reset();
-        const std::string when = modificationTimeText(candidate.path);
+        const std::string when = copyDateText(candidate.path);
         spdlog::warn("The store is put back from its {} copy {} of {}: {} learners, {} answers",
                      candidate.path == lastGoodCopyPath() ? "last good" : "pre-migration", candidate.path.string(),
                      when, StoreFileCopy::rowCount(locations[0], Student::kEntityName).value_or(0),
@@ -1251,9 +1345,11 @@ void CoreDataStore::setForeignLogAside()
     if (verdict != WriteAheadLogCheck::Verdict::Foreign) {
         return;
     }
-    // Numbered after any of the same second, so a later log never goes over
-    // an earlier one and names sort in the order they were set aside.
-    const std::string stamp = damagedStamp(locations[2], kForeignLogSuffix);
+    // One number for the log and its index, after those of both kinds.
+    const std::string stamp = kForeignLogSuffix
+        + SetAsideOrder::nextStamp(locations[2].parent_path(),
+                                   {locations[2].filename().string() + kForeignLogSuffix,
+                                    locations[1].filename().string() + kForeignLogSuffix});
     const std::string name = locations[2].filename().string() + stamp;
     std::error_code error;
     fs::rename(locations[2], locations[2].parent_path() / name, error);
@@ -1279,7 +1375,7 @@ void CoreDataStore::setForeignLogAside()
                 kept.push_back(entry.path());
             }
         }
-        std::sort(kept.begin(), kept.end());
+        SetAsideOrder::sortOldestFirst(kept, prefix);
         for (std::size_t i = 0; i + kForeignLogsKept < kept.size(); ++i) {
             if (fs::remove(kept[i], error)) {
                 removed += (removed.empty() ? "" : ", ") + kept[i].filename().string();
@@ -1400,6 +1496,16 @@ void CoreDataStore::keepDbFilesAside()
     // (SQLite's own rewrite of it is not the learner's data).
     const fs::path keptLog = keptLogPath();
     const bool logKept = RegularFile::kindAt(keptLog) == RegularFile::Kind::File;
+    // A store that stayed at its name after it was set aside (its copy could
+    // not be put back) is met again at the next start: one name is enough.
+    if (const auto kept = damagedCopyOf(locations[0], logKept ? keptLog : locations[2])) {
+        lastSetAsideName = *kept;
+        spdlog::warn("The damaged store file {} and its log were kept as {} already; they are not kept again",
+                     locations[0].string(), *kept);
+        removeKeptLog();
+        keepNewestDamagedStores();
+        return;
+    }
     // The log and shared-memory files keep their suffixes after the new main
     // name, so SQLite opening the copy reads its log too.
     const std::vector<std::pair<fs::path, std::string>> files = {
@@ -1427,6 +1533,22 @@ void CoreDataStore::keepDbFilesAside()
     keepNewestDamagedStores();
 }
 
+std::optional<std::string> CoreDataStore::damagedCopyOf(const fs::path& store, const fs::path& log) const
+{
+    const fs::path main = persistentStoreURL()[0];
+    const std::string prefix = main.filename().string() + kDamagedSuffix;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(main.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm")
+            && RegularFile::kindAt(entry.path()) == RegularFile::Kind::File && sameBytes(store, entry.path())
+            && sameBytes(log, entry.path().string() + "-wal")) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
 bool CoreDataStore::isStillInFolder(const std::string& name) const
 {
     std::error_code error;
@@ -1435,35 +1557,7 @@ bool CoreDataStore::isStillInFolder(const std::string& name) const
 
 std::string CoreDataStore::damagedStamp(const fs::path& main, const std::string& suffix)
 {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char date[32];
-    std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &parts);
-    const std::string stamp = suffix + date;
-    // Later stores of the same second are numbered after every copy of that
-    // second, so names sort in the order the stores were set aside.
-    const std::string prefix = main.filename().string() + stamp;
-    int last = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(main.parent_path(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0) {
-            continue;
-        }
-        const std::string rest = name.substr(prefix.size());
-        int number = 1;
-        if (rest.size() >= 5 && rest[0] == '.') {
-            number = std::atoi(rest.c_str() + 1);
-        }
-        last = std::max(last, number);
-    }
-    if (last == 0) {
-        return stamp;
-    }
-    char sequence[16];
-    std::snprintf(sequence, sizeof sequence, ".%04d", last + 1);
-    return stamp + sequence;
+    return suffix + SetAsideOrder::nextStamp(main.parent_path(), {main.filename().string() + suffix});
 }
 
 void CoreDataStore::keepNewestDamagedStores()

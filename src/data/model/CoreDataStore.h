@@ -56,14 +56,15 @@ public:
         "A file that did not belong to the learners' saved data was found beside it. It was moved away, so the "
         "learners and their answers are safe; what was played after Numblewick was last closed may be missing. "
         "It was kept in the game's data folder as:\n";
-    // A damaged store is renamed to its name plus this and the date; which
-    // of them are kept is DamagedStoreCopies' rule: the last copy holding a
-    // learner is never removed.
+    // A damaged store is renamed to its name plus this, the number that
+    // orders it and the date (SetAsideOrder); which of them are kept is
+    // DamagedStoreCopies' rule: the last copy holding a learner is never
+    // removed.
     static constexpr const char* kDamagedSuffix = ".damaged-";
     // A copy of a newer game's model version met where a copy of ours
     // belongs (after a downgrade) is renamed to the store's name plus this,
-    // the version, "-" and the date, and kept for that game: never pruned,
-    // only replaced by a newer copy of the same version.
+    // the version, "-", a number and the date, and kept for that game: never
+    // pruned, only replaced by a newer copy of the same version.
     static constexpr const char* kNewerCopySuffix = ".newer-version-";
     // The last good copy of the store, written at each clean exit; put back
     // when the store is damaged. Only a store of ours ever goes over it, and
@@ -72,7 +73,8 @@ public:
     static constexpr const char* kLastGoodSuffix = ".last-good";
     // An older last good copy kept aside when a parent's removal of a
     // learner let a store holding less of that learner go over it: the
-    // store's name plus this and the date; the newest kOlderLastGoodKept stay.
+    // store's name plus this, a number and the date; the newest
+    // kOlderLastGoodKept (by their numbers, SetAsideOrder) stay.
     static constexpr const char* kOlderLastGoodSuffix = ".last-good.older-";
     static constexpr std::size_t kOlderLastGoodKept = 3;
     // An earlier game's list of the logins of the learners a parent removed
@@ -110,7 +112,7 @@ public:
     static constexpr const char* kLastGoodCopyFailedKey = "StoreLastGoodCopyFailed";
     static constexpr const char* kLastGoodCopyFailureToldKey = "StoreLastGoodCopyFailureTold";
     // A log that is not the store's own is renamed to the log's name plus
-    // this and the date.
+    // this, a number and the date (its index the same).
     static constexpr const char* kForeignLogSuffix = ".foreign-";
     static constexpr const char* kKeptLogSuffix = ".before-open";
     // Told once when the launch runs on an in-memory copy of the seed.
@@ -245,9 +247,13 @@ private:
     std::shared_ptr<PersistentStore> markInUse(const std::string& reason);
     // Releases context, model and store, leaving the files alone.
     void releaseFields();
-    // The damaged-name suffix (or another) for now, not yet taken beside
-    // `main`.
+    // The damaged-name suffix (or another) and what follows it in the next
+    // name of that family beside `main` (SetAsideOrder).
     static std::string damagedStamp(const std::filesystem::path& main, const std::string& suffix = kDamagedSuffix);
+    // The name of a damaged copy already holding `store` with `log` beside
+    // it (the same files, or the same bytes), when one is in the folder.
+    std::optional<std::string> damagedCopyOf(const std::filesystem::path& store,
+                                             const std::filesystem::path& log) const;
     // Whether a file the game set aside is still in the data folder.
     bool isStillInFolder(const std::string& name) const;
     void keepNewestDamagedStores();

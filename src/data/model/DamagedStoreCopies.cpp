@@ -13,6 +13,7 @@
 #include "configuration/StudentService.h"
 #include "data/model/GameLog.h"
 #include "data/model/QuorvaneModel.h"
+#include "data/model/SetAsideOrder.h"
 #include "data/model/Student.h"
 #include "data/settings/Session.h"
 #include "platform/foundation/FileLocations.h"
@@ -419,8 +420,8 @@ std::vector<std::string> DamagedStoreCopies::prune(const fs::path& folder, const
     if (names.size() <= kNewestKept) {
         return removed;
     }
-    // Dates sort as text, and a same-second copy's ".NNNN" after its first.
-    std::sort(names.begin(), names.end());
+    // Oldest first by the numbers the names carry, never by their dates.
+    SetAsideOrder::sortOldestFirst(names, prefix);
     std::vector<fs::path> readable = stores;
     for (const std::string& name : names) {
         readable.push_back(folder / name);

@@ -7,9 +7,10 @@
 // plus answers). A copy holding none (a seed, random bytes, a file that
 // never opened as a store of ours) is worth nothing, however large.
 //
-// The newest kNewestKept copies stay, and an older copy too when it alone
-// holds some learner, or when it holds more learner rows than one of the
-// newest. Beyond kMostKept copies, those worth least go (holding nothing
+// Which copy is newer is told by the number its name carries
+// (SetAsideOrder), never by a date. The newest kNewestKept copies stay, and
+// an older copy too when it alone holds some learner, or when it holds more
+// learner rows than one of the newest. Beyond kMostKept copies, those worth least go (holding nothing
 // first, then the fewest rows, the older first), but never a copy that
 // alone holds some learner: only a parent removes the last copy of a
 // learner, so the folder holds more than kMostKept copies only while each

@@ -56,7 +56,8 @@ bool StoreFileCopy::finish(const fs::path& partial, const fs::path& target, std:
     return false;
 }
 
-bool StoreFileCopy::write(SqliteDatabase& source, const fs::path& target, std::string* error)
+bool StoreFileCopy::write(SqliteDatabase& source, const fs::path& target, std::string* error,
+                          const BeforeRename& beforeRename)
 {
     const fs::path partial = target.string() + kPartialSuffix;
     std::error_code failure;
@@ -66,13 +67,14 @@ bool StoreFileCopy::write(SqliteDatabase& source, const fs::path& target, std::s
         fs::remove(partial, failure);
         return false;
     }
-    return finish(partial, target, error);
+    return finish(partial, target, error, beforeRename);
 }
 
-bool StoreFileCopy::write(const fs::path& source, const fs::path& target, std::string* error)
+bool StoreFileCopy::write(const fs::path& source, const fs::path& target, std::string* error,
+                          const BeforeRename& beforeRename)
 {
     auto database = SqliteDatabase::open(source, SqliteDatabase::OpenMode::ReadOnly, error);
-    return database && write(*database, target, error);
+    return database && write(*database, target, error, beforeRename);
 }
 
 bool StoreFileCopy::copyBytes(const fs::path& source, const fs::path& target, std::string* error,

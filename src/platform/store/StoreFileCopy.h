@@ -20,16 +20,17 @@ public:
     // Suffix of the copy while it is being written; a leftover one is stale.
     static constexpr const char* kPartialSuffix = ".partial";
 
-    // Writes a snapshot of the open database to `target`, replacing it only
-    // once the new copy is complete and on the disk.
-    static bool write(SqliteDatabase& source, const std::filesystem::path& target, std::string* error = nullptr);
-    // The same for a file, opened read-only (nothing of it is changed).
-    static bool write(const std::filesystem::path& source, const std::filesystem::path& target,
-                      std::string* error = nullptr);
     // Called with the whole copy before it goes into place (to migrate it,
     // or clear what must not outlive the file it replaces); false stops the
     // copy, which is then removed and the target left as it is.
     using BeforeRename = std::function<bool(const std::filesystem::path& partial, std::string* error)>;
+    // Writes a snapshot of the open database to `target`, replacing it only
+    // once the new copy is complete and on the disk.
+    static bool write(SqliteDatabase& source, const std::filesystem::path& target, std::string* error = nullptr,
+                      const BeforeRename& beforeRename = {});
+    // The same for a file, opened read-only (nothing of it is changed).
+    static bool write(const std::filesystem::path& source, const std::filesystem::path& target,
+                      std::string* error = nullptr, const BeforeRename& beforeRename = {});
     // Copies the bytes of a regular file to `target` the same way (no
     // database needed: the seed, a kept copy being put back). The copy is
     // made afresh: whatever stands at its name, a link included, is never
