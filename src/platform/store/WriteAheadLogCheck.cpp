@@ -576,19 +576,18 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
     // an older file put at the store's name after a kill (a backup tool)
     // would take the log's pages in among its own.
     const bool vouched = recordNamesIt || isIndexed(store, salts);
-    const auto startedElsewhere = [&](const std::string& base) {
+    if (recordNamesIt && recorded->base) {
+        // A file that cannot be read alone is left to the open, which sets
+        // a damaged store aside with its log.
+        const auto alone = identityAloneOf(store);
+        if (!alone || !startedOnAnotherState(*alone, *recorded->base, salts)) {
+            return Verdict::Belongs;
+        }
         if (startedOn) {
-            *startedOn = base;
+            *startedOn = *recorded->base;
         }
         setReason(reason, kAnotherState);
         return Verdict::Foreign;
-    };
-    if (recordNamesIt && recorded->base) {
-        const auto alone = identityAloneOf(store);
-        // A file that cannot be read alone is left to the open, which sets
-        // a damaged store aside with its log.
-        return alone && startedOnAnotherState(*alone, *recorded->base, salts) ? startedElsewhere(*recorded->base)
-                                                                              : Verdict::Belongs;
     }
     // A record naming another log is not enough to set this one aside: the
     // record may be an older one put back (a restore, a sync) while the log
