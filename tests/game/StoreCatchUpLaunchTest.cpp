@@ -24,10 +24,10 @@ namespace store_catch_up {
 namespace {
 
 namespace fs = std::filesystem;
-using flows::GameRun;
 using flows::answersIn;
 using flows::executeOnFile;
 using flows::fileText;
+using flows::GameRun;
 using flows::kStoreFileName;
 using flows::queryFile;
 using flows::runGame;

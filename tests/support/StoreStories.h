@@ -67,14 +67,9 @@ inline GameRun launchStore(const std::filesystem::path& data, std::vector<std::s
 
 inline std::vector<std::string> practiceRoundArguments(const std::string& seed, const std::string& seconds)
 {
-    return {"--seed",
-            seed,
-            "--screen",
-            "VortleScene",
-            "--taps",
-            std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps",
-            "--seconds",
-            seconds};
+    return {"--seed",      seed,     "--screen",
+            "VortleScene", "--taps", std::string(QUORVANE_TEST_FIXTURES) + "/board/practice.taps",
+            "--seconds",   seconds};
 }
 
 // A practice round to its clean exit; each seed gives other answers.
@@ -89,8 +84,7 @@ inline GameRun playPracticeRound(const std::filesystem::path& data, const std::s
 
 // A query on what a running game has saved, read on a copy of its files in
 // `look` so nothing of this process touches the game's.
-inline StoreRows peekStore(const std::filesystem::path& data, const std::filesystem::path& look,
-                           const std::string& sql)
+inline StoreRows peekStore(const std::filesystem::path& data, const std::filesystem::path& look, const std::string& sql)
 {
     std::filesystem::create_directories(look);
     for (const char* suffix : {"", "-wal", "-shm"}) {
