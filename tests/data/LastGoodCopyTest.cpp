@@ -33,6 +33,7 @@
 #include "platform/store/ManagedObjectContext.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/SqliteStatement.h"
+#include "platform/store/WriteAheadLogCheck.h"
 #include "support/LogCapture.h"
 #include "support/StoreTestFixture.h"
 
@@ -236,6 +237,69 @@ protected:
         AlertCenter::defaultCenter().resetForTesting();
         UserDefaults::resetStandardForTesting();
         clearDocuments();
+    }
+
+    // Answers of her play saved by the running game, `count` from `from`.
+    static void addAnswers(int from, int count)
+    {
+        std::string sql = "BEGIN;";
+        for (int i = from; i < from + count; ++i) {
+            sql += "INSERT INTO GameLog (entityId, gamePlaySkill, equation) VALUES (" + std::to_string(i) + ", 1, '"
+                + std::to_string(i) + "+2');";
+        }
+        std::string error;
+        ASSERT_TRUE(CoreDataStore::defaultStore().persistentStoreCoordinator(false)->database().execute(sql + "COMMIT;",
+                                                                                                        &error))
+            << error;
+    }
+
+    // Her store to a clean exit (the file kept as the older one), 200
+    // answers more to a clean exit (the last good copy), then 50 more in a
+    // start that is killed; a tool then puts the older file at the store's
+    // name and leaves the log, its index and its record beside it. The
+    // folder is kept in `harmed`.
+    void killRoundThenPutAnOlderFileBack(const fs::path& harmed)
+    {
+        buildLearnerStore(storePath(), kLearner);
+        startStore();
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        CoreDataStore::resetDefaultStoreForTesting();
+        const std::string older = readBytes(storePath());
+        startStore();
+        addAnswers(1000, 200);
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        restartStore();
+        addAnswers(2000, 50);
+        // The files as they are while the game writes.
+        std::vector<std::pair<fs::path, std::string>> atKill;
+        for (const fs::path& file :
+             {storePath(), fs::path(storePath().string() + "-wal"), fs::path(storePath().string() + "-shm"),
+              documentsDirectory() / ".quorvane-model.sqlite-wal.owner"}) {
+            atKill.emplace_back(file, readBytes(file));
+        }
+        CoreDataStore::resetDefaultStoreForTesting();
+        for (const auto& [file, bytes] : atKill) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        }
+        std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << older;
+        fs::copy(documentsDirectory(), harmed, fs::copy_options::recursive);
+    }
+
+    // A new process on the folder kept in `harmed`.
+    void startOverOn(const fs::path& harmed) const
+    {
+        startOver();
+        fs::copy(harmed, documentsDirectory(), fs::copy_options::recursive);
+    }
+
+    bool anyLogSetAside() const
+    {
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            if (entry.path().filename().string().find("-wal.foreign-") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -1053,6 +1117,133 @@ TEST_F(LastGoodCopyTest, AStoreBehindACopyThatCannotBePutBackStaysAsItWasFound)
     EXPECT_EQ(answersIn(lastGood()), kAnswers);
     restartStore();
     EXPECT_EQ(answersIn(storePath()), kAnswers) << "the next start puts it back";
+}
+
+// A round killed with its answers in the log; then a tool puts an older
+// store file at the store's name and leaves the log beside it. The log was
+// started on the state the last clean exit left, which the last good copy
+// holds: the start puts back the copy with the log. A start after a kill at
+// any step of that, or after one that found no room for it, ends the same.
+TEST_F(LastGoodCopyTest, AStartAfterAKillAtAnyStepPutsBackTheCopyWithTheLogAlike)
+{
+    const fs::path harmed = environment().rootDirectory() / "harmed";
+    killRoundThenPutAnOlderFileBack(harmed);
+    constexpr std::int64_t kAll = kAnswers + 200 + 50;
+    const fs::path withLog = documentsDirectory() / ".quorvane-model.sqlite.with-log";
+    struct Step {
+        const char* name;
+        std::function<void()> killedAfter;
+        bool noRoom = false;
+    };
+    const std::vector<Step> steps = {
+        {"before anything", [] {}},
+        {"while the copy with the log was made",
+         [&] {
+             std::ofstream(withLog) << "half";
+             std::ofstream(withLog.string() + "-wal") << "half";
+         }},
+        {"once the store as found was kept aside, while the copy went in",
+         [&] {
+             fs::create_hard_link(storePath(), storePath().string() + ".damaged-20260101-000000");
+             fs::copy_file(lastGood(), storePath().string() + ".partial");
+             fs::resize_file(storePath().string() + ".partial", fs::file_size(lastGood()) / 2);
+         }},
+        {"once the copy with the log went in, its log and index still beside it",
+         [&] {
+             fs::create_hard_link(storePath(), storePath().string() + ".damaged-20260101-000000");
+             std::string reason;
+             ASSERT_EQ(WriteAheadLogCheck::applyToCopy(storePath(), lastGood(), withLog, &reason),
+                       WriteAheadLogCheck::Verdict::Belongs)
+                 << reason;
+             fs::rename(withLog, storePath());
+         }},
+        {"with no room for the copy with the log", [] {}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        startOverOn(harmed);
+        ASSERT_EQ(answersIn(storePath()), kAnswers);
+        step.killedAfter();
+        if (step.noRoom) {
+            DiskSpace::setWriteFaultForTesting(
+                [](const fs::path& path) { return path.string().ends_with(".partial") ? ENOSPC : 0; });
+            restartStore();
+            EXPECT_TRUE(CoreDataStore::defaultStore().isRunningInMemory());
+            EXPECT_EQ(answersIn(storePath()), kAnswers) << "the store is left for the next start";
+            EXPECT_TRUE(fs::exists(storePath().string() + "-wal")) << "the log stays beside it";
+            DiskSpace::resetForTesting();
+        }
+        for (int start = 0; start < 2; ++start) {
+            restartStore();
+            EXPECT_FALSE(CoreDataStore::defaultStore().isRunningInMemory());
+            EXPECT_EQ(answersIn(storePath()), kAll);
+            EXPECT_EQ(holders(kLearner).front(), "damaged") << "the store as found is kept aside";
+        }
+        EXPECT_FALSE(anyLogSetAside());
+        for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_NE(name, withLog.filename().string());
+            EXPECT_FALSE(name.ends_with(".partial")) << name;
+        }
+    }
+}
+
+// The log of a killed round follows the last good copy; the copy with the
+// log goes in only when the store found at the store's name is behind it:
+// it holds less of it, and nothing of its own beyond it that the copy
+// alone would not replace as well.
+TEST_F(LastGoodCopyTest, TheCopyWithTheLogGoesInOnlyOverAStoreBehindIt)
+{
+    const fs::path harmed = environment().rootDirectory() / "harmed";
+    killRoundThenPutAnOlderFileBack(harmed);
+    const fs::path log = storePath().string() + "-wal";
+    // A store file played to a clean exit on the folder as `prepare` leaves it.
+    const auto playedOn = [&](const std::function<void()>& prepare, int from, int count) {
+        startOverOn(harmed);
+        prepare();
+        restartStore();
+        addAnswers(from, count);
+        CoreDataStore::resetDefaultStoreForTesting();
+        return readBytes(storePath());
+    };
+    const auto copyAlone = [&] {
+        fs::copy_file(lastGood(), storePath(), fs::copy_options::overwrite_existing);
+        removeLogs(storePath());
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> store;
+        std::int64_t answers;
+        bool logSetAside;
+    };
+    const std::vector<Case> cases = {
+        {"an older file", [&] { return readBytes(harmed / storePath().filename()); }, kAnswers + 250, false},
+        {"a store holding all of the copy with the log, and more", [&] { return playedOn([] {}, 3000, 10); },
+         kAnswers + 260, true},
+        {"the copy gone its own way", [&] { return playedOn(copyAlone, 3000, 30); }, kAnswers + 230, true},
+        {"the copy gone its own way, without some of the copy",
+         [&] {
+             playedOn(copyAlone, 3000, 30);
+             // Lost afterwards by another program's doing.
+             std::string error;
+             auto database = SqliteDatabase::open(storePath(), SqliteDatabase::OpenMode::ReadWrite, &error);
+             EXPECT_TRUE(database && database->execute("DELETE FROM GameLog WHERE entityId < 10", &error)) << error;
+             database.reset();
+             return readBytes(storePath());
+         },
+         kAnswers + 250, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string found = c.store();
+        startOverOn(harmed);
+        std::ofstream(storePath(), std::ios::binary | std::ios::trunc) << found;
+        ASSERT_TRUE(fs::exists(log));
+        restartStore();
+        EXPECT_EQ(answersIn(storePath()), c.answers);
+        EXPECT_EQ(anyLogSetAside(), c.logSetAside);
+        EXPECT_EQ(damagedCopies(), c.logSetAside ? 0u : 1u) << "the store as found is kept aside when replaced";
+    }
 }
 
 // Copies cut short beside a healthy store are judged once, as damaged

@@ -361,6 +361,42 @@ public:
         };
         return {data, answers, learners, answers.size(), removal.log, boKept};
     }
+
+    // Rounds to clean exits (the store file copied after the first), then a
+    // round killed once its answers are saved; a backup tool puts the copy
+    // back at the store's name and leaves the round's log beside it, and
+    // SQLite's index of it when `withIndex`. The log was started on what the
+    // last clean exit left, which the last good copy holds. Many rounds'
+    // answers were saved after the copy (put in as another program would,
+    // for speed): the log holds few of the pages its file had grown to.
+    static Outcome anOlderFileBesideAKilledRoundsLog(StoreByContentLaunchTest& test, bool withIndex)
+    {
+        const fs::path data = test.folder(withIndex ? "older-with-index" : "older-without-index");
+        flows::playPracticeRound(data, "7");
+        const fs::path older = test.scratch(data.filename().string() + ".sqlite");
+        fs::copy_file(storeOf(data), older);
+        std::string inserts = "BEGIN;";
+        for (int i = 0; i < 12000; ++i) {
+            inserts += "INSERT INTO GameLog (entityId, equation, result, duration) VALUES ("
+                + std::to_string(100000 + i) + ", '" + std::to_string(i % 97) + "+" + std::to_string(i % 89) + "', 1, "
+                + std::to_string(i) + ");";
+        }
+        flows::executeOnFile(storeOf(data), inserts + "COMMIT;");
+        flows::playPracticeRound(data, "8");
+        const fs::path look = test.scratch("peek-" + data.filename().string());
+        flows::killRoundOnceSaved(data, look, "9");
+        // What the folder held at the kill, read on a copy of its files.
+        flows::peekStore(data, look, "SELECT 1");
+        const Rows answers = answersIn(storeOf(look));
+        EXPECT_GT(answers.size(), answersIn(storeOf(data).string() + ".last-good").size())
+            << "the killed round saved answers";
+        fs::copy_file(older, storeOf(data), fs::copy_options::overwrite_existing);
+        if (!withIndex) {
+            fs::remove(storeOf(data).string() + "-shm");
+        }
+        const flows::GameRun start = flows::launchStore(data);
+        return {data, answers, learnersIn(storeOf(look)), answersIn(older).size(), start.log};
+    }
 };
 
 // Mia plays and Bo has answers; the sibling apps' list removes Mia, and the
@@ -477,6 +513,16 @@ const std::vector<Story>& stories()
         {"a clock set back, a kill", &StoreByContentLaunchTest::aClockSetBackAKill, "the old file is kept as"},
         {"a clock set back, a removal", &StoreByContentLaunchTest::aClockSetBackARemoval,
          "A parent removed a learner since the last good copy"},
+        {"an older file beside a killed round's log and its index",
+         [](StoreByContentLaunchTest& test) {
+             return StoreByContentLaunchTest::anOlderFileBesideAKilledRoundsLog(test, true);
+         },
+         "with its log applied"},
+        {"an older file beside a killed round's log without its index",
+         [](StoreByContentLaunchTest& test) {
+             return StoreByContentLaunchTest::anOlderFileBesideAKilledRoundsLog(test, false);
+         },
+         "with its log applied"},
     };
     return table;
 }

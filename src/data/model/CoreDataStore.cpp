@@ -78,20 +78,27 @@ constexpr const char* kCopyWrittenTable = "CopyWritten";
 // transaction. A copy that cannot take it still goes into place (its date
 // is then its file's time), unless the write left part of itself in a log
 // or journal beside the copy, which the rename would leave behind.
-bool recordMomentWritten(const fs::path& partial, std::string* error)
+bool recordMoment(SqliteDatabase& database, std::string* error)
 {
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
+    if (database.execute(std::string("BEGIN; CREATE TABLE IF NOT EXISTS \"") + kCopyWrittenTable
+                             + "\" (pk INTEGER PRIMARY KEY CHECK (pk = 1), writtenAt INTEGER NOT NULL); "
+                               "INSERT OR REPLACE INTO \""
+                             + kCopyWrittenTable + "\" (pk, writtenAt) VALUES (1, " + std::to_string(now) + "); COMMIT",
+                         error)) {
+        return true;
+    }
+    database.execute("ROLLBACK");
+    return false;
+}
+
+bool recordMomentWritten(const fs::path& partial, std::string* error)
+{
     std::string why;
     auto database = SqliteDatabase::open(partial, SqliteDatabase::OpenMode::ReadWrite, &why);
-    if (!database
-        || !database->execute(std::string("BEGIN; CREATE TABLE IF NOT EXISTS \"") + kCopyWrittenTable
-                                  + "\" (pk INTEGER PRIMARY KEY CHECK (pk = 1), writtenAt INTEGER NOT NULL); "
-                                    "INSERT OR REPLACE INTO \""
-                                  + kCopyWrittenTable + "\" (pk, writtenAt) VALUES (1, " + std::to_string(now)
-                                  + "); COMMIT",
-                              &why)) {
+    if (!database || !recordMoment(*database, &why)) {
         spdlog::warn("The copy {} does not record when it was written ({}): its file's time stands for it",
                      partial.string(), why);
     }
@@ -471,6 +478,9 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
     setScratchCopiesAside();
 
     setForeignLogAside();
+    if (copyWaitingForRoom) {
+        return runOnCopyWaitingForRoom();
+    }
     if (fileProtected) {
         return runInMemory(kUnavailableStoreMessage, "a log beside it that is not its own could not be set aside");
     }
@@ -952,7 +962,14 @@ bool CoreDataStore::keepLastGoodCopy()
             keepOlderLastGoodCopy(copy);
         }
     }
-    const bool kept = StoreFileCopy::write(coordinator->database(), copy, &error, recordMomentWritten);
+    // The moment goes into the store before the copy is taken, so the copy
+    // stays page for page the state the next log is started on (a killed
+    // round's log may have to be applied to it).
+    if (std::string why; !recordMoment(coordinator->database(), &why)) {
+        spdlog::warn("The last good copy {} does not record when it was written ({}): its file's time stands for it",
+                     copy.string(), why);
+    }
+    const bool kept = StoreFileCopy::write(coordinator->database(), copy, &error);
     if (kept) {
         spdlog::info("The store is kept as its last good copy {}", copy.string());
     } else {
@@ -1338,11 +1355,13 @@ void CoreDataStore::setForeignLogAside()
     logChecked = true;
     const auto locations = persistentStoreURL();
     std::string reason;
-    const auto verdict = WriteAheadLogCheck::check(locations[0], locations[0].parent_path(), &reason);
+    std::string startedOn;
+    const auto verdict = WriteAheadLogCheck::check(locations[0], locations[0].parent_path(), &reason, &startedOn);
     if (verdict == WriteAheadLogCheck::Verdict::Undecided) {
         spdlog::warn("The store's log {} could not be judged: {}", locations[2].string(), reason);
     }
-    if (verdict != WriteAheadLogCheck::Verdict::Foreign) {
+    if (verdict != WriteAheadLogCheck::Verdict::Foreign
+        || (!startedOn.empty() && putBackCopyWithLog(startedOn, reason))) {
         return;
     }
     // One number for the log and its index, after those of both kinds.
@@ -1388,6 +1407,102 @@ void CoreDataStore::setForeignLogAside()
                   removed.empty() ? "" : "; older foreign logs are removed: " + removed);
     AlertCenter::defaultCenter().showAlert(
         {kForeignLogAlertTitle, std::string(kForeignLogAlertText) + name, {kResetAlertButton}});
+}
+
+bool CoreDataStore::putBackCopyWithLog(const std::string& startedOn, std::string& reason)
+{
+    // A clean exit writes the last good copy from the file the next log is
+    // started on: a log started on the copy's state, found beside another
+    // file (an older one put back after a kill), follows the copy.
+    const auto locations = persistentStoreURL();
+    const fs::path copy = lastGoodCopyPath();
+    if (RegularFile::kindAt(copy) != RegularFile::Kind::File || WriteAheadLogCheck::tokenOf(copy) != startedOn) {
+        return false;
+    }
+    const fs::path withLog = locations[0].parent_path() / ("." + locations[0].filename().string() + kWithLogSuffix);
+    const auto removeWithLog = [&] {
+        std::error_code error;
+        fs::remove(withLog, error);
+    };
+    std::string why;
+    const auto applied = WriteAheadLogCheck::applyToCopy(locations[0], copy, withLog, &why);
+    if (applied == WriteAheadLogCheck::Verdict::Undecided && DiskSpace::isFull()) {
+        // The log stays where it is until a start with room makes the copy
+        // with it: set aside now, its answers would be out of the game.
+        spdlog::error("The log {} follows the last good copy {}, which could not be copied with it: {}",
+                      locations[2].string(), copy.string(), why);
+        copyWaitingForRoom = copy;
+        fileProtected = true;
+        return true;
+    }
+    std::string notOurs;
+    if (applied != WriteAheadLogCheck::Verdict::Belongs
+        || !PersistentStore::storeVersionAt(withLog, ourModel, &notOurs)) {
+        removeWithLog();
+        reason += "; it was started on the state of the last good copy, but " + (notOurs.empty() ? why : notOurs);
+        return false;
+    }
+    // What each holds, by answer and learner; a learner a parent removed
+    // (recorded in the file that lacks it) is not missed.
+    std::string error;
+    const auto lacks = [&](SqliteDatabase& store, const fs::path& other) {
+        const auto removed = LearnerRemovals::since(store, other, &error);
+        return removed ? LearnerTally::missingFrom(store, other, *removed, &error) : std::nullopt;
+    };
+    std::string keptBecause;
+    {
+        auto found = PersistentStore::storeVersionAt(locations[0], ourModel, &error)
+            ? SqliteDatabase::open(locations[0], SqliteDatabase::OpenMode::Immutable, &error)
+            : nullptr;
+        auto followed = SqliteDatabase::open(withLog, SqliteDatabase::OpenMode::Immutable, &error);
+        const auto foundLacks = found && followed ? lacks(*found, withLog) : std::nullopt;
+        if (!foundLacks) {
+            keptBecause = "the store as found could not be compared with the copy with the log (" + error + ")";
+        } else if (foundLacks->empty()) {
+            keptBecause = "the store as found holds everything of the copy with the log";
+        } else if (const auto followedLacks = lacks(*followed, locations[0]);
+                   !followedLacks || !followedLacks->empty()) {
+            // Neither holds all of the other: the store went its own way
+            // from the copy, unless it lacks some of the copy too (then the
+            // copy would be put back all the same).
+            if (const auto behind = lacks(*found, copy); behind && behind->empty()) {
+                keptBecause = "the store as found holds answers the copy with the log lacks, and all of the copy";
+            }
+        }
+    }
+    if (!keptBecause.empty()) {
+        removeWithLog();
+        reason += "; it was started on the state of the last good copy, but " + keptBecause;
+        return false;
+    }
+    // The store as found, its index and its log stay at their names until
+    // the copy with the log goes over them: a kill before then leaves the
+    // same choice to the next start.
+    const std::size_t answers = StoreFileCopy::rowCount(withLog, GameLog::kEntityName).value_or(0);
+    keepDbFilesAside();
+    if (!StoreFileCopy::copyBytes(withLog, locations[0], &error)) {
+        removeWithLog();
+        if (DiskSpace::isFull()) {
+            spdlog::error("The last good copy {} with the log {} could not be put in place of the store: {}",
+                          copy.string(), locations[2].string(), error);
+            copyWaitingForRoom = copy;
+            fileProtected = true;
+            return true;
+        }
+        reason += "; it was started on the state of the last good copy, but the copy with it could not be put in "
+                  "place: "
+            + error;
+        return false;
+    }
+    removeWithLog();
+    // Its frames are in the file now.
+    removeSideFiles();
+    spdlog::error("The store {} is older than the state its log {} was started on, that of its last good copy {}: "
+                  "the copy with its log applied ({} answers) is put back, and the store as it was found is kept "
+                  "aside",
+                  locations[0].string(), locations[2].string(), copy.filename().string(), answers);
+    tellReplaced(RefreshCause::Behind, "older than the state its log follows", copyDateText(copy));
+    return true;
 }
 
 void CoreDataStore::setAsideWhatIsNotAFile()

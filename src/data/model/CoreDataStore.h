@@ -115,6 +115,9 @@ public:
     // this, a number and the date (its index the same).
     static constexpr const char* kForeignLogSuffix = ".foreign-";
     static constexpr const char* kKeptLogSuffix = ".before-open";
+    // The last good copy with a log applied that was started on its state,
+    // made under the store's hidden name plus this before it is put back.
+    static constexpr const char* kWithLogSuffix = ".with-log";
     // Told once when the launch runs on an in-memory copy of the seed.
     static constexpr const char* kInMemoryAlertTitle = "Playing without saving";
     static constexpr const char* kNewerStoreMessage =
@@ -265,6 +268,12 @@ private:
     // Sets a write-ahead log beside the store aside when it is not the
     // store's own; once a launch, before any write open.
     void setForeignLogAside();
+    // A log of the game's started on another state than the store's
+    // (`startedOn`): when that is the last good copy's, the copy with the
+    // log applied is put back when it holds more than the store as found
+    // (kept aside), told as a store behind its copy; or it waits for a start
+    // with room. False when the log is foreign after all (`reason` adds why).
+    bool putBackCopyWithLog(const std::string& startedOn, std::string& reason);
     // Sets aside a link, FIFO, socket or device at a name of a file the game
     // or SQLite keeps beside the store (they would be followed or waited on
     // for ever); once a launch, before anything reads or opens the store. A

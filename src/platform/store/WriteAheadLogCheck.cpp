@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/foundation/BigEndian.h"
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/RegularFile.h"
 #include "platform/store/SqliteDatabase.h"
 #include "platform/store/StoreFileCopy.h"
@@ -37,12 +38,16 @@ constexpr std::size_t kFrameHeaderSize = 24;
 // frame's two checksums, the salts, and a checksum of the fields before it.
 constexpr std::size_t kIndexHeaderSize = 48;
 constexpr std::uint32_t kIndexVersion = 3007000;
-// The record: a tag, the salts, and a checksum of both, so a record another
-// program altered is told from one the game wrote. Records of earlier games
-// are the bare salts.
+// The record: a tag, the salts, the token of the state the log was started
+// on (its length in a byte, then the text), and a checksum of all of it, so
+// a record another program altered is told from one the game wrote.
+// Records of earlier games have no base (a tag of their own, the salts and
+// the checksum) or are the bare salts.
 constexpr char kRecordTag[] = "QVWL";
+constexpr char kBasedRecordTag[] = "QVWB";
 constexpr std::size_t kRecordTagSize = 4;
 constexpr std::size_t kRecordSize = kRecordTagSize + kSaltsSize + 4;
+constexpr std::size_t kMaxBaseSize = 255;
 constexpr char kMarkTag[] = "QVMK";
 // The store's identity: random bytes the game writes once into a table of
 // its own, so that two stores grown from the same seed tell their logs apart.
@@ -199,6 +204,25 @@ std::optional<StoreIdentity> identityOf(SqliteDatabase& database)
     return row;
 }
 
+// The row of the file alone, read in place, immutable: SQLite then neither
+// looks at the log nor writes anything beside the file.
+std::optional<StoreIdentity> identityAloneOf(const fs::path& file)
+{
+    auto database = SqliteDatabase::open(file, SqliteDatabase::OpenMode::Immutable);
+    return database ? identityOf(*database) : std::nullopt;
+}
+
+// Whether a log started on `base` follows another state than the one the
+// file alone holds. A file holding the log's own token is a checkpoint cut
+// short, which copied the log's first frames in; a row without tokens (an
+// earlier game's) names no state.
+bool startedOnAnotherState(const StoreIdentity& alone, const std::string& base, const std::string& salts)
+{
+    return !base.empty() && !alone.token.empty() && base != alone.token && alone.token != hexOf(salts);
+}
+
+constexpr char kAnotherState[] = "it was started on another state of the store";
+
 std::optional<std::int32_t> applicationId(SqliteDatabase& database)
 {
     SqliteStatement statement = database.prepare("PRAGMA application_id");
@@ -279,9 +303,16 @@ bool WriteAheadLogCheck::isIndexed(const fs::path& store, const std::string& sal
         && BigEndian::read32(frame.data() + 20) == index->frameChecksum[1];
 }
 
-bool WriteAheadLogCheck::writeRecord(const fs::path& store, const std::string& salts)
+bool WriteAheadLogCheck::writeRecord(const fs::path& store, const std::string& salts, const std::string& base)
 {
-    std::string record = std::string(kRecordTag, kRecordTagSize) + salts;
+    // Without a base (a store without tokens) the record has the earlier
+    // form: the log is then tried.
+    const bool based = !base.empty() && base.size() <= kMaxBaseSize;
+    std::string record = std::string(based ? kBasedRecordTag : kRecordTag, kRecordTagSize) + salts;
+    if (based) {
+        record.push_back(static_cast<char>(base.size()));
+        record += base;
+    }
     const std::uint32_t check = recordChecksum(record);
     for (int shift = 24; shift >= 0; shift -= 8) {
         record.push_back(static_cast<char>((check >> shift) & 0xff));
@@ -307,24 +338,34 @@ bool WriteAheadLogCheck::writeRecord(const fs::path& store, const std::string& s
     return !error;
 }
 
-std::optional<std::string> WriteAheadLogCheck::readRecord(const fs::path& store)
+std::optional<WriteAheadLogCheck::Record> WriteAheadLogCheck::readRecord(const fs::path& store)
 {
     std::ifstream in(ownerPath(store), std::ios::binary);
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes(kRecordSize + 1, '\0');
+    constexpr std::size_t kMostBytes = kRecordSize + 1 + kMaxBaseSize;
+    std::string bytes(kMostBytes + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (bytes.size() == kSaltsSize) {
-        return bytes;
+        return Record{bytes, std::nullopt};
     }
+    if (bytes.size() < kRecordSize) {
+        return std::nullopt;
+    }
+    const std::string_view body(bytes.data(), bytes.size() - 4);
+    if (recordChecksum(body) != BigEndian::read32(reinterpret_cast<const unsigned char*>(bytes.data()) + body.size())) {
+        return std::nullopt;
+    }
+    const std::string salts = bytes.substr(kRecordTagSize, kSaltsSize);
     if (bytes.size() == kRecordSize && bytes.compare(0, kRecordTagSize, kRecordTag) == 0) {
-        const std::string_view body(bytes.data(), kRecordTagSize + kSaltsSize);
-        if (recordChecksum(body)
-            == BigEndian::read32(reinterpret_cast<const unsigned char*>(bytes.data()) + body.size())) {
-            return bytes.substr(kRecordTagSize, kSaltsSize);
-        }
+        return Record{salts, std::nullopt};
+    }
+    const std::size_t baseAt = kRecordTagSize + kSaltsSize + 1;
+    if (bytes.size() > kRecordSize && bytes.compare(0, kRecordTagSize, kBasedRecordTag) == 0
+        && static_cast<unsigned char>(bytes[baseAt - 1]) == body.size() - baseAt && body.size() > baseAt) {
+        return Record{salts, std::string(body.substr(baseAt))};
     }
     return std::nullopt;
 }
@@ -338,8 +379,10 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
     // identity's row, so the log, applied, names its store, itself and the
     // state it follows. An empty log gets its header (and
     // so its salts) from a commit that sets the application id to what it
-    // is. Then the salts are recorded beside the store; a kill before that
-    // leaves a log that holds only the mark.
+    // is. Then the salts are recorded beside the store with the state the
+    // log was started on, so a log the record names is known to follow
+    // that state without a trial; a kill before that leaves a log that
+    // holds only the mark.
     //
     // The salts are read from the log's header, never from SQLite's index:
     // POSIX locks belong to a process and a file, so closing a descriptor of
@@ -348,6 +391,10 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
     // reset it under the game.
     struct Follower {
         std::string marked;
+        // The base the marked log was started on; empty when its mark names
+        // none.
+        std::string base;
+        // The salts and base recorded.
         std::string recorded;
         // The mark's own commits come back through the hook.
         bool marking = false;
@@ -383,13 +430,18 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
     SqliteDatabase* connection = &database;
     const std::string storeIdentity = identity ? identity->identity : "";
     const bool tokens = identity && identity->hasTokens;
-    const auto mark = [connection, storeIdentity, tokens, table](const std::string& salts) {
+    // The base the log was marked with (empty when the mark names none);
+    // nullopt when it could not be marked.
+    const auto mark = [connection, storeIdentity, tokens,
+                       table](const std::string& salts) -> std::optional<std::string> {
+        const auto unbased = [](bool marked) { return marked ? std::optional<std::string>("") : std::nullopt; };
         if (storeIdentity.empty()) {
-            return connection->execute("PRAGMA application_id = " + std::to_string(applicationIdMarkOf(salts)));
+            return unbased(
+                connection->execute("PRAGMA application_id = " + std::to_string(applicationIdMarkOf(salts))));
         }
         if (!tokens) {
-            return connection->execute("UPDATE " + table
-                                       + " SET logMark = " + std::to_string(markOf(storeIdentity, salts)));
+            return unbased(connection->execute("UPDATE " + table
+                                               + " SET logMark = " + std::to_string(markOf(storeIdentity, salts))));
         }
         // The state this log was started on is the one the row names now:
         // the log before it was copied whole into the file before this one
@@ -397,15 +449,17 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
         // the base it was marked with.
         const auto row = identityOf(*connection);
         if (!row) {
-            return false;
+            return std::nullopt;
         }
         const std::string token = hexOf(salts);
         const std::string base = row->token == token ? row->base : row->token;
         SqliteStatement update =
             connection->prepare("UPDATE " + table + " SET logMark = ?1, logToken = ?2, baseToken = ?3");
-        return update.isValid() && update.bindInteger(1, markOf(storeIdentity, salts, base))
-            && update.bindText(2, token) && (base.empty() ? update.bindNull(3) : update.bindText(3, base))
-            && update.execute();
+        if (update.isValid() && update.bindInteger(1, markOf(storeIdentity, salts, base)) && update.bindText(2, token)
+            && (base.empty() ? update.bindNull(3) : update.bindText(3, base)) && update.execute()) {
+            return base;
+        }
+        return std::nullopt;
     };
     const auto follow = [store, follower, connection, mark] {
         if (follower->marking) {
@@ -422,13 +476,16 @@ void WriteAheadLogCheck::recordOwnership(SqliteDatabase& database, const fs::pat
                 }
                 salts = saltsOf(log);
             }
-            if (salts && mark(*salts)) {
+            if (const auto base = salts ? mark(*salts) : std::nullopt) {
                 follower->marked = *salts;
+                follower->base = *base;
             }
             follower->marking = false;
         }
-        if (salts && *salts != follower->recorded && writeRecord(store, *salts)) {
-            follower->recorded = *salts;
+        // A log its mark does not name yet is recorded without a base.
+        const std::string base = salts && *salts == follower->marked ? follower->base : "";
+        if (salts && *salts + base != follower->recorded && writeRecord(store, *salts, base)) {
+            follower->recorded = *salts + base;
         }
     };
     follow();
@@ -490,7 +547,7 @@ std::uintmax_t WriteAheadLogCheck::maxLogBytes(const fs::path& store)
 }
 
 WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, const fs::path& workFolder,
-                                                      std::string* reason)
+                                                      std::string* reason, std::string* startedOn)
 {
     const fs::path log = logPath(store);
     std::error_code error;
@@ -512,21 +569,39 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
         return Verdict::Foreign;
     }
     const std::string salts = saltsOf(log).value_or("");
-    if (isIndexed(store, salts)) {
-        return Verdict::Belongs;
-    }
     const auto recorded = readRecord(store);
-    if (recorded && *recorded == salts) {
-        return Verdict::Belongs;
+    const bool recordNamesIt = recorded && recorded->salts == salts;
+    // The index and the record vouch that the game wrote this log to this
+    // store, which spares the trial, not that it was written on this file:
+    // an older file put at the store's name after a kill (a backup tool)
+    // would take the log's pages in among its own.
+    const bool vouched = recordNamesIt || isIndexed(store, salts);
+    if (recordNamesIt && recorded->base) {
+        // A file that cannot be read alone is left to the open, which sets
+        // a damaged store aside with its log.
+        const auto alone = identityAloneOf(store);
+        if (!alone || !startedOnAnotherState(*alone, *recorded->base, salts)) {
+            return Verdict::Belongs;
+        }
+        if (startedOn) {
+            *startedOn = *recorded->base;
+        }
+        setReason(reason, kAnotherState);
+        return Verdict::Foreign;
     }
     // A record naming another log is not enough to set this one aside: the
     // record may be an older one put back (a restore, a sync) while the log
     // is the game's own. The trial below decides, and then only a log whose
-    // frames carry its mark for this store is the store's.
+    // frames carry its mark for this store is the store's. A log vouched
+    // for is tried only for the state it was started on.
+    const bool otherRecord = recorded && !vouched;
     const std::string notRecorded = "its salts are not those of the log the game last wrote to this store";
     const auto undecided = [&](const std::string& why) {
-        setReason(reason, recorded ? notRecorded + ", and " + why : why);
-        return recorded ? Verdict::Foreign : Verdict::Undecided;
+        if (vouched) {
+            return Verdict::Belongs;
+        }
+        setReason(reason, otherRecord ? notRecorded + ", and " + why : why);
+        return otherRecord ? Verdict::Foreign : Verdict::Undecided;
     };
 
     // The file alone is read in place, immutable: SQLite then neither looks
@@ -557,7 +632,19 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
         auto database = SqliteDatabase::open(withLog, SqliteDatabase::OpenMode::ReadWrite, &failure);
         const auto pagesWithLog = database ? pageCount(*database) : std::nullopt;
         const auto identityWithLog = database ? identityOf(*database) : std::nullopt;
-        if (!database || !pagesWithLog) {
+        // The game's mark names the state the log was started on; an
+        // earlier game's names none. Told even when the log fails here for
+        // another cause: on a copy of the store in that state it may hold.
+        const std::string base = identityWithLog ? identityWithLog->base : "";
+        const bool markedWithBase = identityAlone && identityWithLog && !base.empty()
+            && identityWithLog->logMark == markOf(identityAlone->identity, salts, base);
+        const bool anotherState = markedWithBase && startedOnAnotherState(*identityAlone, base, salts);
+        if (anotherState && startedOn) {
+            *startedOn = base;
+        }
+        if (vouched) {
+            why = anotherState ? kAnotherState : "";
+        } else if (!database || !pagesWithLog) {
             why = "the store with the log cannot be read: " + (database ? database->errorMessage() : failure);
         } else if (!integrityCheckPasses(*database)) {
             why = "the log would damage the store";
@@ -569,36 +656,101 @@ WriteAheadLogCheck::Verdict WriteAheadLogCheck::check(const fs::path& store, con
             // Written by the game, but to another store: one grown from the
             // same seed passes every check above.
             why = "its frames carry another store's identity";
-        } else {
-            // The game's mark names the state the log was started on; an
-            // earlier game's names none.
-            const std::string base = identityWithLog ? identityWithLog->base : "";
-            const bool markedWithBase = identityAlone && !base.empty()
-                && identityWithLog->logMark == markOf(identityAlone->identity, salts, base);
-            const bool marked = identityAlone
-                ? markedWithBase || identityWithLog->logMark == markOf(identityAlone->identity, salts)
-                : applicationId(*database) == applicationIdMarkOf(salts);
-            if (markedWithBase && !identityAlone->token.empty() && base != identityAlone->token
-                && identityAlone->token != hexOf(salts)) {
-                // Copies of one folder share the identity: once this file
-                // has moved on, the log of another copy would undo its
-                // state. The file alone holding the log's own token is a
-                // checkpoint cut short, which copied the log's first
-                // frames in.
-                why = "it was started on another state of the store";
-            } else if (recorded && !marked) {
-                // Sound, but not marked by the game: another copy of the
-                // same store gone its own way.
-                why = "its frames do not carry its mark";
-            }
+        } else if (anotherState) {
+            // Copies of one folder share the identity: once this file has
+            // moved on, the log of another copy would undo its state.
+            why = kAnotherState;
+        } else if (otherRecord
+                   && !(identityAlone
+                            ? markedWithBase || identityWithLog->logMark == markOf(identityAlone->identity, salts)
+                            : applicationId(*database) == applicationIdMarkOf(salts))) {
+            // Sound, but not marked by the game: another copy of the same
+            // store gone its own way.
+            why = "its frames do not carry its mark";
         }
     }
     removeCopies(withLog);
     if (why.empty()) {
         return Verdict::Belongs;
     }
-    setReason(reason, recorded ? notRecorded + ", and " + why : why);
+    setReason(reason, otherRecord ? notRecorded + ", and " + why : why);
     return Verdict::Foreign;
+}
+
+WriteAheadLogCheck::Verdict WriteAheadLogCheck::applyToCopy(const fs::path& store, const fs::path& copy,
+                                                            const fs::path& result, std::string* reason)
+{
+    const fs::path log = logPath(store);
+    const auto salts = saltsOf(log);
+    if (!salts) {
+        setReason(reason, "there is no log beside the store");
+        return Verdict::NoLog;
+    }
+    std::optional<std::int64_t> pagesOfCopy;
+    std::optional<StoreIdentity> identityOfCopy;
+    {
+        auto database = SqliteDatabase::open(copy, SqliteDatabase::OpenMode::Immutable);
+        if (database) {
+            pagesOfCopy = pageCount(*database);
+            identityOfCopy = identityOf(*database);
+        }
+    }
+    if (!pagesOfCopy || !identityOfCopy || identityOfCopy->token.empty()) {
+        setReason(reason, "the copy names no state of the store");
+        return Verdict::Foreign;
+    }
+    // Only copies are written: the copy is read, never opened for writing.
+    std::string failure;
+    std::error_code error;
+    removeCopies(result);
+    if (!StoreFileCopy::copyBytes(copy, result, &failure)
+        || !StoreFileCopy::copyBytes(log, logPath(result), &failure)) {
+        removeCopies(result);
+        setReason(reason, failure);
+        return Verdict::Undecided;
+    }
+    std::string why;
+    bool written = false;
+    {
+        auto database = SqliteDatabase::open(result, SqliteDatabase::OpenMode::ReadWrite, &failure);
+        const auto pages = database ? pageCount(*database) : std::nullopt;
+        const auto row = database ? identityOf(*database) : std::nullopt;
+        if (!database || !pages) {
+            why = "the copy with the log cannot be read: " + (database ? database->errorMessage() : failure);
+        } else if (!integrityCheckPasses(*database)) {
+            why = "the log would damage the copy";
+        } else if (*pages < *pagesOfCopy) {
+            why = "the log would cut the copy from " + std::to_string(*pagesOfCopy) + " to " + std::to_string(*pages)
+                + " pages";
+        } else if (!row || row->identity != identityOfCopy->identity) {
+            why = "its frames carry another store's identity";
+        } else if (row->token != hexOf(*salts) || row->base != identityOfCopy->token
+                   || row->logMark != markOf(row->identity, *salts, row->base)) {
+            why = "it was not started on the state of the copy";
+        } else {
+            // One whole file: the log copied in and emptied, so the result
+            // needs nothing beside it.
+            written = database->execute("PRAGMA wal_checkpoint(TRUNCATE)", &failure);
+            if (!written && database->isDiskFull()) {
+                DiskSpace::reportFull(result, fs::file_size(log, error));
+            }
+        }
+    }
+    if (!why.empty() || !written) {
+        removeCopies(result);
+        setReason(reason, why.empty() ? failure : why);
+        return why.empty() ? Verdict::Undecided : Verdict::Foreign;
+    }
+    for (const char* suffix : SqliteDatabase::kSideFileSuffixes) {
+        fs::remove(result.string() + suffix, error);
+    }
+    return Verdict::Belongs;
+}
+
+std::string WriteAheadLogCheck::tokenOf(const fs::path& file)
+{
+    const auto row = identityAloneOf(file);
+    return row ? row->token : "";
 }
 
 } // namespace quorvane

@@ -9,35 +9,40 @@
 // the copies are written; the file, its log and its shared-memory file are
 // only read. Stateless.
 //
-// The log is the store's own, whatever else says, when SQLite's index of it
-// (the shared-memory file, which a kill or a failed close leaves in place)
-// names it: same salts, and the checksum of its last committed frame, which
-// chains over the header and every frame before it. Only the connections
-// writing that very log keep an index in step with it.
-//
 // Each store the game opens gets an identity once (random bytes in a table
 // of its own, in the file itself before any log holds it); copies and
 // restores of the store keep it, and two stores grown from the same seed
 // differ. The game marks each log it starts from inside, with its first
 // commits (a checksum of the identity, the log's salts and the state it was
-// started on, in the identity's row), then records the salts beside the
-// store, before the log holds anything else. The row names states by
-// tokens: the salts of the log that wrote it, and the token the row held
-// when that log began, its base. A log whose salts are the ones recorded
-// is the store's. Any other log is tried, and is foreign when its applied
-// frames carry another store's identity, even when it would leave a sound
-// store, and when its mark names a base that is not the file's token
-// (unless the file already holds the log's own, copied in by a checkpoint
-// cut short): copies of one folder share the identity, and the log of a
-// copy would undo what this file did since. With a record of another log,
-// the log is the store's only when its frames also carry its mark for this
-// store (the record was an older one put back by another program);
-// otherwise it is another copy of the same store gone its own way. A
-// record that is missing or fails its checksum (altered by another
-// program) says nothing: the trial alone decides. A row of an earlier game
-// has no tokens: its logs are judged without a base. A store of an earlier
-// game has no identity; its logs carry the store's application id set to a
-// checksum of their salts as their mark.
+// started on, in the identity's row), then records the salts and that
+// state beside the store, before the log holds anything else. The row names
+// states by tokens: the salts of the log that wrote it, and the token the
+// row held when that log began, its base.
+//
+// The game wrote the log to this store, whatever else says, when SQLite's
+// index of it (the shared-memory file, which a kill or a failed close
+// leaves in place) names it: same salts, and the checksum of its last
+// committed frame, which chains over the header and every frame before it
+// (only the connections writing that very log keep an index in step with
+// it); or when its salts are the ones recorded. That spares the trial, not
+// the state: the log is the store's only when its base is the file's token
+// (or the file holds the log's own, copied in by a checkpoint cut short),
+// since an older file put at the store's name after a kill would take the
+// log's pages in among its own. The record names the base; a log the index
+// alone names, or a record of an earlier game, is tried for it. Any other
+// log is tried, and is foreign when its applied frames carry another
+// store's identity, even when it would leave a sound store, and when its
+// mark names a base that is not the file's token (as above): copies of one
+// folder share the identity, and the log of a copy would undo what this
+// file did since. With a record of another log, the log is the store's
+// only when its frames also carry its mark for this store (the record was
+// an older one put back by another program); otherwise it is another copy
+// of the same store gone its own way. A record that is missing or fails its
+// checksum (altered by another program) says nothing: the trial alone
+// decides. A row of an earlier game has no tokens: its logs are judged
+// without a base. A store of an earlier game has no identity; its logs
+// carry the store's application id set to a checksum of their salts as
+// their mark.
 //
 // A log longer than any the game writes to the store (maxLogBytes) is
 // foreign without a trial: it is neither copied nor applied.
@@ -66,8 +71,23 @@ public:
     };
 
     // Judges the log beside `store`, trying it on a copy in `workFolder`.
+    // A log the game marked that was started on another state of the store
+    // than the file holds is foreign to the file; `startedOn` then gets the
+    // token of that state (a copy of the store in it may take the log).
     static Verdict check(const std::filesystem::path& store, const std::filesystem::path& workFolder,
-                         std::string* reason = nullptr);
+                         std::string* reason = nullptr, std::string* startedOn = nullptr);
+
+    // Applies the log beside `store` to a copy of `copy` made at `result`,
+    // left there as one whole file (Belongs) when it is intact, at least as
+    // long as `copy`, of its identity, and marked by the log as started on
+    // the state `copy` holds; otherwise nothing is left there: Foreign, or
+    // Undecided when the copy could not be made (a full disk is reported).
+    // `copy` and the log are only read, and nothing is made beside `copy`.
+    static Verdict applyToCopy(const std::filesystem::path& store, const std::filesystem::path& copy,
+                               const std::filesystem::path& result, std::string* reason = nullptr);
+    // The token of the state `file` holds alone (read immutable); empty when
+    // its row has none or it cannot be read.
+    static std::string tokenOf(const std::filesystem::path& file);
 
     // Empties the log (checkpointing it into the file) and records the salts
     // of the next one beside `store` and marks it, and again each time the
@@ -96,9 +116,16 @@ private:
     static std::optional<std::string> saltsOf(const std::filesystem::path& log);
     // Whether SQLite's index beside `store` describes this very log.
     static bool isIndexed(const std::filesystem::path& store, const std::string& salts);
-    static bool writeRecord(const std::filesystem::path& store, const std::string& salts);
-    // The recorded salts; nullopt when there is no record or it was altered.
-    static std::optional<std::string> readRecord(const std::filesystem::path& store);
+    struct Record {
+        std::string salts;
+        // The token of the state the log was started on; none in a record
+        // of an earlier game or of a log whose mark names none.
+        std::optional<std::string> base;
+    };
+    // Without a base, the record has the earlier form.
+    static bool writeRecord(const std::filesystem::path& store, const std::string& salts, const std::string& base);
+    // Nullopt when there is no record or it was altered.
+    static std::optional<Record> readRecord(const std::filesystem::path& store);
     static bool isHeldByAnotherProcess(const std::filesystem::path& sharedMemory);
 };
 

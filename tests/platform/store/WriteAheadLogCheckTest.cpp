@@ -315,6 +315,22 @@ std::int64_t earlierGamesMark(const std::string& identity, const std::string& sa
     return hash == 0 ? 1 : hash;
 }
 
+// The record of a log as earlier games wrote it, without the state the log
+// was started on: a tag and the log's salts, then FNV-1a of both,
+// big-endian.
+std::string earlierFormRecord(const std::string& log)
+{
+    std::string record = "QVWL" + log.substr(16, 8);
+    std::uint32_t hash = 2166136261u;
+    for (const char byte : record) {
+        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
+    }
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        record.push_back(static_cast<char>((hash >> shift) & 0xff));
+    }
+    return record;
+}
+
 // Two copies of one data folder share the store's identity; each log is
 // tied to the state of the file it was started on, so a copy's log is told
 // from the store's own once the store has moved on. The store has been
@@ -322,6 +338,19 @@ std::int64_t earlierGamesMark(const std::string& identity, const std::string& sa
 TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresOnlyOnTheStateOfTheFileItWasStartedOn)
 {
     const auto recordOfStore = [&] { return bytesOf(WriteAheadLogCheck::ownerPath(store)); };
+    // Played to a clean exit once more and killed, then the file as it was
+    // before put back at the store's name (a backup tool): the log follows
+    // a newer state than the file's.
+    const auto killedThenOlderPutBack = [&] {
+        const std::string older = bytesOf(store);
+        playedToCleanExit(store);
+        const Killed killed = killedInPlace(store, 5);
+        putBytes(store, older);
+        return killed;
+    };
+    const auto checkpointCutShort = [](SqliteDatabase& database) {
+        EXPECT_TRUE(database.execute("PRAGMA wal_checkpoint(PASSIVE)"));
+    };
     const std::vector<Case> cases = {
         {"a copy's log, the store played on since, beside the store's record",
          [&] {
@@ -411,6 +440,53 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresOnlyOnTheStateOfTheFileItWasStarte
              return Beside{log, "", earlier};
          },
          Verdict::Belongs},
+        // The index and the record say the game wrote the log to this store,
+        // not on which state: applied, its pages would mix with the older
+        // file's.
+        {"the game's log beside an older file, with its index and record",
+         [&] {
+             const Killed killed = killedThenOlderPutBack();
+             return Beside{killed.log, killed.index, killed.record};
+         },
+         Verdict::Foreign, "it was started on another state of the store"},
+        {"the game's log beside an older file, with its index",
+         [&] {
+             const Killed killed = killedThenOlderPutBack();
+             return Beside{killed.log, killed.index, ""};
+         },
+         Verdict::Foreign, "it was started on another state of the store"},
+        {"the game's log beside an older file, with its record",
+         [&] {
+             const Killed killed = killedThenOlderPutBack();
+             return Beside{killed.log, "", killed.record};
+         },
+         Verdict::Foreign, "it was started on another state of the store"},
+        // A record without the state: the log is tried for it.
+        {"the game's log beside an older file, with a record of the earlier form naming it",
+         [&] {
+             const Killed killed = killedThenOlderPutBack();
+             return Beside{killed.log, "", earlierFormRecord(killed.log)};
+         },
+         Verdict::Foreign, "it was started on another state of the store"},
+        {"the game's log after a kill, with a record of the earlier form naming it",
+         [&] {
+             const Killed killed = killedInPlace(store, 5);
+             return Beside{killed.log, "", earlierFormRecord(killed.log)};
+         },
+         Verdict::Belongs},
+        // The file holds the log's own token, not its base.
+        {"the game's log that a checkpoint cut short copied into the file, with its index",
+         [&] {
+             const Killed killed = killedInPlace(store, 5, checkpointCutShort);
+             return Beside{killed.log, killed.index, ""};
+         },
+         Verdict::Belongs},
+        {"the game's log that a checkpoint cut short copied into the file, with its record",
+         [&] {
+             const Killed killed = killedInPlace(store, 5, checkpointCutShort);
+             return Beside{killed.log, "", killed.record};
+         },
+         Verdict::Belongs},
     };
     const std::string original = bytesOf(store);
     for (const Case& c : cases) {
@@ -428,6 +504,84 @@ TEST_F(WriteAheadLogCheckTest, ALogIsTheStoresOnlyOnTheStateOfTheFileItWasStarte
         std::string reason;
         EXPECT_EQ(WriteAheadLogCheck::check(store, documentsDirectory(), &reason), c.verdict) << reason;
         EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+    }
+}
+
+// After a kill, an older file is put at the store's name (a backup tool):
+// the log follows the state a clean exit left, which its last good copy
+// holds. The log is applied to a scratch copy of a copy in that state, and
+// only there: the copy is only read, and a copy in any other state does not
+// take it.
+TEST_F(WriteAheadLogCheckTest, ALogIsAppliedOnlyToAScratchCopyOfTheStateItWasStartedOn)
+{
+    struct CopyCase {
+        const char* name;
+        // The copy's bytes, from the store as it was before the clean exit,
+        // and after it.
+        std::function<std::string(const std::string& older, const std::string& cleanExit)> copy;
+        Verdict verdict;
+        const char* why = "";
+    };
+    const std::vector<CopyCase> cases = {
+        {"a copy of the state the log was started on",
+         [](const std::string&, const std::string& cleanExit) { return cleanExit; }, Verdict::Belongs},
+        {"a copy of an older state", [](const std::string& older, const std::string&) { return older; },
+         Verdict::Foreign, "it was not started on the state of the copy"},
+        {"another install's copy", [&](const std::string&, const std::string&) { return bytesOf(otherInstall()); },
+         Verdict::Foreign, "another store's identity"},
+    };
+    const fs::path copy = environment().rootDirectory() / "copies" / "notes.sqlite.last-good";
+    const fs::path result = documentsDirectory() / ".notes.sqlite.with-log";
+    fs::create_directories(copy.parent_path());
+    const std::string original = bytesOf(store);
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        putBytes(store, original);
+        for (const fs::path& file : {WriteAheadLogCheck::logPath(store), WriteAheadLogCheck::sharedMemoryPath(store),
+                                     WriteAheadLogCheck::ownerPath(store)}) {
+            fs::remove(file);
+        }
+        const std::string older = bytesOf(store);
+        playedToCleanExit(store);
+        const std::string cleanExit = bytesOf(store);
+        const std::string copyBytes = c.copy(older, cleanExit);
+        putBytes(copy, copyBytes);
+        const Killed killed = killedInPlace(store, 5);
+        putBytes(store, older);
+        putBeside({killed.log, killed.index, killed.record});
+
+        std::string reason;
+        EXPECT_EQ(WriteAheadLogCheck::applyToCopy(store, copy, result, &reason), c.verdict) << reason;
+        EXPECT_NE(reason.find(c.why), std::string::npos) << reason;
+        EXPECT_TRUE(bytesOf(copy) == copyBytes) << "the copy is only read";
+        EXPECT_EQ(std::distance(fs::directory_iterator(copy.parent_path()), fs::directory_iterator()), 1)
+            << "nothing is made beside the copy";
+        for (const char* suffix : SqliteDatabase::kSideFileSuffixes) {
+            EXPECT_FALSE(fs::exists(result.string() + suffix)) << suffix;
+        }
+        if (c.verdict != Verdict::Belongs) {
+            EXPECT_FALSE(fs::exists(result));
+            continue;
+        }
+        // The check names the state the copy holds, and the result holds
+        // the copy's notes and the log's, as one whole file.
+        std::string startedOn;
+        EXPECT_EQ(WriteAheadLogCheck::check(store, documentsDirectory(), &reason, &startedOn), Verdict::Foreign);
+        EXPECT_EQ(startedOn, WriteAheadLogCheck::tokenOf(copy));
+        std::string error;
+        auto database = SqliteDatabase::open(result, SqliteDatabase::OpenMode::Immutable, &error);
+        ASSERT_TRUE(database) << error;
+        SqliteStatement notes = database->prepare("SELECT count(*), sum(text LIKE 'kept %') FROM note");
+        ASSERT_EQ(notes.step(), SqliteStatement::StepResult::Row);
+        EXPECT_EQ(notes.columnInteger(0), 300 + 2 + 5);
+        EXPECT_EQ(notes.columnInteger(1), 5);
+        notes = SqliteStatement();
+        database.reset();
+        // Put at the store's name, the log and its index still beside it (a
+        // kill before they were removed): the file holds the log's own
+        // token, and the log is its own.
+        fs::rename(result, store);
+        EXPECT_EQ(WriteAheadLogCheck::check(store, documentsDirectory(), &reason), Verdict::Belongs) << reason;
     }
 }
 
