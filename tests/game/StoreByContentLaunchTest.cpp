@@ -96,15 +96,7 @@ public:
         const fs::path data = folder(name);
         flows::shareLearners(sharedOf(data));
         flows::launchStore(data);
-        std::string inserts =
-            "BEGIN; INSERT INTO GamePlay (entityId, student, startDate) VALUES (900, (SELECT pk FROM Student WHERE "
-            "login = 'bo'), 1000); INSERT INTO GamePlaySkill (entityId, gamePlay) VALUES (900, last_insert_rowid());";
-        for (int i = 0; i < 10; ++i) {
-            inserts += "INSERT INTO GameLog (entityId, gamePlaySkill, student, equation, result) VALUES ("
-                + std::to_string(9000 + i) + ", (SELECT max(pk) FROM GamePlaySkill), (SELECT pk FROM Student WHERE "
-                + "login = 'bo'), '" + std::to_string(i) + "+1', 1);";
-        }
-        flows::executeOnFile(storeOf(data), inserts + "COMMIT;");
+        flows::addTenAnswersOf(storeOf(data), "bo");
         flows::launchStore(data);
         EXPECT_EQ(learnersIn(lastGoodOf(data)), (Rows{{"bo"}, {"mia"}}));
         return data;
@@ -408,15 +400,7 @@ Outcome StoreByContentLaunchTest::thePlayingLearnerRemovedThenAKill(StoreByConte
     const fs::path data = test.folder("removed");
     flows::shareLearners(sharedOf(data));
     flows::launchStore(data);
-    std::string inserts =
-        "BEGIN; INSERT INTO GamePlay (entityId, student, startDate) VALUES (900, (SELECT pk FROM Student WHERE "
-        "login = 'bo'), 1000); INSERT INTO GamePlaySkill (entityId, gamePlay) VALUES (900, last_insert_rowid());";
-    for (int i = 0; i < 10; ++i) {
-        inserts += "INSERT INTO GameLog (entityId, gamePlaySkill, student, equation, result) VALUES ("
-            + std::to_string(9000 + i) + ", (SELECT max(pk) FROM GamePlaySkill), (SELECT pk FROM Student WHERE "
-            + "login = 'bo'), '" + std::to_string(i) + "+1', 1);";
-    }
-    flows::executeOnFile(storeOf(data), inserts + "COMMIT;");
+    flows::addTenAnswersOf(storeOf(data), "bo");
     const Rows answers = answersIn(storeOf(data));
     const nlohmann::json before = settingsIn(data);
     EXPECT_EQ(before.value("studentLogin", ""), "mia");

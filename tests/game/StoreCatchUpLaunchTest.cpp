@@ -142,15 +142,7 @@ public:
         const fs::path shared = data.parent_path() / "removal-xdg" / "quorvane-shared";
         flows::shareLearners(shared);
         launch(data);
-        std::string inserts =
-            "BEGIN; INSERT INTO GamePlay (entityId, student, startDate) VALUES (900, (SELECT pk FROM Student WHERE "
-            "login = 'bo'), 1000); INSERT INTO GamePlaySkill (entityId, gamePlay) VALUES (900, last_insert_rowid());";
-        for (int i = 0; i < 10; ++i) {
-            inserts += "INSERT INTO GameLog (entityId, gamePlaySkill, student, equation, result) VALUES ("
-                + std::to_string(9000 + i) + ", (SELECT max(pk) FROM GamePlaySkill), (SELECT pk FROM Student WHERE "
-                + "login = 'bo'), '" + std::to_string(i) + "+1', 1);";
-        }
-        executeOnFile(storeOf(data), inserts + "COMMIT;");
+        flows::addTenAnswersOf(storeOf(data), "bo");
         launch(data);
         EXPECT_EQ(queryFile(storeOf(data).string() + ".last-good",
                             "SELECT count(*) FROM GameLog WHERE student = (SELECT pk FROM Student WHERE login = 'bo')"),

@@ -42,6 +42,21 @@ inline void executeOnFile(const std::filesystem::path& file, const std::string& 
     sqlite3_close(db);
 }
 
+// Ten answers of one play of the learner of `login`, written by another
+// program (numbered from 9000, so a store holds them once).
+inline void addTenAnswersOf(const std::filesystem::path& store, const std::string& login)
+{
+    const std::string learner = "(SELECT pk FROM Student WHERE login = '" + login + "')";
+    std::string inserts = "BEGIN; INSERT INTO GamePlay (entityId, student, startDate) VALUES (900, " + learner
+        + ", 1000); INSERT INTO GamePlaySkill (entityId, gamePlay) VALUES (900, last_insert_rowid());";
+    for (int i = 0; i < 10; ++i) {
+        inserts += "INSERT INTO GameLog (entityId, gamePlaySkill, student, equation, result) VALUES ("
+            + std::to_string(9000 + i) + ", (SELECT max(pk) FROM GamePlaySkill), " + learner + ", '" + std::to_string(i)
+            + "+1', 1);";
+    }
+    executeOnFile(store, inserts + "COMMIT;");
+}
+
 // Every answer of a store as what it is, in one order whatever rows hold it.
 inline StoreRows answersIn(const std::filesystem::path& store)
 {
