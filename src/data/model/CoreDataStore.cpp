@@ -6,7 +6,6 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
-#include <map>
 
 #include <sys/stat.h>
 
@@ -74,10 +73,7 @@ std::string localTimeText(std::time_t when)
 // copied without its times. Shown to a person only; nothing is ordered by it.
 constexpr const char* kCopyWrittenTable = "CopyWritten";
 
-// Records the moment in a copy before it goes into place, in one
-// transaction. A copy that cannot take it still goes into place (its date
-// is then its file's time), unless the write left part of itself in a log
-// or journal beside the copy, which the rename would leave behind.
+// Records the moment of a copy, in one transaction.
 bool recordMoment(SqliteDatabase& database, std::string* error)
 {
     const auto now =
@@ -94,6 +90,10 @@ bool recordMoment(SqliteDatabase& database, std::string* error)
     return false;
 }
 
+// Records the moment in a copy before it goes into place. A copy that
+// cannot take it still goes into place (its date is then its file's time),
+// unless the write left part of itself in a log or journal beside the copy,
+// which the rename would leave behind.
 bool recordMomentWritten(const fs::path& partial, std::string* error)
 {
     std::string why;
@@ -733,7 +733,7 @@ void CoreDataStore::tellReplaced(RefreshCause cause, const std::string& what,
     AlertCenter::defaultCenter().showAlert({kResetAlertTitle, message, {kResetAlertButton}});
 }
 
-std::vector<fs::path> CoreDataStore::copiesByContent(std::vector<std::pair<fs::path, int>> copies) const
+std::vector<std::pair<fs::path, int>> CoreDataStore::copiesByContent(std::vector<std::pair<fs::path, int>> copies) const
 {
     // A copy of a later model version was written after the migration that
     // the other was kept before; of one version, the copy holding all the
@@ -769,11 +769,7 @@ std::vector<fs::path> CoreDataStore::copiesByContent(std::vector<std::pair<fs::p
             std::swap(copies[0], copies[1]);
         }
     }
-    std::vector<fs::path> paths;
-    for (auto& copy : copies) {
-        paths.push_back(std::move(copy.first));
-    }
-    return paths;
+    return copies;
 }
 
 std::optional<CoreDataStore::RefreshCause> CoreDataStore::storeBehindItsCopy()
@@ -794,7 +790,8 @@ std::optional<CoreDataStore::RefreshCause> CoreDataStore::storeBehindItsCopy()
             ours.emplace_back(copy, *version);
         }
     }
-    for (const fs::path& copy : copiesByContent(std::move(ours))) {
+    for (const auto& ordered : copiesByContent(std::move(ours))) {
+        const fs::path& copy = ordered.first;
         std::string error;
         const auto undone = LearnerRemovals::undoneIn(coordinator->database(), copy, &error);
         const auto missing = undone
@@ -1285,10 +1282,6 @@ std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
 {
     copiesSetAside.clear();
     copyWaitingForRoom.reset();
-    struct Candidate {
-        fs::path path;
-        int version;
-    };
     std::vector<std::pair<fs::path, int>> candidates;
     for (const fs::path& copy : {lastGoodCopyPath(), preMigrationCopyPath()}) {
         std::error_code error;
@@ -1314,15 +1307,13 @@ std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
         candidates.emplace_back(copy, *version);
     }
     const auto locations = persistentStoreURL();
-    std::map<fs::path, int> versionOf(candidates.begin(), candidates.end());
-    for (const fs::path& path : copiesByContent(std::move(candidates))) {
-        const Candidate candidate{path, versionOf.at(path)};
+    for (const auto& candidate : copiesByContent(std::move(candidates))) {
         // Written and migrated whole beside the store, which stays at its
         // name until one rename puts the copy there.
         std::string error;
         const bool placed = StoreFileCopy::copyBytes(
-            candidate.path, locations[0], &error, [&](const fs::path& partial, std::string* why) {
-                if (candidate.version != QuorvaneModel::kCurrentVersion
+            candidate.first, locations[0], &error, [&](const fs::path& partial, std::string* why) {
+                if (candidate.second != QuorvaneModel::kCurrentVersion
                     && !QuorvaneModel::migrator().migrateStoreAt(partial, {}, why)) {
                     return false;
                 }
@@ -1330,16 +1321,16 @@ std::optional<std::string> CoreDataStore::restoreLastGoodCopy()
                 return true;
             });
         if (!placed) {
-            spdlog::error("The copy {} could not be put back: {}", candidate.path.string(), error);
+            spdlog::error("The copy {} could not be put back: {}", candidate.first.string(), error);
             if (DiskSpace::isFull() && !copyWaitingForRoom) {
-                copyWaitingForRoom = candidate.path;
+                copyWaitingForRoom = candidate.first;
             }
             continue;
         }
         copyWaitingForRoom.reset();
-        const std::string when = copyDateText(candidate.path);
+        const std::string when = copyDateText(candidate.first);
         spdlog::warn("The store is put back from its {} copy {} of {}: {} learners, {} answers",
-                     candidate.path == lastGoodCopyPath() ? "last good" : "pre-migration", candidate.path.string(),
+                     candidate.first == lastGoodCopyPath() ? "last good" : "pre-migration", candidate.first.string(),
                      when, StoreFileCopy::rowCount(locations[0], Student::kEntityName).value_or(0),
                      StoreFileCopy::rowCount(locations[0], GameLog::kEntityName).value_or(0));
         return when;

@@ -303,7 +303,8 @@ private:
     // versions) in the order a restore tries them: by what they hold, the
     // later first (the last good one when neither tells), never by their
     // file times.
-    std::vector<std::filesystem::path> copiesByContent(std::vector<std::pair<std::filesystem::path, int>> copies) const;
+    std::vector<std::pair<std::filesystem::path, int>>
+    copiesByContent(std::vector<std::pair<std::filesystem::path, int>> copies) const;
     // The logins an earlier game listed in the settings as removed by a
     // parent that the store no longer holds.
     std::set<std::string> earlierGameRemovals() const;
