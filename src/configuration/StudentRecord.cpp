@@ -107,6 +107,11 @@ std::string StudentRecord::listToJson(const std::vector<StudentRecord>& records)
     return json::to_string(elements, false);
 }
 
+std::string StudentRecord::login() const
+{
+    return Utf8::lowercased(name);
+}
+
 std::int32_t StudentRecord::gradeIdFromNumberText(const std::string& text)
 {
     // Converting a double outside the int32 range is undefined, so clamp first.

@@ -34,7 +34,9 @@ struct StudentRecord {
     // lines, file names and the screen as it is. Refused the same way.
     static bool isWithinBounds(const StudentRecord& record);
 
-    // The learner's login and the record's identity (compared byte for byte).
+    // The learner's name as typed (sibling apps compare it byte for byte).
+    // The game knows a record by its login(): records of one login, in
+    // whatever letters, are one learner.
     std::string name;
     std::string grade;
     std::int32_t grade_id = defaultGradeId;
@@ -43,6 +45,9 @@ struct StudentRecord {
     bool deleted = false;
 
     bool operator==(const StudentRecord&) const = default;
+
+    // The name lower-cased, as the game stores a learner's login.
+    std::string login() const;
 
     // Reads a learner list. Throws the json reader's exceptions for text that
     // is not JSON, json::invalid_type_cast for a list of another shape and

@@ -46,9 +46,11 @@ std::vector<StudentRecord> StudentService::getLocalStudents()
 void StudentService::addOrUpdateStudent(const StudentRecord& student)
 {
     std::vector<StudentRecord> students = currentStudents();
+    const std::string login = student.login();
     bool found = false;
     for (StudentRecord& record : students) {
-        if (record.name == student.name) {
+        if (record.login() == login) {
+            record.name = student.name;
             record.grade = student.grade;
             record.grade_id = student.grade_id;
             record.deleted = false;
@@ -69,12 +71,13 @@ void StudentService::removeStudent(const StudentRecord& student)
     // Like adding, start from the shared list when the local one is empty:
     // saving an empty local list would erase the learners of every app.
     std::vector<StudentRecord> students = currentStudents();
+    const std::string login = student.login();
     bool removedWasActive = false;
     for (StudentRecord& record : students) {
-        if (record.name != student.name) {
+        if (record.login() != login) {
             continue;
         }
-        removedWasActive = record.active;
+        removedWasActive = removedWasActive || record.active;
         record.deleted = true;
         record.active = false;
     }

@@ -21,11 +21,15 @@ public:
     virtual std::vector<StudentRecord> getLocalStudents();
     virtual ~StudentService() = default;
 
-    // Makes `student` the active learner: updates the record of that name
-    // (reviving it when deleted) or appends it, and deactivates the others.
+    // Makes `student` the active learner: every record of its login, in
+    // whatever letters, takes its name, grade and grade id and is revived
+    // when deleted (a second record of one learner would let a sibling's
+    // removal of one spelling leave the other); appended when none is
+    // there. The others are deactivated.
     void addOrUpdateStudent(const StudentRecord& student);
-    // Marks every record named like `student` deleted; when the active
-    // learner goes, the first learner not deleted becomes active.
+    // Marks every record of the login of `student` deleted, in whatever
+    // letters; when the active learner goes, the first learner not deleted
+    // becomes active.
     void removeStudent(const StudentRecord& student);
     // Writes the list locally, then globally; a list longer than
     // StudentRecord::kMaxLearners is not written (logged).

@@ -1,6 +1,9 @@
 #include "platform/foundation/Utf8.h"
 
+#include <cctype>
 #include <cstdio>
+#include <locale.h>
+#include <wctype.h>
 
 namespace quorvane {
 namespace {
@@ -45,6 +48,52 @@ Utf8::Decoded Utf8::decode(std::string_view text, std::size_t index)
         return {};
     }
     return {DecodeStatus::Ok, codePoint, length};
+}
+
+namespace {
+std::uint32_t lowercasedCodePoint(std::uint32_t codePoint)
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (!utf8) {
+        return codePoint < 0x80 ? static_cast<std::uint32_t>(std::tolower(static_cast<int>(codePoint))) : codePoint;
+    }
+    return static_cast<std::uint32_t>(towlower_l(static_cast<wint_t>(codePoint), utf8));
+}
+
+void appendCodePoint(std::string& text, std::uint32_t codePoint)
+{
+    if (codePoint < 0x80) {
+        text += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codePoint >> 6));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        text += static_cast<char>(0xE0 | (codePoint >> 12));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (codePoint >> 18));
+        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+} // namespace
+
+std::string Utf8::lowercased(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t index = 0; index < text.size();) {
+        const Decoded decoded = decode(text, index);
+        if (decoded.status != DecodeStatus::Ok) {
+            result += text[index++];
+            continue;
+        }
+        appendCodePoint(result, lowercasedCodePoint(decoded.codePoint));
+        index += decoded.length;
+    }
+    return result;
 }
 
 bool Utf8::isValid(std::string_view text)

@@ -33,6 +33,10 @@ public:
     static bool isValid(std::string_view text);
     // Code points of valid text.
     static std::size_t length(std::string_view text);
+    // Every letter in lower case (C.UTF-8's rules); letters without one and
+    // bytes that are not UTF-8 stay as they are. How a learner's name
+    // becomes her login, wherever a name is matched.
+    static std::string lowercased(std::string_view text);
     // The characters no name or address from outside may hold: C0 and C1
     // controls and DEL, the line and paragraph separators (U+2028, U+2029),
     // and the bidirectional embeddings, overrides and isolates (U+202A to
