@@ -218,7 +218,7 @@ protected:
     static void removeAsAParentDoes(const std::string& login)
     {
         const auto context = CoreDataStore::mainQueueContext();
-        StudentFacade::deleteStudentRows(Student::findByLogin(login));
+        StudentFacade::deleteStudentRows(Student::findByLogin(login), false);
         ASSERT_TRUE(context->save());
         UserDefaults::standardUserDefaults().synchronize();
     }
@@ -1022,7 +1022,10 @@ TEST_F(LastGoodCopyTest, AnExitThatCannotRenewTheCopyIsToldAndTheNextStartCatche
     for (const auto& alert : AlertCenter::defaultCenter().takePendingAlerts()) {
         titles.push_back(alert.title);
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Oops!", "Spare copy not kept"}));
+    // The copy the exit kept because it held more is back in the store's
+    // place: "Spare copy not kept" would tell a grown-up to move out the
+    // only file that held those answers.
+    EXPECT_EQ(titles, std::vector<std::string>{"Oops!"});
     EXPECT_EQ(answersIn(storePath()), kAnswers);
     EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
 }

@@ -13,6 +13,7 @@
 
 #include "data/model/DamagedStoreCopies.h"
 #include "data/model/GameLog.h"
+#include "data/model/LearnerIdentity.h"
 #include "data/model/LearnerRemovals.h"
 #include "data/model/LearnerTally.h"
 #include "data/model/QuorvaneModel.h"
@@ -146,11 +147,11 @@ std::shared_ptr<const ManagedObjectModel> ourModel(int version)
 }
 
 // Up to three logins, escaped, for one log line.
-std::string loginsForLog(const std::set<std::string>& logins)
+std::string loginsForLog(const LearnerIdentity::Learners& learners)
 {
     std::string text;
     std::size_t named = 0;
-    for (const std::string& login : logins) {
+    for (const auto& [identity, login] : learners) {
         if (named++ == 3) {
             return text + ", ...";
         }
@@ -513,6 +514,9 @@ std::shared_ptr<PersistentStore> CoreDataStore::persistentStoreCoordinator(bool 
         if (const auto behind = retry ? std::nullopt : storeBehindItsCopy()) {
             return refreshPersistenceStore(true, *behind);
         }
+        // Only once the store stays: one found behind its copy is kept aside
+        // as it was found.
+        keepLearnersByIdentity();
         return coordinator;
     }
     spdlog::error("#####Error: {}", error);
@@ -674,6 +678,7 @@ std::shared_ptr<PersistentStore> CoreDataStore::refreshPersistenceStore(bool ret
     std::optional<std::string> restoredFrom;
     if (cause != RefreshCause::MissingReferenceData) {
         restoredFrom = restoreLastGoodCopy();
+        copyPutBack = copyPutBack || restoredFrom.has_value();
     }
     if (!restoredFrom && copyWaitingForRoom) {
         return runOnCopyWaitingForRoom();
@@ -818,12 +823,12 @@ std::optional<CoreDataStore::RefreshCause> CoreDataStore::storeBehindItsCopy()
         std::int64_t answers = 0;
         std::string names;
         std::size_t named = 0;
-        for (const auto& [learner, count] : *missing) {
-            answers += count;
+        for (const auto& [learner, what] : *missing) {
+            answers += what.answers;
             if (named++ < 3) {
                 names += (names.empty() ? "" : ", ")
-                    + (learner.empty() ? std::string("answers of no learner") : Utf8::escapedForLog(learner)) + ": "
-                    + std::to_string(count);
+                    + (learner.empty() ? std::string("answers of no learner") : Utf8::escapedForLog(what.login)) + ": "
+                    + std::to_string(what.answers);
             }
         }
         if (noLearner) {
@@ -924,7 +929,7 @@ bool CoreDataStore::keepLastGoodCopy()
             spdlog::error("The store holds {} learners whose removal by a parent its last good copy {} records ({}); "
                           "the copy is kept as it is",
                           undone->size(), copy.string(), loginsForLog(*undone));
-            rememberLastGoodCopyKept(false);
+            rememberLastGoodCopyKept(false, true);
             return false;
         }
         const auto missing =
@@ -932,20 +937,20 @@ bool CoreDataStore::keepLastGoodCopy()
         if (!missing) {
             spdlog::error("The last good copy {} is kept as it is: the store could not be compared with it ({})",
                           copy.string(), error);
-            rememberLastGoodCopyKept(false);
+            rememberLastGoodCopyKept(false, true);
             return false;
         }
         if (!missing->empty()) {
-            const std::set<std::string> removed = learnersRemovedByParent(copy);
+            const LearnerIdentity::Learners removed = learnersRemovedByParent(copy);
             std::string names;
             std::size_t lost = 0;
-            for (const auto& [learner, count] : *missing) {
+            for (const auto& [learner, what] : *missing) {
                 if (removed.contains(learner) || lost++ >= 3) {
                     continue;
                 }
                 names += (names.empty() ? "" : ", ")
-                    + (learner.empty() ? std::string("answers of no learner") : Utf8::escapedForLog(learner)) + ": "
-                    + std::to_string(count) + " answers missing";
+                    + (learner.empty() ? std::string("answers of no learner") : Utf8::escapedForLog(what.login)) + ": "
+                    + std::to_string(what.answers) + " answers missing";
             }
             if (lost > 0) {
                 // The next start puts the copy back; until a copy is kept the
@@ -953,7 +958,7 @@ bool CoreDataStore::keepLastGoodCopy()
                 spdlog::error("The store holds less than its last good copy {} of {}, and no parent removed what is "
                               "missing ({} learners: {}{}); the copy is kept as it is",
                               copy.string(), copyDateText(copy), lost, names, lost > 3 ? ", ..." : "");
-                rememberLastGoodCopyKept(false);
+                rememberLastGoodCopyKept(false, true);
                 return false;
             }
             keepOlderLastGoodCopy(copy);
@@ -1010,24 +1015,27 @@ bool CoreDataStore::keepAs(const fs::path& from, const fs::path& to, std::string
     return !failure || StoreFileCopy::copyBytes(from, to, error);
 }
 
-std::set<std::string> CoreDataStore::learnersRemovedByParent(const fs::path& copy) const
+LearnerIdentity::Learners CoreDataStore::learnersRemovedByParent(const fs::path& copy) const
 {
-    std::set<std::string> logins;
+    LearnerIdentity::Learners learners;
     if (!coordinator || coordinator->isInMemory()) {
-        return logins;
+        return learners;
     }
     // A removal the copy was written after is one whose record the copy
     // lacks.
     std::string error;
     if (auto since = LearnerRemovals::since(coordinator->database(), copy, &error)) {
-        logins = std::move(*since);
+        learners = std::move(*since);
     } else {
         spdlog::warn("The learners a parent removed since the copy {} could not be read: {}", copy.string(), error);
     }
     // An earlier game's list counts as the table does: only for learners
-    // the store no longer holds. It is moved into the table at the start.
-    logins.merge(earlierGameRemovals());
-    return logins;
+    // the store no longer holds, known by login as that game knew them. It
+    // is moved into the table at the start.
+    for (const std::string& login : earlierGameRemovals()) {
+        learners.emplace(LearnerIdentity::byLogin(login), login);
+    }
+    return learners;
 }
 
 std::set<std::string> CoreDataStore::earlierGameRemovals() const
@@ -1049,6 +1057,22 @@ std::set<std::string> CoreDataStore::earlierGameRemovals() const
         }
     }
     return logins;
+}
+
+void CoreDataStore::keepLearnersByIdentity()
+{
+    if (!coordinator || coordinator->isInMemory() || fileProtected) {
+        return;
+    }
+    // Learners made before this (and an earlier game's removals) stay known
+    // by login; from here on each learner made has an identity of her own.
+    std::string error;
+    if (!LearnerIdentity::install(coordinator->database(), &error)
+        || !LearnerRemovals::upgrade(coordinator->database(), &error)) {
+        spdlog::warn("The store could not be given its learners' identities ({}); learners made now are known by "
+                     "their logins, as before",
+                     error);
+    }
 }
 
 void CoreDataStore::settleEarlierGameRemovals()
@@ -1168,15 +1192,20 @@ std::optional<std::string> CoreDataStore::setCopyAside(const fs::path& copy, con
     return target.filename().string();
 }
 
-void CoreDataStore::rememberLastGoodCopyKept(bool kept)
+void CoreDataStore::rememberLastGoodCopyKept(bool kept, bool copyHoldsMore)
 {
     UserDefaults& settings = UserDefaults::standardUserDefaults();
     if (!kept) {
         settings.setBool(kLastGoodCopyFailedKey, true);
+        if (copyHoldsMore) {
+            settings.setBool(kLastGoodCopyHoldsMoreKey, true);
+        } else if (settings.hasKey(kLastGoodCopyHoldsMoreKey)) {
+            settings.removeObjectForKey(kLastGoodCopyHoldsMoreKey);
+        }
         return;
     }
     // A later failure is told again.
-    for (const char* key : {kLastGoodCopyFailedKey, kLastGoodCopyFailureToldKey}) {
+    for (const char* key : {kLastGoodCopyFailedKey, kLastGoodCopyFailureToldKey, kLastGoodCopyHoldsMoreKey}) {
         if (settings.hasKey(key)) {
             settings.removeObjectForKey(key);
         }
@@ -1215,8 +1244,18 @@ void CoreDataStore::tellIfNoLastGoodCopyKept()
     if (!blocked && !settings.boolForKey(kLastGoodCopyFailedKey)) {
         return;
     }
-    const std::string why =
-        blocked ? copy.string() + " is a folder, not a file" : "the last clean exit could not write it";
+    const bool holdsMore = !blocked && settings.boolForKey(kLastGoodCopyHoldsMoreKey);
+    if (holdsMore && copyPutBack) {
+        // The copy the exit kept because it held more is the store now; the
+        // alert that put it back said what happened.
+        spdlog::info("The last clean exit kept the last good copy as it was, since it held more than the store; "
+                     "this start put it back");
+        rememberLastGoodCopyKept(true);
+        return;
+    }
+    const std::string why = blocked ? copy.string() + " is a folder, not a file"
+        : holdsMore                 ? "the last clean exit kept it as it was, since it holds more than the store"
+                                    : "the last clean exit could not write it";
     if (settings.boolForKey(kLastGoodCopyFailureToldKey)) {
         spdlog::warn("Still no last good copy of the store can be kept: {} (told before)", why);
         return;
@@ -1225,9 +1264,11 @@ void CoreDataStore::tellIfNoLastGoodCopyKept()
     spdlog::error("No last good copy of the store can be kept: {}. A damage would lose what was played since the "
                   "store was last kept; the person is told once",
                   why);
-    AlertCenter::defaultCenter().showAlert({kNoLastGoodCopyAlertTitle,
-                                            std::string(kNoLastGoodCopyAlertText) + copy.filename().string(),
-                                            {kResetAlertButton}});
+    // A copy holding what the store lacks is never one to move out.
+    AlertCenter::defaultCenter().showAlert(
+        {kNoLastGoodCopyAlertTitle,
+         std::string(holdsMore ? kCopyHoldsMoreAlertText : kNoLastGoodCopyAlertText) + copy.filename().string(),
+         {kResetAlertButton}});
 }
 
 std::optional<std::int64_t> CoreDataStore::refillFromSeed(const std::string& entityName)

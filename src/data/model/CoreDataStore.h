@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/model/LearnerIdentity.h"
 #include "platform/store/PersistentStore.h"
 
 namespace quorvane {
@@ -107,9 +108,17 @@ public:
         "Each time Numblewick closes it keeps a spare copy of the learners' saved data, but it cannot: something "
         "else stands where the copy belongs, or the copy could not be written. The learners' data itself is safe. A "
         "grown-up can move this item out of the game's data folder:\n";
-    // The settings that remember a clean exit that kept no last good copy,
-    // and that the person was told.
+    // Told instead when the exit kept the copy as it was because it holds
+    // what the store lacks: that copy must stay where it is.
+    static constexpr const char* kCopyHoldsMoreAlertText =
+        "Each time Numblewick closes it keeps a spare copy of the learners' saved data. Last time it kept the copy "
+        "it had, because that copy holds answers or learners the saved data lacks. Please leave it in the game's "
+        "data folder:\n";
+    // The settings that remember a clean exit that kept no last good copy
+    // (and whether the copy left holds more than the store), and that the
+    // person was told.
     static constexpr const char* kLastGoodCopyFailedKey = "StoreLastGoodCopyFailed";
+    static constexpr const char* kLastGoodCopyHoldsMoreKey = "StoreLastGoodCopyHoldsMore";
     static constexpr const char* kLastGoodCopyFailureToldKey = "StoreLastGoodCopyFailureTold";
     // A log that is not the store's own is renamed to the log's name plus
     // this, a number and the date (its index the same).
@@ -202,7 +211,7 @@ public:
     // the store by the save that deleted them and not in the copy; an
     // earlier game kept them in the settings) that the store no longer
     // holds: only they may be missing from the copy.
-    std::set<std::string> learnersRemovedByParent(const std::filesystem::path& copy) const;
+    LearnerIdentity::Learners learnersRemovedByParent(const std::filesystem::path& copy) const;
     // Copies the rows of an entity's table (its family's) from the seed into
     // the open store when the store's table is empty: reference data lost
     // while learners are there to keep. The rows added; nullopt on failure.
@@ -311,6 +320,11 @@ private:
     // Moves that list into the store's own records, once the start's store
     // is settled, and drops it from the settings.
     void settleEarlierGameRemovals();
+    // Gives the store just opened what tells its learners apart: each an
+    // identity from the moment she is made (LearnerIdentity), removals
+    // recorded learner by learner. Once per open; nothing is written when
+    // the store has them.
+    void keepLearnersByIdentity();
     // Tells the person at the start when the disk cannot take a save, even
     // if the last exit could not record its failure.
     void tellIfDiskIsFull();
@@ -334,7 +348,7 @@ private:
     // Renames a copy that is not a store of ours to the damaged name (kept
     // as a damaged store is); the name, or nullopt when it stayed.
     std::optional<std::string> setCopyAside(const std::filesystem::path& copy, const std::string& reason);
-    void rememberLastGoodCopyKept(bool kept);
+    void rememberLastGoodCopyKept(bool kept, bool copyHoldsMore = false);
     // Tells the person, once, when a clean exit kept no last good copy or
     // something that is not a file stands where it belongs.
     void tellIfNoLastGoodCopyKept();
@@ -363,6 +377,8 @@ private:
     bool scratchChecked = false;
     bool earlierRemovalsSettled = false;
     bool diskChecked = false;
+    // This start put a copy back in the store's place.
+    bool copyPutBack = false;
     // A copy of ours that could not be put back because the disk is full.
     std::optional<std::filesystem::path> copyWaitingForRoom;
 };

@@ -14,7 +14,13 @@ std::optional<LearnerTally> LearnerTally::of(SqliteDatabase& database, std::stri
 {
     LearnerTally tally;
     std::map<std::int64_t, std::string> keyOf;
-    SqliteStatement learners = database.prepare("SELECT pk, login FROM Student", error);
+    const auto identities = LearnerIdentity::isIn(database, "main", error);
+    if (!identities) {
+        return std::nullopt;
+    }
+    SqliteStatement learners = database.prepare("SELECT s.pk, " + LearnerIdentity::of("s") + ", s.login FROM"
+                                                    + LearnerIdentity::from("main", "s", *identities),
+                                                error);
     if (!learners.isValid()) {
         return std::nullopt;
     }
@@ -24,6 +30,7 @@ std::optional<LearnerTally> LearnerTally::of(SqliteDatabase& database, std::stri
         const std::string key = learners.columnText(1).value_or("#" + std::to_string(pk));
         keyOf[pk] = key;
         tally.answers.emplace(key, 0);
+        tally.logins.emplace(key, learners.columnText(2).value_or(""));
     }
     if (step != SqliteStatement::StepResult::Done) {
         setError(error, database.errorMessage());
@@ -79,7 +86,8 @@ std::vector<std::string> LearnerTally::lessThan(const LearnerTally& older) const
     return lostSince(older, {});
 }
 
-std::vector<std::string> LearnerTally::lostSince(const LearnerTally& older, const std::set<std::string>& removed) const
+std::vector<std::string> LearnerTally::lostSince(const LearnerTally& older,
+                                                 const LearnerIdentity::Learners& removed) const
 {
     std::vector<std::string> lost;
     for (const auto& [learner, count] : older.answers) {
@@ -93,26 +101,28 @@ std::vector<std::string> LearnerTally::lostSince(const LearnerTally& older, cons
 }
 
 namespace {
-// Each answer of a schema as what it is, whatever its row number: a copy
-// migrated since may number its rows otherwise.
-std::string answersOf(const std::string& schema)
+// Each answer of a schema as what it is, whatever its row number (a copy
+// migrated since may number its rows otherwise), with its learner's
+// identity.
+std::string answersOf(const std::string& schema, bool hasIdentities)
 {
-    return "SELECT s.login AS who, p.startDate, g.equation, g.desiredAnswer, g.result, g.duration FROM " + schema
-        + ".GameLog g JOIN " + schema + ".GamePlaySkill k ON k.pk = g.gamePlaySkill JOIN " + schema
-        + ".GamePlay p ON p.pk = k.gamePlay JOIN " + schema + ".Student s ON s.pk = p.student";
+    return "SELECT " + LearnerIdentity::of("s") + " AS who, p.startDate, g.equation, g.desiredAnswer, g.result, "
+        + "g.duration FROM " + schema + ".GameLog g JOIN " + schema + ".GamePlaySkill k ON k.pk = g.gamePlaySkill JOIN "
+        + schema + ".GamePlay p ON p.pk = k.gamePlay JOIN " + schema + ".Student s ON s.pk = p.student"
+        + LearnerIdentity::joinedTo(schema, "s", hasIdentities);
 }
 } // namespace
 
-std::optional<std::map<std::string, std::int64_t>> LearnerTally::missingFrom(SqliteDatabase& store,
-                                                                             const std::filesystem::path& copy,
-                                                                             const std::set<std::string>& removed,
-                                                                             std::string* error)
+std::optional<LearnerTally::MissingByLearner> LearnerTally::missingFrom(SqliteDatabase& store,
+                                                                        const std::filesystem::path& copy,
+                                                                        const LearnerIdentity::Learners& removed,
+                                                                        std::string* error)
 {
     static constexpr const char* kCopy = "behindcopy";
     if (!store.attachImmutable(copy, kCopy, error)) {
         return std::nullopt;
     }
-    std::map<std::string, std::int64_t> missing;
+    MissingByLearner missing;
     bool read = true;
     const auto run = [&](const std::string& sql, const std::function<void(SqliteStatement&)>& row) {
         SqliteStatement statement = store.prepare(sql, error);
@@ -125,10 +135,17 @@ std::optional<std::map<std::string, std::int64_t>> LearnerTally::missingFrom(Sql
             read = false;
         }
     };
-    run(std::string("SELECT c.login FROM ") + kCopy
-            + ".Student c WHERE c.login IS NOT NULL AND NOT EXISTS (SELECT 1 FROM main.Student m WHERE m.login = "
-              "c.login)",
-        [&](SqliteStatement& row) { missing.emplace(row.columnText(0).value_or(""), 0); });
+    const auto storeIdentities = LearnerIdentity::isIn(store, "main", error);
+    const auto copyIdentities = storeIdentities ? LearnerIdentity::isIn(store, kCopy, error) : std::nullopt;
+    read = copyIdentities.has_value();
+    if (read) {
+        run("SELECT " + LearnerIdentity::of("c") + ", c.login FROM" + LearnerIdentity::from(kCopy, "c", *copyIdentities)
+                + " WHERE c.login IS NOT NULL AND " + LearnerIdentity::of("c") + " NOT IN (SELECT "
+                + LearnerIdentity::of("m") + " FROM" + LearnerIdentity::from("main", "m", *storeIdentities) + ")",
+            [&](SqliteStatement& row) {
+                missing.emplace(row.columnText(0).value_or(""), Missing{row.columnText(1).value_or(""), 0});
+            });
+    }
     // Rows of one lineage keep their numbers: a store that holds each of the
     // copy's answers at its own row is ahead, and nothing more is read. Both
     // tables are walked once in row order, side by side.
@@ -160,9 +177,12 @@ std::optional<std::map<std::string, std::int64_t>> LearnerTally::missingFrom(Sql
             read = false;
         }
     }
+    // A learner of the store made again under a login of the copy is
+    // another learner: her answers are not the copy's learner's.
     if (read && anyElsewhere) {
-        run("SELECT who, count(*) FROM (" + answersOf(kCopy) + " EXCEPT " + answersOf("main") + ") GROUP BY who",
-            [&](SqliteStatement& row) { missing[row.columnText(0).value_or("")] += row.columnInteger(1); });
+        run("SELECT who, count(*) FROM (" + answersOf(kCopy, *copyIdentities) + " EXCEPT "
+                + answersOf("main", *storeIdentities) + ") GROUP BY who",
+            [&](SqliteStatement& row) { missing[row.columnText(0).value_or("")].answers += row.columnInteger(1); });
     }
     store.detach(kCopy);
     if (!read) {
@@ -179,8 +199,13 @@ std::optional<std::map<std::string, std::int64_t>> LearnerTally::missingFrom(Sql
         for (const std::string& learner : now->lessThan(*before)) {
             const auto here = now->answers.find(learner);
             const std::int64_t fewer = before->answers.at(learner) - (here == now->answers.end() ? 0 : here->second);
-            auto& count = missing.try_emplace(learner, 0).first->second;
+            auto& count = missing.try_emplace(learner).first->second.answers;
             count = std::max(count, fewer);
+        }
+        for (auto& [learner, what] : missing) {
+            if (const auto known = before->logins.find(learner); what.login.empty() && known != before->logins.end()) {
+                what.login = known->second;
+            }
         }
     }
     for (auto entry = missing.begin(); entry != missing.end();) {
