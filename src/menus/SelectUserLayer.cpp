@@ -778,6 +778,9 @@ void SelectUserLayer::deleteStudent(const std::shared_ptr<CustomUIButton>& butto
         // The learner is saved; an unreadable shared list must not undo that.
         spdlog::error("Could not update the shared learner list (json error at {})", error.position);
     }
+    // The store notes that the list says the removal; until it does, every
+    // start tells the list again and makes no learner of that login from it.
+    facade.shareRemovals();
     const std::weak_ptr<SelectUserLayer> weak = weakSelf<SelectUserLayer>();
     OverlayAnimation::animate(
         DeleteFadeSeconds, [button] { button->setAlpha(0.0); },

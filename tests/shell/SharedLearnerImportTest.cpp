@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "configuration/LocalStore.h"
 #include "configuration/StudentGlobalServiceHandler.h"
 #include "configuration/StudentRecord.h"
+#include "configuration/StudentService.h"
 #include "data/accounts/StudentFacade.h"
 #include "data/model/GamePlay.h"
 #include "data/model/GamePlayEquation.h"
@@ -251,6 +253,89 @@ TEST_F(SharedLearnerImportTest, MixedCaseNamesSurviveImportShareBackAndReimport)
     EXPECT_EQ(configuration::AppConfiguration::getInstance().getStudents().size(), names.size());
 }
 
+// The list is read by login: records of one login in other letters are one
+// learner, removed only when each says so, and where a removal stands in
+// the list does not decide who plays.
+TEST_F(SharedLearnerImportTest, OneLoginIsOneLearnerWhateverTheLettersOrOrderOfTheList)
+{
+    struct Case {
+        const char* name;
+        std::vector<StudentRecord> list;
+        std::vector<std::string> learners;
+        std::optional<std::string> playing;
+    };
+    const std::vector<Case> cases = {
+        {"a record of her login removed, another not",
+         {record("Kidb", "KG", false, true), record("kidb", "KG", true)},
+         {"kida", "kidb"},
+         "kidb"},
+        {"the same the other way round",
+         {record("kidb", "KG", true), record("Kidb", "KG", false, true)},
+         {"kida", "kidb"},
+         "kidb"},
+        {"every record of her login removed",
+         {record("Kidb", "KG", false, true), record("KIDB", "KG", false, true)},
+         {"kida"},
+         std::nullopt},
+        {"the playing learner removed after another active one",
+         {record("kida", "KG", true), record("kidb", "KG", false, true)},
+         {"kida"},
+         "kida"},
+        {"the playing learner removed before another active one",
+         {record("kidb", "KG", false, true), record("kida", "KG", true)},
+         {"kida"},
+         "kida"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The learners of the case before, gone as a sibling's removal takes
+        // them (the list had said so).
+        for (const auto& student : StudentFacade::getSharedInstance().fetchAllStudents()) {
+            StudentFacade::deleteStudentRows(student, true);
+        }
+        ASSERT_TRUE(CoreDataStore::mainQueueContext()->save());
+        Session::getSharedInstance().terminateSession();
+        learnerWithAnswers("kida", 1);
+        learnerWithAnswers("kidb", 2);
+        logIn("kidb");
+        shareList(c.list);
+
+        import();
+
+        EXPECT_EQ(logins(), c.learners);
+        EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), c.playing);
+        const auto answers = savedAnswers();
+        EXPECT_EQ(answers.size(), c.learners.size() == 2 ? 3u : 1u) << "a learner kept keeps her answers";
+    }
+}
+
+// A kill between the store's save of a removal and the list's write left
+// the list naming her: the next start tells the list, rather than making
+// her again, empty.
+TEST_F(SharedLearnerImportTest, ARemovalTheListWasNotToldOfIsToldAndNeverMadeAgain)
+{
+    learnerWithAnswers("kida", 1);
+    learnerWithAnswers("kidb", 2);
+    shareList({record("kida", "KG"), record("Kidb", "KG", true)});
+    StudentFacade::getSharedInstance().deleteStudentWithLogin("kidb");
+
+    test::LogCapture log;
+    import();
+
+    EXPECT_EQ(logins(), std::vector<std::string>{"kida"});
+    const auto shared = configuration::StudentService::getInstance().getGlobalStudents();
+    ASSERT_EQ(shared.size(), 2u);
+    EXPECT_TRUE(shared[1].deleted) << "the list says the removal now";
+    EXPECT_TRUE(anyLineHas(log.lines(), "1 told now, 0 still to tell"));
+    import();
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("still to tell") != std::string::npos; }),
+              1)
+        << "told once";
+    EXPECT_EQ(logins(), std::vector<std::string>{"kida"});
+}
+
 TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInSavesOfManyLearners)
 {
     constexpr int kLearners = 10000;
@@ -259,6 +344,8 @@ TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInSavesO
         records.push_back(record("Learner " + std::to_string(i), i % 2 ? "KG" : "1", i == 5000));
     }
     records.push_back(record("learner 17", "KG")); // the same learner under another case
+    // Removed in one record and not in another: kept, since a learner is
+    // removed only when every record of her login says so.
     records.push_back(record("Learner 9", "KG", false, true));
     shareList(records);
 
@@ -281,7 +368,7 @@ TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInSavesO
     EXPECT_GE(commits, kSaves);
     EXPECT_LE(commits, kSaves + 10);
     const auto all = StudentFacade::getSharedInstance().fetchAllStudents();
-    EXPECT_EQ(all.size(), static_cast<std::size_t>(kLearners - 1));
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kLearners));
     std::set<std::string> distinct;
     std::set<std::int32_t> ids;
     for (const auto& student : all) {
@@ -290,13 +377,13 @@ TEST_F(SharedLearnerImportTest, TenThousandSharedLearnersAreImportedOnceInSavesO
     }
     EXPECT_EQ(distinct.size(), all.size()) << "every learner once";
     EXPECT_EQ(ids.size(), all.size());
-    EXPECT_FALSE(Student::findByLogin("learner 9"));
+    EXPECT_TRUE(Student::findByLogin("learner 9"));
     EXPECT_EQ(gradeOf("learner 2"), "1");
     EXPECT_EQ(StudentLevel::countOfEntities(), all.size()) << "each learner's rows were made and saved";
     EXPECT_EQ(Session::getSharedInstance().getLoggedInStudentLogin(), "learner 5000");
 
     restartStore();
-    EXPECT_EQ(StudentFacade::getSharedInstance().count(), static_cast<std::size_t>(kLearners - 1));
+    EXPECT_EQ(StudentFacade::getSharedInstance().count(), static_cast<std::size_t>(kLearners));
 }
 
 // A stop asked while a long list is imported ends the import at the next

@@ -1,8 +1,11 @@
 #include "data/accounts/StudentFacade.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "configuration/AppConfiguration.h"
+#include "configuration/StudentService.h"
 #include "configuration/json/exception.h"
 #include "data/accounts/DBManager.h"
 #include "data/accounts/StudentInformationDelegate.h"
@@ -141,12 +144,13 @@ void StudentFacade::deleteStudentWithLogin(const std::string& login)
     }
     const auto context = CoreDataStore::mainQueueContext();
     context->performBlockAndWait([&] {
-        deleteStudentRows(student);
+        // The caller tells the shared list; shareRemovals() marks it done.
+        deleteStudentRows(student, false);
         context->save();
     });
 }
 
-void StudentFacade::deleteStudentRows(const std::shared_ptr<Student>& student)
+void StudentFacade::deleteStudentRows(const std::shared_ptr<Student>& student, bool listed)
 {
     const auto context = student ? student->managedObjectContext() : nullptr;
     if (!context) {
@@ -154,9 +158,9 @@ void StudentFacade::deleteStudentRows(const std::shared_ptr<Student>& student)
     }
     // A parent's removal, recorded by the save that deletes the rows: the
     // next last good copy may be without the learner, and no start puts
-    // it back.
-    if (const auto login = student->login()) {
-        LearnerRemovals::recordWithNextSave(*context, *login);
+    // it back. A learner never saved leaves nothing to remove.
+    if (const auto login = student->login(); login && !student->isInserted()) {
+        LearnerRemovals::recordWithNextSave(*context, student->objectID().key(), *login, listed);
     }
     deleteDependentRows(student->entityId().value_or(0));
     context->deleteObject(student);
@@ -218,6 +222,52 @@ void StudentFacade::updateSharedLearnerList(const std::shared_ptr<Student>& stud
         // The learner is saved; an unreadable shared list must not undo that.
         spdlog::error("Could not update the shared learner list (json error at {})", error.position);
     }
+}
+
+std::set<std::string> StudentFacade::shareRemovals()
+{
+    const auto store = CoreDataStore::mainQueueContext()->persistentStore();
+    if (!store || !CoreDataStore::defaultStore().isFolderOwnStore()) {
+        return {};
+    }
+    std::string error;
+    const auto unlisted = LearnerRemovals::unlisted(store->database(), &error);
+    if (!unlisted) {
+        spdlog::warn("The removals the shared learner list may not say yet could not be read: {}", error);
+        return {};
+    }
+    if (unlisted->empty()) {
+        return {};
+    }
+    configuration::AppConfiguration& configuration = configuration::AppConfiguration::getInstance();
+    const auto namedNotRemoved = [](const std::string& login) {
+        const auto records = configuration::StudentService::getInstance().getGlobalStudents();
+        return std::any_of(records.begin(), records.end(), [&](const configuration::StudentRecord& record) {
+            return !record.deleted && record.login() == login;
+        });
+    };
+    std::set<std::string> said;
+    std::set<std::string> unsaid;
+    for (const std::string& login : *unlisted) {
+        try {
+            if (namedNotRemoved(login)) {
+                configuration.removeStudent(login, "", 0);
+            }
+            (namedNotRemoved(login) ? unsaid : said).insert(login);
+        } catch (const json::exception& listError) {
+            // Unreadable now: told at the next start, and not made again from it.
+            spdlog::warn("The shared learner list could not be told of a removal (json error at {})",
+                         listError.position);
+            unsaid.insert(login);
+        }
+    }
+    if (!said.empty() && !LearnerRemovals::markListed(store->database(), said, &error)) {
+        spdlog::warn("The store could not record that the shared learner list says {} removals: {}", said.size(),
+                     error);
+    }
+    spdlog::info("Removals the shared learner list was not told of: {} told now, {} still to tell", said.size(),
+                 unsaid.size());
+    return unsaid;
 }
 
 } // namespace quorvane

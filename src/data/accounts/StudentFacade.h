@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,16 @@ public:
     // session and removing it from the shared list are the caller's.
     void deleteStudentWithLogin(const std::string& login);
     // Deletes the learner and every row that depends on it from its
-    // context, without saving (for work that saves once at its end).
-    static void deleteStudentRows(const std::shared_ptr<Student>& student);
+    // context, without saving (for work that saves once at its end), and
+    // records her removal with that save. `listed`: the shared learner list
+    // says the removal already (it asked for it).
+    static void deleteStudentRows(const std::shared_ptr<Student>& student, bool listed);
+    // Tells the shared learner list each removal the store records and the
+    // list may not say (a kill between the store's save and the list's
+    // write): every record of the login is marked deleted, and the store
+    // notes what the list says. The logins the list could not be told of,
+    // which no one may make again from it.
+    std::set<std::string> shareRemovals();
 
 private:
     StudentFacade() = default;

@@ -1,6 +1,8 @@
 #include "shell/startup/SharedLearnerImport.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -47,10 +49,14 @@ void SharedLearnerImport::run()
     }
     AppConfiguration& configuration = AppConfiguration::getInstance();
     std::vector<StudentRecord> records;
+    std::set<std::string> unlisted;
     // A shared list that cannot be read must not stop the game from starting:
     // it is skipped and tried again at the next return to the foreground.
     try {
         configuration.load();
+        // A removal the list was not told of (a kill between the store's
+        // save and the list's write) is told first: it was the parent's.
+        unlisted = StudentFacade::getSharedInstance().shareRemovals();
         records = configuration.getStudents();
         UserDefaults& defaults = UserDefaults::standardUserDefaults();
         if (defaults.hasKey(kRefusedListKey)) {
@@ -65,7 +71,7 @@ void SharedLearnerImport::run()
         records.clear();
     }
     spdlog::info("GOt existingStudents ");
-    importRecords(records);
+    importRecords(records, unlisted);
     spdlog::info("finished iterating over students ");
     updateEmailSubscriptions();
 }
@@ -118,7 +124,39 @@ std::string SharedLearnerImport::describe(const json::exception& error)
     return "is not valid JSON (reading stopped at byte " + std::to_string(error.position) + ")";
 }
 
-void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& records)
+SharedLearnerImport::Verdicts SharedLearnerImport::verdictsOn(const std::vector<StudentRecord>& records,
+                                                              const std::set<std::string>& unlisted)
+{
+    Verdicts verdicts;
+    for (const StudentRecord& record : records) {
+        auto& verdict = verdicts.try_emplace(record.login(), Verdict::Removed).first->second;
+        if (!record.deleted) {
+            verdict = Verdict::Kept;
+        }
+    }
+    std::size_t both = 0;
+    for (auto& [login, verdict] : verdicts) {
+        if (verdict != Verdict::Kept) {
+            continue;
+        }
+        if (unlisted.contains(login)) {
+            verdict = Verdict::RemovalUnsaid;
+        } else {
+            both += std::any_of(records.begin(), records.end(),
+                                [&](const StudentRecord& record) { return record.deleted && record.login() == login; });
+        }
+    }
+    if (both > 0) {
+        spdlog::warn("The shared learner list marks {} learners removed in one record and not in another of the "
+                     "same login (in other letters): a learner is removed only when every record of her login "
+                     "says so, so they are kept",
+                     both);
+    }
+    return verdicts;
+}
+
+void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& records,
+                                        const std::set<std::string>& unlisted)
 {
     const auto context = CoreDataStore::mainQueueContext();
     // Every learner and grade is read once: a list of thousands must not cost
@@ -129,11 +167,21 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
             learners.emplace(*login, student);
         }
     }
+    // One login, one learner, whatever letters or order the list uses.
+    const Verdicts verdicts = verdictsOn(records, unlisted);
+    std::size_t unsaid = 0;
+    for (const auto& [login, verdict] : verdicts) {
+        unsaid += verdict == Verdict::RemovalUnsaid;
+    }
+    if (unsaid > 0) {
+        spdlog::warn("{} learners a parent removed here are not made again from the shared list, which could not "
+                     "be told of their removal yet",
+                     unsaid);
+    }
     std::unordered_map<std::string, std::shared_ptr<Grade>> grades;
     auto batch = std::make_unique<StudentBatch>(context);
     Session& session = Session::getSharedInstance();
-    bool loggedIn = session.isStudentLoggedIn();
-    std::shared_ptr<Student> toLogIn;
+    std::shared_ptr<Student> firstActive;
     bool deletedAny = false;
     std::size_t imported = 0;
     std::size_t walked = 0;
@@ -175,24 +223,18 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
         }
         ++walked;
         // Logins are stored lower-cased; the shared list keeps names as typed.
-        const std::string login = Student::lowercaseLogin(record.name);
+        const std::string login = record.login();
+        const Verdict verdict = verdicts.at(login);
         const auto known = learners.find(login);
-        if (record.deleted) {
-            if (toLogIn && toLogIn->login() == login) {
-                toLogIn = nullptr;
-                loggedIn = false;
-            }
-            if (known == learners.end()) {
-                continue;
-            }
-            if (batch->remove(known->second)) {
+        if (verdict == Verdict::Removed) {
+            if (known != learners.end()) {
+                deleteLearner(known->second);
                 learners.erase(known);
-                continue;
+                deletedAny = true;
             }
-            deleteLearner(known->second);
-            loggedIn = session.isStudentLoggedIn() || toLogIn;
-            learners.erase(known);
-            deletedAny = true;
+            continue;
+        }
+        if (verdict == Verdict::RemovalUnsaid || record.deleted) {
             continue;
         }
         const std::string code = record.grade.empty() ? kDefaultGradeCode : record.grade;
@@ -212,9 +254,8 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
                 learners.emplace(login, student);
             }
         }
-        if (student && record.active && !loggedIn) {
-            toLogIn = student;
-            loggedIn = true;
+        if (student && record.active && !firstActive) {
+            firstActive = student;
         }
     }
 
@@ -224,8 +265,10 @@ void SharedLearnerImport::importRecords(const std::vector<StudentRecord>& record
     if (imported > 0) {
         spdlog::info("Imported {} new learners from the shared list", imported);
     }
-    if (toLogIn && toLogIn->managedObjectContext()) {
-        session.beginSessionFor(*toLogIn);
+    // Asked once every removal is made, so where a removal of the learner
+    // playing stands in the list does not decide who plays next.
+    if (firstActive && firstActive->managedObjectContext() && !session.isStudentLoggedIn()) {
+        session.beginSessionFor(*firstActive);
     }
 }
 
@@ -242,7 +285,7 @@ void SharedLearnerImport::deleteLearner(const std::shared_ptr<Student>& student)
             goHome();
         }
     }
-    StudentFacade::deleteStudentRows(student);
+    StudentFacade::deleteStudentRows(student, true);
 }
 
 void SharedLearnerImport::updateEmailSubscriptions()
