@@ -453,8 +453,9 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
 // A foreign log holds nothing of the store's learners, and one may be set
 // aside at every start: only the newest few of each kind stay, newest by the
 // number the game gave their names, never by the dates in them (a clock once
-// ahead left names dated 2099). An earlier game's names, with no number, are
-// older than every numbered one. What goes is said with the set-aside.
+// ahead left names dated 2099), of whatever width. An earlier game's names,
+// with no number, are older than every numbered one. What goes is said with
+// the set-aside.
 TEST_F(StoreRecoveryTest, OnlyTheNewestForeignLogsAreKept)
 {
     struct Case {
@@ -472,6 +473,13 @@ TEST_F(StoreRecoveryTest, OnlyTheNewestForeignLogsAreKept)
         {"three named in 2099", {"20990101-000000", "20990102-000000", "20990103-000000"}, {0}},
         {"numbers past nine", {"9-20260101-000000", "10-20260101-000000", "11-20200101-000000"}, {0}},
         {"an earlier game's before numbered ones", {"20990101-000000", "1-20200101-000000", "2-20200101-000000"}, {0}},
+        {"the widest numbers, the next one wider",
+         {"9-20260101-000000", "999999999999999998-20260101-000000", "999999999999999999-20260101-000000"},
+         {0}},
+        {"numbers past any integer, with leading zeros",
+         {"99999999999999999999-20260101-000000", "0000100000000000000000000-20260101-000000",
+          "100000000000000000001-20260101-000000"},
+         {0}},
     };
     const std::string log = logAfter(seedPath(), "UPDATE Scene SET name = 'other'");
     for (const Case& c : cases) {
