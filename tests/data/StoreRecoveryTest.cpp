@@ -299,6 +299,8 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
         int answersAfter;
         // Why a foreign log was found to be so, as the log says.
         const char* why = "";
+        // What the alert says of it, before the name it is kept under.
+        const char* alert = CoreDataStore::kForeignLogAlertText;
     };
     const fs::path otherStore = environment().rootDirectory() / "other.sqlite";
     const std::vector<Case> cases = {
@@ -402,6 +404,46 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
              return logAfter(storePath(), "INSERT INTO GameLog (entityId, equation, result) VALUES (9001, '9*9', 0)");
          },
          true, kRecoveryAnswers, "its salts are not those"},
+        // Written by the game, but to another install's store grown from the
+        // same learner's file: every check of the trial passes but that one.
+        {"the game's log of another install's store",
+         [&] {
+             const std::string thisInstall = readBytes(storePath());
+             const std::string log = killedGameSession(5);
+             fs::remove(storePath().string() + "-wal");
+             fs::remove(ownerRecordPath());
+             writeBytes(storePath(), thisInstall);
+             earlierLaunch();
+             return log;
+         },
+         true, kRecoveryAnswers, "another store's identity"},
+        // The game's own log of a killed round, and an older file of this
+        // store put at its name after (a backup tool): no copy of the state
+        // the log was started on takes it, and the alert says what it is.
+        {"the game's own log of a killed round, an older file put under it",
+         [&] {
+             earlierLaunch();
+             const std::string older = readBytes(storePath());
+             earlierLaunch();
+             const std::string log = killedGameSession(5);
+             writeBytes(storePath(), older);
+             return log;
+         },
+         true, kRecoveryAnswers, "another state", CoreDataStore::kOwnLogAlertText},
+        // The same with the older file's record put back too: the log's mark
+        // alone tells it is the game's own.
+        {"the game's own log of a killed round, an older file and its record put under it",
+         [&] {
+             earlierLaunch();
+             const std::string older = readBytes(storePath());
+             const std::string olderRecord = readBytes(ownerRecordPath());
+             earlierLaunch();
+             const std::string log = killedGameSession(5);
+             writeBytes(storePath(), older);
+             writeBytes(ownerRecordPath(), olderRecord);
+             return log;
+         },
+         true, kRecoveryAnswers, "", CoreDataStore::kOwnLogAlertText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,6 +482,7 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
             ASSERT_EQ(alerts.size(), 1u);
             EXPECT_EQ(alerts[0].title, CoreDataStore::kForeignLogAlertTitle);
             EXPECT_TRUE(textContains(alerts[0].message, setAside[0].filename().string())) << alerts[0].message;
+            EXPECT_EQ(alerts[0].message, c.alert + setAside[0].filename().string());
             EXPECT_TRUE(anyLogLineContains(lines, "is not its own"));
             EXPECT_TRUE(anyLogLineContains(lines, c.why)) << c.why;
 
