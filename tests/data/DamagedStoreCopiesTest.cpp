@@ -16,6 +16,7 @@
 
 #include "data/model/DamagedStoreCopies.h"
 #include "data/model/GameLog.h"
+#include "data/model/SetAsideOrder.h"
 #include "data/model/Student.h"
 #include "platform/store/DamagedStoreReader.h"
 #include "platform/store/SqliteDatabase.h"
@@ -205,14 +206,16 @@ TEST_F(DamagedStoreCopiesTest, CopiesHoldingLearnersOutliveCopiesHoldingNothingA
 
 // Which copy is newer is told by the number the game gave its name, never
 // by the date in it: a clock once ahead left names dated 2099, and numbers
-// past nine sort before two as text. An earlier game's names, with no
-// number, are older than every numbered one. Each copy holds her as much as
-// the others, so only the newest three stay.
+// past nine sort before two as text. A number is one of any width, never
+// taken for an earlier name. An earlier game's names, with no number, are
+// older than every numbered one. Each copy holds her as much as the others,
+// so only the newest three stay.
 TEST_F(DamagedStoreCopiesTest, TheNewestCopiesAreThoseTheGameNumberedLast)
 {
     struct Case {
         const char* name;
-        // What follows the prefix, in the order the copies were set aside.
+        // What follows the prefix, in the order the copies were set aside;
+        // empty for the name the game gives next.
         std::vector<std::string> names;
         // The indexes of the copies left.
         std::vector<std::size_t> kept;
@@ -227,6 +230,20 @@ TEST_F(DamagedStoreCopiesTest, TheNewestCopiesAreThoseTheGameNumberedLast)
         {"an earlier game's copies, two of one second, before numbered ones",
          {"20260101-000000", "20260101-000000.0002", "1-20200101-000000", "2-20200101-000000"},
          {1, 2, 3}},
+        {"numbers of 18, 19, 20 and 23 digits",
+         {"999999999999999999-20260101-000000", "1000000000000000000-20260101-000000",
+          "99999999999999999999-20260101-000000", "10000000000000000000000-20260101-000000"},
+         {1, 2, 3}},
+        {"leading zeros",
+         {"9-20260101-000000", "0010-20260101-000000", "0000000000000000000000011-20260101-000000",
+          "12-20260101-000000"},
+         {1, 2, 3}},
+        {"the next name after the widest",
+         {"20990101-000000", "999999999999999998-20260101-000000", "999999999999999999-20260101-000000", ""},
+         {1, 2, 3}},
+        {"the next name after one past any integer",
+         {"1-20260101-000000", "99999999999999999999999999-20260101-000000", "", ""},
+         {1, 2, 3}},
     };
     buildSeed();
     for (const Case& c : cases) {
@@ -234,12 +251,15 @@ TEST_F(DamagedStoreCopiesTest, TheNewestCopiesAreThoseTheGameNumberedLast)
         for (const auto& entry : fs::directory_iterator(documentsDirectory())) {
             fs::remove_all(entry.path());
         }
-        std::vector<std::string> expected;
-        for (std::size_t i = 0; i < c.names.size(); ++i) {
-            make(documentsDirectory() / (kPrefix + c.names[i]), learner("maya", 10), 1);
+        std::vector<std::string> names;
+        for (const std::string& name : c.names) {
+            names.push_back(kPrefix
+                            + (name.empty() ? SetAsideOrder::nextStamp(documentsDirectory(), {kPrefix}) : name));
+            make(documentsDirectory() / names.back(), learner("maya", 10), 1);
         }
+        std::vector<std::string> expected;
         for (const std::size_t i : c.kept) {
-            expected.push_back(kPrefix + c.names[i]);
+            expected.push_back(names[i]);
         }
         std::sort(expected.begin(), expected.end());
 

@@ -655,7 +655,8 @@ TEST_F(LastGoodCopyTest, OnlyAParentsRemovalLetsTheLastGoodCopyGoWithoutALearner
 
 // The older copies kept are the newest by the numbers the game gave their
 // names, never by the dates in them: a clock once ahead left names dated
-// 2099, and numbers past nine sort before two as text. The copy holding the
+// 2099, numbers past nine sort before two as text, and the next number may
+// be wider than any integer the game once read. The copy holding the
 // learner a parent just removed is always among them.
 TEST_F(LastGoodCopyTest, TheOlderCopyKeptAtARemovalOutlivesCopiesOfAClockAhead)
 {
@@ -677,6 +678,10 @@ TEST_F(LastGoodCopyTest, TheOlderCopyKeptAtARemovalOutlivesCopiesOfAClockAhead)
         {"an earlier game's before numbered ones",
          {"20990101-000000", "1-20200101-000000", "2-20200101-000000"},
          {"1-20200101-000000", "2-20200101-000000"}},
+        {"the widest numbers, the next one wider",
+         {"999999999999999997-20260101-000000", "999999999999999998-20260101-000000",
+          "999999999999999999-20260101-000000"},
+         {"999999999999999998-20260101-000000", "999999999999999999-20260101-000000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -299,6 +299,8 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
         int answersAfter;
         // Why a foreign log was found to be so, as the log says.
         const char* why = "";
+        // What the alert says of it, before the name it is kept under.
+        const char* alert = CoreDataStore::kForeignLogAlertText;
     };
     const fs::path otherStore = environment().rootDirectory() / "other.sqlite";
     const std::vector<Case> cases = {
@@ -402,6 +404,46 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
              return logAfter(storePath(), "INSERT INTO GameLog (entityId, equation, result) VALUES (9001, '9*9', 0)");
          },
          true, kRecoveryAnswers, "its salts are not those"},
+        // Written by the game, but to another install's store grown from the
+        // same learner's file: every check of the trial passes but that one.
+        {"the game's log of another install's store",
+         [&] {
+             const std::string thisInstall = readBytes(storePath());
+             const std::string log = killedGameSession(5);
+             fs::remove(storePath().string() + "-wal");
+             fs::remove(ownerRecordPath());
+             writeBytes(storePath(), thisInstall);
+             earlierLaunch();
+             return log;
+         },
+         true, kRecoveryAnswers, "another store's identity"},
+        // The game's own log of a killed round, and an older file of this
+        // store put at its name after (a backup tool): no copy of the state
+        // the log was started on takes it, and the alert says what it is.
+        {"the game's own log of a killed round, an older file put under it",
+         [&] {
+             earlierLaunch();
+             const std::string older = readBytes(storePath());
+             earlierLaunch();
+             const std::string log = killedGameSession(5);
+             writeBytes(storePath(), older);
+             return log;
+         },
+         true, kRecoveryAnswers, "another state", CoreDataStore::kOwnLogAlertText},
+        // The same with the older file's record put back too: the log's mark
+        // alone tells it is the game's own.
+        {"the game's own log of a killed round, an older file and its record put under it",
+         [&] {
+             earlierLaunch();
+             const std::string older = readBytes(storePath());
+             const std::string olderRecord = readBytes(ownerRecordPath());
+             earlierLaunch();
+             const std::string log = killedGameSession(5);
+             writeBytes(storePath(), older);
+             writeBytes(ownerRecordPath(), olderRecord);
+             return log;
+         },
+         true, kRecoveryAnswers, "", CoreDataStore::kOwnLogAlertText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -440,6 +482,7 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
             ASSERT_EQ(alerts.size(), 1u);
             EXPECT_EQ(alerts[0].title, CoreDataStore::kForeignLogAlertTitle);
             EXPECT_TRUE(textContains(alerts[0].message, setAside[0].filename().string())) << alerts[0].message;
+            EXPECT_EQ(alerts[0].message, c.alert + setAside[0].filename().string());
             EXPECT_TRUE(anyLogLineContains(lines, "is not its own"));
             EXPECT_TRUE(anyLogLineContains(lines, c.why)) << c.why;
 
@@ -453,8 +496,9 @@ TEST_F(StoreRecoveryTest, ALogThatIsNotTheStoresOwnIsSetAsideAndNeverApplied)
 // A foreign log holds nothing of the store's learners, and one may be set
 // aside at every start: only the newest few of each kind stay, newest by the
 // number the game gave their names, never by the dates in them (a clock once
-// ahead left names dated 2099). An earlier game's names, with no number, are
-// older than every numbered one. What goes is said with the set-aside.
+// ahead left names dated 2099), of whatever width. An earlier game's names,
+// with no number, are older than every numbered one. What goes is said with
+// the set-aside.
 TEST_F(StoreRecoveryTest, OnlyTheNewestForeignLogsAreKept)
 {
     struct Case {
@@ -472,6 +516,13 @@ TEST_F(StoreRecoveryTest, OnlyTheNewestForeignLogsAreKept)
         {"three named in 2099", {"20990101-000000", "20990102-000000", "20990103-000000"}, {0}},
         {"numbers past nine", {"9-20260101-000000", "10-20260101-000000", "11-20200101-000000"}, {0}},
         {"an earlier game's before numbered ones", {"20990101-000000", "1-20200101-000000", "2-20200101-000000"}, {0}},
+        {"the widest numbers, the next one wider",
+         {"9-20260101-000000", "999999999999999998-20260101-000000", "999999999999999999-20260101-000000"},
+         {0}},
+        {"numbers past any integer, with leading zeros",
+         {"99999999999999999999-20260101-000000", "0000100000000000000000000-20260101-000000",
+          "100000000000000000001-20260101-000000"},
+         {0}},
     };
     const std::string log = logAfter(seedPath(), "UPDATE Scene SET name = 'other'");
     for (const Case& c : cases) {

@@ -1437,8 +1437,10 @@ void CoreDataStore::setForeignLogAside()
                   "without it{}",
                   locations[2].string(), reason, name,
                   removed.empty() ? "" : "; older foreign logs are removed: " + removed);
-    AlertCenter::defaultCenter().showAlert(
-        {kForeignLogAlertTitle, std::string(kForeignLogAlertText) + name, {kResetAlertButton}});
+    // A state it was started on is named only by the game's record or mark
+    // for this store: the log of a round cut short, not a stranger's file.
+    const char* text = startedOn.empty() ? kForeignLogAlertText : kOwnLogAlertText;
+    AlertCenter::defaultCenter().showAlert({kForeignLogAlertTitle, text + name, {kResetAlertButton}});
 }
 
 bool CoreDataStore::putBackCopyWithLog(const std::string& startedOn, std::string& reason)

@@ -57,6 +57,12 @@ public:
         "A file that did not belong to the learners' saved data was found beside it. It was moved away, so the "
         "learners and their answers are safe; what was played after Numblewick was last closed may be missing. "
         "It was kept in the game's data folder as:\n";
+    // The game's own log of a round cut short, marked for this store but
+    // started on another state than the file found at its name (an older
+    // file put back after a kill), which no copy could take: no stranger.
+    static constexpr const char* kOwnLogAlertText =
+        "The answers of a round that was cut short could not be put back, because the learners' saved data was "
+        "changed since; some of them may be missing. They were kept in the game's data folder as:\n";
     // A damaged store is renamed to its name plus this, the number that
     // orders it and the date (SetAsideOrder); which of them are kept is
     // DamagedStoreCopies' rule: the last copy holding a learner is never

@@ -17,9 +17,28 @@ std::size_t digitsAt(std::string_view text, std::size_t at)
     }
     return count;
 }
+
+// Numbers written without leading zeros: the longer is the greater, and of
+// one width the text orders them.
+bool isLessNumber(std::string_view a, std::string_view b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string plusOne(std::string digits)
+{
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) {
+        if (*digit != '9') {
+            ++*digit;
+            return digits;
+        }
+        *digit = '0';
+    }
+    return "1" + digits;
+}
 } // namespace
 
-std::optional<std::uint64_t> SetAsideOrder::numberOf(std::string_view name, std::string_view prefix)
+std::optional<std::string> SetAsideOrder::numberOf(std::string_view name, std::string_view prefix)
 {
     if (!name.starts_with(prefix)) {
         return std::nullopt;
@@ -28,29 +47,26 @@ std::optional<std::uint64_t> SetAsideOrder::numberOf(std::string_view name, std:
     // "<number>-<YYYYmmdd>-<HHMMSS>": an earlier name's "<YYYYmmdd>-<HHMMSS>"
     // has six digits after its first dash, never eight and a dash.
     const std::size_t digits = digitsAt(rest, 0);
-    if (digits == 0 || digits > kMaxDigits || rest.size() < digits + 1 || rest[digits] != '-') {
+    if (digits == 0 || rest.size() < digits + 1 || rest[digits] != '-') {
         return std::nullopt;
     }
     const std::size_t date = digits + 1;
     if (digitsAt(rest, date) != 8 || rest.size() < date + 9 || rest[date + 8] != '-' || digitsAt(rest, date + 9) < 6) {
         return std::nullopt;
     }
-    std::uint64_t number = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
-        number = number * 10 + static_cast<std::uint64_t>(rest[i] - '0');
-    }
-    return number;
+    const std::size_t zeros = std::min(rest.find_first_not_of('0'), digits - 1);
+    return std::string(rest.substr(zeros, digits - zeros));
 }
 
 std::string SetAsideOrder::nextStamp(const fs::path& folder, const std::vector<std::string>& prefixes)
 {
-    std::uint64_t greatest = 0;
+    std::string greatest = "0";
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         for (const std::string& prefix : prefixes) {
-            if (const auto number = numberOf(name, prefix)) {
-                greatest = std::max(greatest, *number);
+            if (auto number = numberOf(name, prefix); number && isLessNumber(greatest, *number)) {
+                greatest = std::move(*number);
             }
         }
     }
@@ -59,7 +75,7 @@ std::string SetAsideOrder::nextStamp(const fs::path& folder, const std::vector<s
     gmtime_r(&now, &parts);
     char date[32];
     std::strftime(date, sizeof date, "%Y%m%d-%H%M%S", &parts);
-    return std::to_string(greatest + 1) + "-" + date;
+    return plusOne(std::move(greatest)) + "-" + date;
 }
 
 bool SetAsideOrder::isOlder(std::string_view a, std::string_view b, std::string_view prefix)
@@ -70,7 +86,7 @@ bool SetAsideOrder::isOlder(std::string_view a, std::string_view b, std::string_
         return !numberA.has_value();
     }
     if (numberA && *numberA != *numberB) {
-        return *numberA < *numberB;
+        return isLessNumber(*numberA, *numberB);
     }
     // Dates of an earlier game sort as text, a same-second ".NNNN" after its
     // first.

@@ -7,7 +7,6 @@
 // people only; nothing orders by it. A name of an earlier game carries the
 // date alone (`<prefix><date>[.NNNN]`): it is older than every numbered one,
 // and such names keep the order of their names among themselves.
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,9 +18,10 @@ namespace quorvane {
 class SetAsideOrder {
 public:
     // The number a name of the family `prefix` carries, whatever follows its
-    // date (a log's "-wal"); nullopt for a name of the earlier form, or one
-    // of neither form.
-    static std::optional<std::uint64_t> numberOf(std::string_view name, std::string_view prefix);
+    // date (a log's "-wal"), as its decimal digits without leading zeros (of
+    // any width: a folder may hold numbers past any integer type); nullopt
+    // for a name of the earlier form, or one of neither form.
+    static std::optional<std::string> numberOf(std::string_view name, std::string_view prefix);
     // What follows the prefix in a new name of the family: the number after
     // every number among the names in `folder` starting with any of
     // `prefixes` (files set aside together, as a log and its index, share
@@ -32,10 +32,6 @@ public:
     // Names, or paths by their file names, of the family, oldest first.
     static void sortOldestFirst(std::vector<std::string>& names, std::string_view prefix);
     static void sortOldestFirst(std::vector<std::filesystem::path>& paths, std::string_view prefix);
-
-private:
-    // More digits are not a number the game gave: it adds one at a time.
-    static constexpr std::size_t kMaxDigits = 18;
 };
 
 } // namespace quorvane

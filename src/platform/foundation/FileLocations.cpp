@@ -13,6 +13,7 @@
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 #include "platform/foundation/DiskSpace.h"
 
@@ -102,6 +103,39 @@ std::string uniqueSuffix()
     std::ostringstream text;
     text << getpid() << '-' << counter.fetch_add(1) << '-' << std::hex << (salt & 0xffffffu);
     return text.str();
+}
+
+// What uniqueSuffix() makes: "<pid>-<count>-<hex>".
+bool isUniqueSuffix(std::string_view text)
+{
+    const auto partEnd = [&text](std::size_t from, bool hex) {
+        std::size_t at = from;
+        while (at < text.size()
+               && ((text[at] >= '0' && text[at] <= '9') || (hex && text[at] >= 'a' && text[at] <= 'f'))) {
+            ++at;
+        }
+        return at > from ? at : std::string_view::npos;
+    };
+    const std::size_t pid = partEnd(0, false);
+    if (pid == std::string_view::npos || pid == text.size() || text[pid] != '-') {
+        return false;
+    }
+    const std::size_t count = partEnd(pid + 1, false);
+    if (count == std::string_view::npos || count == text.size() || text[count] != '-') {
+        return false;
+    }
+    return partEnd(count + 1, true) == text.size();
+}
+
+// The scratch file of an atomic write of `path` is this plus uniqueSuffix().
+std::string scratchPrefix(const fs::path& path)
+{
+    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for
+    // `"." + std::string`.
+    std::string prefix(".");
+    prefix += path.filename().string();
+    prefix += ".tmp-";
+    return prefix;
 }
 
 bool writeAll(int fd, const std::string& bytes, const fs::path& path)
@@ -279,13 +313,7 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
         return false;
     }
 
-    // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for
-    // `"." + std::string`.
-    std::string temporaryName(".");
-    temporaryName += path.filename().string();
-    temporaryName += ".tmp-";
-    temporaryName += uniqueSuffix();
-    const fs::path temporary = parent / temporaryName;
+    const fs::path temporary = parent / (scratchPrefix(path) + uniqueSuffix());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         return failedWrite(path, temporary, bytes.size(), errno, holds);
@@ -311,6 +339,32 @@ bool FileLocations::writeFileAtomically(const fs::path& path, const std::string&
         l.failingWrites.erase(path);
     }
     return true;
+}
+
+std::size_t FileLocations::removeScratchFilesOf(const fs::path& path)
+{
+    const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string prefix = scratchPrefix(path);
+    std::size_t removed = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(parent, error)) {
+        const std::string name = entry.path().filename().string();
+        // A link is never followed, nor removed: it is not one the writer
+        // made, and neither is a folder.
+        std::error_code typeError;
+        if (!name.starts_with(prefix) || !isUniqueSuffix(std::string_view(name).substr(prefix.size()))
+            || entry.symlink_status(typeError).type() != fs::file_type::regular) {
+            continue;
+        }
+        std::error_code removeError;
+        if (fs::remove(entry.path(), removeError)) {
+            ++removed;
+        } else if (removeError) {
+            spdlog::warn("FileLocations: the scratch file {} of a write cut short cannot be removed: {}",
+                         entry.path().string(), removeError.message());
+        }
+    }
+    return removed;
 }
 
 bool FileLocations::failedWrite(const fs::path& path, const fs::path& written, std::uintmax_t bytes, int error,

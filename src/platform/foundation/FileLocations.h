@@ -64,6 +64,12 @@ public:
     // replaced, never written through.
     static bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
                                     Holds holds = Holds::LearnerData);
+    // Removes the scratch files a write of `path` killed before its rename
+    // left beside it (".<name>.tmp-<pid>-<count>-<hex>"): regular files
+    // only, never a link or a folder; the number removed. Only while no
+    // write of `path` can be running, in this process or another: one using
+    // its scratch file would lose it.
+    static std::size_t removeScratchFilesOf(const std::filesystem::path& path);
     // Renames the file to its name plus `suffix` (then ".1", ".2", ... when
     // taken), never over an earlier copy; the new path, or nullopt (logged).
     static std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, const std::string& suffix);

@@ -2,8 +2,11 @@
 
 #include "platform/foundation/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,6 +15,21 @@
 #include <spdlog/spdlog.h>
 
 namespace quorvane {
+
+namespace {
+// The folders the locks of this process hold.
+std::mutex& heldMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<std::filesystem::path>& heldFolders()
+{
+    static std::vector<std::filesystem::path> folders;
+    return folders;
+}
+} // namespace
 
 ProcessLock::~ProcessLock()
 {
@@ -48,7 +66,19 @@ ProcessLock::Result ProcessLock::acquire(const std::filesystem::path& folder)
         return Result::Unavailable;
     }
     descriptor = fd;
+    heldFolder = folder;
+    std::lock_guard lock(heldMutex());
+    heldFolders().push_back(folder);
     return Result::Acquired;
+}
+
+bool ProcessLock::isHeldOn(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(heldMutex());
+    return std::any_of(heldFolders().begin(), heldFolders().end(), [&folder](const std::filesystem::path& held) {
+        std::error_code error;
+        return std::filesystem::equivalent(held, folder, error);
+    });
 }
 
 void ProcessLock::release()
@@ -56,6 +86,14 @@ void ProcessLock::release()
     if (descriptor < 0) {
         return;
     }
+    {
+        std::lock_guard lock(heldMutex());
+        auto& folders = heldFolders();
+        if (const auto held = std::find(folders.begin(), folders.end(), heldFolder); held != folders.end()) {
+            folders.erase(held);
+        }
+    }
+    heldFolder.clear();
     ::flock(descriptor, LOCK_UN);
     ::close(descriptor);
     descriptor = -1;

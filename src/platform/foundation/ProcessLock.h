@@ -34,9 +34,14 @@ public:
     void release();
     bool isHeld() const { return descriptor >= 0; }
     const std::string& notice() const { return setAsideNotice; }
+    // Whether a lock of this process holds `folder` (by any path to it):
+    // only then can no other copy of the game be writing there, so what it
+    // left half made may be cleared.
+    static bool isHeldOn(const std::filesystem::path& folder);
 
 private:
     int descriptor = -1;
+    std::filesystem::path heldFolder;
     std::string setAsideNotice;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/JsonNesting.h"
+#include "platform/foundation/ProcessLock.h"
 #include "platform/foundation/Utf8.h"
 
 #include <algorithm>
@@ -391,6 +392,7 @@ void UserDefaults::load() const
     path = FileLocations::documentsDirectory() / kFileName;
     values = json::object();
     sizeBound = serialized().size();
+    clearScratchFiles();
 
     std::error_code error;
     if (!fs::exists(path, error)) {
@@ -415,6 +417,20 @@ void UserDefaults::load() const
     }
     values = std::move(parsed);
     sizeBound = serialized().size();
+}
+
+void UserDefaults::clearScratchFiles() const
+{
+    // Safe only here: this process loads before it writes (synchronize
+    // loads first, under the same mutex), and the folder's lock keeps any
+    // other copy of the game from writing.
+    if (!ProcessLock::isHeldOn(path.parent_path())) {
+        return;
+    }
+    if (const std::size_t removed = FileLocations::removeScratchFilesOf(path)) {
+        spdlog::info("UserDefaults: removed {} scratch file{} of a settings write cut short beside {}", removed,
+                     removed == 1 ? "" : "s", path.string());
+    }
 }
 
 std::optional<std::string> UserDefaults::parse(std::string_view bytes, json& parsed)

@@ -5,7 +5,8 @@
 // file larger, than the reader accepts is refused when it is set (logged),
 // so the file on disk is always one the next start reads. A file too large
 // or nested too deep to be ours is set aside unread; at most two such copies
-// are kept. Read by the session, tuning values, switches and the
+// are kept. The scratch files of a write killed before its rename are
+// removed at the load. Read by the session, tuning values, switches and the
 // configuration services. Changes not yet synchronised stay in memory until
 // the next synchronize(); the application lifecycle synchronises when the
 // game goes to the background or quits.
@@ -83,6 +84,9 @@ private:
     // The values `bytes` hold, or why they are unusable.
     static std::optional<std::string> parse(std::string_view bytes, nlohmann::json& parsed);
     void setAsideCorruptFile(const std::string& reason) const;
+    // Removes the scratch files a write killed before its rename left beside
+    // the file, when this process holds the folder's lock (logged).
+    void clearScratchFiles() const;
     const nlohmann::json* find(const std::string& key) const;
     // Refused (logged, the old value kept) when the file would grow past
     // what the reader accepts.

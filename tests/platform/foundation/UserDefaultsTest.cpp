@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileLocations.h"
 #include "platform/foundation/JsonNesting.h"
+#include "platform/foundation/ProcessLock.h"
 #include "support/LogCapture.h"
 #include "support/TestEnvironment.h"
 
@@ -9,6 +10,10 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +384,73 @@ TEST_F(UserDefaultsTest, DamagedCopiesAreLimitedInNumberAndSize)
         EXPECT_LE(copies, 2u);
         EXPECT_LE(bytes, UserDefaults::kMaxCorruptCopiesBytes);
         EXPECT_EQ(restart().stringForKey("after"), "ok");
+    }
+}
+
+// A kill between writing the settings' scratch file and renaming it over
+// the settings leaves the scratch file behind; the next start, which holds
+// the folder's lock before it loads, removes it. Nothing else goes: not a
+// link (nor what it points to), a folder, another file's scratch file or a
+// name only like one. Without the lock another copy of the game may be
+// writing, so nothing goes at all.
+TEST_F(UserDefaultsTest, AStartRemovesTheScratchFilesOfAKilledWriteAndNothingElse)
+{
+    enum class Kind { File, Link, Folder };
+    struct Item {
+        std::string name;
+        Kind kind;
+        bool scratch;
+    };
+    const std::string pid = std::to_string(::getpid());
+    const std::vector<Item> items = {
+        {".UserDefaults.json.tmp-" + pid + "-0-a1b2c3", Kind::File, true},
+        {".UserDefaults.json.tmp-17-12-0", Kind::File, true},
+        {".UserDefaults.json.tmp-" + pid + "-1-a1b2c3", Kind::Link, false},
+        {".UserDefaults.json.tmp-" + pid + "-2-a1b2c3", Kind::Folder, false},
+        {".UserDefaults.json.tmp-notes", Kind::File, false},
+        {".UserDefaults.json.tmp-" + pid + "-0-a1b2c3.old", Kind::File, false},
+        {"UserDefaults.json.tmp-" + pid + "-0-a1b2c3", Kind::File, false},
+        {".Pasteboard.json.tmp-" + pid + "-0-a1b2c3", Kind::File, false},
+    };
+    const fs::path outside = temporaryDirectory() / "outside.json";
+    fs::create_directories(outside.parent_path());
+    std::ofstream(outside) << "{\"elsewhere\": 1}";
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "the folder locked" : "the folder not locked");
+        fs::remove_all(documentsDirectory());
+        fs::create_directories(documentsDirectory());
+        writeSettingsFile("{\"kept\": \"yes\"}");
+        for (const Item& item : items) {
+            const fs::path path = documentsDirectory() / item.name;
+            if (item.kind == Kind::Link) {
+                fs::create_symlink(outside, path);
+            } else if (item.kind == Kind::Folder) {
+                fs::create_directories(path);
+                std::ofstream(path / "inside") << "kept";
+            } else {
+                std::ofstream(path) << "{\"kept\": \"y";
+            }
+        }
+        ProcessLock lock;
+        if (locked) {
+            ASSERT_EQ(lock.acquire(documentsDirectory()), ProcessLock::Result::Acquired);
+        }
+
+        test::LogCapture log;
+        EXPECT_EQ(restart().stringForKey("kept"), "yes");
+        for (const Item& item : items) {
+            std::error_code error;
+            EXPECT_EQ(fs::exists(fs::symlink_status(documentsDirectory() / item.name, error)),
+                      !(locked && item.scratch))
+                << item.name;
+        }
+        EXPECT_EQ(FileLocations::readFile(outside), "{\"elsewhere\": 1}");
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("removed 2 scratch files") != std::string::npos;
+                                }),
+                  locked ? 1 : 0);
     }
 }
 
