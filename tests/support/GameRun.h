@@ -105,12 +105,13 @@ inline GameRun runGame(const std::filesystem::path& dataDir, const std::vector<s
 // Runs the game as runGame does, but kills it (SIGKILL, as a crash or a
 // power cut ends it) as soon as `killNow` answers true, asked every 10 ms;
 // `killed` tells whether it was still running then. Gives up after
-// `limitSeconds`.
+// `limitSeconds`. `environment`: assignments for the game, as runGame's.
 inline GameRun runGameUntil(const std::filesystem::path& dataDir, const std::vector<std::string>& arguments,
-                            const std::function<bool()>& killNow, bool* killed, double limitSeconds = 300.0)
+                            const std::function<bool()>& killNow, bool* killed, double limitSeconds = 300.0,
+                            const std::string& environment = {})
 {
     // exec env: the shell's process becomes the game, so the kill reaches it.
-    const std::string command = "exec env " + gameCommand(dataDir, arguments, {}, {});
+    const std::string command = "exec env " + gameCommand(dataDir, arguments, {}, environment);
     const char* shellArguments[] = {"sh", "-c", command.c_str(), nullptr};
     pid_t pid = -1;
     *killed = false;

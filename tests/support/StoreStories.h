@@ -42,19 +42,29 @@ inline void executeOnFile(const std::filesystem::path& file, const std::string& 
     sqlite3_close(db);
 }
 
+// `count` answers of one play of the learner of `login`, written by another
+// program, numbered from `first` (9000 or more; a hundred numbers a play):
+// answers of other numbers are other sums, so the answers of two plays never
+// read as the same.
+inline void addAnswersOf(const std::filesystem::path& store, const std::string& login, int count, int first)
+{
+    const std::string learner = "(SELECT pk FROM Student WHERE login = '" + login + "')";
+    const std::string play = std::to_string(900 + (first - 9000) / 100);
+    std::string inserts = "BEGIN; INSERT INTO GamePlay (entityId, student, startDate) VALUES (" + play + ", " + learner
+        + ", 1000); INSERT INTO GamePlaySkill (entityId, gamePlay) VALUES (" + play + ", last_insert_rowid());";
+    for (int i = first; i < first + count; ++i) {
+        inserts += "INSERT INTO GameLog (entityId, gamePlaySkill, student, equation, result) VALUES ("
+            + std::to_string(i) + ", (SELECT max(pk) FROM GamePlaySkill), " + learner + ", '" + std::to_string(i - 9000)
+            + "+1', 1);";
+    }
+    executeOnFile(store, inserts + "COMMIT;");
+}
+
 // Ten answers of one play of the learner of `login`, written by another
 // program (numbered from 9000, so a store holds them once).
 inline void addTenAnswersOf(const std::filesystem::path& store, const std::string& login)
 {
-    const std::string learner = "(SELECT pk FROM Student WHERE login = '" + login + "')";
-    std::string inserts = "BEGIN; INSERT INTO GamePlay (entityId, student, startDate) VALUES (900, " + learner
-        + ", 1000); INSERT INTO GamePlaySkill (entityId, gamePlay) VALUES (900, last_insert_rowid());";
-    for (int i = 0; i < 10; ++i) {
-        inserts += "INSERT INTO GameLog (entityId, gamePlaySkill, student, equation, result) VALUES ("
-            + std::to_string(9000 + i) + ", (SELECT max(pk) FROM GamePlaySkill), " + learner + ", '" + std::to_string(i)
-            + "+1', 1);";
-    }
-    executeOnFile(store, inserts + "COMMIT;");
+    addAnswersOf(store, login, 10, 9000);
 }
 
 // Every answer of a store as what it is, in one order whatever rows hold it.
@@ -72,10 +82,12 @@ inline StoreRows learnersIn(const std::filesystem::path& store)
 }
 
 // A start of the game on game time, to its clean exit.
-inline GameRun launchStore(const std::filesystem::path& data, std::vector<std::string> arguments = {})
+// `environment`: assignments put before the command, as runGame takes them.
+inline GameRun launchStore(const std::filesystem::path& data, std::vector<std::string> arguments = {},
+                           const std::string& environment = {})
 {
     arguments.insert(arguments.begin(), {"--seed", "3", "--seconds", "2"});
-    GameRun run = runGame(data, arguments);
+    GameRun run = runGame(data, arguments, {}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.log;
     return run;
 }
