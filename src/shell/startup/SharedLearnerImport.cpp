@@ -127,24 +127,21 @@ std::string SharedLearnerImport::describe(const json::exception& error)
 SharedLearnerImport::Verdicts SharedLearnerImport::verdictsOn(const std::vector<StudentRecord>& records,
                                                               const std::set<std::string>& unlisted)
 {
-    Verdicts verdicts;
+    // Whether some record of the login is removed, and whether some is not.
+    std::map<std::string, std::pair<bool, bool>> said;
     for (const StudentRecord& record : records) {
-        auto& verdict = verdicts.try_emplace(record.login(), Verdict::Removed).first->second;
-        if (!record.deleted) {
-            verdict = Verdict::Kept;
-        }
+        auto& [removed, kept] = said[record.login()];
+        (record.deleted ? removed : kept) = true;
     }
+    Verdicts verdicts;
     std::size_t both = 0;
-    for (auto& [login, verdict] : verdicts) {
-        if (verdict != Verdict::Kept) {
-            continue;
-        }
-        if (unlisted.contains(login)) {
-            verdict = Verdict::RemovalUnsaid;
-        } else {
-            both += std::any_of(records.begin(), records.end(),
-                                [&](const StudentRecord& record) { return record.deleted && record.login() == login; });
-        }
+    for (const auto& [login, records] : said) {
+        const auto [removed, kept] = records;
+        both += removed && kept;
+        verdicts.emplace(login,
+                         !kept                          ? Verdict::Removed
+                             : unlisted.contains(login) ? Verdict::RemovalUnsaid
+                                                        : Verdict::Kept);
     }
     if (both > 0) {
         spdlog::warn("The shared learner list marks {} learners removed in one record and not in another of the "
