@@ -1,5 +1,7 @@
-// A learner is one person to the game and to its sibling apps: her login,
-// her name lower-cased. Each row is a story as a family or a sibling app
+// A learner is who she is, not the letters of her name: one learner of a
+// login to the sibling apps' list whatever letters it uses, and to the
+// store the learner made, not whoever bears her name later. Each row is a
+// story as a family or a sibling app
 // meets it, played through the game binary; at the end the store must hold
 // the answers and learners the family left it, and no start may tell of a
 // loss that did not happen.
