@@ -279,7 +279,8 @@ TEST_F(AnalyticsPipelineTest, TheProfileCarriesPersonalDataOnlyInIndia)
                          {EngagementAnalyticsClient::kServiceName, ProductAnalyticsClient::kServiceName}) {
                         for (const std::string& call : calls(service)) {
                             EXPECT_EQ(call.find("parent@"), std::string::npos) << call;
-                            EXPECT_EQ(call.find("ada"), std::string::npos) << call;
+                            // Quoted: a random id of hex digits may hold the letters.
+                            EXPECT_EQ(call.find("\"ada\""), std::string::npos) << call;
                         }
                     }
                 }

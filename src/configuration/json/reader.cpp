@@ -8,6 +8,7 @@
 #include "configuration/json/array.h"
 #include "configuration/json/exception.h"
 #include "configuration/json/object.h"
+#include "platform/foundation/Utf8.h"
 
 namespace json {
 namespace {
@@ -48,25 +49,6 @@ int hexDigitValue(char byte)
         return byte - 'A' + 10;
     }
     return -1;
-}
-
-void appendUtf8(std::string& out, std::uint32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
 }
 
 class Reader {
@@ -246,7 +228,7 @@ private:
             text += '\t';
             break;
         case 'u':
-            appendUtf8(text, readUnicodeEscape(cursor - 2));
+            quorvane::Utf8::append(text, readUnicodeEscape(cursor - 2));
             break;
         // '"', '/', '\\'; any other escaped byte is kept as it is, too.
         default:

@@ -60,7 +60,9 @@ std::uint32_t lowercasedCodePoint(std::uint32_t codePoint)
     return static_cast<std::uint32_t>(towlower_l(static_cast<wint_t>(codePoint), utf8));
 }
 
-void appendCodePoint(std::string& text, std::uint32_t codePoint)
+} // namespace
+
+void Utf8::append(std::string& text, std::uint32_t codePoint)
 {
     if (codePoint < 0x80) {
         text += static_cast<char>(codePoint);
@@ -78,8 +80,6 @@ void appendCodePoint(std::string& text, std::uint32_t codePoint)
         text += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
 }
-} // namespace
-
 std::string Utf8::lowercased(std::string_view text)
 {
     std::string result;
@@ -90,7 +90,7 @@ std::string Utf8::lowercased(std::string_view text)
             result += text[index++];
             continue;
         }
-        appendCodePoint(result, lowercasedCodePoint(decoded.codePoint));
+        append(result, lowercasedCodePoint(decoded.codePoint));
         index += decoded.length;
     }
     return result;

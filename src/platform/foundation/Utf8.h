@@ -37,6 +37,8 @@ public:
     // bytes that are not UTF-8 stay as they are. How a learner's name
     // becomes her login, wherever a name is matched.
     static std::string lowercased(std::string_view text);
+    // Appends the UTF-8 form of a code point up to U+10FFFF: the one encoder.
+    static void append(std::string& text, std::uint32_t codePoint);
     // The characters no name or address from outside may hold: C0 and C1
     // controls and DEL, the line and paragraph separators (U+2028, U+2029),
     // and the bidirectional embeddings, overrides and isolates (U+202A to
