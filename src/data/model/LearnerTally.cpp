@@ -101,15 +101,17 @@ std::vector<std::string> LearnerTally::lostSince(const LearnerTally& older,
 }
 
 namespace {
-// Each answer of a schema as what it is, whatever its row number (a copy
-// migrated since may number its rows otherwise), with its learner's
-// identity.
-std::string answersOf(const std::string& schema, bool hasIdentities)
+// Each answer of a schema as what it is, whatever its row number: a copy
+// migrated since may number its rows otherwise. Its learner by login, read
+// with the answer's row: a login names one learner in a file, and a
+// learner of the copy that the store lacks, or holds fewer answers of, is
+// found by identity besides (an identity read for each answer made this
+// half again as slow).
+std::string answersOf(const std::string& schema)
 {
-    return "SELECT " + LearnerIdentity::of("s") + " AS who, p.startDate, g.equation, g.desiredAnswer, g.result, "
-        + "g.duration FROM " + schema + ".GameLog g JOIN " + schema + ".GamePlaySkill k ON k.pk = g.gamePlaySkill JOIN "
-        + schema + ".GamePlay p ON p.pk = k.gamePlay JOIN " + schema + ".Student s ON s.pk = p.student"
-        + LearnerIdentity::joinedTo(schema, "s", hasIdentities);
+    return "SELECT s.login AS who, p.startDate, g.equation, g.desiredAnswer, g.result, g.duration FROM " + schema
+        + ".GameLog g JOIN " + schema + ".GamePlaySkill k ON k.pk = g.gamePlaySkill JOIN " + schema
+        + ".GamePlay p ON p.pk = k.gamePlay JOIN " + schema + ".Student s ON s.pk = p.student";
 }
 } // namespace
 
@@ -177,12 +179,11 @@ std::optional<LearnerTally::MissingByLearner> LearnerTally::missingFrom(SqliteDa
             read = false;
         }
     }
-    // A learner of the store made again under a login of the copy is
-    // another learner: her answers are not the copy's learner's.
+    // The copy's answers the store holds none of, by the copy's login.
+    std::map<std::string, std::int64_t> otherwiseByLogin;
     if (read && anyElsewhere) {
-        run("SELECT who, count(*) FROM (" + answersOf(kCopy, *copyIdentities) + " EXCEPT "
-                + answersOf("main", *storeIdentities) + ") GROUP BY who",
-            [&](SqliteStatement& row) { missing[row.columnText(0).value_or("")].answers += row.columnInteger(1); });
+        run("SELECT who, count(*) FROM (" + answersOf(kCopy) + " EXCEPT " + answersOf("main") + ") GROUP BY who",
+            [&](SqliteStatement& row) { otherwiseByLogin[row.columnText(0).value_or("")] += row.columnInteger(1); });
     }
     store.detach(kCopy);
     if (!read) {
@@ -195,6 +196,14 @@ std::optional<LearnerTally::MissingByLearner> LearnerTally::missingFrom(SqliteDa
         const auto before = ofFile(copy, error);
         if (!now || !before) {
             return std::nullopt;
+        }
+        std::map<std::string, std::string> learnerOfLogin;
+        for (const auto& [learner, login] : before->logins) {
+            learnerOfLogin.emplace(login, learner);
+        }
+        for (const auto& [login, count] : otherwiseByLogin) {
+            const auto learner = learnerOfLogin.find(login);
+            missing[learner == learnerOfLogin.end() ? std::string(kNoLearner) : learner->second].answers += count;
         }
         for (const std::string& learner : now->lessThan(*before)) {
             const auto here = now->answers.find(learner);
