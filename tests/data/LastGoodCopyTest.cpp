@@ -1035,6 +1035,39 @@ TEST_F(LastGoodCopyTest, AnExitThatCannotRenewTheCopyIsToldAndTheNextStartCatche
     EXPECT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
 }
 
+// What "Spare copy not kept" asks of a grown-up follows why the exit kept
+// no copy: a copy left because it holds more than the store must stay.
+TEST_F(LastGoodCopyTest, TheSpareCopyAlertNeverAsksToMoveOutACopyHoldingMore)
+{
+    struct Case {
+        const char* name;
+        bool holdsMore;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"the copy could not be written", false, CoreDataStore::kNoLastGoodCopyAlertText},
+        {"the copy was kept as it was, holding more", true, CoreDataStore::kCopyHoldsMoreAlertText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        buildLearnerStore(storePath(), kLearner);
+        startStore();
+        ASSERT_TRUE(CoreDataStore::defaultStore().keepLastGoodCopy());
+        UserDefaults& settings = UserDefaults::standardUserDefaults();
+        settings.setBool(CoreDataStore::kLastGoodCopyFailedKey, true);
+        if (c.holdsMore) {
+            settings.setBool(CoreDataStore::kLastGoodCopyHoldsMoreKey, true);
+        }
+        settings.synchronize();
+        restartStore();
+        const auto alerts = AlertCenter::defaultCenter().takePendingAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, CoreDataStore::kNoLastGoodCopyAlertTitle);
+        EXPECT_EQ(alerts[0].message, std::string(c.text) + lastGood().filename().string());
+    }
+}
+
 // A disk too full for the copy to be put back: the full-disk alert, no seed
 // in the store's place, the learners shown from memory; the first start
 // with room puts the copy back. The store, left at its name, is set aside

@@ -1,6 +1,5 @@
 #include "data/accounts/StudentBatch.h"
 
-#include <algorithm>
 #include <type_traits>
 
 #include <spdlog/spdlog.h>
@@ -62,17 +61,6 @@ std::shared_ptr<Student> StudentBatch::add(const std::string& name, const std::s
     student->setTotalCandies(0);
     students.push_back(student);
     return student;
-}
-
-bool StudentBatch::remove(const std::shared_ptr<Student>& student)
-{
-    const auto found = std::find(students.begin(), students.end(), student);
-    if (found == students.end()) {
-        return false;
-    }
-    students.erase(found);
-    context->deleteObject(student);
-    return true;
 }
 
 bool StudentBatch::save(std::string* error)

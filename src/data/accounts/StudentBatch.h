@@ -27,9 +27,6 @@ public:
     // the grade; not saved. Null when no learner can be made (no
     // skill-summary bootstrapper, no parent account).
     std::shared_ptr<Student> add(const std::string& name, const std::shared_ptr<Grade>& grade);
-    // Takes back a learner added to this batch (the list deletes it again
-    // further on); false for any other learner.
-    bool remove(const std::shared_ptr<Student>& student);
     std::size_t size() const { return students.size(); }
     // Makes the learners' other rows and saves the context once. On failure
     // every new row is discarded and false returned with the reason.

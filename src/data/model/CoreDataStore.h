@@ -115,10 +115,11 @@ public:
         "else stands where the copy belongs, or the copy could not be written. The learners' data itself is safe. A "
         "grown-up can move this item out of the game's data folder:\n";
     // Told instead when the exit kept the copy as it was because it holds
-    // what the store lacks: that copy must stay where it is.
+    // what the store lacks, or may (the two could not be compared): that
+    // copy must stay where it is.
     static constexpr const char* kCopyHoldsMoreAlertText =
         "Each time Numblewick closes it keeps a spare copy of the learners' saved data. Last time it kept the copy "
-        "it had, because that copy holds answers or learners the saved data lacks. Please leave it in the game's "
+        "it already had, because the saved data may lack something that copy holds. Please leave it in the game's "
         "data folder:\n";
     // The settings that remember a clean exit that kept no last good copy
     // (and whether the copy left holds more than the store), and that the

@@ -1,6 +1,5 @@
 #include "shell/startup/SharedLearnerImport.h"
 
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -135,8 +134,8 @@ SharedLearnerImport::Verdicts SharedLearnerImport::verdictsOn(const std::vector<
     }
     Verdicts verdicts;
     std::size_t both = 0;
-    for (const auto& [login, records] : said) {
-        const auto [removed, kept] = records;
+    for (const auto& [login, marks] : said) {
+        const auto [removed, kept] = marks;
         both += removed && kept;
         verdicts.emplace(login,
                          !kept                          ? Verdict::Removed

@@ -21,8 +21,11 @@ public:
     using Asking = std::function<std::string()>;
     // The answer's line: this, then the name (empty: no OpenGL renderer).
     static constexpr const char* kAnswerPrefix = "opengl-renderer:";
-    // Loading Mesa takes well under a second, even on a slow machine.
-    static constexpr std::chrono::milliseconds kTimeout{5000};
+    // Loading Mesa takes well under a second on a quiet machine, but more
+    // than 5 s beside sixteen busy loops on eight cores. Waiting longer
+    // costs nothing: asked in the game's process instead, the driver takes
+    // as long (or hangs as long), and stays mapped for the whole game.
+    static constexpr std::chrono::milliseconds kTimeout{20000};
     // Names are short ("llvmpipe (LLVM 15.0.6, 256 bits)"); longer ones are
     // cut, and no more than this much of the answer is read.
     static constexpr std::size_t kMostNameBytes = 256;
